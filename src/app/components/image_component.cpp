@@ -1,0 +1,61 @@
+#include "components/image_component.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+
+QPixmap ImageSource::assetPixmap() const {
+    if (kind != util::ImageSourceKind::asset) return {};
+    return QPixmap(QStringLiteral(":/") + path);
+}
+
+CoverImage::CoverImage(ImageSource source, QWidget* parent)
+    : QWidget(parent), source_(std::move(source)) {
+    if (source_.kind == util::ImageSourceKind::asset) {
+        pixmap_ = source_.assetPixmap();
+        return;
+    }
+    QNetworkReply* reply = ui::imageNetwork().get(QNetworkRequest(QUrl(source_.path)));
+    QPointer<CoverImage> self(this);
+    connect(reply, &QNetworkReply::finished, reply, [self, reply] {
+        reply->deleteLater();
+        if (!self || reply->error() != QNetworkReply::NoError) return;
+        QPixmap loaded;
+        if (loaded.loadFromData(reply->readAll())) {
+            self->pixmap_ = loaded;
+            self->update();
+        }
+    });
+}
+
+void CoverImage::paintEvent(QPaintEvent*) {
+    if (pixmap_.isNull()) return;
+    QPainter painter(this);
+    // Packaged art is drawn smoothly; web images keep the cheaper default filtering.
+    const bool smooth = source_.kind == util::ImageSourceKind::asset;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    const QSizeF box = size();
+    const QSizeF image = pixmap_.size();
+    const double scale = std::max(box.width() / image.width(), box.height() / image.height());
+    const QSizeF shown = box / scale;
+    const QRectF sourceRect((image.width() - shown.width()) / 2,
+                            (image.height() - shown.height()) / 2, shown.width(), shown.height());
+    painter.drawPixmap(QRectF(QPointF(0, 0), box), pixmap_, sourceRect);
+}
+
+namespace ui {
+
+ImageSource getImageSource(const QString& path) {
+    return {util::imageSourceKind(path.toStdString()), path};
+}
+
+CoverImage* getImageComponent(const QString& path, QWidget* parent) {
+    return new CoverImage(getImageSource(path), parent);
+}
+
+QNetworkAccessManager& imageNetwork() {
+    static QNetworkAccessManager* manager = new QNetworkAccessManager();
+    return *manager;
+}
+
+}  // namespace ui

@@ -1,0 +1,15 @@
+// Widget tests run under an offscreen QApplication with the packaged files installed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/resource_asset_store.h"
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    util::setAssetStore(std::make_shared<ResourceAssetStore>());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
