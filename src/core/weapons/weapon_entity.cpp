@@ -1,0 +1,5 @@
+#include "weapons/weapon_entity.h"
+
+std::string WeaponRefinementJpUpgrade::toString() const {
+    return toJson().dump();
+}
