@@ -1,0 +1,72 @@
+// What the artwork generator knows about the images it has to draw: the image paths named in the
+// asset files and in program_images.txt, and for each path what it depicts.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+// Element keys as the artwork uses them; "none" covers the custom character and unknown words.
+enum class Element { anemo, geo, cryo, pyro, hydro, electro, dendro, none };
+
+// Weapon kinds; "custom" is the player-defined weapon.
+enum class WeaponKind { sword, catalyst, claymore, bow, pole, custom };
+
+enum class ArtifactPiece { flower, plume, sands, goblet, circlet };
+
+struct CharacterInfo {
+    std::string id;
+    std::string name;  // English name
+    Element element = Element::none;
+    WeaponKind weapon = WeaponKind::custom;
+    int rarity = 0;
+    bool custom = false;  // the player-defined character
+};
+
+struct WeaponInfo {
+    std::string id;
+    std::string name;
+    WeaponKind kind = WeaponKind::custom;
+    int rarity = 0;
+};
+
+enum class ImageKind {
+    portrait,        // square character portrait
+    splash,          // landscape character picture
+    weapon,          // weapon picture
+    talent,          // talent icon
+    constellation,   // constellation icon
+    elementIcon,     // symbol of an element
+    weaponTypeIcon,  // symbol of a weapon type
+    artifactPiece,   // symbol of an artifact piece
+    artifactSet,     // emblem of an artifact set
+    appIcon,         // launcher icon variant
+    avatarIcon,      // generic "character" tab icon
+    placeholder,     // anything else
+};
+
+// One image to draw.
+struct ImageJob {
+    std::string path;  // relative to the repository, starts with "images/"
+    ImageKind kind = ImageKind::placeholder;
+    CharacterInfo character;  // portrait, splash, talent, constellation
+    WeaponInfo weapon;        // weapon
+    std::string slot;         // talent: "combat1", "passive2", ...; constellation: "c1" .. "c6"
+    Element element = Element::none;              // elementIcon
+    WeaponKind weaponKind = WeaponKind::sword;    // weaponTypeIcon
+    ArtifactPiece piece = ArtifactPiece::flower;  // artifactPiece
+    std::string label;  // artifactSet, appIcon, placeholder: a word or two to show
+    int variant = 0;    // appIcon: 0 .. 3
+};
+
+Element elementFromAssetWord(const std::string& word);
+WeaponKind weaponFromAssetWord(const std::string& word);
+
+// Reads the asset files under `repo`/assets and `repo`/tools/artgen/program_images.txt and returns
+// one job per distinct image path, sorted by path. Throws std::runtime_error on unreadable input.
+std::vector<ImageJob> collectJobs(const std::filesystem::path& repo);
+
+}  // namespace artgen
