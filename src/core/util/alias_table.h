@@ -1,0 +1,26 @@
+// Short lower-case names that build records may carry in place of a catalog id.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace util {
+
+struct AliasRow {
+    std::string_view alias;
+    std::string_view id;
+};
+
+// The id the alias `key` stands for, or nothing when no row has exactly that alias.
+template <std::size_t N>
+constexpr std::optional<std::string_view> resolveAlias(const std::array<AliasRow, N>& table,
+                                                       std::string_view key) {
+    for (const AliasRow& row : table) {
+        if (row.alias == key) return row.id;
+    }
+    return std::nullopt;
+}
+
+}  // namespace util
