@@ -142,6 +142,8 @@ TEST_F(CatalogTest, StartUpFromThePackagedAssets) {
     usePackagedAssets();
     CharacterManager::init();
     WeaponManager::init();
+    EXPECT_FALSE(CharacterManager::initError().has_value());
+    EXPECT_FALSE(WeaponManager::initError().has_value());
 
     const CharacterMap characters = CharacterManager::getCharacters();
     EXPECT_EQ(characters.size(), 128u);
@@ -428,9 +430,13 @@ TEST_F(CatalogTest, CharacterStartUpStopsAtTheFirstBadStep) {
         const std::size_t errors = countLinesStartingWith("[ERROR]");
         if (c.error.empty()) {
             EXPECT_EQ(errors, 0u);
+            EXPECT_FALSE(CharacterManager::initError().has_value());
         } else {
             ASSERT_EQ(errors, 1u);
             EXPECT_TRUE(lines.back().starts_with("[ERROR]\t" + c.error)) << lines.back();
+            ASSERT_TRUE(CharacterManager::initError().has_value());
+            EXPECT_EQ("load characters exception: " + *CharacterManager::initError(),
+                      lines.back().substr(std::string("[ERROR]\t").size()));
         }
     }
 }
@@ -467,6 +473,7 @@ TEST_F(CatalogTest, WeaponStartUpStopsAtTheFirstBadStep) {
         useFiles(c.files);
         WeaponManager::init();
         EXPECT_EQ(WeaponManager::getWeapons().keys(), c.keys);
+        EXPECT_TRUE(WeaponManager::initError().has_value());
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "[ERROR]\t" + c.error);
     }

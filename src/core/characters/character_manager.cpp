@@ -52,14 +52,30 @@ void loadFromRemoteById(std::string_view id) {
 UnknownCharacterError::UnknownCharacterError(std::string key, const std::string& detail)
     : std::out_of_range("no character \"" + key + "\"" + detail), key_(std::move(key)) {}
 
+namespace {
+
+std::optional<std::string>& lastInitError() {
+    static std::optional<std::string> error;
+    return error;
+}
+
+}  // namespace
+
+const std::optional<std::string>& CharacterManager::initError() {
+    return lastInitError();
+}
+
 void CharacterManager::init() {
+    lastInitError().reset();
     try {
         loadFromRemoteById(kDefaultCharacterId);
         storeListEntries();
     } catch (const std::exception& error) {
         logging::logger().error(std::string("load characters exception: ") + error.what());
+        lastInitError() = error.what();
     } catch (...) {
         logging::logger().error("load characters exception: unknown error");
+        lastInitError() = "unknown error";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ class CharacterManager {
     // "assets/characterlist.json" in list order. Never throws: the first failure is logged as
     // "load characters exception: <error>" and ends the load, keeping what was stored before it.
     static void init();
+    // The error that ended the last start-up load early, or nothing when it read everything; the
+    // program tells the user instead of starting with a silently short catalog.
+    static const std::optional<std::string>& initError();
 
     // The full version of a catalog character: the same object when it is loaded, else a new
     // loaded character read from "assets/character/<id>.json" with the given one's order and

@@ -64,14 +64,30 @@ void loadFromRemoteById(const std::string& id) {
 UnknownWeaponError::UnknownWeaponError(std::string key, const std::string& detail)
     : std::out_of_range("no weapon \"" + key + "\"" + detail), key_(std::move(key)) {}
 
+namespace {
+
+std::optional<std::string>& lastInitError() {
+    static std::optional<std::string> error;
+    return error;
+}
+
+}  // namespace
+
+const std::optional<std::string>& WeaponManager::initError() {
+    return lastInitError();
+}
+
 void WeaponManager::init() {
+    lastInitError().reset();
     try {
         loadFromRemoteById(Character::getDefaultWeapon(kDefaultCharacterId));
         storeListEntries();
     } catch (const std::exception& error) {
         logging::logger().error(std::string("load weapons exception: ") + error.what());
+        lastInitError() = error.what();
     } catch (...) {
         logging::logger().error("load weapons exception: unknown error");
+        lastInitError() = "unknown error";
     }
 }
 

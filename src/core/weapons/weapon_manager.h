@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -121,6 +122,9 @@ class WeaponManager {
     // <error>" and ends the load. A posted read that fails logs "load weapon exception: <error>"
     // and leaves the list entry in place.
     static void init();
+    // The error that ended the last start-up load early, or nothing when it read everything; the
+    // program tells the user instead of starting with a silently short catalog.
+    static const std::optional<std::string>& initError();
 
     // The full version of a catalog weapon: the same object when it is loaded, else a new loaded
     // weapon read from "assets/weapon/<id>.json" with the given one's spoiler flag, stored in its
