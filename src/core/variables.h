@@ -48,6 +48,13 @@ class KeyedTable {
         if (!contains(key)) return std::nullopt;
         return values_[static_cast<std::size_t>(key - firstKey_)];
     }
+    // The entry for `key`, or for the nearest key the table has: a pasted build record can carry
+    // levels and counts outside the editors' ranges, and they read the closest real entry.
+    constexpr T nearest(std::int64_t key) const {
+        const std::int64_t last = firstKey_ + static_cast<std::int64_t>(N) - 1;
+        const std::int64_t clamped = key < firstKey_ ? firstKey_ : (key > last ? last : key);
+        return values_[static_cast<std::size_t>(clamped - firstKey_)];
+    }
     // Whether the table has an entry for `key`.
     constexpr bool contains(std::int64_t key) const {
         // Compared without forming firstKey_ + N, which could overflow for extreme keys.
