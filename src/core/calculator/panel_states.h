@@ -2,7 +2,11 @@
 // that code needs them. The panels derive from these.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "calculator/text_controller.h"
 
@@ -63,6 +67,23 @@ class BuffPanelState {
         change();
         markNeedsBuild();
     }
+
+    // Runs the change, then counts one buff change on the build, which recalculates and has every
+    // panel redraw; every control of the options panel ends its handler here.
+    void changeBuff(const std::function<void()>& change);
+
+    // Applies a whole build record to the build, its buff variables and the text fields of this
+    // panel and of the Usual Buffs panel while that is shown; a refused record throws
+    // BuildRecordError and changes nothing (components/build_record_reader.h).
+    void setBuild(const nlohmann::json& record);
+    // As setBuild with the record's text; text that is not JSON throws BuildRecordFormatError
+    // before anything changes.
+    void setBuildFromText(std::string_view text);
+
+    // Switches the application's theme to the character theme numbered `themeNumber` (a
+    // character's order). The app's options panel does so; a state without a window has no
+    // theme to switch.
+    virtual void switchTheme(std::int64_t themeNumber) { static_cast<void>(themeNumber); }
 
     GlobalState& globalState;
     // Manual adjustments, in the order the panel makes them.

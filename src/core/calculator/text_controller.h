@@ -14,7 +14,9 @@ class TextController {
     TextController& operator=(const TextController&) = delete;
 
     const std::string& text() const { return text_; }
-    // Replaces the text and tells every listener (the field's widget and its edit handler).
+    // Replaces the text and tells every listener. Listeners only show the text (the field's
+    // widget); the user's edits reach the build through the field's own handler, so that filling
+    // the fields from a build record does not run the calculation once per field.
     void setText(std::string text) {
         text_ = std::move(text);
         for (const Listener& listener : listeners_) listener(text_);

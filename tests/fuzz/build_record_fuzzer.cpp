@@ -1,0 +1,123 @@
+// Feeds arbitrary bytes to the build-record reader, applied to the program's build with the real
+// calculation pass and the catalogs of the source tree. Besides crashes and sanitizer reports it
+// stops on two broken promises: a refused record that changed the build or a text field, and an
+// accepted build whose own record does not read back to the same record.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "calculator/global_state.h"
+#include "calculator/panel_states.h"
+#include "calculator/record_writer.h"
+#include "characters/character_manager.h"
+#include "components/build_record_reader.h"
+#include "logging.h"
+#include "util/asset_store.h"
+#include "variables.h"
+#include "weapons/weapon_manager.h"
+
+namespace {
+
+struct FuzzPanel : BuffPanelState {
+    using BuffPanelState::BuffPanelState;
+    void markNeedsBuild() override {}
+};
+
+struct FuzzUsual : UsualBuffState {
+    using UsualBuffState::UsualBuffState;
+};
+
+FuzzPanel* panel = nullptr;
+FuzzUsual* usual = nullptr;
+
+std::vector<std::string> fieldTexts() {
+    std::vector<std::string> texts;
+    for (const TextController* field : {&panel->manualatkController,
+                                        &panel->manualbasicatkController,
+                                        &panel->manualatkpercentController,
+                                        &panel->manualhppercentController,
+                                        &panel->manualdefpercentController,
+                                        &panel->manualERpercentController,
+                                        &panel->manualCRpercentController,
+                                        &panel->manualCDpercentController,
+                                        &panel->manualEMController,
+                                        &panel->manualDMGpercentController,
+                                        &panel->manualresdebuffController,
+                                        &panel->manualnormalatkController,
+                                        &panel->manualchargedatkController,
+                                        &panel->manualplungeatkController,
+                                        &panel->manualelementalskillController,
+                                        &panel->manualelementalburstController,
+                                        &usual->bennetbasicatkController,
+                                        &usual->kujobasicatkController,
+                                        &usual->kazuhaemController,
+                                        &usual->baizhuhpController,
+                                        &usual->shenheatkController,
+                                        &usual->yunjindefController,
+                                        &usual->faruzanbasicatkController}) {
+        texts.push_back(field->text());
+    }
+    return texts;
+}
+
+[[noreturn]] void broken(const char* promise, const std::string& detail) {
+    std::fprintf(stderr, "broken promise: %s\n%s\n", promise, detail.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    logging::logger().setOutput([](const std::string&) {});
+    util::setAssetStore(std::make_shared<util::FolderAssetStore>(SULDANE_SOURCE_DIR));
+    CharacterManager::init();
+    WeaponManager::init();
+    if (CharacterManager::initError() || WeaponManager::initError()) {
+        std::fprintf(stderr, "the catalogs did not load from %s\n", SULDANE_SOURCE_DIR);
+        std::abort();
+    }
+    // Never destroyed: the program's build keeps no pointer to them, but inputs run until exit.
+    panel = new FuzzPanel(GlobalState::instance());
+    usual = new FuzzUsual(GlobalState::instance());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    nlohmann::json record;
+    try {
+        record = parseBuildRecord(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const BuildRecordFormatError&) {
+        return 0;
+    }
+
+    const std::string buildBefore = helper::exportdata().dump();
+    const std::vector<std::string> textsBefore = fieldTexts();
+    const std::string characterBefore = variables.currentcharacter;
+    try {
+        applyBuildRecord(record, *panel, usual);
+    } catch (const BuildRecordError& error) {
+        if (helper::exportdata().dump() != buildBefore) broken("refused record kept", error.what());
+        if (fieldTexts() != textsBefore) broken("refused record wrote a field", error.what());
+        if (variables.currentcharacter != characterBefore) {
+            broken("refused record switched the character", error.what());
+        }
+        return 0;
+    }
+
+    // Whatever the reader accepts, the writer describes, and that description reads back as is.
+    const std::string written = helper::exportdata().dump();
+    try {
+        applyBuildRecord(parseBuildRecord(written), *panel, usual);
+    } catch (const std::exception& error) {
+        broken("the record of an accepted build is refused", written + "\n" + error.what());
+    }
+    if (helper::exportdata().dump() != written) broken("the record does not read back", written);
+    return 0;
+}
