@@ -1,27 +1,48 @@
 // Start-up of the desktop program.
+//
+// Hidden option for documentation and checks: `--screenshot <file.png>` starts the program
+// offscreen at 1400x900, saves the main window as a PNG once it has been painted, and exits.
 #include <QApplication>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <QCursor>
+#include <QPointer>
 #include <QTimer>
 
 #include "platform/resource_asset_store.h"
-#include "startup_loads.h"
+#include "startup.h"
+
+namespace {
+
+// The file named after --screenshot, or an empty text.
+QString screenshotPath(int argc, char* argv[]) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QLatin1String(argv[i]) == QLatin1String("--screenshot")) {
+            return QString::fromLocal8Bit(argv[i + 1]);
+        }
+    }
+    return {};
+}
+
+// Saves the window once it has been painted, and ends the program.
+void saveScreenshotAndQuit(QWidget* window, const QString& path) {
+    whenFirstPainted(window, [window, path] {
+        const bool saved = window->grab().save(path, "PNG");
+        if (!saved) qWarning("could not write the screenshot to %s", qPrintable(path));
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    const QString screenshot = screenshotPath(argc, argv);
+    if (!screenshot.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
-    installEventLoopTaskPoster();
-    const QStringList failures = runStartupLoads();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Suldane Damage Calculator & Visualizer"));
-    window.resize(1280, 800);
-    window.show();
-    if (!failures.isEmpty()) {
-        // Shown once the window is up, so a data problem never looks like a blank start.
-        QTimer::singleShot(0, &window, [&window, failures] {
-            QMessageBox::warning(&window, window.windowTitle(), startupProblemText(failures));
-        });
-    }
+    const QSize size = screenshot.isEmpty() ? QSize(1280, 800) : QSize(1400, 900);
+    // The offscreen pointer rests inside the window and would show a hover; park it outside.
+    if (!screenshot.isEmpty()) QCursor::setPos(size.width() * 2, size.height() * 2);
+    std::unique_ptr<QWidget> window = startApplication(size);
+    if (!screenshot.isEmpty()) saveScreenshotAndQuit(window.get(), screenshot);
     return app.exec();
 }

@@ -5,27 +5,43 @@
 
 #include "calculator/buff.h"
 #include "characters/character_manager.h"
+#include "l10n/localization.h"
 #include "logging.h"
 #include "util/deferred.h"
 #include "weapons/weapon_manager.h"
 
-QStringList runStartupLoads() {
-    QStringList failures;
+std::optional<QString> loadCharacterCatalog() {
     CharacterManager::init();
     if (const auto& error = CharacterManager::initError()) {
-        failures << QStringLiteral("Characters: ") + QString::fromStdString(*error);
+        return QStringLiteral("Characters: ") + QString::fromStdString(*error);
     }
+    return std::nullopt;
+}
+
+std::optional<QString> loadWeaponCatalog() {
     WeaponManager::init();
     if (const auto& error = WeaponManager::initError()) {
-        failures << QStringLiteral("Weapons: ") + QString::fromStdString(*error);
+        return QStringLiteral("Weapons: ") + QString::fromStdString(*error);
     }
+    return std::nullopt;
+}
+
+std::optional<QString> loadBuffRegistry() {
     try {
         BuffPool::init();
     } catch (const std::exception& error) {
         // The registry lets its failure pass to the caller; the program still starts without
         // the buffs that were not read.
         logging::logger().error(std::string("load buffs exception: ") + error.what());
-        failures << QStringLiteral("Buffs: ") + QString::fromUtf8(error.what());
+        return QStringLiteral("Buffs: ") + QString::fromUtf8(error.what());
+    }
+    return std::nullopt;
+}
+
+QStringList runStartupLoads() {
+    QStringList failures;
+    for (auto load : {loadCharacterCatalog, loadWeaponCatalog, loadBuffRegistry}) {
+        if (auto failure = load()) failures << *failure;
     }
     return failures;
 }
@@ -37,8 +53,8 @@ void installEventLoopTaskPoster() {
 }
 
 QString startupProblemText(const QStringList& failures) {
-    return QStringLiteral(
+    return l10n::t(
                "Some game data could not be loaded, so some characters, weapons or buffs may be "
-               "missing:\n\n") +
-           failures.join(QLatin1Char('\n'));
+               "missing:") +
+           QStringLiteral("\n\n") + failures.join(QLatin1Char('\n'));
 }

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include "platform/resource_asset_store.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // Keep every default store (preferences, settings, downloads) away from the user's folders.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     ::testing::InitGoogleTest(&argc, argv);

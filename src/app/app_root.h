@@ -1,0 +1,39 @@
+// The application root: the window that carries the theme, the language and the home page.
+#pragma once
+
+#include <QMainWindow>
+
+class MainFrame;
+class QStackedWidget;
+
+class AppRoot : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Builds the root after the catalogs are loaded: the theme switcher gets one theme per
+    // character order and restores the remembered one, and the main frame becomes the home page.
+    explicit AppRoot(QWidget* parent = nullptr);
+
+    MainFrame* mainFrame() const { return mainFrame_; }
+    // The page stack; the home page is at the bottom and pages are pushed over it.
+    QStackedWidget* pages() const { return pages_; }
+
+  private:
+    // Redraws everything in the new language.
+    void onLocaleChanged();
+
+    QStackedWidget* pages_;
+    MainFrame* mainFrame_;
+};
+
+// Shown in place of the whole application when start-up cannot go on (the translations cannot
+// be read, the cloud SDK does not start): the error's text, centred.
+class StartupErrorView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit StartupErrorView(const QString& error, QWidget* parent = nullptr);
+    QString text() const;
+};
+
+// The application's font for a language code: the CJK sans face that draws that language's
+// glyph forms, which also carries clean Latin letters.
+QFont applicationFont(const QString& languageCode);

@@ -1,0 +1,80 @@
+// Where the outside services live and how to reach them. Compiled-in defaults, then the settings
+// file, then the environment: each later source overrides the one before it.
+//
+// Environment: SULDANE_CONTENT_SERVER, SULDANE_SHOWCASE_SERVER, SULDANE_SCORE_SERVER,
+// SULDANE_HIT_COUNTER, SULDANE_HIT_COUNTER_NAMESPACE, SULDANE_WEBSITE, SULDANE_UPLOAD_TOKEN,
+// SULDANE_HTTP_TIMEOUT_MS, SULDANE_HTTP_MAX_REPLY_BYTES, and SULDANE_SETTINGS_FILE for the file.
+// Settings file: a JSON object with the members named in settingsFileExample(); absent members
+// keep the value from before.
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <optional>
+
+#include "platform/platform.h"
+#include "platform/secret.h"
+
+// The cloud SDK's options for one mobile platform: deployment settings, empty until configured.
+struct CloudOptions {
+    QString apiKey;
+    QString appId;
+    QString messagingSenderId;
+    QString projectId;
+    QString storageBucket;
+    QString iosClientId;  // iOS only
+    QString iosBundleId;  // iOS only
+
+    friend bool operator==(const CloudOptions&, const CloudOptions&) = default;
+};
+
+struct AppSettings {
+    // Base addresses, without a trailing "/": requests append "/api/...".
+    QString contentServer = QStringLiteral("https://content.suldane.example");
+    QString showcaseServer = QStringLiteral("https://showcase.suldane.example");
+    QString scoreServer = QStringLiteral("https://score.suldane.example");
+    QString hitCounterServer = QStringLiteral("https://hits.suldane.example");
+    QString hitCounterNamespace = QStringLiteral("suldane-damage-visualizer");
+    QString website = QStringLiteral("https://suldane.example");
+    // Sent as the bearer token of build uploads. No token is compiled in: a deployment supplies
+    // its own through the file or the environment.
+    Secret uploadToken;
+    // Whole time one request may take, from sending to the last byte.
+    int httpTimeoutMs = 15000;
+    // Replies beyond this many bytes are cut off and reported as failed.
+    qint64 httpMaxReplyBytes = 8 * 1024 * 1024;
+    CloudOptions cloudAndroid;
+    CloudOptions cloudIos;
+
+    friend bool operator==(const AppSettings&, const AppSettings&) = default;
+};
+
+// The settings in force; read from the file and the environment on first use.
+const AppSettings& appSettings();
+// Replaces the settings in force (tests) and returns the ones before. The next appSettings()
+// call returns exactly these, without reading the file or the environment; with nothing, it
+// reads the sources again.
+std::optional<AppSettings> setAppSettings(std::optional<AppSettings> settings);
+
+// Defaults, overridden by the settings file, overridden by the environment. Bad values (an
+// address that is not http or https, a timeout that is not a positive number) are logged and
+// skipped, keeping the value from the source before.
+AppSettings loadAppSettings(const QProcessEnvironment& environment);
+
+// The settings file read by loadAppSettings: SULDANE_SETTINGS_FILE, or "settings.json" in the
+// user's configuration folder for this program.
+QString settingsFilePath(const QProcessEnvironment& environment);
+
+// A complete settings file with every member at its default, to start a deployment's own file.
+QString settingsFileExample();
+
+// The cloud SDK options of a mobile platform; nothing for the others, which have no cloud SDK.
+std::optional<CloudOptions> cloudOptionsFor(const AppSettings& settings, Platform platform);
+
+// The usage counter's address for a platform: the counter service, "/hit/", the namespace, "/"
+// and the platform's counter name ("windowscounter" ...).
+QString hitCounterAddress(const AppSettings& settings, Platform platform);
+
+// One line per setting for the start-up log; the upload token appears only as "(set)" or
+// "(not set)".
+QStringList describeAppSettings(const AppSettings& settings);

@@ -1,0 +1,12 @@
+#include "platform/deep_links.h"
+
+#include "platform/service_slot.h"
+
+DeepLinkSource& deepLinkSource() {
+    return platform_detail::serviceIn<DeepLinkSource>(
+        [] { return std::make_shared<DesktopDeepLinkSource>(); });
+}
+
+std::shared_ptr<DeepLinkSource> setDeepLinkSource(std::shared_ptr<DeepLinkSource> replacement) {
+    return platform_detail::replaceService<DeepLinkSource>(std::move(replacement));
+}

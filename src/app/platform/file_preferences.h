@@ -1,0 +1,37 @@
+// The desktop preferences store: one JSON file, rewritten whole and atomically on every change.
+#pragma once
+
+#include <QJsonObject>
+
+#include "platform/preferences.h"
+
+class FilePreferences : public Preferences {
+  public:
+    // Reads the file if it exists. A file that cannot be read as a JSON object is kept aside as
+    // "<path>.bad" (so a later write cannot destroy what might be recovered) and the store starts
+    // empty.
+    explicit FilePreferences(QString path);
+
+    // "preferences.json" in the user's configuration folder for this program.
+    static QString defaultPath();
+
+    const QString& path() const { return path_; }
+
+    std::optional<QString> getString(const QString& key) const override;
+    std::optional<QStringList> getStringList(const QString& key) const override;
+    std::optional<qint64> getInt(const QString& key) const override;
+
+    // Each write replaces the file through a temporary file and a rename, so a crash or a full
+    // disk leaves the previous file whole. When the write fails the value in memory is left as
+    // it was too, so what the store answers always matches the disk.
+    bool setString(const QString& key, const QString& value) override;
+    bool setStringList(const QString& key, const QStringList& value) override;
+    bool setInt(const QString& key, qint64 value) override;
+    bool remove(const QString& key) override;
+
+  private:
+    bool commit(const QJsonObject& next);
+
+    QString path_;
+    QJsonObject values_;
+};

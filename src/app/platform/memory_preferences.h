@@ -1,0 +1,63 @@
+// An in-memory preferences store for tests: same typing rules as the file store, nothing on disk.
+#pragma once
+
+#include <QHash>
+#include <variant>
+
+#include "platform/preferences.h"
+
+class MemoryPreferences : public Preferences {
+  public:
+    using Value = std::variant<QString, QStringList, qint64>;
+
+    std::optional<QString> getString(const QString& key) const override {
+        return get<QString>(key);
+    }
+    std::optional<QStringList> getStringList(const QString& key) const override {
+        return get<QStringList>(key);
+    }
+    std::optional<qint64> getInt(const QString& key) const override { return get<qint64>(key); }
+
+    bool setString(const QString& key, const QString& value) override { return put(key, value); }
+    bool setStringList(const QString& key, const QStringList& value) override {
+        return put(key, value);
+    }
+    bool setInt(const QString& key, qint64 value) override { return put(key, value); }
+    bool remove(const QString& key) override {
+        if (failWrites) return false;
+        values_.remove(key);
+        ++writeCount;
+        return true;
+    }
+
+    // Whether anything is stored under the key, whatever its type.
+    bool contains(const QString& key) const { return values_.contains(key); }
+    // The stored keys, in no particular order.
+    QStringList keys() const { return values_.keys(); }
+    // Forgets every value.
+    void clear() { values_.clear(); }
+
+    // When set, every write and remove fails and leaves the stored values as they were, like a
+    // full disk would.
+    bool failWrites = false;
+    // Number of successful writes and removes, for tests that check a value was (not) saved.
+    int writeCount = 0;
+
+  private:
+    template <typename T>
+    std::optional<T> get(const QString& key) const {
+        const auto it = values_.constFind(key);
+        if (it == values_.constEnd()) return std::nullopt;
+        if (const T* value = std::get_if<T>(&it.value())) return *value;
+        return std::nullopt;
+    }
+
+    bool put(const QString& key, Value value) {
+        if (failWrites) return false;
+        values_.insert(key, std::move(value));
+        ++writeCount;
+        return true;
+    }
+
+    QHash<QString, Value> values_;
+};

@@ -1,0 +1,118 @@
+#include "startup.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include "app_root.h"
+#include "l10n/localization.h"
+#include "logging.h"
+#include "platform/app_settings.h"
+#include "platform/cloud_core.h"
+#include "platform/preferences.h"
+#include "startup_loads.h"
+#include "widgets/drag_scrolling.h"
+
+bool runStartup(const StartupSteps& steps, Platform platform) {
+    auto endWith = [&steps](const QString& error) {
+        logging::logger().error("start-up ended: " + error.toStdString());
+        steps.showError(error);
+        return false;
+    };
+    steps.prepareBinding();
+    if (isMobile(platform)) {
+        if (auto error = steps.initCloudSdk()) return endWith(*error);
+    }
+    if (auto error = steps.initLocalization()) return endWith(*error);
+    QStringList failures;
+    for (const auto* load : {&steps.loadCharacters, &steps.loadWeapons, &steps.loadBuffs}) {
+        if (auto failure = (*load)()) failures << *failure;
+    }
+    steps.startRoot(failures);
+    return true;
+}
+
+StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
+    StartupSteps steps;
+    steps.prepareBinding = [] {
+        QCoreApplication::setOrganizationName(QStringLiteral("suldane"));
+        QCoreApplication::setApplicationName(QStringLiteral("suldane"));
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        installEventLoopTaskPoster();
+        installDragScrollingEverywhere();
+    };
+    steps.initCloudSdk = []() -> std::optional<QString> {
+        const Platform platform = currentPlatform();
+        const auto options = cloudOptionsFor(appSettings(), platform);
+        if (!options) {
+            return QStringLiteral("The cloud SDK has no options for ") + platformName(platform);
+        }
+        return initializeCloudCore(*options);
+    };
+    steps.initLocalization = [] {
+        return l10n::Localization::instance().init(preferences(), QLocale::system());
+    };
+    steps.loadCharacters = loadCharacterCatalog;
+    steps.loadWeapons = loadWeaponCatalog;
+    steps.loadBuffs = loadBuffRegistry;
+    steps.startRoot = [&window, size](const QStringList& failures) {
+        auto root = std::make_unique<AppRoot>();
+        root->resize(size);
+        root->show();
+        if (!failures.isEmpty()) {
+            // Shown once the window is up, so a data problem never looks like a blank start.
+            QWidget* parent = root.get();
+            QTimer::singleShot(0, parent, [parent, failures] {
+                QMessageBox::warning(parent, parent->windowTitle(), startupProblemText(failures));
+            });
+        }
+        window = std::move(root);
+    };
+    steps.showError = [&window, size](const QString& error) {
+        auto view = std::make_unique<StartupErrorView>(error);
+        view->resize(size);
+        view->show();
+        window = std::move(view);
+    };
+    return steps;
+}
+
+std::unique_ptr<QWidget> startApplication(QSize size) {
+    std::unique_ptr<QWidget> window;
+    runStartup(programStartupSteps(window, size), currentPlatform());
+    return window;
+}
+
+namespace {
+
+// Watches paint events program-wide: a window covered by opaque children gets none itself, so
+// the first paint of any widget inside it counts.
+class FirstPaintWatcher : public QObject {
+  public:
+    FirstPaintWatcher(QWidget* widget, std::function<void()> then)
+        : QObject(widget), widget_(widget), then_(std::move(then)) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !then_ || !watched->isWidgetType()) return false;
+        auto* painted = static_cast<QWidget*>(watched);
+        if (painted != widget_ && !widget_->isAncestorOf(painted)) return false;
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, widget_, std::exchange(then_, {}));
+        deleteLater();
+        return false;
+    }
+
+  private:
+    QWidget* widget_;
+    std::function<void()> then_;
+};
+
+}  // namespace
+
+void whenFirstPainted(QWidget* widget, std::function<void()> then) {
+    new FirstPaintWatcher(widget, std::move(then));
+}

@@ -1,0 +1,197 @@
+#include "theme/theme_switcher.h"
+
+#include <QApplication>
+#include <QVariantAnimation>
+
+#include "logging.h"
+#include "platform/preferences.h"
+
+namespace theme {
+
+namespace {
+
+QColor mix(const QColor& from, const QColor& to, double t) {
+    auto channel = [t](int a, int b) { return int(a + (b - a) * t + 0.5); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
+                  channel(from.blue(), to.blue()), channel(from.alpha(), to.alpha()));
+}
+
+QString rgba(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+constexpr QPalette::ColorRole kRoles[] = {
+    QPalette::WindowText,    QPalette::Button,
+    QPalette::Light,         QPalette::Midlight,
+    QPalette::Dark,          QPalette::Mid,
+    QPalette::Text,          QPalette::BrightText,
+    QPalette::ButtonText,    QPalette::Base,
+    QPalette::Window,        QPalette::Shadow,
+    QPalette::Highlight,     QPalette::HighlightedText,
+    QPalette::Link,          QPalette::LinkVisited,
+    QPalette::AlternateBase, QPalette::ToolTipBase,
+    QPalette::ToolTipText,   QPalette::PlaceholderText,
+};
+constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive,
+                                            QPalette::Disabled};
+
+}  // namespace
+
+QColor toColor(std::uint32_t argb) {
+    return QColor::fromRgba(argb);
+}
+
+QPalette paletteFor(const ColorTheme& theme) {
+    const QColor primaryColor = toColor(theme.primary);
+    const QColor surfaceColor = toColor(theme.surface);
+    const QColor onSurfaceColor = toColor(theme.onSurface);
+    const QColor backgroundColor = toColor(theme.background);
+
+    QPalette palette;
+    palette.setColor(QPalette::Window, backgroundColor);
+    // The on-background colour of the element themes is a pale tint meant for dark surfaces;
+    // text on the page background reads in the on-surface colour.
+    palette.setColor(QPalette::WindowText, onSurfaceColor);
+    palette.setColor(QPalette::Base, surfaceColor);
+    palette.setColor(QPalette::Text, onSurfaceColor);
+    palette.setColor(QPalette::Button, surfaceColor);
+    palette.setColor(QPalette::ButtonText, toColor(theme.onSecondary));
+    palette.setColor(QPalette::AlternateBase, toColor(theme.secondary));
+    palette.setColor(QPalette::Highlight, primaryColor);
+    palette.setColor(QPalette::HighlightedText, toColor(theme.onPrimary));
+    palette.setColor(QPalette::Link, primaryColor);
+    palette.setColor(QPalette::LinkVisited, primaryColor.darker(130));
+    palette.setColor(QPalette::BrightText, toColor(theme.error));
+    palette.setColor(QPalette::ToolTipBase, onSurfaceColor);
+    palette.setColor(QPalette::ToolTipText, surfaceColor);
+    QColor placeholder = onSurfaceColor;
+    placeholder.setAlphaF(0.45f);
+    palette.setColor(QPalette::PlaceholderText, placeholder);
+    palette.setColor(QPalette::Light, surfaceColor);
+    palette.setColor(QPalette::Midlight, mix(surfaceColor, onSurfaceColor, 0.06));
+    palette.setColor(QPalette::Mid, mix(surfaceColor, onSurfaceColor, 0.25));
+    palette.setColor(QPalette::Dark, mix(surfaceColor, onSurfaceColor, 0.45));
+    palette.setColor(QPalette::Shadow, QColor(0, 0, 0));
+
+    QColor disabledText = onSurfaceColor;
+    disabledText.setAlphaF(0.38f);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Highlight,
+                     mix(surfaceColor, onSurfaceColor, 0.12));
+    return palette;
+}
+
+QPalette blendPalettes(const QPalette& from, const QPalette& to, double progress) {
+    QPalette blended = to;
+    for (QPalette::ColorGroup group : kGroups) {
+        for (QPalette::ColorRole role : kRoles) {
+            blended.setColor(group, role,
+                             mix(from.color(group, role), to.color(group, role), progress));
+        }
+    }
+    return blended;
+}
+
+QString styleSheetFor(const ColorTheme& theme) {
+    QColor handle = toColor(theme.onSurface);
+    handle.setAlphaF(0.28f);
+    QColor tooltip = toColor(theme.onSurface);
+    tooltip.setAlphaF(0.9f);
+    return QStringLiteral(
+               "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+               "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }"
+               "QScrollBar::handle { background: %1; border-radius: 3px; margin: 2px; }"
+               "QScrollBar::handle:vertical { min-height: 32px; }"
+               "QScrollBar::handle:horizontal { min-width: 32px; }"
+               "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
+               "QToolTip { color: %3; background: %4; border: none; padding: 4px 8px; }")
+        .arg(rgba(handle), rgba(toColor(theme.primary)), rgba(toColor(theme.surface)),
+             rgba(tooltip));
+}
+
+QColor primary(const QPalette& palette) {
+    return palette.color(QPalette::Highlight);
+}
+QColor onPrimary(const QPalette& palette) {
+    return palette.color(QPalette::HighlightedText);
+}
+QColor secondary(const QPalette& palette) {
+    return palette.color(QPalette::AlternateBase);
+}
+QColor onSecondary(const QPalette& palette) {
+    return palette.color(QPalette::ButtonText);
+}
+QColor surface(const QPalette& palette) {
+    return palette.color(QPalette::Base);
+}
+QColor onSurface(const QPalette& palette) {
+    return palette.color(QPalette::Text);
+}
+QColor cardSurface(const QPalette& palette) {
+    return mix(surface(palette), primary(palette), 0.05);
+}
+
+ThemeSwitcher::ThemeSwitcher(ThemeCollection themes, QObject* parent)
+    : QObject(parent), themes_(std::move(themes)) {}
+
+ThemeSwitcher::~ThemeSwitcher() = default;
+
+ThemeSwitcher& ThemeSwitcher::instance() {
+    static ThemeSwitcher switcher;
+    return switcher;
+}
+
+void ThemeSwitcher::setCollection(ThemeCollection themes) {
+    themes_ = std::move(themes);
+}
+
+void ThemeSwitcher::restore(Preferences& preferences, std::int64_t defaultNumber) {
+    preferences_ = &preferences;
+    number_ = preferences.getInt(kThemePreferenceKey).value_or(defaultNumber);
+    applyNow();
+    emit themeChanged(number_);
+}
+
+void ThemeSwitcher::setTheme(std::int64_t number) {
+    number_ = number;
+    if (preferences_ && !preferences_->setInt(kThemePreferenceKey, number)) {
+        logging::logger().error("could not remember the theme " + std::to_string(number));
+    }
+    if (durationMs_ <= 0 || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        applyNow();
+    } else {
+        if (animation_) animation_->stop();
+        delete animation_;
+        animation_ = new QVariantAnimation(this);
+        animation_->setDuration(durationMs_);
+        animation_->setStartValue(0.0);
+        animation_->setEndValue(1.0);
+        const QPalette from = QApplication::palette();
+        const QPalette to = paletteFor(currentTheme());
+        connect(animation_, &QVariantAnimation::valueChanged, this,
+                [from, to](const QVariant& value) {
+                    QApplication::setPalette(blendPalettes(from, to, value.toDouble()));
+                });
+        connect(animation_, &QVariantAnimation::finished, this, &ThemeSwitcher::applyNow);
+        animation_->start();
+    }
+    emit themeChanged(number_);
+}
+
+void ThemeSwitcher::applyNow() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    const ColorTheme& theme = currentTheme();
+    QApplication::setPalette(paletteFor(theme));
+    const QString sheet = styleSheetFor(theme);
+    if (qApp->styleSheet() != sheet) qApp->setStyleSheet(sheet);
+}
+
+}  // namespace theme

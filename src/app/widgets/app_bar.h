@@ -1,0 +1,48 @@
+// The bar at the top of a page: an optional menu button, a centred title widget, the theme's
+// secondary colour, and a shadow over the content once the content has scrolled under it.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QToolButton;
+
+class AppBar : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kHeight = 64;
+
+    explicit AppBar(QWidget* parent = nullptr);
+
+    // Replaces the title widget (the bar owns it).
+    void setTitleWidget(QWidget* title);
+    QWidget* titleWidget() const { return title_; }
+
+    // Shows the menu button that opens the drawer; menuRequested() reports presses.
+    void setMenuButtonVisible(bool visible);
+    QToolButton* menuButton() const { return menu_; }
+
+    // Content has scrolled under the bar: draw the shadow (elevation 2, black).
+    void setScrolledUnder(bool scrolledUnder);
+    bool isScrolledUnder() const { return scrolledUnder_; }
+
+    QSize sizeHint() const override { return {400, kHeight}; }
+
+  signals:
+    void menuRequested();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    class Shadow;
+    void placeChildren();
+
+    QToolButton* menu_;
+    QWidget* title_ = nullptr;
+    QPointer<Shadow> shadow_;
+    bool scrolledUnder_ = false;
+};

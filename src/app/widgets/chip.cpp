@@ -1,0 +1,108 @@
+#include "widgets/chip.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "theme/theme_switcher.h"
+
+namespace {
+constexpr int kHeight = 32;
+constexpr int kRadius = 8;
+constexpr int kPadding = 12;
+constexpr int kAvatar = 22;
+constexpr int kGap = 6;
+}  // namespace
+
+Chip::Chip(Kind kind, const QString& text, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
+    setText(text);
+    setCheckable(kind != Kind::info);
+    setCursor(kind == Kind::info ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setFocusPolicy(kind == Kind::info ? Qt::NoFocus : Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A toggle chip makes room for its check mark only while selected.
+    connect(this, &QAbstractButton::toggled, this, [this] { updateGeometry(); });
+}
+
+void Chip::setAvatar(const QPixmap& avatar) {
+    avatar_ = avatar;
+    updateGeometry();
+    update();
+}
+
+void Chip::setSelectedColor(const QColor& color) {
+    selectedColor_ = color;
+    update();
+}
+
+void Chip::setBackgroundColor(const QColor& color) {
+    background_ = color;
+    update();
+}
+
+QSize Chip::sizeHint() const {
+    int width = 2 * kPadding + fontMetrics().horizontalAdvance(text());
+    // A selected toggle chip shows its check mark where the avatar would be.
+    if (!avatar_.isNull() || (kind_ == Kind::toggle && isSelected())) width += kAvatar + kGap - 4;
+    return {width, kHeight};
+}
+
+void Chip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, kRadius, kRadius);
+
+    QColor fill = Qt::transparent;
+    if (isSelected()) {
+        fill = selectedColor_.isValid() ? selectedColor_ : theme::secondary(pal);
+    } else if (background_.isValid()) {
+        fill = background_;
+    }
+    painter.fillPath(shape, fill);
+    if (kind_ != Kind::info && hovered_ && isEnabled()) {
+        QColor overlay = theme::onSurface(pal);
+        overlay.setAlphaF(isDown() ? 0.12f : 0.08f);
+        painter.fillPath(shape, overlay);
+    }
+    if (!isSelected() && !background_.isValid()) {
+        painter.setPen(QPen(pal.color(QPalette::Mid), 1));
+        painter.drawPath(shape);
+    }
+
+    int x = kPadding;
+    const int top = (height() - kAvatar) / 2;
+    const QColor textColor =
+        pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+    if (!avatar_.isNull()) {
+        QPainterPath clip;
+        clip.addEllipse(QRectF(x - 4, top, kAvatar, kAvatar));
+        painter.save();
+        painter.setClipPath(clip);
+        painter.drawPixmap(QRect(x - 4, top, kAvatar, kAvatar), avatar_);
+        painter.restore();
+        x += kAvatar + kGap - 4;
+    } else if (kind_ == Kind::toggle && isSelected()) {
+        QPen pen(textColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        const QPointF c(x + kAvatar / 2.0 - 4, height() / 2.0);
+        painter.drawPolyline(QPolygonF{c + QPointF(-6, 0), c + QPointF(-2, 4), c + QPointF(6, -5)});
+        x += kAvatar + kGap - 4;
+    }
+    painter.setPen(textColor);
+    painter.drawText(QRect(x, 0, width() - x - kPadding + 4, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+void Chip::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void Chip::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}

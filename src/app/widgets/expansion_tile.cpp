@@ -1,0 +1,148 @@
+#include "widgets/expansion_tile.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "theme/theme_switcher.h"
+
+// The chevron at the header's end; it points down when closed and up when open.
+class ExpansionTile::Arrow : public QWidget {
+  public:
+    explicit Arrow(QWidget* parent) : QWidget(parent) { setFixedSize(24, 24); }
+    void setTurn(double turn) {
+        turn_ = turn;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.rotate(180.0 * turn_);
+        painter.setPen(
+            QPen(palette().color(QPalette::Text), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF{{-5, -2.5}, {0, 2.5}, {5, -2.5}});
+    }
+
+  private:
+    double turn_ = 0;
+};
+
+ExpansionTile::ExpansionTile(const QString& title, QWidget* parent)
+    : QWidget(parent),
+      header_(new QWidget(this)),
+      title_(new QLabel(title, header_)),
+      subtitle_(new QLabel(header_)),
+      leadingSlot_(new QWidget(header_)),
+      arrow_(new Arrow(header_)),
+      body_(new QWidget(this)),
+      contentLayout_(new QVBoxLayout(body_)),
+      animation_(new QVariantAnimation(this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* headerRow = new QHBoxLayout(header_);
+    headerRow->setContentsMargins(16, 8, 12, 8);
+    headerRow->setSpacing(12);
+    auto* leadingLayout = new QHBoxLayout(leadingSlot_);
+    leadingLayout->setContentsMargins(0, 0, 0, 0);
+    leadingSlot_->hide();
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QFont titleFont = title_->font();
+    titleFont.setPixelSize(16);
+    title_->setFont(titleFont);
+    QFont subtitleFont = subtitle_->font();
+    subtitleFont.setPixelSize(13);
+    subtitle_->setFont(subtitleFont);
+    subtitle_->hide();
+    texts->addWidget(title_);
+    texts->addWidget(subtitle_);
+    headerRow->addWidget(leadingSlot_);
+    headerRow->addLayout(texts, 1);
+    headerRow->addWidget(arrow_);
+    header_->setCursor(Qt::PointingHandCursor);
+    header_->setMinimumHeight(48);
+    header_->installEventFilter(this);
+
+    contentLayout_->setContentsMargins(16, 0, 16, 8);
+    body_->setMaximumHeight(0);
+    body_->hide();
+
+    column->addWidget(header_);
+    column->addWidget(body_);
+
+    animation_->setDuration(kDurationMs);
+    animation_->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const double t = value.toDouble();
+        arrow_->setTurn(t);
+        body_->setMaximumHeight(int(body_->sizeHint().height() * t));
+    });
+    connect(animation_, &QVariantAnimation::finished, this, [this] {
+        body_->setMaximumHeight(expanded_ ? QWIDGETSIZE_MAX : 0);
+        body_->setVisible(expanded_);
+    });
+}
+
+void ExpansionTile::setTitle(const QString& title) {
+    title_->setText(title);
+}
+
+QString ExpansionTile::title() const {
+    return title_->text();
+}
+
+void ExpansionTile::setSubtitle(const QString& subtitle) {
+    subtitle_->setText(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
+}
+
+void ExpansionTile::setLeading(QWidget* leading) {
+    QLayout* layout = leadingSlot_->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (leading) layout->addWidget(leading);
+    leadingSlot_->setVisible(leading != nullptr);
+}
+
+void ExpansionTile::setExpanded(bool expanded, bool animated) {
+    if (expanded == expanded_) return;
+    expanded_ = expanded;
+    animation_->stop();
+    if (animated) {
+        body_->show();
+        animation_->setStartValue(expanded ? 0.0 : 1.0);
+        animation_->setEndValue(expanded ? 1.0 : 0.0);
+        animation_->start();
+    } else {
+        arrow_->setTurn(expanded ? 1.0 : 0.0);
+        body_->setMaximumHeight(expanded ? QWIDGETSIZE_MAX : 0);
+        body_->setVisible(expanded);
+    }
+    emit expansionChanged(expanded);
+}
+
+bool ExpansionTile::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != header_) return QWidget::eventFilter(watched, event);
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return QWidget::eventFilter(watched, event);
+    // The header takes the press, so the release comes back here and not to a drag behind it.
+    if (event->type() == QEvent::MouseButtonRelease &&
+        header_->rect().contains(header_->mapFromGlobal(mouse->globalPosition().toPoint()))) {
+        setExpanded(!expanded_);
+    }
+    return true;
+}

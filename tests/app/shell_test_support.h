@@ -1,0 +1,68 @@
+// Helpers shared by the tests of the application shell.
+#pragma once
+
+#include <QApplication>
+#include <QLocale>
+#include <memory>
+
+#include "characters/character_manager.h"
+#include "l10n/localization.h"
+#include "platform/memory_preferences.h"
+#include "platform/preferences.h"
+#include "startup_loads.h"
+#include "util/asset_store.h"
+
+namespace shell_test {
+
+// Runs the posted events (layouts, queued calls, deferred deletions) until none are left.
+inline void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Fills the catalogs from the packaged data unless a test left them filled.
+inline void ensureCatalogs() {
+    if (CharacterManager::getCharacters().empty()) runStartupLoads();
+}
+
+// Installs an asset store for the test's lifetime.
+class ScopedAssetStore {
+  public:
+    explicit ScopedAssetStore(std::shared_ptr<util::AssetStore> store)
+        : previous_(util::setAssetStore(std::move(store))) {}
+    ~ScopedAssetStore() { util::setAssetStore(previous_); }
+
+  private:
+    std::shared_ptr<util::AssetStore> previous_;
+};
+
+// In-memory preferences as the program's preferences, for the test's lifetime.
+class ScopedPreferences {
+  public:
+    ScopedPreferences()
+        : store(std::make_shared<MemoryPreferences>()), previous_(setPreferences(store)) {}
+    ~ScopedPreferences() { setPreferences(previous_); }
+
+    std::shared_ptr<MemoryPreferences> store;
+
+  private:
+    std::shared_ptr<Preferences> previous_;
+};
+
+// The localization service started on the packaged files as on a device with `deviceLocale`;
+// forgotten again at the end of the test.
+class ScopedLanguage {
+  public:
+    explicit ScopedLanguage(const char* deviceLocale = "en_US") {
+        l10n::Localization::instance().init(*prefs.store,
+                                            QLocale(QString::fromLatin1(deviceLocale)));
+    }
+    ~ScopedLanguage() { l10n::Localization::instance().resetForTests(); }
+
+    ScopedPreferences prefs;
+};
+
+}  // namespace shell_test

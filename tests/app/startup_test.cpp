@@ -1,0 +1,166 @@
+#include "startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QStackedWidget>
+
+#include "app_root.h"
+#include "calculator/buff.h"
+#include "components/main_frame.h"
+#include "shell_test_support.h"
+#include "theme/theme_switcher.h"
+#include "weapons/weapon_manager.h"
+
+namespace {
+
+// Steps that only write down that they ran, answering as the test sets them up.
+struct RecordedStartup {
+    std::vector<std::string> order;
+    std::optional<QString> cloudError, localizationError, characterFailure, buffFailure;
+    QStringList rootFailures;
+    QString shownError;
+
+    StartupSteps steps() {
+        StartupSteps s;
+        s.prepareBinding = [this] { order.push_back("binding"); };
+        s.initCloudSdk = [this] {
+            order.push_back("cloud");
+            return cloudError;
+        };
+        s.initLocalization = [this] {
+            order.push_back("localization");
+            return localizationError;
+        };
+        s.loadCharacters = [this] {
+            order.push_back("characters");
+            return characterFailure;
+        };
+        s.loadWeapons = [this]() -> std::optional<QString> {
+            order.push_back("weapons");
+            return std::nullopt;
+        };
+        s.loadBuffs = [this] {
+            order.push_back("buffs");
+            return buffFailure;
+        };
+        s.startRoot = [this](const QStringList& failures) {
+            order.push_back("root");
+            rootFailures = failures;
+        };
+        s.showError = [this](const QString& error) {
+            order.push_back("error");
+            shownError = error;
+        };
+        return s;
+    }
+};
+
+using Order = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Startup, RunsEachStepInTurnAndTheCloudSdkOnlyOnPhones) {
+    struct Case {
+        Platform platform;
+        Order order;
+    };
+    const Order desktop{"binding", "localization", "characters", "weapons", "buffs", "root"};
+    const Order phone{"binding", "cloud", "localization", "characters", "weapons", "buffs", "root"};
+    for (const Case& c : {Case{Platform::windows, desktop}, Case{Platform::linux, desktop},
+                          Case{Platform::macos, desktop}, Case{Platform::android, phone},
+                          Case{Platform::ios, phone}}) {
+        RecordedStartup run;
+        EXPECT_TRUE(runStartup(run.steps(), c.platform));
+        EXPECT_EQ(run.order, c.order) << platformName(c.platform).toStdString();
+        EXPECT_TRUE(run.rootFailures.isEmpty());
+    }
+}
+
+TEST(Startup, ACloudOrTranslationFailureEndsStartUpWithTheErrorShown) {
+    RecordedStartup cloud;
+    cloud.cloudError = QStringLiteral("no cloud");
+    EXPECT_FALSE(runStartup(cloud.steps(), Platform::ios));
+    EXPECT_EQ(cloud.order, (Order{"binding", "cloud", "error"}));
+    EXPECT_EQ(cloud.shownError, QStringLiteral("no cloud"));
+
+    RecordedStartup translations;
+    translations.localizationError = QStringLiteral("langs/en.json unreadable");
+    EXPECT_FALSE(runStartup(translations.steps(), Platform::windows));
+    EXPECT_EQ(translations.order, (Order{"binding", "localization", "error"}));
+    EXPECT_EQ(translations.shownError, QStringLiteral("langs/en.json unreadable"));
+}
+
+TEST(Startup, FailedLoadsStillOpenTheRootAndAreHandedToIt) {
+    RecordedStartup run;
+    run.characterFailure = QStringLiteral("Characters: broken");
+    run.buffFailure = QStringLiteral("Buffs: broken");
+    EXPECT_TRUE(runStartup(run.steps(), Platform::windows));
+    EXPECT_EQ(run.order.back(), "root");
+    EXPECT_EQ(run.rootFailures,
+              (QStringList{QStringLiteral("Characters: broken"), QStringLiteral("Buffs: broken")}));
+}
+
+TEST(Startup, TheProgramOpensItsRootOnlyWithEveryCatalogLoaded) {
+    CharacterManager::resetForTests();
+    WeaponManager::resetForTests();
+    BuffPool::resetForTests();
+    shell_test::ScopedPreferences prefs;
+    std::unique_ptr<QWidget> window;
+    StartupSteps steps = programStartupSteps(window, QSize(1300, 900));
+    std::size_t characters = 0, weapons = 0, buffs = 0;
+    bool translated = false;
+    const auto startRoot = steps.startRoot;
+    steps.startRoot = [&](const QStringList& failures) {
+        characters = CharacterManager::getCharacters().size();
+        weapons = WeaponManager::getWeapons().size();
+        buffs = BuffPool::all().size();
+        translated = l10n::Localization::instance().initialized();
+        startRoot(failures);
+    };
+    ASSERT_TRUE(runStartup(steps, Platform::linux));
+    EXPECT_EQ(characters, 128u);
+    EXPECT_GT(weapons, 70u);
+    EXPECT_GT(buffs, 0u);
+    EXPECT_TRUE(translated);
+
+    auto* root = qobject_cast<AppRoot*>(window.get());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_EQ(root->windowTitle(), QStringLiteral("Suldane Damage Calculator & Visualizer"));
+    EXPECT_EQ(root->pages()->currentWidget(), root->mainFrame());
+    // The theme switcher starts on theme 0, Ganyu's, and offers one per character.
+    EXPECT_EQ(theme::ThemeSwitcher::instance().themeNumber(), 0);
+    EXPECT_EQ(theme::ThemeSwitcher::instance().collection().themes().size(), 128u);
+    window.reset();
+    l10n::Localization::instance().resetForTests();
+}
+
+TEST(Startup, UnreadableTranslationsShowTheErrorInPlaceOfTheApplication) {
+    shell_test::ScopedPreferences prefs;
+    shell_test::ScopedAssetStore noFiles(std::make_shared<util::MemoryAssetStore>());
+    std::unique_ptr<QWidget> window;
+    EXPECT_FALSE(runStartup(programStartupSteps(window, QSize(800, 600)), Platform::linux));
+    auto* view = qobject_cast<StartupErrorView*>(window.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->text().contains(QStringLiteral("langs/en.json")))
+        << view->text().toStdString();
+    l10n::Localization::instance().resetForTests();
+    shell_test::ensureCatalogs();
+}
+
+TEST(Startup, ALanguageSwitchRedrawsTheRootInTheNewLanguage) {
+    shell_test::ensureCatalogs();
+    shell_test::ScopedLanguage language("en_US");
+    AppRoot root;
+    root.resize(1300, 900);
+    root.show();
+    EXPECT_EQ(root.mainFrame()->titleText(),
+              QStringLiteral("Suldane Damage Calculator & Visualizer"));
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"zh", "CN"}));
+    EXPECT_EQ(root.mainFrame()->titleText(), QStringLiteral("Suldane 伤害计算器 & 可视化工具"));
+    EXPECT_EQ(root.mainFrame()->versionText(), QStringLiteral("ver 甘雨3.0"));
+    EXPECT_TRUE(QApplication::font().families().first().contains(QStringLiteral("SC")));
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
+    EXPECT_TRUE(QApplication::font().families().first().contains(QStringLiteral("JP")));
+}

@@ -1,0 +1,112 @@
+#include "theme/theme_switcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+
+#include "calculator/element_type.h"
+#include "characters/character.h"
+#include "characters/character_manager.h"
+#include "platform/memory_preferences.h"
+#include "shell_test_support.h"
+
+using theme::ThemeSwitcher;
+
+namespace {
+
+// Puts the application's palette and style sheet back after a test switches themes.
+struct RestoreLook {
+    QPalette palette = QApplication::palette();
+    QString sheet = qApp->styleSheet();
+    ~RestoreLook() {
+        QApplication::setPalette(palette);
+        qApp->setStyleSheet(sheet);
+    }
+};
+
+}  // namespace
+
+TEST(ThemeSwitcher, OffersOneThemePerCharacterOrderAndThePlainThemeElsewhere) {
+    RestoreLook restore;
+    shell_test::ensureCatalogs();
+    const ThemeCollection themes = CharacterManager::getCharacterThemeCollection();
+    ThemeSwitcher switcher(themes);
+    switcher.setAnimationDuration(0);
+    struct Case {
+        const char* id;
+        ElementType element;
+    };
+    // Ganyu is order 0 (Cryo), Yoimiya order 1 (Pyro), Raiden order 3 (Electro).
+    for (const Case c : {Case{"10000037", ElementType::ice}, Case{"10000049", ElementType::fire},
+                         Case{"10000052", ElementType::electric}}) {
+        const CharacterPtr character = CharacterManager::getCharacter(c.id);
+        switcher.setTheme(character->order);
+        EXPECT_EQ(switcher.currentTheme(), Character::getThemeByElement(c.element)) << c.id;
+        EXPECT_FALSE(switcher.currentTheme().isDefault) << c.id;
+    }
+    // The custom character's 998 and a negative number have no character.
+    for (std::int64_t number : {998, -1}) {
+        switcher.setTheme(number);
+        EXPECT_EQ(switcher.themeNumber(), number);
+        EXPECT_EQ(switcher.currentTheme(), plainLightTheme()) << number;
+    }
+}
+
+TEST(ThemeSwitcher, RemembersTheChosenNumberAndRestoresIt) {
+    RestoreLook restore;
+    ThemeCollection themes;
+    themes.set(0, Character::getThemeByElement(ElementType::ice));
+    themes.set(5, Character::getThemeByElement(ElementType::fire));
+    MemoryPreferences prefs;
+
+    ThemeSwitcher first(themes);
+    first.setAnimationDuration(0);
+    first.restore(prefs, 0);
+    EXPECT_EQ(first.themeNumber(), 0);
+    EXPECT_FALSE(prefs.contains(theme::kThemePreferenceKey)) << "restoring stores nothing";
+    QSignalSpy changed(&first, &ThemeSwitcher::themeChanged);
+    first.setTheme(5);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(prefs.getInt(theme::kThemePreferenceKey), 5);
+
+    ThemeSwitcher next(themes);
+    next.setAnimationDuration(0);
+    next.restore(prefs, 0);
+    EXPECT_EQ(next.themeNumber(), 5);
+    EXPECT_EQ(theme::primary(QApplication::palette()),
+              theme::toColor(Character::getThemeByElement(ElementType::fire).primary));
+}
+
+TEST(ThemeSwitcher, AppliesTheThemeAsPaletteAndStyleSheet) {
+    RestoreLook restore;
+    const ColorTheme cryo = Character::getThemeByElement(ElementType::ice);
+    ThemeCollection themes;
+    themes.set(0, cryo);
+    ThemeSwitcher switcher(themes);
+    switcher.setAnimationDuration(0);
+    switcher.setTheme(0);
+
+    const QPalette palette = QApplication::palette();
+    EXPECT_EQ(theme::primary(palette), theme::toColor(cryo.primary));
+    EXPECT_EQ(theme::onPrimary(palette), theme::toColor(cryo.onPrimary));
+    EXPECT_EQ(theme::secondary(palette), theme::toColor(cryo.secondary));
+    EXPECT_EQ(theme::surface(palette), theme::toColor(cryo.surface));
+    EXPECT_EQ(palette.color(QPalette::Window), theme::toColor(cryo.background));
+    // Text on the page reads dark, not in the pale on-background tint.
+    EXPECT_EQ(palette.color(QPalette::WindowText), theme::toColor(cryo.onSurface));
+    EXPECT_EQ(qApp->styleSheet(), theme::styleSheetFor(cryo));
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QScrollBar")));
+}
+
+TEST(ThemeSwitcher, BlendsPalettesPartWay) {
+    const QPalette from = theme::paletteFor(Character::getThemeByElement(ElementType::ice));
+    const QPalette to = theme::paletteFor(Character::getThemeByElement(ElementType::fire));
+    EXPECT_EQ(theme::primary(theme::blendPalettes(from, to, 0)), theme::primary(from));
+    EXPECT_EQ(theme::primary(theme::blendPalettes(from, to, 1)), theme::primary(to));
+    const QColor half = theme::primary(theme::blendPalettes(from, to, 0.5));
+    const QColor a = theme::primary(from), b = theme::primary(to);
+    EXPECT_NEAR(half.red(), (a.red() + b.red()) / 2.0, 1);
+    EXPECT_NEAR(half.green(), (a.green() + b.green()) / 2.0, 1);
+    EXPECT_NEAR(half.blue(), (a.blue() + b.blue()) / 2.0, 1);
+}

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "gestures/custom_gesture_detector.h"
+#include "shell_test_support.h"
+#include "theme/theme_switcher.h"
+#include "widgets/animated_bar.h"
+#include "widgets/card.h"
+#include "widgets/chip.h"
+#include "widgets/drag_scrolling.h"
+#include "widgets/expansion_tile.h"
+#include "widgets/responsive_grid.h"
+#include "widgets/snack_bar.h"
+
+using shell_test::settle;
+
+TEST(SnackBar, ShowsOneMessageAtATimeAndTheCrossHidesIt) {
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    SnackBarHost* host = SnackBarHost::of(&window);
+    EXPECT_EQ(SnackBarHost::of(new QLabel(&window)), host) << "one host per window";
+    QSignalSpy changes(host, &SnackBarHost::currentChanged);
+
+    host->showSnackBar(SnackBarContent::untilDismissed(QStringLiteral("first"), Qt::red));
+    SnackBarContent brief;
+    brief.text = QStringLiteral("second");
+    host->showSnackBar(brief);
+    ASSERT_NE(host->current(), nullptr);
+    EXPECT_EQ(host->current()->text(), QStringLiteral("first"));
+    EXPECT_EQ(host->waiting(), 1);
+    // It lasts a day and sits across the bottom of the window.
+    EXPECT_EQ(host->currentDurationMs(), 86'400'000);
+    host->finishAnimations();
+    EXPECT_EQ(host->current()->geometry().bottom(), window.height() - 1);
+    EXPECT_EQ(host->current()->width(), window.width());
+    QPushButton* cross = host->current()->actionButton();
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(cross->text(), QStringLiteral("×"));
+
+    QTest::mouseClick(cross, Qt::LeftButton);
+    ASSERT_NE(host->current(), nullptr);
+    EXPECT_EQ(host->current()->text(), QStringLiteral("second"));
+    EXPECT_EQ(host->currentDurationMs(), 4000);
+    EXPECT_EQ(host->current()->actionButton(), nullptr) << "no action label, no button";
+    host->hideCurrent();
+    EXPECT_EQ(host->current(), nullptr);
+    EXPECT_EQ(changes.count(), 3);
+
+    // A resized window keeps the message at its bottom.
+    host->showSnackBar(SnackBarContent::untilDismissed(QStringLiteral("third"), Qt::blue));
+    window.resize(500, 400);
+    settle();
+    host->finishAnimations();
+    EXPECT_EQ(host->current()->width(), 500);
+    EXPECT_EQ(host->current()->geometry().bottom(), 399);
+}
+
+TEST(SnackBar, TheActionRunsItsHandlerBeforeHiding) {
+    QWidget window;
+    window.resize(400, 300);
+    SnackBarHost* host = SnackBarHost::of(&window);
+    int ran = 0;
+    SnackBarContent content;
+    content.text = QStringLiteral("Copied");
+    content.actionLabel = QStringLiteral("Undo");
+    content.onAction = [&ran, host] {
+        EXPECT_NE(host->current(), nullptr) << "still shown while the handler runs";
+        ++ran;
+    };
+    host->showSnackBar(content);
+    QTest::mouseClick(host->current()->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(host->current(), nullptr);
+}
+
+TEST(Chip, KindsDifferInWhetherTheyCanBeSelected) {
+    struct Case {
+        Chip::Kind kind;
+        bool selectable;
+    };
+    for (const Case c : {Case{Chip::Kind::info, false}, Case{Chip::Kind::option, true},
+                         Case{Chip::Kind::toggle, true}}) {
+        Chip chip(c.kind, QStringLiteral("Cryo"));
+        chip.resize(chip.sizeHint());
+        chip.show();
+        QTest::mouseClick(&chip, Qt::LeftButton);
+        EXPECT_EQ(chip.isSelected(), c.selectable) << int(c.kind);
+        chip.setSelected(false);
+        EXPECT_FALSE(chip.isSelected());
+    }
+}
+
+TEST(Chip, MakesRoomForAvatarAndCheckMark) {
+    Chip plain(Chip::Kind::option, QStringLiteral("Pyro"));
+    Chip toggle(Chip::Kind::toggle, QStringLiteral("Pyro"));
+    EXPECT_EQ(toggle.sizeHint(), plain.sizeHint()) << "no check mark while off";
+    toggle.setSelected(true);
+    EXPECT_GT(toggle.sizeHint().width(), plain.sizeHint().width());
+    Chip withAvatar(Chip::Kind::info, QStringLiteral("Pyro"));
+    QPixmap avatar(16, 16);
+    avatar.fill(Qt::red);
+    withAvatar.setAvatar(avatar);
+    EXPECT_GT(withAvatar.sizeHint().width(), plain.sizeHint().width());
+    EXPECT_EQ(plain.sizeHint().height(), 32);
+}
+
+TEST(AnimatedBar, GlidesEachLayerToItsTargetWidth) {
+    AnimatedBar bar(3);
+    EXPECT_EQ(bar.layerCount(), 3);
+    EXPECT_EQ(bar.height(), AnimatedBar::kHeight);
+    bar.setLayer(0, Qt::darkBlue, 300);
+    bar.setLayer(1, Qt::blue, 200);
+    bar.setLayer(2, Qt::cyan, -5);
+    EXPECT_DOUBLE_EQ(bar.targetWidth(0), 300);
+    EXPECT_DOUBLE_EQ(bar.targetWidth(2), 0) << "negative widths count as none";
+    EXPECT_LT(bar.shownWidth(0), 300) << "the width glides, it does not jump";
+    EXPECT_EQ(bar.sizeHint().width(), 300);
+    bar.finishAnimations();
+    EXPECT_DOUBLE_EQ(bar.shownWidth(0), 300);
+    EXPECT_DOUBLE_EQ(bar.shownWidth(1), 200);
+    EXPECT_EQ(bar.color(1), QColor(Qt::blue));
+    // The ease-in curve starts slowly and ends at full speed.
+    const QEasingCurve curve = easeInCurve();
+    EXPECT_LT(curve.valueForProgress(0.25), 0.25);
+    EXPECT_NEAR(curve.valueForProgress(1.0), 1.0, 1e-9);
+}
+
+TEST(ExpansionTile, OpensAndClosesItsContentFromTheHeader) {
+    ExpansionTile tile(QStringLiteral("Weapon passive"));
+    auto* content = new QLabel(QStringLiteral("+20% ATK"));
+    tile.contentLayout()->addWidget(content);
+    tile.resize(300, 200);
+    tile.show();
+    EXPECT_FALSE(tile.isExpanded());
+    EXPECT_FALSE(content->isVisibleTo(&tile));
+    QSignalSpy changed(&tile, &ExpansionTile::expansionChanged);
+    auto* header = tile.findChild<QLabel*>()->parentWidget();
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_TRUE(tile.isExpanded());
+    EXPECT_TRUE(content->isVisibleTo(&tile));
+    tile.setExpanded(false, false);
+    EXPECT_FALSE(content->isVisibleTo(&tile));
+    EXPECT_EQ(changed.count(), 2);
+    tile.setExpanded(false);
+    EXPECT_EQ(changed.count(), 2) << "no change, no signal";
+    tile.setSubtitle(QStringLiteral("R1"));
+    EXPECT_EQ(tile.title(), QStringLiteral("Weapon passive"));
+}
+
+TEST(ResponsiveGrid, PlacesColumnsByTheWindowsTierAndReplacesThem) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new ResponsiveGrid;
+    column->addWidget(grid, 0, Qt::AlignTop);
+    const layout::GridSpans half{12, 12, 12, 6, 6};
+    auto makeBox = [](int height) {
+        auto* box = new QWidget;
+        box->setFixedHeight(height);
+        return box;
+    };
+    grid->addColumn(makeBox(100), half);
+    grid->addColumn(makeBox(150), half);
+    grid->addColumn(makeBox(80), layout::GridSpans{});
+
+    window.resize(1000, 800);  // lg: two halves, then a full row
+    window.show();
+    settle();
+    ResponsiveGridLayout* layout = grid->gridLayout();
+    EXPECT_EQ(layout->tier(), layout::GridTier::lg);
+    EXPECT_EQ(layout->columnWidget(0)->geometry(), QRect(0, 0, 500, 100));
+    EXPECT_EQ(layout->columnWidget(1)->geometry(), QRect(500, 0, 500, 150));
+    EXPECT_EQ(layout->columnWidget(2)->geometry(), QRect(0, 150, 1000, 80));
+    EXPECT_EQ(layout->heightForWidth(1000), 230);
+
+    window.resize(700, 800);  // sm: one column per row
+    settle();
+    EXPECT_EQ(layout->columnWidget(1)->geometry(), QRect(0, 100, 700, 150));
+    EXPECT_EQ(layout->heightForWidth(700), 330);
+
+    QPointer<QWidget> old = layout->columnWidget(0);
+    layout->replaceColumn(0, makeBox(40));
+    settle();
+    EXPECT_EQ(old, nullptr);
+    EXPECT_EQ(layout->columnWidget(1)->geometry().top(), 40);
+}
+
+TEST(DragScrolling, DraggingEmptySpaceScrollsButControlsKeepTheirDrags) {
+    QScrollArea area;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* slider = new QSlider(Qt::Horizontal);
+    auto* filler = new QLabel(QStringLiteral("content"));
+    filler->setMinimumHeight(2000);
+    column->addWidget(slider);
+    column->addWidget(filler);
+    area.setWidget(content);
+    area.setWidgetResizable(true);
+    area.resize(300, 400);
+    area.show();
+    enableDragScrolling(&area);
+    settle();
+    QScrollBar* bar = area.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    const QPoint press(100, 300);
+    QTest::mousePress(filler, Qt::LeftButton, {}, filler->mapFrom(&area, press));
+    QTest::mouseMove(filler, filler->mapFrom(&area, press + QPoint(0, -50)));
+    QTest::mouseMove(filler, filler->mapFrom(&area, press + QPoint(0, -150)));
+    QTest::mouseRelease(filler, Qt::LeftButton, {}, filler->mapFrom(&area, press));
+    EXPECT_EQ(bar->value(), 150) << "the content follows the pointer up";
+
+    bar->setValue(0);
+    settle();
+    const QPoint onSlider = slider->rect().center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, onSlider);
+    QTest::mouseMove(slider, onSlider + QPoint(0, -100));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, onSlider + QPoint(0, -100));
+    EXPECT_EQ(bar->value(), 0) << "a drag that starts on a control stays with the control";
+}
+
+TEST(CustomGestureDetectorWidget, TurnsDragsOverItsChildIntoPatternResults) {
+    auto* child = new QLabel(QStringLiteral("panels"));
+    child->setMinimumSize(400, 400);
+    CustomGestureDetectorWidget area(
+        {std::make_shared<gestures::GestureLine>(gestures::Direction::right)}, child);
+    area.show();
+    settle();
+    QSignalSpy results(&area, &CustomGestureDetectorWidget::result);
+
+    // A click is no drag.
+    QTest::mouseClick(child, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(results.count(), 0);
+
+    // 30 right starts the line and counts again; 70 more make exactly 100, 1 more completes it.
+    QTest::mousePress(child, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(child, QPoint(80, 50));
+    QTest::mouseMove(child, QPoint(150, 50));
+    EXPECT_EQ(results.count(), 0);
+    QTest::mouseMove(child, QPoint(151, 50));
+    ASSERT_EQ(results.count(), 1);
+    EXPECT_TRUE(results.takeFirst().at(0).toBool());
+    QTest::mouseRelease(child, Qt::LeftButton, {}, QPoint(151, 50));
+    EXPECT_EQ(results.count(), 0) << "one result per drag";
+
+    // A drag that ends short reports false.
+    QTest::mousePress(child, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(child, QPoint(90, 50));
+    QTest::mouseRelease(child, Qt::LeftButton, {}, QPoint(90, 50));
+    ASSERT_EQ(results.count(), 1);
+    EXPECT_FALSE(results.takeFirst().at(0).toBool());
+}
+
+TEST(Card, HoldsItsContentInsideItsMarginAndPadding) {
+    Card card;
+    auto* label = new QLabel(QStringLiteral("inside"));
+    card.contentLayout()->addWidget(label);
+    card.setPadding(10);
+    card.resize(200, 100);
+    card.show();
+    settle();
+    EXPECT_EQ(label->geometry().topLeft(), QPoint(Card::kMargin + 10, Card::kMargin + 10));
+    EXPECT_EQ(card.surfaceColor(), theme::cardSurface(card.palette()));
+    card.setSurfaceColor(Qt::white);
+    EXPECT_EQ(card.surfaceColor(), QColor(Qt::white));
+}
