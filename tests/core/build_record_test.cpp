@@ -732,6 +732,8 @@ TEST_F(RefusedRecordTest, EveryFaultIsNamedAndChangesNothing) {
         {"manualresdebuff", Json(100), "manualresdebuff"},
         {"manualEM", Json(1000), "manualEM"},
         {"manualchargedatk", Json(-0.5), "manualchargedatk"},
+        {"manualelementalburst", Json(1e308), "manualelementalburst"},
+        {"manualplungeatk", Json(100000.0), "manualplungeatk"},
         {"stat1EM", Json(1e300), "stat1EM"},
         {"stat3CRpercent", Json(46.9), "stat3CRpercent"},
         {"stat5hp", Json(std::numeric_limits<std::uint64_t>::max()), "stat5hp"},

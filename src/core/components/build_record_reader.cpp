@@ -46,6 +46,10 @@ nlohmann::json parseBuildRecord(std::string_view text) {
 
 namespace {
 
+// The largest value the multiplier fields of the options panel can hold.
+constexpr double kMaxMultiplier = 99999.99;
+
+
 using Json = nlohmann::json;
 using BuffValue = std::variant<bool, std::int64_t, double>;
 
@@ -431,10 +435,14 @@ BuffValue buffValue(const Checker& in, const VariableField& field, const Json& v
                 }
                 return in.integer(field.name, value);
             } else {
-                // The multiplier fields take digits and one point only.
+                // The multiplier fields take digits and one point only, at most 99999.99: a
+                // larger multiplier could overflow a damage value to infinity.
                 const double number = in.fractional(field.name, value);
                 if (number < 0) {
                     Checker::fail(field.name, "must not be negative, found " + describe(value));
+                }
+                if (number > kMaxMultiplier) {
+                    Checker::fail(field.name, "must be at most 99999.99, found " + describe(value));
                 }
                 return number;
             }
