@@ -1,0 +1,17 @@
+#include "components/skill_damage/character_rows.h"
+
+namespace skill_damage {
+
+const std::vector<CharacterBlock>& allCharacterBlocks() {
+    static const std::vector<CharacterBlock> blocks = [] {
+        std::vector<CharacterBlock> all;
+        for (auto* characterBlocks :
+             {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &customCharacterBlocks}) {
+            for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
+        }
+        return all;
+    }();
+    return blocks;
+}
+
+}  // namespace skill_damage

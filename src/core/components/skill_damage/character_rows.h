@@ -1,0 +1,38 @@
+// The row descriptions of the skill damage panel: each character's blocks per card, the weapon
+// rows that close the first card and the reaction rows of the fourth.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "components/skill_damage/row_model.h"
+
+namespace skill_damage {
+
+// Where a character's block stands. `skillLead` blocks open the skill card before its first
+// common gap; `skill` blocks follow that gap.
+enum class CardSlot { normalAttack, skillLead, skill, burst };
+
+// One block: the items a character shows in one place of a card.
+struct CharacterBlock {
+    std::string characterId;
+    CardSlot slot = CardSlot::normalAttack;
+    std::vector<Item> items;
+};
+
+std::vector<CharacterBlock> ganyuBlocks();
+std::vector<CharacterBlock> yoimiyaBlocks();
+std::vector<CharacterBlock> ayakaBlocks();
+std::vector<CharacterBlock> customCharacterBlocks();
+
+// Every character's blocks; built once, in each character's table order.
+const std::vector<CharacterBlock>& allCharacterBlocks();
+
+// The weapon-passive hits, each shown while its weapon is in use.
+std::vector<Item> weaponRows();
+
+// The transformative reactions: plain value lines, or damage rows while the reaction crits
+// are counted.
+std::vector<Item> reactionRows();
+
+}  // namespace skill_damage

@@ -1,0 +1,139 @@
+#include "components/skill_damage/row_model.h"
+
+#include "calculator/global_state.h"
+#include "variables.h"
+
+namespace skill_damage {
+
+EvalContext programContext() {
+    return {variables, GlobalState::instance()};
+}
+
+double Value::operator()(const EvalContext& context) const {
+    struct Read {
+        const EvalContext& context;
+        double operator()(double constant) const { return constant; }
+        double operator()(double Variables::*field) const { return context.vars.*field; }
+        double operator()(const Function& function) const { return function(context); }
+    };
+    return std::visit(Read{context}, source_);
+}
+
+Condition::Condition(bool Variables::*flag)
+    : test_([flag](const EvalContext& c) { return c.vars.*flag; }) {}
+
+Condition whenOff(bool Variables::*flag) {
+    return [flag](const Variables& v) { return !(v.*flag); };
+}
+
+Condition whenWeapon(std::string weaponId) {
+    return
+        [id = std::move(weaponId)](const EvalContext& c) { return c.state.weaponSelect() == id; };
+}
+
+Condition whenCharacter(std::string characterId) {
+    return [id = std::move(characterId)](const Variables& v) { return v.currentcharacter == id; };
+}
+
+ElementChoice elementWhile(bool Variables::*flag, const char* whenOn, const char* otherwise) {
+    return
+        [=](const EvalContext& c) -> std::string_view { return c.vars.*flag ? whenOn : otherwise; };
+}
+
+LabelPiece key(std::string translationKey) {
+    return {.type = LabelPiece::Type::key, .text = std::move(translationKey)};
+}
+
+LabelPiece text(std::string shownAsIs) {
+    return {.type = LabelPiece::Type::text, .text = std::move(shownAsIs)};
+}
+
+LabelPiece number(Value value, NumberForm form) {
+    return {.type = LabelPiece::Type::number, .number = std::move(value), .form = form};
+}
+
+LabelPiece onlyWhile(LabelPiece piece, Condition when) {
+    piece.when = std::move(when);
+    return piece;
+}
+
+Label ratioLabel(std::string translationKey, Value ratio, std::string end) {
+    return {key(std::move(translationKey)), text(":("), number(std::move(ratio)),
+            text(std::move(end))};
+}
+
+Label summedLabel(std::vector<std::string> translationKeys) {
+    Label label;
+    for (std::size_t i = 0; i < translationKeys.size(); ++i) {
+        if (i > 0) label.push_back(text("/"));
+        label.push_back(key(std::move(translationKeys[i])));
+    }
+    label.push_back(text(":"));
+    return label;
+}
+
+Section atk(Value ratio, Condition present) {
+    return {std::move(ratio), helper::SectionStat::allatk, std::move(present)};
+}
+Section def(Value ratio, Condition present) {
+    return {std::move(ratio), helper::SectionStat::alldef, std::move(present)};
+}
+Section hp(Value ratio, Condition present) {
+    return {std::move(ratio), helper::SectionStat::allHP, std::move(present)};
+}
+Section em(Value ratio, Condition present) {
+    return {std::move(ratio), helper::SectionStat::allEM, std::move(present)};
+}
+Section flat(Value ratio, Condition present) {
+    return {std::move(ratio), helper::SectionStat::fix, std::move(present)};
+}
+
+SingleHitRow atkHit(std::string translationKey, Value ratio, ElementChoice element,
+                    helper::AttackKind attack, std::string labelEnd) {
+    SingleHitRow row;
+    row.label = ratioLabel(std::move(translationKey), ratio, std::move(labelEnd));
+    row.sections = {atk(std::move(ratio))};
+    row.element = std::move(element);
+    row.attack = attack;
+    return row;
+}
+
+Variant melt(double k) {
+    return {.reaction = Amplifier::melt, .k = k};
+}
+
+Variant vaporize(double k) {
+    return {.reaction = Amplifier::vaporize, .k = k};
+}
+
+namespace {
+double amplifierMultiplier(const Variables& v, Amplifier reaction) {
+    return reaction == Amplifier::melt ? v.meltmultiplier : v.vaporizemultiplier;
+}
+}  // namespace
+
+Label variantLabel(std::vector<std::string> leadingKeys, Amplifier reaction, double k) {
+    Label label;
+    for (std::string& leading : leadingKeys) label.push_back(key(std::move(leading)));
+    label.push_back(key(reaction == Amplifier::melt ? "Melt" : "Vaporize"));
+    label.push_back(text(":("));
+    label.push_back(
+        number([reaction, k](const Variables& v) { return amplifierMultiplier(v, reaction) * k; },
+               NumberForm::oneDecimal));
+    label.push_back(text("%)"));
+    return label;
+}
+
+std::string labelString(const std::vector<LabelText>& label,
+                        const std::function<std::string(const std::string&)>& translate) {
+    std::string joined;
+    for (const LabelText& piece : label)
+        joined += piece.translate ? translate(piece.text) : piece.text;
+    return joined;
+}
+
+std::string labelString(const std::vector<LabelText>& label) {
+    return labelString(label, [](const std::string& k) { return k; });
+}
+
+}  // namespace skill_damage

@@ -1,0 +1,609 @@
+// Every row of Ganyu, Yoimiya, Kamisato Ayaka and the custom character on the program's own build
+// after a real calculation pass, at the default build and at a changed one. The expected rows are
+// written out here from the characters' row tables (sections, bonuses, element, kind, factor),
+// and their values come from the damage formula called directly.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "buildcalc.h"
+#include "calculator/buff.h"
+#include "calculator/damage_formula.h"
+#include "calculator/global_state.h"
+#include "calculator/helper.h"
+#include "characters/character_manager.h"
+#include "components/skill_damage/skill_damage_model.h"
+#include "util/asset_store.h"
+#include "util/number_text.h"
+#include "variables.h"
+#include "weapons/weapon_manager.h"
+
+namespace {
+
+using namespace skill_damage;
+using helper::BaseSectionItem;
+
+constexpr std::array<std::string_view, 3> kModes{"nc", "exp", "c"};
+
+std::string num(double value) {
+    return util::shortestText(value);
+}
+std::string oneDecimal(double value) {
+    return util::oneDecimalText(value);
+}
+
+struct ExpHit {
+    std::vector<BaseSectionItem> sections;
+    std::vector<double> bonuses{};
+    bool ignoreReaction = false;
+    double factor = 1.0;
+};
+
+struct ExpRow {
+    std::string label;
+    std::string element;
+    std::string kind;
+    std::vector<ExpHit> hits;
+    Colour labelColour = colours::black;
+    bool summed = false;  // several hits summed, else one hit
+};
+
+// One shown line of a card: a top-level row, a gap, a tile's start, its title rows and children.
+enum class Place { row, gap, tile, title, child, childGap };
+
+struct Expected {
+    Place place;
+    std::optional<ExpRow> row{};
+    double gap = 10;
+};
+
+ExpHit atkHit(double ratio, std::vector<double> bonuses = {}) {
+    return {{BaseSectionItem(ratio, "allatk")}, std::move(bonuses)};
+}
+
+ExpRow hit(std::string label, std::string element, std::string kind, double ratio,
+           std::vector<double> bonuses = {}) {
+    return {
+        std::move(label), std::move(element), std::move(kind), {atkHit(ratio, std::move(bonuses))}};
+}
+
+// The same hits with every (or the flagged) factor replaced by k x multiplier / 100, in red.
+ExpRow amplified(const ExpRow& parent, std::string label, double k, double multiplier,
+                 std::vector<bool> scaled = {}) {
+    ExpRow row = parent;
+    row.label = std::move(label);
+    row.labelColour = colours::red500;
+    for (std::size_t i = 0; i < row.hits.size(); ++i) {
+        if (scaled.empty() || scaled[i]) row.hits[i].factor = k * multiplier / 100;
+    }
+    return row;
+}
+
+ExpRow melt(const ExpRow& parent, double k = 1.5) {
+    const double m = variables.meltmultiplier;
+    return amplified(parent, "Melt:(" + oneDecimal(m * k) + "%)", k, m);
+}
+ExpRow vaporize(const ExpRow& parent, double k) {
+    const double m = variables.vaporizemultiplier;
+    return amplified(parent, "Vaporize:(" + oneDecimal(m * k) + "%)", k, m);
+}
+
+// Builders of the expected line lists.
+struct Lines {
+    std::vector<Expected> list;
+    Lines& tile() {
+        list.push_back({Place::tile});
+        return *this;
+    }
+    Lines& title(ExpRow row) {
+        list.push_back({Place::title, std::move(row)});
+        return *this;
+    }
+    // A tile child and the gap of 10 that follows every child.
+    Lines& child(ExpRow row) {
+        list.push_back({Place::child, std::move(row)});
+        list.push_back({Place::childGap});
+        return *this;
+    }
+    Lines& row(ExpRow row) {
+        list.push_back({Place::row, std::move(row)});
+        return *this;
+    }
+    Lines& gap(double height = 10) {
+        list.push_back({Place::gap, std::nullopt, height});
+        return *this;
+    }
+};
+
+struct Shown {
+    Place place;
+    const EvaluatedRow* row = nullptr;
+    double gap = 0;
+};
+
+std::vector<Shown> flatten(const Card& card) {
+    std::vector<Shown> shown;
+    for (const EvaluatedEntry& entry : card.entries) {
+        if (const auto* row = std::get_if<EvaluatedRow>(&entry)) {
+            shown.push_back({Place::row, row});
+        } else if (const auto* gap = std::get_if<EvaluatedGap>(&entry)) {
+            shown.push_back({Place::gap, nullptr, gap->height});
+        } else {
+            const auto& tile = std::get<EvaluatedTile>(entry);
+            shown.push_back({Place::tile});
+            for (const EvaluatedRow& title : tile.title) shown.push_back({Place::title, &title});
+            for (const EvaluatedTileChild& child : tile.children) {
+                if (const auto* childRow = std::get_if<EvaluatedRow>(&child)) {
+                    shown.push_back({Place::child, childRow});
+                } else {
+                    shown.push_back(
+                        {Place::childGap, nullptr, std::get<EvaluatedGap>(child).height});
+                }
+            }
+        }
+    }
+    return shown;
+}
+
+std::string describe(const std::vector<Shown>& shown) {
+    std::string text;
+    for (const Shown& s : shown) {
+        text += std::to_string(static_cast<int>(s.place)) + " " +
+                (s.row ? labelString(s.row->label) : util::shortestText(s.gap)) + "\n";
+    }
+    return text;
+}
+
+// Checks the card line by line; damage rows against the formula on the program's build.
+void expectCard(const Card& card, const std::vector<Expected>& expected) {
+    SCOPED_TRACE(card.key);
+    const std::vector<Shown> shown = flatten(card);
+    ASSERT_EQ(shown.size(), expected.size()) << describe(shown);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        ASSERT_EQ(shown[i].place, expected[i].place) << describe(shown);
+        if (!expected[i].row) {
+            EXPECT_EQ(shown[i].gap, expected[i].place == Place::tile ? 0 : expected[i].gap);
+            continue;
+        }
+        const ExpRow& want = *expected[i].row;
+        const EvaluatedRow& got = *shown[i].row;
+        EXPECT_EQ(labelString(got.label), want.label);
+        EXPECT_EQ(got.labelColour, want.labelColour) << want.label;
+        EXPECT_EQ(got.element, want.element) << want.label;
+        EXPECT_EQ(got.kind, want.summed ? RowKind::summed : RowKind::single) << want.label;
+        ASSERT_TRUE(got.damage.has_value()) << want.label;
+        for (std::size_t m = 0; m < 3; ++m) {
+            double value = 0.0;
+            for (const ExpHit& h : want.hits) {
+                value += helper::calcDMG(h.sections, h.bonuses, want.element, want.kind, kModes[m],
+                                         {.ignorereaction = h.ignoreReaction}) *
+                         h.factor;
+            }
+            EXPECT_DOUBLE_EQ(got.damage->values[m], value) << want.label << " " << kModes[m];
+            EXPECT_EQ(got.damage->texts[m], oneDecimal(value)) << want.label;
+            EXPECT_DOUBLE_EQ(got.damage->barWidths[m],
+                             helper::barWidth(value, GlobalState::instance().dmgScale()));
+            if (want.hits.front().sections.front().ratio() > 0 && want.element != "diy") {
+                EXPECT_GT(value, 0) << want.label;
+            }
+        }
+        EXPECT_EQ(got.damage->colours, elementShades(want.element).value().asArray()) << want.label;
+    }
+}
+
+const Card& cardNamed(const SkillDamageModel& model, std::string_view key) {
+    for (const Card& card : model.cards) {
+        if (card.key == key) return card;
+    }
+    throw std::out_of_range(std::string(key));
+}
+
+// The program's build is one per process: each test records what it changes and puts it back.
+class SkillDamageCharacters : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        util::setAssetStore(std::make_shared<util::FolderAssetStore>(SULDANE_SOURCE_DIR));
+        CharacterManager::resetForTests();
+        CharacterManager::init();
+        WeaponManager::resetForTests();
+        WeaponManager::init();
+        BuffPool::resetForTests();
+        BuffPool::init();
+    }
+
+    void SetUp() override {
+        GlobalState& gs = GlobalState::instance();
+        saved_ = {gs.currentCharacter(), gs.level(),
+                  gs.natkLv(),           gs.eskillLv(),
+                  gs.eburstLv(),         gs.weaponRef(),
+                  gs.dmgScale(),         gs.getArtifactAttribute(ArtifactType::flower)};
+        variables = Variables{};
+        // The switches the program's build starts with, for its bow and two blizzard sets.
+        buildcalc::weaponstatcontrol();
+        helper::artifactstatcontrol("A", gs.artifactSetA());
+        helper::artifactstatcontrol("B", gs.artifactSetB());
+    }
+
+    void TearDown() override {
+        GlobalState& gs = GlobalState::instance();
+        gs.getArtifactAttribute(ArtifactType::flower) = saved_.flower;
+        gs.setLevel(saved_.level);
+        gs.setNatkLv(saved_.natkLv);
+        gs.setEskillLv(saved_.eskillLv);
+        gs.setEburstLv(saved_.eburstLv);
+        gs.setWeaponRef(saved_.weaponRef);
+        gs.setDmgScale(saved_.dmgScale);
+        variables = Variables{};
+        variables.currentcharacter = saved_.character;
+        gs.setCurrentCharacter(saved_.character);
+    }
+
+    // Makes `id` current as the drawer does; the setter runs the pass.
+    static void useCharacter(const std::string& id) {
+        variables.currentcharacter = id;
+        GlobalState::instance().setCurrentCharacter(id);
+    }
+
+    // Higher levels and talents, a refined bow and Elemental Mastery for the amplifiers.
+    static void changeBuild() {
+        GlobalState& gs = GlobalState::instance();
+        gs.setLevel(90);
+        gs.setNatkLv(10);
+        gs.setEskillLv(9);
+        gs.setEburstLv(10);
+        gs.setWeaponRef(5);
+        gs.setDmgScale(7);
+        gs.setArtifactAttrOn(ArtifactType::flower, ArtifactAttr::em, true);
+        gs.setArtifactAttrValue(ArtifactType::flower, ArtifactAttr::em, 187);
+    }
+
+    struct Saved {
+        std::string character;
+        std::int64_t level, natkLv, eskillLv, eburstLv, weaponRef, dmgScale;
+        ArtifactAttribute flower;
+    };
+    Saved saved_{"", 0, 0, 0, 0, 0, 0, ArtifactAttribute(ArtifactAttr::hp)};
+};
+
+std::vector<Expected> ganyuNormal() {
+    const Variables& v = variables;
+    const ExpRow charged = hit("Charged Aim Shoot Damage:(" + num(v.ganyuChargedAimShootDMG) + "%)",
+                               "cryo", "charged", v.ganyuChargedAimShootDMG);
+    const ExpRow arrow = hit("Frostflake Arrow:(" + num(v.ganyuFrostflakeArrowDMG) + "%)", "cryo",
+                             "charged", v.ganyuFrostflakeArrowDMG);
+    const ExpRow bloom = hit("Frostflake Bloom:(" + num(v.ganyuFrostflakeArrowBloomDMG) + "%)",
+                             "cryo", "charged", v.ganyuFrostflakeArrowBloomDMG, {v.amosDMGpercent});
+    const ExpRow all{"Frostflake Arrow All:",
+                     "cryo",
+                     "charged",
+                     {atkHit(v.ganyuFrostflakeArrowDMG),
+                      atkHit(v.ganyuFrostflakeArrowBloomDMG, {v.amosDMGpercent})},
+                     colours::black,
+                     true};
+    const auto plain = [&](const char* key, double ratio, const char* kind) {
+        return hit(std::string(key) + ":(" + num(ratio) + "%)", "physical", kind, ratio);
+    };
+    Lines lines;
+    lines.tile()
+        .title(charged)
+        .child(melt(charged))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "normal"))
+        .child(plain("6-Hit Damage", v.natk6hitDMG, "normal"))
+        .child(plain("Aim Shoot Damage", v.natkAimShootDMG, "normal"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+    lines.tile().title(arrow).child(melt(arrow));
+    lines.tile().title(bloom).child(melt(bloom));
+    lines.tile().title(all).child(melt(all));
+    lines.gap();
+    return lines.list;
+}
+
+std::vector<Expected> ganyuSkillAfterHpLine() {
+    const Variables& v = variables;
+    const ExpRow qilin = hit("Trail of the Qilin DMG:(" + num(v.ganyuTrailoftheQilinDMG) + "%)",
+                             "cryo", "skill", v.ganyuTrailoftheQilinDMG);
+    Lines lines;
+    lines.gap().tile().title(qilin).child(melt(qilin)).gap();
+    return lines.list;
+}
+
+std::vector<Expected> ganyuBurst() {
+    const Variables& v = variables;
+    const ExpRow shower =
+        hit("Celestial Shower/per Ice Shard:(" + num(v.ganyuCelestialShowerDMG) + "%)", "cryo",
+            "burst", v.ganyuCelestialShowerDMG);
+    Lines lines;
+    lines.tile().title(shower).child(melt(shower));
+    return lines.list;
+}
+
+void expectGanyu() {
+    const SkillDamageModel model = buildSkillDamageModel();
+    ASSERT_EQ(model.cards.size(), 4U);
+    expectCard(cardNamed(model, "normal"), ganyuNormal());
+    expectCard(cardNamed(model, "burst"), ganyuBurst());
+
+    // The skill card opens with the construct's HP: a text line, then its bar of HP / 500.
+    const Card& skill = cardNamed(model, "skill");
+    ASSERT_GE(skill.entries.size(), 2U);
+    const double hp = variables.ganyuTrailoftheQilinHPvalue;
+    EXPECT_GT(hp, 0);
+    const auto& text = std::get<EvaluatedRow>(skill.entries[0]);
+    EXPECT_EQ(labelString(text.label), "Trail of the Qilin HP:(" + util::fixedText(hp, 1) + ")");
+    EXPECT_FALSE(text.bar.has_value());
+    const auto& bar = std::get<EvaluatedRow>(skill.entries[1]);
+    EXPECT_TRUE(bar.label.empty());
+    ASSERT_TRUE(bar.bar.has_value());
+    EXPECT_DOUBLE_EQ(bar.bar->width, hp / 500);
+    EXPECT_EQ(bar.bar->colour, colours::grey900);
+    Card rest = skill;
+    rest.entries.erase(rest.entries.begin(), rest.entries.begin() + 2);
+    expectCard(rest, ganyuSkillAfterHpLine());
+}
+
+TEST_F(SkillDamageCharacters, GanyuAtTheDefaultBuild) {
+    useCharacter("10000037");
+    ASSERT_GT(variables.amosDMGpercent, 0);
+    expectGanyu();
+}
+
+TEST_F(SkillDamageCharacters, GanyuAtAChangedBuild) {
+    useCharacter("10000037");
+    const double meltBefore = variables.meltmultiplier;
+    const double chargedBefore = variables.ganyuChargedAimShootDMG;
+    changeBuild();
+    EXPECT_NE(variables.meltmultiplier, meltBefore);
+    EXPECT_NE(variables.ganyuChargedAimShootDMG, chargedBefore);
+    expectGanyu();
+}
+
+void expectYoimiya() {
+    const Variables& v = variables;
+    const double t = v.yoimiyaTeikaFireDanceBonus;
+    const auto plain = [&](const char* key, double ratio, const char* kind,
+                           const char* end = "%)") {
+        return hit(std::string(key) + ":(" + num(ratio) + end, "physical", kind, ratio);
+    };
+    const ExpRow charged =
+        hit("Charged Aim Shoot Damage:(" + num(v.yoimiyaChargedAimShootDMG) + "%)", "pyro",
+            "charged", v.yoimiyaChargedAimShootDMG);
+    Lines normal;
+    normal.tile()
+        .title(charged)
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "normal", "% ×2)"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal", "% ×2)"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "normal"))
+        .child(plain("Aim Shoot Damage", v.natkAimShootDMG, "normal"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+    normal.gap().row(hit("Kindling Arrow:(" + num(v.yoimiyaKindlingArrowDMG) + "% ×3)", "pyro",
+                         "charged", v.yoimiyaKindlingArrowDMG));
+    normal.gap();
+
+    const auto teika = [&](double multiplier) { return multiplier * t / 100; };
+    ExpRow loop{"Teika Fire Dance/per loop:", "pyro", "normal", {}, colours::black, true};
+    for (double multiplier : {v.natk1hitDMG, v.natk1hitDMG, v.natk2hitDMG, v.natk3hitDMG,
+                              v.natk4hitDMG, v.natk4hitDMG, v.natk5hitDMG}) {
+        loop.hits.push_back(atkHit(teika(multiplier)));
+    }
+    ExpRow loopVaporize = amplified(loop, "Vaporize:147Type", 1.5, v.vaporizemultiplier,
+                                    {true, false, false, true, false, false, true});
+    loopVaporize.labelColour = colours::red900;
+    const auto skillHit = [&](const char* key, double multiplier, const char* end) {
+        return hit(std::string(key) + ":(" + num(multiplier) + "%*" + num(t) + end, "pyro",
+                   "normal", teika(multiplier));
+    };
+    Lines skill;
+    skill.gap()
+        .tile()
+        .title(loop)
+        .child(loopVaporize)
+        .child(skillHit("1-Hit Damage", v.natk1hitDMG, "% ×2)"))
+        .child(skillHit("2-Hit Damage", v.natk2hitDMG, "%)"))
+        .child(skillHit("3-Hit Damage", v.natk3hitDMG, "%)"))
+        .child(skillHit("4-Hit Damage", v.natk4hitDMG, "% ×2)"))
+        .child(skillHit("5-Hit Damage", v.natk5hitDMG, "%)"));
+    skill.gap();
+
+    const ExpRow ryukin = hit("Ryukin Saxifrage:(" + num(v.yoimiyaRyukinSaxifrageDMG) + "%)",
+                              "pyro", "burst", v.yoimiyaRyukinSaxifrageDMG);
+    const ExpRow aurous = hit("Aurous Blaze:(" + num(v.yoimiyaAurousBlazeDMG) + "%)", "pyro",
+                              "burst", v.yoimiyaAurousBlazeDMG);
+    Lines burst;
+    burst.tile().title(ryukin).child(vaporize(ryukin, 1.5)).child(melt(ryukin, 2));
+    burst.tile().title(aurous).child(vaporize(aurous, 1.5)).child(melt(aurous, 2));
+
+    const SkillDamageModel model = buildSkillDamageModel();
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, YoimiyaAtTheDefaultBuild) {
+    useCharacter("10000049");
+    ASSERT_GT(variables.yoimiyaTeikaFireDanceBonus, 0);
+    expectYoimiya();
+}
+
+TEST_F(SkillDamageCharacters, YoimiyaAtAChangedBuild) {
+    useCharacter("10000049");
+    changeBuild();
+    expectYoimiya();
+}
+
+void expectAyaka(const char* infusedElement) {
+    const Variables& v = variables;
+    const auto plain = [&](const char* key, double ratio, const char* kind,
+                           const char* end = "%)") {
+        return hit(std::string(key) + ":(" + num(ratio) + end, infusedElement, kind, ratio);
+    };
+    Lines normal;
+    normal.tile()
+        .title(plain("Charged Attack Damage", v.natkChargedAttackDMG, "charged", "% ×3)"))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal", "% ×3)"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "normal"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+    normal.gap();
+
+    const ExpRow hyouka =
+        hit("Hyouka:(" + num(v.ayakaHyoukaDMG) + "%)", "cryo", "skill", v.ayakaHyoukaDMG);
+    Lines skill;
+    skill.gap().tile().title(hyouka).child(melt(hyouka)).gap();
+
+    const ExpRow cutting = hit("Soumetsu(Cutting):(" + num(v.ayakaSoumetsuCuttingDMG) + "%)",
+                               "cryo", "burst", v.ayakaSoumetsuCuttingDMG);
+    const ExpRow bloom = hit("Soumetsu(Bloom):(" + num(v.ayakaSoumetsuBloomDMG) + "%)", "cryo",
+                             "burst", v.ayakaSoumetsuBloomDMG);
+    Lines burst;
+    burst.tile().title(cutting).child(melt(cutting));
+    burst.tile().title(bloom).child(melt(bloom));
+
+    const SkillDamageModel model = buildSkillDamageModel();
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, KamisatoAyakaAtTheDefaultBuild) {
+    useCharacter("10000002");
+    expectAyaka("physical");
+}
+
+TEST_F(SkillDamageCharacters, KamisatoAyakaWithHerInfusionAtAChangedBuild) {
+    useCharacter("10000002");
+    changeBuild();
+    variables.ayakacryoinfusionOn = true;
+    GlobalState::instance().updateBuff();
+    expectAyaka("cryo");
+}
+
+// One attack type's tile: every element's hit of M % of ATK, the amplifiers after their rows.
+void addCustomTile(Lines& lines, const std::string& typeKey, double m, const char* kind) {
+    const Variables& v = variables;
+    const auto row = [&](const char* elementKey, const char* element) {
+        return hit(std::string(elementKey) + typeKey + ":(" + num(m) + "%)", element, kind, m);
+    };
+    const auto amplifiedRow = [&](const ExpRow& parent, const char* elementKey,
+                                  const char* reaction, double k, double multiplier) {
+        return amplified(
+            parent, std::string(elementKey) + reaction + ":(" + oneDecimal(multiplier * k) + "%)",
+            k, multiplier);
+    };
+    const ExpRow cryo = row("Cryo", "cryo");
+    const ExpRow pyro = row("Pyro", "pyro");
+    const ExpRow hydro = row("Hydro", "hydro");
+    lines.tile()
+        .title(row("Physical", "physical"))
+        .child(cryo)
+        .child(amplifiedRow(cryo, "Cryo", "Melt", 1.5, v.meltmultiplier))
+        .child(pyro)
+        .child(amplifiedRow(pyro, "Pyro", "Vaporize", 1.5, v.vaporizemultiplier))
+        .child(amplifiedRow(pyro, "Pyro", "Melt", 2, v.meltmultiplier))
+        .child(row("Anemo", "anemo"))
+        .child(row("Electro", "electro"))
+        .child(row("Geo", "geo"))
+        .child(hydro)
+        .child(amplifiedRow(hydro, "Hydro", "Vaporize", 2, v.vaporizemultiplier))
+        .child(row("Dendro", "dendro"));
+}
+
+void expectCustomCharacter() {
+    const Variables& v = variables;
+    Lines normal;
+    normal.gap();
+    addCustomTile(normal, "Normal Attack Damage", v.manualnormalatk, "normal");
+    addCustomTile(normal, "Charged Attack Damage", v.manualchargedatk, "charged");
+    addCustomTile(normal, "Plunge Damage", v.manualplungeatk, "plunge");
+    Lines skill;
+    skill.gap().gap();
+    addCustomTile(skill, "Elemental Skill Damage", v.manualelementalskill, "skill");
+    Lines burst;
+    addCustomTile(burst, "Elemental Burst Damage", v.manualelementalburst, "burst");
+
+    const SkillDamageModel model = buildSkillDamageModel();
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, CustomCharacterAtItsStartingMultipliers) {
+    useCharacter("diy");
+    const SkillDamageModel model = buildSkillDamageModel();
+    std::vector<std::string> titles;
+    for (const char* key : {"normal", "skill", "burst"}) {
+        for (const EvaluatedEntry& entry : cardNamed(model, key).entries) {
+            if (const auto* tile = std::get_if<EvaluatedTile>(&entry)) {
+                titles.push_back(labelString(tile->title.front().label));
+            }
+        }
+    }
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{
+                  "PhysicalNormal Attack Damage:(100.0%)", "PhysicalCharged Attack Damage:(200.0%)",
+                  "PhysicalPlunge Damage:(200.0%)", "PhysicalElemental Skill Damage:(300.0%)",
+                  "PhysicalElemental Burst Damage:(500.0%)"}));
+    expectCustomCharacter();
+}
+
+TEST_F(SkillDamageCharacters, CustomCharacterFollowsTypedMultipliersAtAChangedBuild) {
+    useCharacter("diy");
+    changeBuild();
+    variables.manualnormalatk = 150.25;
+    variables.manualchargedatk = 0.0;
+    variables.manualplungeatk = 62.72;
+    variables.manualelementalskill = 333.3;
+    variables.manualelementalburst = 1000.0;
+    GlobalState::instance().updateBuff();
+    ASSERT_GT(variables.meltmultiplier, 0);
+    expectCustomCharacter();
+}
+
+TEST_F(SkillDamageCharacters, WeaponRowsShowTheHitsThePassWorkedOut) {
+    useCharacter("10000037");
+    GlobalState& gs = GlobalState::instance();
+    const std::string weapon = gs.weaponSelect();
+    gs.setWeaponSelect("13409");
+    buildcalc::weaponstatcontrol();
+    gs.setWeaponRef(1);
+
+    const SkillDamageModel model = buildSkillDamageModel();
+    const auto& entries = cardNamed(model, "normal").entries;
+    ASSERT_GE(entries.size(), 3U);
+    const auto& spine = std::get<EvaluatedRow>(entries[entries.size() - 3]);
+    const auto& gap = std::get<EvaluatedGap>(entries[entries.size() - 2]);
+    const auto& cryo = std::get<EvaluatedRow>(entries[entries.size() - 1]);
+    EXPECT_EQ(labelString(spine.label), "Dragon Spine:(80%)");
+    EXPECT_EQ(gap.height, 10);
+    EXPECT_EQ(labelString(cryo.label), "Dragon SpineCryo:(200%)");
+    EXPECT_GT(variables.dragonspinedmgnc, 0);
+    EXPECT_EQ(spine.damage->values,
+              (std::array<double, 3>{variables.dragonspinedmgnc, variables.dragonspinedmgexp,
+                                     variables.dragonspinedmgc}));
+    EXPECT_EQ(cryo.damage->values, (std::array<double, 3>{variables.dragonspinecryodmgnc,
+                                                          variables.dragonspinecryodmgexp,
+                                                          variables.dragonspinecryodmgc}));
+
+    gs.setWeaponSelect(weapon);
+    buildcalc::weaponstatcontrol();
+    gs.setWeaponRef(1);
+}
+
+}  // namespace
