@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "buildcalc/pass_context.h"
 #include "calculator/global_state.h"
 #include "characters/character.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 #include "weapons/weapon.h"
 
@@ -47,9 +49,7 @@ Character makeCharacter(const std::string& id, const CharacterStats& s = {}) {
                         {"charge_efficiency", s.er},
                         {"attack_percent", s.atkPercent}});
     }
-    const json record = {{"id", id},        {"ENname", "Fixture"}, {"element", "ice"},
-                         {"weapon", "bow"}, {"rarity", 5},         {"leveldata", rows}};
-    return Character::fromJson(record, "", json(1), json(false), json(true));
+    return test_support::fixtureCharacter(id, "ice", "bow", std::move(rows));
 }
 
 // Stats of the weapon's rows at levels 80 and 90; percentages as fractions like the assets.
@@ -73,8 +73,7 @@ Weapon makeWeapon(const std::string& id, const WeaponStats& s = {}) {
                         {"element_mastery", s.em},
                         {"charge_efficiency", s.er}});
     }
-    const json record = {{"id", id}, {"ENname", "Fixture"}, {"type", "bow"}, {"leveldata", rows}};
-    return Weapon::fromJson(record, "", json(false));
+    return test_support::fixtureWeapon(id, std::move(rows));
 }
 
 json readAsset(const std::string& relative) {
@@ -82,17 +81,14 @@ json readAsset(const std::string& relative) {
     return json::parse(in);
 }
 
-constexpr ArtifactType kPieces[] = {ArtifactType::flower, ArtifactType::plume, ArtifactType::sands,
-                                    ArtifactType::goblet, ArtifactType::circlet};
-
 // Every case starts from the initial variables and a build whose calculation does nothing. The
 // pieces are 3-star, which the main-stat table does not hold, so no main stat adds anything until
 // a case gives a piece 5 stars again. The weapon-passive flags that start true (khajOn, hunterOn,
 // ...) are cleared as the weapon switch clears them for a weapon without passive.
-class BaseStatsTest : public ::testing::Test {
+class BaseStatsTest : public test_support::FreshVariables {
   protected:
     void SetUp() override {
-        variables = Variables{};
+        FreshVariables::SetUp();
         gs = std::make_unique<GlobalState>([] {});
         character = makeCharacter("10000037");
         weapon = makeWeapon("15400");
@@ -100,9 +96,8 @@ class BaseStatsTest : public ::testing::Test {
         variables.hunterOn = false;
         variables.amos1On = false;
         variables.amos2On = false;
-        for (ArtifactType piece : kPieces) gs->setArtifactStar(piece, 3);
+        test_support::setEveryStar(*gs, 3);
     }
-    void TearDown() override { variables = Variables{}; }
 
     // Makes `id` the current character everywhere the pass looks, with a fixture record.
     void useCharacter(const std::string& id, const CharacterStats& stats = {}) {
@@ -116,14 +111,10 @@ class BaseStatsTest : public ::testing::Test {
         weapon = makeWeapon(id, stats);
     }
     void sub(ArtifactType piece, ArtifactAttr attr, double value) {
-        gs->setArtifactAttrValue(piece, attr, value);
-        gs->setArtifactAttrOn(piece, attr, true);
+        test_support::setSubStat(*gs, piece, attr, value);
     }
-    // A 5-star level-20 main stat on `piece`.
     void mainStat(ArtifactType piece, ArtifactAttr attr) {
-        gs->setArtifactStar(piece, 5);
-        gs->setArtifactLevel(piece, 20);
-        gs->setArtifactMainAttr(piece, attr);
+        test_support::setMainStat(*gs, piece, attr);
     }
 
     void run() {
@@ -338,11 +329,7 @@ bool Variables::*switchMember(std::string_view name) {
     return &Variables::vsetOn;
 }
 
-class AnyBuffOnTest : public ::testing::Test {
-  protected:
-    void SetUp() override { variables = Variables{}; }
-    void TearDown() override { variables = Variables{}; }
-};
+using AnyBuffOnTest = test_support::FreshVariables;
 
 TEST_F(AnyBuffOnTest, TheSwitchListIsThePartsList) {
     std::set<std::string_view> listed;

@@ -16,6 +16,7 @@
 #include "calculator/element_type.h"
 #include "calculator/global_state.h"
 #include "characters/character.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 #include "weapons/weapon.h"
 
@@ -45,13 +46,8 @@ std::string weaponName(std::string_view id, std::string_view fallback) {
 
 Character makeCharacter(std::string_view id, std::string_view element = "ice",
                         std::string_view weaponType = "bow") {
-    const json record = {{"id", id},
-                         {"ENname", "Fixture"},
-                         {"element", elementName(id, element)},
-                         {"weapon", weaponName(id, weaponType)},
-                         {"rarity", 5},
-                         {"leveldata", json::array({{{"level", "90"}, {"base_hp", 1000.0}}})}};
-    return Character::fromJson(record, "", json(1), json(false), json(true));
+    return test_support::fixtureCharacter(id, elementName(id, element), weaponName(id, weaponType),
+                                          json::array({{{"level", "90"}, {"base_hp", 1000.0}}}));
 }
 
 // Level-row stats of a fixture weapon, as fractions like the assets.
@@ -70,34 +66,27 @@ Weapon makeWeapon(std::string_view id, const WeaponRow& s = {}) {
                       {"physical_add_hurt", s.physical},
                       {"ice_add_hurt", s.ice},
                       {"fire_add_hurt", s.fire}};
-    const json record = {
-        {"id", id}, {"ENname", "Fixture"}, {"type", "bow"}, {"leveldata", json::array({row})}};
-    return Weapon::fromJson(record, "", json(false));
+    return test_support::fixtureWeapon(id, json::array({row}));
 }
-
-constexpr ArtifactType kPieces[] = {ArtifactType::flower, ArtifactType::plume, ArtifactType::sands,
-                                    ArtifactType::goblet, ArtifactType::circlet};
 
 // Every case starts from the initial variables with the switches that start on for the default
 // build (the default bow's passive, the default set) cleared, and 3-star pieces, which the
 // main-stat table does not hold, so that no main stat adds anything unless a case asks for it.
-class BonusesTest : public ::testing::Test {
+class BonusesTest : public test_support::FreshVariables {
   protected:
     void SetUp() override {
-        variables = Variables{};
+        FreshVariables::SetUp();
         variables.amos1On = false;
         variables.amos2On = false;
         variables.blizzard2On = false;
         variables.blizzard4cryoOn = false;
         variables.blizzard4frozenOn = false;
         variables.totalERpercent = 100;  // what the earlier step gives without any ER bonus
-        for (ArtifactType piece : kPieces) gs.setArtifactStar(piece, 3);
+        test_support::setEveryStar(gs, 3);
         gs.setWeaponLv(kWeaponLevel);
         gs.setLevel(90);
         useCharacter(kPlainCharacter);
     }
-    void TearDown() override { variables = Variables{}; }
-
     void useCharacter(std::string_view id, std::string_view element = "ice",
                       std::string_view weaponType = "bow") {
         gs.setCurrentCharacter(std::string(id));
@@ -109,15 +98,9 @@ class BonusesTest : public ::testing::Test {
         gs.setWeaponRef(r);
         weapon = makeWeapon(id, row);
     }
-    // A 5-star level-20 main stat on `piece`.
-    void main(ArtifactType piece, ArtifactAttr attr) {
-        gs.setArtifactStar(piece, 5);
-        gs.setArtifactLevel(piece, 20);
-        gs.setArtifactMainAttr(piece, attr);
-    }
+    void main(ArtifactType piece, ArtifactAttr attr) { test_support::setMainStat(gs, piece, attr); }
     void sub(ArtifactType piece, ArtifactAttr attr, double value) {
-        gs.setArtifactAttrValue(piece, attr, value);
-        gs.setArtifactAttrOn(piece, attr, true);
+        test_support::setSubStat(gs, piece, attr, value);
     }
 
     void run() {

@@ -31,11 +31,8 @@ std::vector<std::variant<bool, std::int64_t, double>> recordInputs() {
     return values;
 }
 
-class BuffPanelControls : public ::testing::Test {
+class BuffPanelControls : public BuffPanelFixture {
   protected:
-    void SetUp() override { variables = Variables{}; }
-    void TearDown() override { variables = Variables{}; }
-
     // Runs the action as the user's and checks that it ran one buff update and one calculation.
     void act(const Control& control, const UserAction& action) {
         const std::int64_t updates = gs.buffUpdates();
@@ -51,10 +48,6 @@ class BuffPanelControls : public ::testing::Test {
         for (const ChipView& chip : evaluate(control, gs).chips) selected.push_back(chip.selected);
         return selected;
     }
-
-    int passes = 0;
-    GlobalState gs{[this] { ++passes; }};
-    TestBuffPanel panel{gs};
 };
 
 TEST_F(BuffPanelControls, InfoChipShowsSelectedAndItsTapOnlyRecalculates) {

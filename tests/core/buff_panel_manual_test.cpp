@@ -35,15 +35,7 @@ std::vector<const Control*> controlsOf(const Block& block) {
     return controls;
 }
 
-class BuffPanelTiles : public ::testing::Test {
-  protected:
-    void SetUp() override { variables = Variables{}; }
-    void TearDown() override { variables = Variables{}; }
-
-    int passes = 0;
-    GlobalState gs{[this] { ++passes; }};
-    TestBuffPanel panel{gs};
-};
+using BuffPanelTiles = BuffPanelFixture;
 
 // ---------------------------------------------------------------------------------------------
 // The card
@@ -357,14 +349,7 @@ TEST_F(BuffPanelTiles, AMultiplierTypedAsAnEndlessNumberStaysFiniteAndSoDoesItsD
 // The program's build with the packaged catalogs, for checks on the calculation's results.
 class BuffPanelResults : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        previousStore_ =
-            util::setAssetStore(std::make_shared<util::FolderAssetStore>(SULDANE_SOURCE_DIR));
-        CharacterManager::resetForTests();
-        WeaponManager::resetForTests();
-        CharacterManager::init();
-        WeaponManager::init();
-    }
+    static void SetUpTestSuite() { previousStore_ = test_support::usePackagedCatalogs(); }
     static void TearDownTestSuite() {
         CharacterManager::resetForTests();
         WeaponManager::resetForTests();

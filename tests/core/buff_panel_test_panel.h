@@ -1,7 +1,9 @@
 // An options panel state for tests: it has no widget to rebuild.
 #pragma once
 
+#include "calculator/global_state.h"
 #include "calculator/panel_states.h"
+#include "support/pass_fixture.h"
 
 class TestBuffPanel : public BuffPanelState {
   public:
@@ -9,4 +11,12 @@ class TestBuffPanel : public BuffPanelState {
 
   protected:
     void markNeedsBuild() override {}
+};
+
+// Fresh variables, a build state that counts the calculations it starts, and a panel over it.
+class BuffPanelFixture : public test_support::FreshVariables {
+  protected:
+    int passes = 0;
+    GlobalState gs{[this] { ++passes; }};
+    TestBuffPanel panel{gs};
 };

@@ -12,7 +12,7 @@
 
 #include "characters/color_theme.h"
 #include "generated/json/base/json_convert_content.h"
-#include "logging.h"
+#include "support/pass_fixture.h"
 #include "weapons/weapon.h"
 #include "weapons/weapon_manager.h"
 
@@ -31,13 +31,7 @@ Weapon weaponWithRows(const json& rows) {
 }
 
 // Silences the debug console while a test reads deliberately odd JSON.
-class QuietConsole : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        logging::setDebugSink([](const std::string&) {});
-    }
-    void TearDown() override { logging::setDebugSink({}); }
-};
+using QuietConsole = test_support::DebugConsoleCapture;
 
 using CharacterLevels = QuietConsole;
 

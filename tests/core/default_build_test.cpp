@@ -7,13 +7,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <memory>
 #include <string>
 
 #include "calculator/buff.h"
 #include "calculator/global_state.h"
 #include "characters/character_manager.h"
-#include "util/asset_store.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 #include "weapons/weapon_manager.h"
 
@@ -47,12 +46,8 @@ TEST(DefaultBuild, TotalsOfTheDefaultBuildFollowTheDataFiles) {
         return;
     }
 
-    CharacterManager::resetForTests();
-    WeaponManager::resetForTests();
+    test_support::usePackagedCatalogs();
     BuffPool::resetForTests();
-    util::setAssetStore(std::make_shared<util::FolderAssetStore>(SULDANE_SOURCE_DIR));
-    CharacterManager::init();
-    WeaponManager::init();
     BuffPool::init();
     ASSERT_FALSE(CharacterManager::initError().has_value());
     ASSERT_FALSE(WeaponManager::initError().has_value());

@@ -9,7 +9,7 @@
 
 #include "characters/character_entity.h"
 #include "generated/json/base/json_convert_content.h"
-#include "logging.h"
+#include "support/pass_fixture.h"
 #include "weapons/weapon_entity.h"
 
 namespace {
@@ -30,13 +30,8 @@ fs::path assetDir(const char* kind) {
 }
 
 // Collects debug console lines so a case can say which conversion, if any, complained.
-class EntityJsonTest : public ::testing::Test {
+class EntityJsonTest : public test_support::DebugConsoleCapture {
   protected:
-    void SetUp() override {
-        logging::setDebugSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    void TearDown() override { logging::setDebugSink({}); }
-
     void expectDebugLineFor(const std::string& type) {
         if (type.empty()) {
             EXPECT_TRUE(lines.empty()) << lines.front();
@@ -46,8 +41,6 @@ class EntityJsonTest : public ::testing::Test {
         }
         lines.clear();
     }
-
-    std::vector<std::string> lines;
 };
 
 // Runs `write` and returns the name carried by the NotInitializedError it raises.

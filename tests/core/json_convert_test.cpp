@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "characters/character_entity.h"
-#include "logging.h"
+#include "support/pass_fixture.h"
 #include "weapons/weapon_entity.h"
 
 namespace {
@@ -19,13 +19,8 @@ namespace {
 using nlohmann::json;
 
 // Collects the debug console lines written while a test runs.
-class JsonConvertTest : public ::testing::Test {
+class JsonConvertTest : public test_support::DebugConsoleCapture {
   protected:
-    void SetUp() override {
-        logging::setDebugSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    void TearDown() override { logging::setDebugSink({}); }
-
     // Checks that exactly one debug line was written (and for which target type), then forgets it.
     void expectLines(bool wanted, const std::string& type) {
         if (wanted) {
@@ -36,8 +31,6 @@ class JsonConvertTest : public ::testing::Test {
         }
         lines.clear();
     }
-
-    std::vector<std::string> lines;
 };
 
 template <class T>

@@ -11,18 +11,13 @@
 #include "buildcalc/pass_context.h"
 #include "calculator/global_state.h"
 #include "characters/character.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 #include "weapons/weapon.h"
 
 namespace {
 
 using V = Variables;
-
-Weapon weaponWithId(const std::string& id) {
-    WeaponEntity entity;
-    entity.id = id;
-    return Weapon(std::move(entity), "", false);
-}
 
 struct HitFields {
     const char* name;
@@ -58,12 +53,8 @@ const HitFields& hit(const std::string& name) {
 
 // A pass over a build whose calculation does nothing. Inputs start so that a hit's non-crit value
 // is 1000 x k: ATK 1000, no DMG bonus, DEF fully removed, Physical resistance multiplier 1.
-struct HitPass : ::testing::Test {
-    GlobalState gs{[] {}};
-    Character character = Character::getEmptyDiyCharacter();
-
+struct HitPass : test_support::EmptyBuildPass {
     void SetUp() override { reset(); }
-    void TearDown() override { variables = Variables{}; }
 
     void reset() {
         variables = Variables{};
@@ -76,7 +67,7 @@ struct HitPass : ::testing::Test {
     }
 
     void run(const std::string& weaponId, std::int64_t r = 1) {
-        const Weapon weapon = weaponWithId(weaponId);
+        weapon = test_support::emptyWeapon(weaponId);
         gs.setWeaponRef(r);
         buildcalc::computePrecomputedHits(buildcalc::PassContext{gs, character, weapon, 90, r});
     }

@@ -11,6 +11,7 @@
 #include "buildcalc/pass_context.h"
 #include "calculator/global_state.h"
 #include "characters/character.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 #include "weapons/weapon.h"
 
@@ -20,13 +21,8 @@ using V = Variables;
 
 // A pass context over a build whose calculation does nothing, so that only the reaction step
 // writes results. Inputs start neutral: no Nilou bonus, every resistance multiplier 1.
-struct ReactionPass : ::testing::Test {
-    GlobalState gs{[] {}};
-    Character character = Character::getEmptyDiyCharacter();
-    Weapon weapon{WeaponEntity{}, "", false};
-
+struct ReactionPass : test_support::EmptyBuildPass {
     void SetUp() override { reset(); }
-    void TearDown() override { variables = Variables{}; }
 
     void reset() {
         variables = Variables{};

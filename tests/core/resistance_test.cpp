@@ -16,6 +16,7 @@
 #include "calculator/global_state.h"
 #include "calculator/helper.h"
 #include "characters/character.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 #include "weapons/weapon.h"
 
@@ -40,14 +41,11 @@ Resistances allOf(Int value) {
 }
 
 // A build whose calculation does nothing, so that only the steps under test write results.
-struct EnemyBuild : ::testing::Test {
+struct EnemyBuild : test_support::FreshVariables {
     int notifications = 0;
     GlobalState gs{[this] { ++notifications; }};
     Character character = Character::getEmptyDiyCharacter();
-    Weapon weapon{WeaponEntity{}, "", false};
-
-    void SetUp() override { variables = Variables{}; }
-    void TearDown() override { variables = Variables{}; }
+    Weapon weapon = test_support::emptyWeapon();
 
     buildcalc::PassContext pass() { return {gs, character, weapon, 90, 1}; }
 

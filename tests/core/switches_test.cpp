@@ -8,6 +8,7 @@
 #include "buildcalc.h"
 #include "calculator/global_state.h"
 #include "calculator/helper.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 
 namespace {
@@ -15,10 +16,7 @@ namespace {
 using V = Variables;
 using Flag = bool V::*;
 
-struct Switches : ::testing::Test {
-    void SetUp() override { variables = Variables{}; }
-    void TearDown() override { variables = Variables{}; }
-};
+using Switches = test_support::FreshVariables;
 
 // ---------------------------------------------------------------------------------------------
 // Weapon passives

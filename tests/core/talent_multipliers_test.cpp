@@ -13,6 +13,7 @@
 #include "calculator/global_state.h"
 #include "calculator/talent_tables.h"
 #include "characters/character.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 #include "weapons/weapon.h"
 
@@ -271,10 +272,8 @@ const std::vector<OwnResult> kOwnResultsAtMixedLevels = {
     {"10000084", &Variables::lyneyExplosiveFireworkDMG, 879.75},
 };
 
-class TalentMultipliersTest : public ::testing::Test {
+class TalentMultipliersTest : public test_support::EmptyBuildPass {
   protected:
-    void SetUp() override { variables = Variables{}; }
-
     void setLevels(std::int64_t normalAttack, std::int64_t skill, std::int64_t burst) {
         gs.setNatkLv(normalAttack);
         gs.setEskillLv(skill);
@@ -286,10 +285,6 @@ class TalentMultipliersTest : public ::testing::Test {
         const buildcalc::PassContext pass{gs, character, weapon, 80, 1};
         buildcalc::computeTalentMultipliers(pass);
     }
-
-    GlobalState gs{[] {}};
-    Character character = Character::getEmptyDiyCharacter();
-    Weapon weapon{WeaponEntity{}, "", false};
 };
 
 struct Expected {
