@@ -6,7 +6,16 @@
 #include <QVBoxLayout>
 
 #include "characters/character_manager.h"
+#include "components/artifact_panel.h"
+#include "components/attribute_panel.h"
+#include "components/buff_panel.h"
+#include "components/character_basic.h"
+#include "components/footer_panel.h"
+#include "components/home_page.h"
+#include "components/import_dialog.h"
 #include "components/main_frame.h"
+#include "components/skill_damage.h"
+#include "components/weapon_panel.h"
 #include "l10n/localization.h"
 #include "platform/preferences.h"
 #include "theme/theme_switcher.h"
@@ -32,10 +41,24 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent), pages_(new QStackedWidg
     QApplication::setFont(applicationFont(l10n::Localization::instance().languageCode()));
 
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    // The home page supplies the import dialog once it exists; until then the frame has none.
-    mainFrame_ = new MainFrame(MainFrame::ImportCallback{});
+    mainFrame_ = new MainFrame([this] { ImportDialog::open(this); });
+    mainFrame_->setPanel(MainFrameSlot::characterBasic, new CharacterBasic);
+    mainFrame_->setPanel(MainFrameSlot::weaponPanel, new WeaponPanel);
+    mainFrame_->setPanel(MainFrameSlot::artifactPanel, new ArtifactPanel);
+    auto* attributes = new AttributePanel;
+    // The options panel closes the attribute column; while built, the start-up restore and Paste
+    // Build reach its build-record reader through its key.
+    attributes->setSection(AttributeSection::options, new BuffPanel);
+    mainFrame_->setPanel(MainFrameSlot::attributePanel, attributes);
+    mainFrame_->setPanel(MainFrameSlot::skillDamage, new SkillDamagePanel);
+    mainFrame_->setPanel(MainFrameSlot::footer, new FooterPanel([frame = mainFrame_] {
+                             if (frame->importCallback()) frame->importCallback()();
+                         }));
     pages_->addWidget(mainFrame_);
     setCentralWidget(pages_);
+    homePage_ = new HomePage(this, pages_);
+    // The drawer shows the server's version and notices when it is next built.
+    connect(homePage_, &HomePage::serverInfoChanged, mainFrame_, &MainFrame::rebuild);
 
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &AppRoot::onLocaleChanged);

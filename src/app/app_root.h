@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 
+class HomePage;
 class MainFrame;
 class QStackedWidget;
 
@@ -14,6 +15,8 @@ class AppRoot : public QMainWindow {
     explicit AppRoot(QWidget* parent = nullptr);
 
     MainFrame* mainFrame() const { return mainFrame_; }
+    // The home page's start tasks; the program starts them once the root is up.
+    HomePage* homePage() const { return homePage_; }
     // The page stack; the home page is at the bottom and pages are pushed over it.
     QStackedWidget* pages() const { return pages_; }
 
@@ -23,6 +26,7 @@ class AppRoot : public QMainWindow {
 
     QStackedWidget* pages_;
     MainFrame* mainFrame_;
+    HomePage* homePage_;
 };
 
 // Shown in place of the whole application when start-up cannot go on (the translations cannot

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app_root.h"
+#include "components/home_page.h"
 #include "l10n/localization.h"
 #include "logging.h"
 #include "platform/app_settings.h"
@@ -82,6 +83,8 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
 std::unique_ptr<QWidget> startApplication(QSize size) {
     std::unique_ptr<QWidget> window;
     runStartup(programStartupSteps(window, size), currentPlatform());
+    // Started here rather than by the steps so that tests of the steps send no requests.
+    if (auto* root = qobject_cast<AppRoot*>(window.get())) root->homePage()->start();
     return window;
 }
 

@@ -424,6 +424,12 @@ struct Variables {
     // Texts and flags kept for other subsystems: unreleased-content mode and the latest
     // artifact-score reply shown on the damage card.
     bool spoilermode = false;
+    // The content server's reply at start-up: its version, whether it is newer than this
+    // program, and the notification headline and text in the display language.
+    std::string serverversion = "3.0";
+    bool newversion = false;
+    std::string emergencynotice;
+    std::string historynotice;
     std::string rankresult = "SSS";
     std::string rankallpt = "999";
     std::string rankstat1pt = "0";

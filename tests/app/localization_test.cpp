@@ -49,6 +49,7 @@ std::string unescape(const QString& literals) {
             if (c == QLatin1Char('\\') && i + 1 < body.size()) {
                 const QChar next = body[++i];
                 c = next == QLatin1Char('n')   ? QChar('\n')
+                    : next == QLatin1Char('r') ? QChar('\r')
                     : next == QLatin1Char('t') ? QChar('\t')
                                                : next;
             }

@@ -11,6 +11,7 @@
 
 #include "calculator/global_state.h"
 #include "characters/character_manager.h"
+#include "components/skill_damage/skill_damage_model.h"
 #include "frame/main_frame_model.h"
 #include "gestures/custom_gesture_detector.h"
 #include "l10n/localization.h"
@@ -312,9 +313,17 @@ void MainFrame::onGestureResult(bool completed) {
 void MainFrame::applySizes() {
     const QWidget* top = window();
     const int height = panelHeight();
-    for (MainFrameSlot slot : {MainFrameSlot::characterBasic, MainFrameSlot::attributePanel,
-                               MainFrameSlot::skillDamage}) {
+    for (MainFrameSlot slot : {MainFrameSlot::characterBasic, MainFrameSlot::attributePanel}) {
         slotWidget(slot)->setFixedHeight(height);
+    }
+    // The skill damage panel keeps H only in windows wider than 1200; in narrower ones it takes
+    // its content's height. Its placeholder keeps H either way.
+    PanelSlot* damage = slotWidget(MainFrameSlot::skillDamage);
+    if (skill_damage::panelHeight(top->width(), height) || damage->holdsPlaceholder()) {
+        damage->setFixedHeight(height);
+    } else {
+        damage->setMinimumHeight(0);
+        damage->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     weaponColumn_->setBound(main_frame::weaponColumnBoundToPanelHeight(top->width())
                                 ? std::optional<int>(height)

@@ -41,8 +41,9 @@ class MainFrame : public QWidget, public MainFrameState {
     ~MainFrame() override;
 
     // Puts `panel` into `slot` in place of what is there (deleted). The frame keeps sizing the
-    // slot: the character basics, attribute and skill damage slots are H high, the weapon and
-    // artifact slots share a column that is H high on windows wider than 1200 and scrolls.
+    // slot: the character basics and attribute slots are H high, the skill damage slot too on
+    // windows wider than 1200 (else it takes its panel's height), the weapon and artifact slots
+    // share a column that is H high on windows wider than 1200 and scrolls.
     void setPanel(MainFrameSlot slot, QWidget* panel);
     // What `slot` holds now: its placeholder, its panel, or null (the floating button's slot
     // starts empty).

@@ -145,8 +145,10 @@ ThemeSwitcher::ThemeSwitcher(ThemeCollection themes, QObject* parent)
 ThemeSwitcher::~ThemeSwitcher() = default;
 
 ThemeSwitcher& ThemeSwitcher::instance() {
-    static ThemeSwitcher switcher;
-    return switcher;
+    // Never destroyed: a running palette animation must not be torn down after the
+    // application object is gone at exit.
+    static ThemeSwitcher* switcher = new ThemeSwitcher;
+    return *switcher;
 }
 
 void ThemeSwitcher::setCollection(ThemeCollection themes) {

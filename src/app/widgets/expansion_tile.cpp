@@ -41,6 +41,8 @@ ExpansionTile::ExpansionTile(const QString& title, QWidget* parent)
       subtitle_(new QLabel(header_)),
       leadingSlot_(new QWidget(header_)),
       arrow_(new Arrow(header_)),
+      headerRow_(new QHBoxLayout(header_)),
+      titleTexts_(new QVBoxLayout),
       body_(new QWidget(this)),
       contentLayout_(new QVBoxLayout(body_)),
       animation_(new QVariantAnimation(this)) {
@@ -48,13 +50,13 @@ ExpansionTile::ExpansionTile(const QString& title, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* headerRow = new QHBoxLayout(header_);
+    QHBoxLayout* headerRow = headerRow_;
     headerRow->setContentsMargins(16, 8, 12, 8);
     headerRow->setSpacing(12);
     auto* leadingLayout = new QHBoxLayout(leadingSlot_);
     leadingLayout->setContentsMargins(0, 0, 0, 0);
     leadingSlot_->hide();
-    auto* texts = new QVBoxLayout;
+    QVBoxLayout* texts = titleTexts_;
     texts->setSpacing(2);
     QFont titleFont = title_->font();
     titleFont.setPixelSize(16);
@@ -102,7 +104,7 @@ QString ExpansionTile::title() const {
 
 void ExpansionTile::setSubtitle(const QString& subtitle) {
     subtitle_->setText(subtitle);
-    subtitle_->setVisible(!subtitle.isEmpty());
+    subtitle_->setVisible(!titleWidget_ && !subtitle.isEmpty());
 }
 
 void ExpansionTile::setLeading(QWidget* leading) {
@@ -113,6 +115,21 @@ void ExpansionTile::setLeading(QWidget* leading) {
     }
     if (leading) layout->addWidget(leading);
     leadingSlot_->setVisible(leading != nullptr);
+}
+
+void ExpansionTile::setTitleWidget(QWidget* widget) {
+    if (widget == titleWidget_) return;
+    delete titleWidget_;
+    titleWidget_ = widget;
+    if (widget) titleTexts_->addWidget(widget);
+    title_->setVisible(!widget);
+    subtitle_->setVisible(!widget && !subtitle_->text().isEmpty());
+}
+
+void ExpansionTile::setHeaderLayout(const QMargins& padding, int spacing, int minimumHeight) {
+    headerRow_->setContentsMargins(padding);
+    headerRow_->setSpacing(spacing);
+    header_->setMinimumHeight(minimumHeight);
 }
 
 void ExpansionTile::setExpanded(bool expanded, bool animated) {

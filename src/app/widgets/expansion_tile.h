@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -20,6 +21,13 @@ class ExpansionTile : public QWidget {
     void setSubtitle(const QString& subtitle);
     // A widget before the title (an icon or a portrait).
     void setLeading(QWidget* leading);
+    // A widget shown in the header in place of the title and subtitle texts (a row that is
+    // itself the tile's title); the tile takes it over. Null brings the texts back.
+    void setTitleWidget(QWidget* widget);
+    QWidget* titleWidget() const { return titleWidget_; }
+    // Space around the header's contents (16, 8, 12, 8 by default), between them (12) and the
+    // header's least height (48).
+    void setHeaderLayout(const QMargins& padding, int spacing, int minimumHeight);
 
     // The column the content goes into.
     QVBoxLayout* contentLayout() const { return contentLayout_; }
@@ -40,8 +48,11 @@ class ExpansionTile : public QWidget {
     QWidget* header_;
     QLabel* title_;
     QLabel* subtitle_;
+    QWidget* titleWidget_ = nullptr;
     QWidget* leadingSlot_;
     Arrow* arrow_;
+    QHBoxLayout* headerRow_;
+    QVBoxLayout* titleTexts_;
     QWidget* body_;
     QVBoxLayout* contentLayout_;
     QVariantAnimation* animation_;

@@ -1,0 +1,127 @@
+// The skill damage panel after one slider step, offscreen: from the setter (which runs the
+// calculation pass) until the panel has rebuilt on the next event-loop turn and its layouts have
+// settled. Ganyu with the default build; the panel at its size in a 1400 x 900 window, dressed
+// with the program's style, font and theme. Each repetition is one step of the level slider
+// (80 and 90 in turn), so every value of every row changes and every bar starts gliding; the
+// median is the figure to read. The first benchmark includes the window's repaint, the second
+// stops once the layouts have settled.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "app_root.h"
+#include "calculator/global_state.h"
+#include "characters/character_manager.h"
+#include "components/skill_damage.h"
+#include "l10n/localization.h"
+#include "platform/memory_preferences.h"
+#include "platform/preferences.h"
+#include "platform/resource_asset_store.h"
+#include "startup_loads.h"
+#include "theme/theme_switcher.h"
+#include "variables.h"
+
+namespace {
+
+constexpr char kGanyu[] = "10000037";
+
+// The panel as the program shows it, after a first pass.
+struct Fixture {
+    std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+    std::unique_ptr<SkillDamagePanel> panel;
+
+    Fixture() {
+        setPreferences(preferences);
+        l10n::Localization::instance().init(*preferences, QLocale(QStringLiteral("en_US")));
+        runStartupLoads();
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setFont(applicationFont(QStringLiteral("en")));
+        auto& themes = theme::ThemeSwitcher::instance();
+        themes.setCollection(CharacterManager::getCharacterThemeCollection());
+        themes.setAnimationDuration(0);
+        themes.setTheme(CharacterManager::getCharacter(kGanyu)->order);
+
+        panel = std::make_unique<SkillDamagePanel>();
+        panel->resize(350, 800);
+        panel->show();
+        variables.currentcharacter = kGanyu;
+        GlobalState::instance().setCurrentCharacter(kGanyu);
+        settle();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // One slider step: the setter, then the panel's queued rebuild and the layouts it asked for;
+    // with `repaint`, the panel painted into the window's backing store at once (Qt would do so
+    // on its next frame timer).
+    void step(std::int64_t level, bool repaint) {
+        const int before = panel->rebuilds();
+        GlobalState::instance().setLevel(level);
+        while (panel->rebuilds() == before) QCoreApplication::sendPostedEvents();
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        if (repaint) panel->repaint();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+// Setter to the panel rebuilt, laid out and repainted on the (offscreen) screen.
+void BM_SkillDamageSliderStep(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::int64_t level = 80;
+    const int layouts = f.panel->structureBuilds();
+    for (auto _ : state) {
+        level = level == 80 ? 90 : 80;
+        f.step(level, true);
+    }
+    if (f.panel->structureBuilds() != layouts) state.SkipWithError("the panel was laid out anew");
+    state.counters["rows"] = double(f.panel->rowWidgets().size());
+}
+BENCHMARK(BM_SkillDamageSliderStep)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(300)
+    ->ReportAggregatesOnly(true);
+
+// The same without the repaint: setter, pass, model, widgets updated in place, layouts.
+void BM_SkillDamageSliderStepWithoutPaint(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::int64_t level = 80;
+    for (auto _ : state) {
+        level = level == 80 ? 90 : 80;
+        f.step(level, false);
+    }
+    Fixture::settle();
+}
+BENCHMARK(BM_SkillDamageSliderStepWithoutPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(300)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    util::setAssetStore(std::make_shared<ResourceAssetStore>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The panel goes before the application does.
+    fixture().panel.reset();
+    return 0;
+}

@@ -1,0 +1,66 @@
+// The weapon panel: the selected weapon's image (tap to choose another), level and refinement;
+// and the weapon selection dialog.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+#include "calculator/change_notifier.h"
+#include "calculator/panel_states.h"
+
+class EditorSlider;
+class GlobalState;
+class QLabel;
+class QPushButton;
+
+// The weapon selection dialog: one option per weapon of the sections of the character current
+// when it opens, each named after its id or type key; pressing one chooses it and closes.
+class WeaponDialog : public QDialog {
+    Q_OBJECT
+  public:
+    WeaponDialog(GlobalState& state, QWidget* parent = nullptr);
+    // The options' ids (or type keys) in dialog order.
+    QStringList optionIds() const;
+    // The option of `id`, or null.
+    QPushButton* option(const QString& id) const;
+
+  private:
+    GlobalState& state_;
+};
+
+class WeaponPanel : public QWidget, public WeaponPanelState {
+    Q_OBJECT
+  public:
+    explicit WeaponPanel(QWidget* parent = nullptr);
+    WeaponPanel(GlobalState& state, QWidget* parent);
+    ~WeaponPanel() override;
+
+    QPushButton* imageButton() const { return image_; }
+    // The image path shown now.
+    const std::string& shownImage() const { return shownImage_; }
+    EditorSlider* levelSlider() const { return levelSlider_; }
+    EditorSlider* refinementSlider() const { return refinementSlider_; }
+    QLabel* levelLabel() const { return levelLabel_; }
+    QLabel* refinementLabel() const { return refinementLabel_; }
+
+    // Opens the selection dialog over the window; the dialog deletes itself when closed.
+    WeaponDialog* openWeaponDialog();
+
+  public slots:
+    void rebuild();
+
+  private:
+    void scheduleRebuild();
+
+    GlobalState& state_;
+    ChangeNotifier::ListenerId listener_{};
+    bool rebuildPending_ = false;
+    std::string shownImage_;
+    QPushButton* image_;
+    QLabel* levelLabel_;
+    QLabel* refinementLabel_;
+    EditorSlider* levelSlider_;
+    EditorSlider* refinementSlider_;
+};

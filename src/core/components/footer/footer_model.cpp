@@ -1,0 +1,82 @@
+#include "components/footer/footer_model.h"
+
+#include <exception>
+
+#include "calculator/panel_states.h"
+#include "components/build_record_reader.h"
+#include "variables.h"
+
+namespace footer {
+
+std::string shareRequestBody(const std::string& character, const nlohmann::ordered_json& record) {
+    nlohmann::ordered_json data;
+    data["character"] = character;
+    data["buildinfo"] = record.dump();
+    nlohmann::ordered_json body;
+    body["data"] = std::move(data);
+    return body.dump();
+}
+
+ShareReply parseShareReply(std::string_view body) {
+    const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
+    if (reply.is_discarded()) return {std::nullopt, "the reply is not JSON"};
+    if (!reply.is_object()) return {std::nullopt, "the reply is not an object"};
+    const auto data = reply.find("data");
+    if (data == reply.end() || !data->is_object()) return {std::nullopt, "the reply has no data"};
+    const auto id = data->find("id");
+    if (id == data->end()) return {std::nullopt, "the reply has no id"};
+    if (id->is_string() && !id->get<std::string>().empty()) return {id->get<std::string>(), {}};
+    if (id->is_number_integer()) return {id->dump(), {}};
+    return {std::nullopt, "the reply's id is not a text or an integer"};
+}
+
+std::string percentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                                byte == '_' || byte == '~';
+        if (unreserved) {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 0x0F]);
+        }
+    }
+    return out;
+}
+
+std::string shareLink(std::string_view prefix, std::string_view id) {
+    return std::string(prefix) + percentEncode(id);
+}
+
+PasteOutcome paste(const std::optional<std::string>& text, BuffPanelState* panel) {
+    if (!text) return {PasteResult::nothing, {}};
+    if (*text == kHiddenModeCode) {
+        variables.spoilermode = true;
+        return {PasteResult::hiddenMode, {}};
+    }
+    if (!panel) return {PasteResult::noPanel, {}};
+    // The reader checks the whole record before applying any of it, so a refusal leaves the
+    // build as it was.
+    try {
+        panel->setBuildFromText(*text);
+    } catch (const BuildRecordFormatError& e) {
+        return {PasteResult::error, e.what()};
+    } catch (const BuildRecordError& e) {
+        return {PasteResult::error, e.what()};
+    }
+    return {PasteResult::applied, {}};
+}
+
+std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string record) {
+    if (items.size() > kSavedBuildsCap) items.erase(items.begin() + 1);
+    items.push_back(std::move(record));
+    return items;
+}
+
+}  // namespace footer

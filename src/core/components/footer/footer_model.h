@@ -1,0 +1,64 @@
+// The decisions behind the footer's build exchange: the upload body and its reply, the share
+// link, what a paste does, and how the saved-builds list grows.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class BuffPanelState;
+
+namespace footer {
+
+// The preferences entry of the saved builds, oldest first.
+inline constexpr char kSavedBuildsKey[] = "items";
+// Beyond this many saved builds a save first drops the second-oldest one.
+inline constexpr std::size_t kSavedBuildsCap = 100;
+// Pasting this text switches the unreleased-content mode on instead of reading a build.
+inline constexpr char kHiddenModeCode[] = "qjx";
+// Appended to the website's address to make the share-link prefix.
+inline constexpr char kShareLinkPath[] = "/build.html?id=";
+
+// The upload body: {"data": {"character": <character>, "buildinfo": <record as JSON text>}}, so
+// the record travels as a string inside the JSON.
+std::string shareRequestBody(const std::string& character, const nlohmann::ordered_json& record);
+
+// The new build's id from an upload reply (data.id as text: a string as it is, an integer in
+// decimal), or the reason the reply is unusable.
+struct ShareReply {
+    std::optional<std::string> id;
+    std::string error;
+};
+ShareReply parseShareReply(std::string_view body);
+
+// `text` with every byte outside the URL-unreserved characters written as %XX.
+std::string percentEncode(std::string_view text);
+// The share link: the prefix, then the id percent-encoded so it cannot change the address.
+std::string shareLink(std::string_view prefix, std::string_view id);
+
+enum class PasteResult {
+    nothing,     // the clipboard held no text
+    hiddenMode,  // the unreleased-content mode was switched on
+    applied,     // the record was handed to the options panel
+    noPanel,     // a record, but no options panel to read it
+    error,       // the text was refused; the build is unchanged
+};
+struct PasteOutcome {
+    PasteResult result = PasteResult::nothing;
+    // Why the text was refused (PasteResult::error only).
+    std::string error;
+};
+
+// Pastes clipboard text: the hidden-mode code sets variables.spoilermode, anything else goes to
+// `panel`'s build reader (when the panel exists). A refused record is reported, not thrown.
+PasteOutcome paste(const std::optional<std::string>& text, BuffPanelState* panel);
+
+// The saved-builds list after saving `record`: over the cap, the entry at position 1 goes first
+// (the oldest is kept), then the record is appended. At most kSavedBuildsCap + 1 entries remain.
+std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string record);
+
+}  // namespace footer

@@ -1,0 +1,352 @@
+// The options panel as a widget: its fields and chips driven through real key presses and clicks,
+// its tiles, its key, and a build record pasted through the registered state.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "calculator/global_state.h"
+#include "calculator/record_writer.h"
+#include "components/buff_panel.h"
+#include "components/build_record_reader.h"
+#include "shell_test_support.h"
+#include "theme/theme_switcher.h"
+#include "variables.h"
+#include "widgets/chip.h"
+#include "widgets/expansion_tile.h"
+
+namespace {
+
+using buff_panel::PanelChild;
+using buff_panel_widgets::ControlWidget;
+using OrderedJson = nlohmann::ordered_json;
+
+// A state without a window, to put the program's build back to its defaults.
+struct ScratchState : BuffPanelState {
+    using BuffPanelState::BuffPanelState;
+    void markNeedsBuild() override {}
+};
+
+OrderedJson defaultRecord() {
+    const Variables saved = variables;
+    variables = Variables{};
+    GlobalState fresh([] {});
+    OrderedJson record = helper::exportdata(fresh);
+    variables = saved;
+    return record;
+}
+
+class BuffPanelWidgetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        // A record switches the theme; an animation left running would outlive the application.
+        theme::ThemeSwitcher::instance().setAnimationDuration(0);
+        restoreDefaultBuild();
+        // Results of the default build, so that tests can compare against them.
+        gs.updateBuff();
+        panel = std::make_unique<BuffPanel>();
+        panel->resize(600, 1200);
+        panel->show();
+        shell_test::settle();
+        manualInitiallyExpanded = panel->tile(PanelChild::manualAdjustsTile)->isExpanded();
+        // The tests type into and click the widgets of this tile, so it is opened as a user would.
+        panel->tile(PanelChild::manualAdjustsTile)->setExpanded(true, false);
+        shell_test::settle();
+    }
+
+    void TearDown() override {
+        panel.reset();
+        restoreDefaultBuild();
+    }
+
+    // The program's build is one per process: every test starts from, and leaves, the default.
+    static void restoreDefaultBuild() {
+        variables = Variables{};
+        ScratchState scratch(GlobalState::instance());
+        applyBuildRecord(nlohmann::json(defaultRecord()), scratch, nullptr);
+        variables = Variables{};
+    }
+
+    // The widget of the field whose text `text` holds.
+    ControlWidget* fieldOf(const TextController& text) const {
+        for (auto* block : {panel->manualAdjusts(), panel->customMultipliers()}) {
+            for (ControlWidget* control : block->controls()) {
+                if (control->control().text == &text) return control;
+            }
+        }
+        ADD_FAILURE() << "no field shows this controller";
+        return nullptr;
+    }
+
+    // Empties the field with the keyboard, then types `keys` one key at a time.
+    static void typeInto(QLineEdit* edit, const char* keys) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QString::fromLatin1(keys));
+    }
+
+    // Replaces the field's whole text with `text` through the clipboard, in one edit.
+    static void pasteInto(QLineEdit* edit, const char* text) {
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    void switchCharacter(const std::string& id) {
+        variables.currentcharacter = id;
+        gs.setCurrentCharacter(id);
+        shell_test::settle();
+    }
+
+    GlobalState& gs = GlobalState::instance();
+    shell_test::ScopedLanguage language;
+    std::unique_ptr<BuffPanel> panel;
+    bool manualInitiallyExpanded = true;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+TEST_F(BuffPanelWidgetTest, WholeNumberFieldKeepsWhatItsFilterAllowsAndStoresIt) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        std::int64_t stored;
+    };
+    // The flat ATK field takes four digits.
+    const Case cases[] = {
+        {"12a", "12", 12},
+        {"12345", "1234", 1234},
+        {"", "", 0},
+        {"x7", "7", 7},
+    };
+    ASSERT_GT(variables.totalatk, 0.0) << "the default build's results are there to compare";
+    ControlWidget* field = fieldOf(panel->manualatkController);
+    ASSERT_NE(field, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeInto(field->lineEdit(), c.typed);
+        EXPECT_EQ(field->lineEdit()->text().toStdString(), c.shown);
+        EXPECT_EQ(panel->manualatkController.text(), c.shown);
+        EXPECT_EQ(variables.manualatk, c.stored);
+    }
+}
+
+TEST_F(BuffPanelWidgetTest, DecimalFieldKeepsTheLeadingNumberWithTwoDecimals) {
+    struct Case {
+        const char* typed;
+        bool pasted;  // one edit of the whole text, else one edit per key
+        const char* shown;
+        double stored;
+    };
+    const Case cases[] = {
+        {".5", true, "", 0.0},
+        // Key by key the point alone is dropped first, and the digit then stands alone.
+        {".5", false, "5", 5.0},
+        {"12.", false, "12.", 12.0},
+        {"12.345", false, "12.34", 12.34},
+        {"150.25", true, "150.25", 150.25},
+        {"123456", true, "12345", 12345.0},
+    };
+    switchCharacter("diy");
+    ControlWidget* field = fieldOf(panel->manualnormalatkController);
+    ASSERT_NE(field, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.pasted ? " pasted" : " typed"));
+        if (c.pasted) {
+            pasteInto(field->lineEdit(), c.typed);
+        } else {
+            typeInto(field->lineEdit(), c.typed);
+        }
+        EXPECT_EQ(field->lineEdit()->text().toStdString(), c.shown);
+        EXPECT_EQ(variables.manualnormalatk, c.stored);
+    }
+}
+
+TEST_F(BuffPanelWidgetTest, EveryKeptKeystrokeRunsOneBuffUpdateAndARefusedOneNone) {
+    ControlWidget* field = fieldOf(panel->manualCRpercentController);  // two digits
+    ASSERT_NE(field, nullptr);
+    typeInto(field->lineEdit(), "");
+    const std::int64_t before = gs.buffUpdates();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("4a23"));
+    // "4" and "42" are kept; "4a" and the third digit are refused.
+    EXPECT_EQ(gs.buffUpdates() - before, 2);
+    EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("42"));
+    EXPECT_EQ(variables.manualCRpercent, 42);
+}
+
+TEST_F(BuffPanelWidgetTest, AnAmountTypedWhileItsChipIsOffCountsOnlyOnceTheChipIsOn) {
+    const double atkBefore = variables.totalatk;
+    ControlWidget* field = fieldOf(panel->manualatkController);
+    ASSERT_NE(field, nullptr);
+    typeInto(field->lineEdit(), "50");
+    EXPECT_EQ(variables.manualatk, 50);
+    EXPECT_FALSE(variables.manualatkOn);
+    EXPECT_DOUBLE_EQ(variables.totalatk, atkBefore);
+
+    // The chip before the field in its row switches the adjustment on.
+    const auto& controls = panel->manualAdjusts()->controls();
+    const auto chipIt = std::find(controls.begin(), controls.end(), field) - 1;
+    Chip* chip = (*chipIt)->chips().at(0);
+    EXPECT_FALSE(chip->isSelected());
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_TRUE(variables.manualatkOn);
+    EXPECT_DOUBLE_EQ(variables.totalatk, atkBefore + 50);
+    shell_test::settle();
+    EXPECT_TRUE(chip->isSelected());
+    EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("50"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chips
+
+TEST_F(BuffPanelWidgetTest, StackRowsStoreTheirPicksAndOnlyToggleOffRowsClear) {
+    struct Case {
+        const char* name;
+        bool toggleOff;
+        // Picks by chip index, and after each the stored count.
+        std::vector<std::pair<std::size_t, std::int64_t>> picks;
+    };
+    const Case cases[] = {
+        {"stack chips", false, {{2, 3}, {2, 3}, {4, 5}, {0, 1}}},
+        {"toggle-off stack chips", true, {{2, 3}, {2, 0}, {4, 5}, {4, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        variables.amosstack = 1;
+        buff_panel::Block block{
+            "test",
+            buff_panel::always(),
+            {buff_panel::Row{{c.toggleOff
+                                  ? buff_panel::toggleOffStackChips(
+                                        &Variables::amosstack, buff_panel::counts({1, 2, 3, 4, 5}))
+                                  : buff_panel::stackChips(&Variables::amosstack,
+                                                           buff_panel::counts({1, 2, 3, 4, 5}))}}}};
+        panel->setWeaponBlocks({block});
+        shell_test::settle();
+        auto* blockView =
+            panel->tile(PanelChild::weaponTile)->findChild<buff_panel_widgets::BlockWidget*>();
+        ASSERT_NE(blockView, nullptr);
+        const std::vector<Chip*>& chips = blockView->controls().at(0)->chips();
+        ASSERT_EQ(chips.size(), 5u);
+        EXPECT_EQ(chips[0]->text(), QStringLiteral("1"));
+        for (const auto& [index, stored] : c.picks) {
+            QTest::mouseClick(chips[index], Qt::LeftButton);
+            EXPECT_EQ(variables.amosstack, stored);
+            shell_test::settle();
+            for (std::size_t i = 0; i < chips.size(); ++i) {
+                EXPECT_EQ(chips[i]->isSelected(), stored == static_cast<std::int64_t>(i + 1))
+                    << "chip " << i << " after picking " << index;
+            }
+        }
+    }
+    panel->setWeaponBlocks({});
+}
+
+TEST_F(BuffPanelWidgetTest, InfoChipTapsRunOnlyTheBuffUpdateAndStaySelected) {
+    switchCharacter("diy");
+    const auto& controls = panel->customMultipliers()->controls();
+    Chip* info = controls.at(0)->chips().at(0);
+    EXPECT_TRUE(info->isSelected());
+    const std::int64_t before = gs.buffUpdates();
+    const double multiplier = variables.manualnormalatk;
+    QTest::mouseClick(info, Qt::LeftButton);
+    EXPECT_EQ(gs.buffUpdates() - before, 1);
+    EXPECT_TRUE(info->isSelected());
+    EXPECT_EQ(variables.manualnormalatk, multiplier);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tiles
+
+TEST_F(BuffPanelWidgetTest, TheCustomTileIsShownExpandedOnlyForTheCustomCharacter) {
+    ExpansionTile* custom = panel->tile(PanelChild::customCharacterTile);
+    ExpansionTile* manual = panel->tile(PanelChild::manualAdjustsTile);
+    EXPECT_FALSE(custom->isVisible());
+    EXPECT_FALSE(manualInitiallyExpanded);
+    EXPECT_TRUE(manual->isExpanded()) << "the user's opening stays";
+    EXPECT_TRUE(panel->tile(PanelChild::weaponTile)->isExpanded());
+    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral("Options Panel"));
+
+    switchCharacter("diy");
+    EXPECT_TRUE(custom->isVisible());
+    EXPECT_TRUE(custom->isExpanded());
+    ControlWidget* field = fieldOf(panel->manualchargedatkController);
+    EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("200"));
+    typeInto(field->lineEdit(), "75.5");
+    custom->setExpanded(false, false);
+
+    switchCharacter("10000037");
+    EXPECT_FALSE(custom->isVisible());
+    EXPECT_EQ(variables.manualchargedatk, 75.5);
+
+    switchCharacter("diy");
+    EXPECT_TRUE(custom->isVisible());
+    EXPECT_TRUE(custom->isExpanded()) << "shown anew, the tile starts expanded again";
+    EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("75.5"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Key and build record
+
+TEST_F(BuffPanelWidgetTest, IsRegisteredUnderItsKeyWhileBuilt) {
+    EXPECT_EQ(global_state::buffPanelKey().currentState(), panel.get());
+    panel.reset();
+    EXPECT_EQ(global_state::buffPanelKey().currentState(), nullptr);
+}
+
+TEST_F(BuffPanelWidgetTest, APastedRecordFillsTheFieldsWithoutRunningTheirHandlers) {
+    OrderedJson record = defaultRecord();
+    record["manualatkOn"] = true;
+    record["manualatk"] = 321;
+    record["manualCRpercent"] = 12;
+    record["manualnormalatk"] = 150.25;
+    const double atkBefore = variables.totalatk;
+
+    int notifications = 0;
+    const auto counter = gs.addListener([&] { ++notifications; });
+    const std::int64_t updatesBefore = gs.buffUpdates();
+    BuffPanelState* state = global_state::buffPanelKey().currentState();
+    ASSERT_NE(state, nullptr);
+    state->setBuildFromText(record.dump());
+    shell_test::settle();
+
+    // The reader's setters notify 129 times and its final pass calls the calculation directly;
+    // a field handler would add a buff update and a notification of its own.
+    EXPECT_EQ(notifications, 129);
+    EXPECT_EQ(gs.buffUpdates(), updatesBefore);
+    EXPECT_EQ(fieldOf(panel->manualatkController)->lineEdit()->text(), QStringLiteral("321"));
+    EXPECT_EQ(fieldOf(panel->manualCRpercentController)->lineEdit()->text(), QStringLiteral("12"));
+    EXPECT_EQ(fieldOf(panel->manualnormalatkController)->lineEdit()->text(),
+              QStringLiteral("150.25"));
+    EXPECT_EQ(variables.manualatk, 321);
+    EXPECT_TRUE(variables.manualatkOn);
+    EXPECT_DOUBLE_EQ(variables.totalatk, atkBefore + 321) << "results follow the record";
+    const auto& controls = panel->manualAdjusts()->controls();
+    EXPECT_TRUE(controls.at(0)->chips().at(0)->isSelected());
+
+    // A refused record changes nothing: fields, variables and the build stay.
+    record["manualatk"] = 999;
+    record["level"] = 85;
+    notifications = 0;
+    EXPECT_THROW(state->setBuildFromText(record.dump()), BuildRecordError);
+    EXPECT_THROW(state->setBuildFromText("{not json"), BuildRecordFormatError);
+    shell_test::settle();
+    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(variables.manualatk, 321);
+    EXPECT_EQ(fieldOf(panel->manualatkController)->lineEdit()->text(), QStringLiteral("321"));
+    gs.removeListener(counter);
+}
+
+}  // namespace

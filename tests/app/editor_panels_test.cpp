@@ -1,0 +1,251 @@
+// The build editor's panels offscreen: slider stops, the weapon and set dialogs, the sub-stat
+// limit and the enemy box, each driven through its widgets against the program's build.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include "calculator/constant_tables.h"
+#include "calculator/global_state.h"
+#include "components/artifact_panel.h"
+#include "components/attribute_panel.h"
+#include "components/character_basic.h"
+#include "components/editor_slider.h"
+#include "components/image_component.h"
+#include "components/substat_dialog.h"
+#include "components/weapon_panel.h"
+#include "shell_test_support.h"
+#include "variables.h"
+
+namespace {
+
+using shell_test::settle;
+
+// Puts back what the tests change in the program's one build.
+class EditorPanels : public testing::Test {
+  protected:
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");
+    }
+    void TearDown() override {
+        settle();
+        GlobalState& gs = GlobalState::instance();
+        gs.setLevel(80);
+        gs.setWeaponSelect("15502");
+        gs.setWeaponLv(80);
+        gs.setWeaponRef(1);
+        gs.setArtifactSetA("blizzard");
+        gs.setArtifactSetB("blizzard");
+        gs.setEnemyType(1);
+        gs.setEnemyLevel(80);
+        for (ArtifactType type : allArtifactTypes()) gs.resetArtifactAttr(type);
+        gs.setCurrentCharacter("10000037");
+        variables.currentcharacter = "10000037";
+        variables.spoilermode = false;
+        settle();
+        language_.reset();
+    }
+    std::unique_ptr<shell_test::ScopedLanguage> language_;
+};
+
+void stepUp(QSlider* slider) {
+    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    settle();
+}
+
+TEST_F(EditorPanels, CharacterLevelStepsThroughTheStopsAndShowsOffStopValues) {
+    GlobalState& gs = GlobalState::instance();
+    CharacterBasic panel;
+    EXPECT_EQ(global_state::characterBasicKey().currentState(), &panel);
+    gs.setLevel(1);
+    settle();
+    stepUp(panel.slider(0));
+    EXPECT_EQ(gs.level(), 10);
+    EXPECT_EQ(panel.rowLabel(0)->text(), QStringLiteral("Lv: 10"));
+    stepUp(panel.slider(0));
+    EXPECT_EQ(gs.level(), 20);
+
+    gs.setLevel(85);  // from a pasted record
+    settle();
+    EXPECT_EQ(panel.rowLabel(0)->text(), QStringLiteral("Lv: 85"));
+    stepUp(panel.slider(0));
+    EXPECT_EQ(gs.level(), 90);
+
+    gs.setCons(5);
+    settle();
+    stepUp(panel.slider(4));
+    EXPECT_EQ(gs.cons(), 6);
+    gs.setCons(0);
+
+    EXPECT_TRUE(panel.wikiButton()->isHidden());
+    variables.spoilermode = true;
+    panel.rebuild();
+    EXPECT_FALSE(panel.wikiButton()->isHidden());
+    panel.wikiButton()->click();
+    ASSERT_NE(panel.wikiPage(), nullptr);
+    panel.wikiPage()->close();
+}
+
+TEST_F(EditorPanels, CustomCharacterShowsItsNameWithoutElementIcon) {
+    variables.currentcharacter = "diy";
+    GlobalState::instance().setCurrentCharacter("diy");
+    CharacterBasic panel;
+    EXPECT_EQ(panel.nameLabel()->text(), QStringLiteral("Custom Character"));
+    EXPECT_TRUE(panel.elementIcon()->isHidden());
+    ASSERT_NE(panel.background(), nullptr);
+    EXPECT_EQ(panel.background()->source().path, QStringLiteral("images/diysplash.png"));
+}
+
+TEST_F(EditorPanels, WeaponLevelStepsAndTheDialogOfTheCustomCharacter) {
+    GlobalState& gs = GlobalState::instance();
+    WeaponPanel panel;
+    gs.setWeaponLv(1);
+    settle();
+    stepUp(panel.levelSlider());
+    EXPECT_EQ(gs.weaponLv(), 5);
+    gs.setWeaponLv(85);
+    settle();
+    stepUp(panel.levelSlider());
+    EXPECT_EQ(gs.weaponLv(), 90);
+    EXPECT_EQ(panel.levelLabel()->text(), QStringLiteral("Lv: 90"));
+    gs.setWeaponLv(81);
+    settle();
+    EXPECT_EQ(panel.levelLabel()->text(), QStringLiteral("Lv: 81"));
+
+    variables.currentcharacter = "diy";
+    WeaponDialog* dialog = panel.openWeaponDialog();
+    const QStringList ids = dialog->optionIds();
+    ASSERT_EQ(ids.size(), 74);
+    EXPECT_EQ(ids.first(), QStringLiteral("15502"));
+    EXPECT_EQ(ids.at(16), QStringLiteral("bow"));
+    EXPECT_EQ(ids.at(17), QStringLiteral("11509"));
+    EXPECT_EQ(ids.at(32), QStringLiteral("sword"));
+    EXPECT_EQ(ids.at(43), QStringLiteral("claymore"));
+    EXPECT_EQ(ids.at(58), QStringLiteral("pole"));
+    EXPECT_EQ(ids.last(), QStringLiteral("catalyst"));
+
+    variables.amos1On = false;
+    dialog->option(QStringLiteral("bow"))->click();
+    settle();
+    EXPECT_EQ(gs.weaponSelect(), "bow");
+    EXPECT_EQ(panel.shownImage(), "images/weapon/Icon_Bow.png");
+    EXPECT_EQ(gs.weaponLv(), 81);  // level stays with the weapon change
+
+    variables.currentcharacter = "10000037";
+    WeaponDialog* bows = panel.openWeaponDialog();
+    EXPECT_EQ(bows->optionIds().size(), 17);
+    bows->option(QStringLiteral("15502"))->click();
+    settle();
+    EXPECT_TRUE(variables.amos1On);  // the passive switch ran for the chosen weapon
+}
+
+TEST_F(EditorPanels, SetDialogSwitchesTheSetFlagsAndPieceSlidersStop) {
+    GlobalState& gs = GlobalState::instance();
+    ArtifactPanel panel;
+    ArtifactSetDialog* dialog = panel.openSetDialog(editor::SetSlot::a);
+    EXPECT_EQ(dialog->optionNames().size(), 29);
+    dialog->option(QStringLiteral("witch"))->click();
+    settle();
+    EXPECT_EQ(gs.artifactSetA(), "witch");
+    EXPECT_TRUE(variables.witch2On);
+    EXPECT_FALSE(variables.blizzard4cryoOn);
+    EXPECT_EQ(panel.shownSetImage(editor::SetSlot::a), "images/Item_Witch's_Flower_of_Blaze.png");
+    panel.openSetDialog(editor::SetSlot::b)->option(QStringLiteral("witch"))->click();
+    settle();
+    EXPECT_TRUE(variables.witch4On);
+    EXPECT_FALSE(variables.blizzard2On);
+
+    gs.setArtifactSetB("");  // an imported set that matched none
+    settle();
+    EXPECT_EQ(panel.shownSetImage(editor::SetSlot::b), "images/diy.png");
+
+    const auto& circlet = panel.piece(ArtifactType::circlet);
+    gs.setArtifactLevel(ArtifactType::circlet, 1);
+    settle();
+    std::vector<std::int64_t> levels;
+    for (int i = 0; i < 5; ++i) {
+        stepUp(circlet.levelSlider);
+        levels.push_back(gs.getArtifactLevel(ArtifactType::circlet));
+    }
+    EXPECT_EQ(levels, (std::vector<std::int64_t>{4, 8, 12, 16, 20}));
+    circlet.starSlider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    settle();
+    EXPECT_EQ(gs.getArtifactStar(ArtifactType::circlet), 4);
+    gs.setArtifactStar(ArtifactType::circlet, 5);
+
+    const auto& goblet = panel.piece(ArtifactType::goblet);
+    ASSERT_NE(goblet.mainCombo, nullptr);
+    EXPECT_EQ(goblet.mainCombo->count(), 12);
+    EXPECT_EQ(goblet.mainCombo->itemText(5), QStringLiteral("Pyro Damage%"));
+    EXPECT_EQ(goblet.summary->text(), QStringLiteral("Please click to set stats"));
+    gs.setArtifactMainAttr(ArtifactType::goblet, ArtifactAttr::cryoDmg);
+}
+
+TEST_F(EditorPanels, SubStatDialogKeepsAtMostFourOn) {
+    GlobalState& gs = GlobalState::instance();
+    ArtifactPanel panel;
+    SubStatDialog* dialog = panel.openSubStatDialog(ArtifactType::flower);
+    const auto& rows = dialog->rows();
+    ASSERT_EQ(rows.size(), 10u);
+    for (int i = 0; i < 5; ++i) rows[std::size_t(i)].check->click();
+    settle();
+    const ArtifactAttribute& flower = gs.getArtifactAttribute(ArtifactType::flower);
+    EXPECT_EQ(flower.attrOnCount(), 4);
+    EXPECT_FALSE(rows[4].check->isChecked());
+    rows[0].check->click();
+    rows[4].check->click();
+    settle();
+    EXPECT_TRUE(rows[4].check->isChecked());
+    EXPECT_FALSE(rows[0].check->isChecked());
+
+    rows[3].right->click();  // Critical Rate
+    rows[3].right->click();
+    settle();
+    EXPECT_EQ(rows[3].text->text(), QStringLiteral("Critical Rate%:0.2"));
+    EXPECT_EQ(panel.piece(ArtifactType::flower).summary->text(),
+              QStringLiteral("HP%:0.0\nDEF%:0.0\nCritical Rate%:0.2\nCritical Damage%:0.0"));
+    dialog->close();
+}
+
+TEST_F(EditorPanels, EnemyTypeChangeUpdatesTheResistanceColumns) {
+    GlobalState& gs = GlobalState::instance();
+    AttributePanel panel;
+    settle();
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(panel.resistanceValue(i)->text(), QStringLiteral("10"));
+    EXPECT_EQ(panel.enemyCombo()->count(), 150);
+
+    // The first enemy type that differs from type 1 somewhere.
+    const EnemyType* other = nullptr;
+    for (const EnemyType& enemy : enemyTable()) {
+        if (enemy.resistances != enemyTable()[0].resistances) {
+            other = &enemy;
+            break;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    const int index = panel.enemyCombo()->findData(other->key);
+    panel.enemyCombo()->setCurrentIndex(index);
+    emit panel.enemyCombo()->activated(index);
+    settle();
+    EXPECT_EQ(gs.enemyType(), other->key);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(panel.resistanceValue(i)->text().toLongLong(),
+                  gs.getEnemyResistance(editor::resistanceColumns(gs)[std::size_t(i)].element));
+    }
+    bool anyChanged = false;
+    for (int i = 0; i < 8; ++i) anyChanged |= panel.resistanceValue(i)->text() != "10";
+    EXPECT_TRUE(anyChanged);
+
+    panel.enemyLevelSlider()->setValue(5690);  // 57.9
+    settle();
+    EXPECT_EQ(gs.enemyLevel(), 57);
+    EXPECT_TRUE(panel.enemyLevelLabel()->text().endsWith(QStringLiteral("57")));
+    EXPECT_EQ(panel.enemyDefenceLabel()->text(), QStringLiteral("EnemyDefenceDebuff%: 0%"));
+}
+
+}  // namespace

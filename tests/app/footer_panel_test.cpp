@@ -1,0 +1,230 @@
+#include "components/footer_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+#include "calculator/global_state.h"
+#include "calculator/record_writer.h"
+#include "components/footer/footer_model.h"
+#include "devserver.h"
+#include "platform/app_settings.h"
+#include "platform/network_http_client.h"
+#include "platform/test_doubles.h"
+#include "platform_test_support.h"
+#include "shell_test_support.h"
+#include "variables.h"
+#include "widgets/snack_bar.h"
+
+namespace {
+
+constexpr char kToken[] =
+    "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
+    "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
+    "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
+    "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+// An options panel state that applies records like the real one, without its widget.
+class TestOptionsState : public BuffPanelState {
+  public:
+    TestOptionsState() : BuffPanelState(GlobalState::instance()) {
+        global_state::buffPanelKey().attach(this);
+    }
+    ~TestOptionsState() override { global_state::buffPanelKey().detach(this); }
+
+  protected:
+    void markNeedsBuild() override {}
+};
+
+devserver::Config serverConfig() {
+    devserver::Config config;
+    config.dataDir = std::filesystem::path(SULDANE_SOURCE_DIR) / "tests/fixtures/server";
+    config.uploadToken = kToken;
+    return config;
+}
+
+// A footer in its own window, with the local services server as content server and website,
+// in-memory preferences and clipboard, and a recording URL opener.
+struct FooterFixture : ::testing::Test {
+    shell_test::ScopedLanguage language{"en_US"};
+    devserver::DevServer server{serverConfig()};
+    std::shared_ptr<MemoryClipboard> clip = std::make_shared<MemoryClipboard>();
+    std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
+    std::shared_ptr<Clipboard> previousClipboard;
+    std::shared_ptr<UrlOpener> previousOpener;
+    std::shared_ptr<HttpClient> previousHttp;
+    std::optional<AppSettings> previousSettings;
+    LogCapture log;
+    int imports = 0;
+    std::unique_ptr<QWidget> window;
+    FooterPanel* footer = nullptr;
+
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        server.start();
+        AppSettings settings;
+        settings.contentServer = QString::fromStdString(server.baseUrl());
+        settings.website = QString::fromStdString(server.baseUrl());
+        settings.uploadToken = Secret(QString::fromLatin1(kToken));
+        previousSettings = setAppSettings(settings);
+        previousHttp = setHttpClient(std::make_shared<NetworkHttpClient>());
+        previousClipboard = setClipboard(clip);
+        previousOpener = setUrlOpener(opener);
+        window = std::make_unique<QWidget>();
+        window->resize(1200, 400);
+        footer = new FooterPanel([this] { ++imports; }, window.get());
+        window->show();
+        shell_test::settle();
+    }
+    void TearDown() override {
+        window.reset();
+        setUrlOpener(previousOpener);
+        setClipboard(previousClipboard);
+        setHttpClient(previousHttp);
+        setAppSettings(previousSettings);
+        variables.spoilermode = false;
+        server.stop();
+    }
+
+    QPushButton* button(const char* name) const {
+        return footer->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QString snackText() const {
+        SnackBar* bar = SnackBarHost::of(footer)->current();
+        return bar ? bar->text() : QString();
+    }
+};
+
+}  // namespace
+
+TEST_F(FooterFixture, ShareUploadsTheRecordAndShowsTheLink) {
+    const std::string record = helper::exportdata().dump();
+    button("shareBuild")->click();
+    EXPECT_EQ(snackText(), "Loading.....");
+    ASSERT_TRUE(waitUntil([&] { return footer->shareDialog() != nullptr; }));
+
+    const auto uploads = server.requests(devserver::Route::BuildUpload);
+    ASSERT_EQ(uploads.size(), 1u);
+    const auto& r = uploads.front();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/api/dbuilds/");
+    EXPECT_EQ(r.header("content-type"), "application/json; charset=UTF-8");
+    EXPECT_EQ(r.header("Authorization"), std::string("Bearer ") + kToken);
+    EXPECT_EQ(r.body, footer::shareRequestBody(variables.currentcharacter,
+                                               nlohmann::ordered_json::parse(record)));
+    // The token is never written to the log.
+    EXPECT_FALSE(log.contains(kToken));
+
+    const QString link = footer->shareDialog()->findChild<QLabel*>("shareLink")->text();
+    const QString prefix = QString::fromStdString(server.baseUrl()) + "/build.html?id=";
+    ASSERT_TRUE(link.startsWith(prefix)) << link.toStdString();
+    const QString id = link.mid(prefix.size());
+    // The server numbers its uploads; that id ends the link.
+    bool isNumber = false;
+    EXPECT_GT(id.toLongLong(&isNumber), 0);
+    EXPECT_TRUE(isNumber) << id.toStdString();
+    EXPECT_TRUE(snackText().isEmpty());
+
+    footer->shareDialog()->findChild<QPushButton*>("copyLink")->click();
+    EXPECT_EQ(clip->content, link);
+    EXPECT_EQ(snackText(), "Copied to your clipboard !");
+    footer->shareDialog()->findChild<QPushButton*>("openLink")->click();
+    EXPECT_EQ(opener->opened, QList<QUrl>{QUrl(link)});
+}
+
+TEST_F(FooterFixture, ShareFailuresAreShownAndOpenNoDialog) {
+    struct Case {
+        devserver::Failure failure;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {devserver::Failure::withStatus(500), "Failed to post 500"},
+        {devserver::Failure::reply(200, R"({"data":{"attributes":{}}})"),
+         "The share reply could not be read: the reply has no id"},
+        {devserver::Failure::reply(200, R"({"data":{"id":1.5}})"),
+         "The share reply could not be read: the reply's id is not a text or an integer"},
+    };
+    for (const Case& c : cases) {
+        server.setFailure(devserver::Route::BuildUpload, c.failure);
+        SnackBarHost::of(footer)->hideCurrent();
+        button("shareBuild")->click();
+        EXPECT_TRUE(waitUntil([&] { return snackText() == c.shown; })) << snackText().toStdString();
+        EXPECT_EQ(footer->shareDialog(), nullptr);
+    }
+}
+
+TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {
+    TestOptionsState options;
+    GlobalState& gs = GlobalState::instance();
+    auto record = helper::exportdata();
+    record["level"] = 50;
+    const std::string text = record.dump();
+
+    clip->content = QString::fromStdString(text);
+    button("pasteBuild")->click();
+    EXPECT_EQ(gs.level(), 50);
+    // Only the length of the clipboard reaches the log (loading details at debug level may
+    // mention level rows, so look for the pasted text and its team members instead).
+    EXPECT_FALSE(log.contains(text));
+    EXPECT_FALSE(log.contains("\"kazuhaem\""));
+    EXPECT_TRUE(log.contains("paste: " + std::to_string(text.size()) + " characters"));
+
+    clip->content = "qjx";
+    button("pasteBuild")->click();
+    EXPECT_TRUE(variables.spoilermode);
+    EXPECT_EQ(snackText(), "Unreleased Content Mode Activated");
+    SnackBarHost::of(footer)->hideCurrent();
+
+    const std::string before = helper::exportdata().dump();
+    clip->content = "plain words";
+    button("pasteBuild")->click();
+    EXPECT_TRUE(snackText().startsWith("Error: ")) << snackText().toStdString();
+    EXPECT_GT(snackText().size(), 7);
+    EXPECT_EQ(helper::exportdata().dump(), before);
+
+    gs.setLevel(80);
+}
+
+TEST_F(FooterFixture, SaveAppendsCapsAndReportsOnlyWrittenSaves) {
+    auto& store = *language.prefs.store;
+    button("saveBuild")->click();
+    ASSERT_EQ(store.getStringList("items")->size(), 1);
+    EXPECT_EQ(store.getStringList("items")->front().toStdString(), helper::exportdata().dump());
+    EXPECT_TRUE(snackText().startsWith("Your build is saved"));
+    SnackBarHost::of(footer)->hideCurrent();
+
+    QStringList hundred;
+    for (int i = 0; i < 100; ++i) hundred << QString::number(i);
+    store.setStringList("items", hundred);
+    button("saveBuild")->click();
+    button("saveBuild")->click();
+    const QStringList items = *store.getStringList("items");
+    ASSERT_EQ(items.size(), 101);
+    EXPECT_EQ(items[0], "0");
+    EXPECT_EQ(items[1], "2");
+    SnackBarHost::of(footer)->hideCurrent();
+    while (SnackBarHost::of(footer)->current()) SnackBarHost::of(footer)->hideCurrent();
+
+    store.failWrites = true;
+    button("saveBuild")->click();
+    EXPECT_EQ(snackText(), "Error: The saved builds could not be written");
+    EXPECT_EQ(*store.getStringList("items"), items);
+}
+
+TEST_F(FooterFixture, ImportCallsTheCallbackAndSlidersSetTheScales) {
+    button("importFromUid")->click();
+    EXPECT_EQ(imports, 1);
+    GlobalState& gs = GlobalState::instance();
+    footer->statScaleSlider()->setValue(7);
+    footer->dmgScaleSlider()->setValue(3);
+    EXPECT_EQ(gs.statScale(), 7);
+    EXPECT_EQ(gs.dmgScale(), 3);
+    gs.setStatScale(10);
+    gs.setDmgScale(10);
+    shell_test::settle();
+    EXPECT_EQ(footer->statScaleSlider()->value(), 10);
+    EXPECT_EQ(footer->dmgScaleSlider()->value(), 10);
+}

@@ -1,0 +1,366 @@
+// The import-by-UID dialog against the local services server, its countdown button with a beat
+// fired by hand, and the review prompt with a fixed clock.
+#include "components/import_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+
+#include "calculator/global_state.h"
+#include "calculator/panel_states.h"
+#include "calculator/record_writer.h"
+#include "components/build_record_reader.h"
+#include "devserver.h"
+#include "platform/app_settings.h"
+#include "platform/network_http_client.h"
+#include "platform/test_doubles.h"
+#include "platform_test_support.h"
+#include "shell_test_support.h"
+#include "theme/theme_switcher.h"
+#include "variables.h"
+#include "widgets/snack_bar.h"
+
+namespace {
+
+// A beat that only moves when the test fires it.
+class ManualTicker : public CountdownTicker {
+  public:
+    void start(std::function<void()> onTick) override {
+        tick_ = std::move(onTick);
+        ++starts;
+    }
+    void stop() override { tick_ = nullptr; }
+    bool running() const override { return bool(tick_); }
+    void fire() {
+        if (tick_) tick_();
+    }
+    int starts = 0;
+
+  private:
+    std::function<void()> tick_;
+};
+
+struct ScratchState : BuffPanelState {
+    using BuffPanelState::BuffPanelState;
+    void markNeedsBuild() override {}
+};
+
+// Types `text` into `field` one key press at a time, as a keyboard would deliver it.
+void typeText(QWidget* field, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+import_uid::LocalDateTime at(const char* text) {
+    return import_uid::parseLocalDateTime(text).value();
+}
+
+struct ImportDialogFixture : ::testing::Test {
+    shell_test::ScopedLanguage language{"en_US"};
+    devserver::DevServer server{
+        {std::filesystem::path(SULDANE_SOURCE_DIR) / "tests/fixtures/server", "token"}};
+    std::shared_ptr<FakeInAppReview> review = std::make_shared<FakeInAppReview>();
+    std::shared_ptr<InAppReview> previousReview;
+    std::shared_ptr<HttpClient> previousHttp;
+    std::optional<AppSettings> previousSettings;
+    nlohmann::json savedBuild;
+    // Tasks the dialog scheduled, with their delays; run by the test.
+    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> scheduled;
+    ManualTicker* ticker = nullptr;
+    ImportDialog* dialog = nullptr;
+
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        savedBuild = nlohmann::json(helper::exportdata());
+        ImportDialog::resetSessionForTests();
+        server.start();
+        useTimeout(5000);
+        previousReview = setInAppReview(review);
+    }
+    void TearDown() override {
+        delete dialog;
+        setInAppReview(previousReview);
+        setHttpClient(previousHttp);
+        setAppSettings(previousSettings);
+        server.stop();
+        ImportDialog::resetSessionForTests();
+        ScratchState scratch(GlobalState::instance());
+        applyBuildRecord(savedBuild, scratch, nullptr);
+        variables = Variables{};
+    }
+
+    // The showcase service on the local server, with a client deadline taken from the settings.
+    void useTimeout(int ms) {
+        AppSettings settings;
+        settings.showcaseServer = QString::fromStdString(server.baseUrl());
+        settings.httpTimeoutMs = ms;
+        auto before = setAppSettings(settings);
+        if (!previousSettings) previousSettings = before;
+        // An empty slot makes the program build its client from the settings in force.
+        auto http = setHttpClient(nullptr);
+        if (!previousHttp) previousHttp = http;
+    }
+
+    void openDialog() {
+        ImportDialogServices services;
+        services.schedule = [this](std::chrono::milliseconds delay, std::function<void()> task) {
+            scheduled.emplace_back(delay, std::move(task));
+        };
+        services.now = [] { return at("2025-06-15T12:00:00.000"); };
+        services.makeTicker = [this] {
+            auto manual = std::make_unique<ManualTicker>();
+            ticker = manual.get();
+            return manual;
+        };
+        delete dialog;
+        dialog = new ImportDialog(nullptr, services);
+        dialog->resize(500, 600);
+        dialog->show();
+        shell_test::settle();
+    }
+
+    QString snackText() const {
+        SnackBar* bar = SnackBarHost::of(dialog)->current();
+        return bar ? bar->text() : QString();
+    }
+
+    // Taps import and waits until the loading bar has been replaced.
+    void importAndWait() {
+        dialog->importButton()->click();
+        EXPECT_EQ(snackText(), "Loading.....");
+        EXPECT_TRUE(waitUntil([this] { return snackText() != "Loading....."; }, 20000))
+            << "the loading bar stayed up";
+    }
+};
+
+}  // namespace
+
+TEST_F(ImportDialogFixture, FieldTakesDigitsOnlyAndAtMostTenAndStoresThePendingUid) {
+    openDialog();
+    QLineEdit* field = dialog->uidField();
+    EXPECT_EQ(field->text(), "");  // first opening after installing
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"800123456", "800123456"},
+        {"12a3b", "123"},
+        {"../x/9", "9"},
+        {"12345678901", "1234567890"},
+    };
+    for (const Case& c : cases) {
+        field->clear();
+        typeText(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.kept)) << c.typed;
+        EXPECT_EQ(ImportDialog::session().pendingUid(), c.kept) << c.typed;
+    }
+    // Pasted text goes through the same filter; full-width digits are not ASCII digits.
+    for (const char* pasted : {"１２３", "12 34", "12/3"}) {
+        field->clear();
+        field->insert(QString::fromUtf8(pasted));
+        EXPECT_EQ(field->text(), "") << pasted;
+    }
+}
+
+TEST_F(ImportDialogFixture, OpeningFillsTheFieldOnlyFromAValidStoredUid) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"700654321", "700654321"}, {"12/../../api/version", ""}, {"12345678901", ""}};
+    for (const auto& c : cases) {
+        ImportDialog::resetSessionForTests();
+        language.prefs.store->setString("uid", c.stored);
+        openDialog();
+        EXPECT_EQ(dialog->uidField()->text(), c.shown) << c.stored;
+        // An invalid stored value never reaches the address: the button sends nothing.
+        if (QString::fromLatin1(c.shown).isEmpty()) {
+            dialog->importButton()->click();
+            EXPECT_EQ(snackText(), "Please enter a UID of 1 to 10 digits");
+            EXPECT_TRUE(server.requests(devserver::Route::Showcase).empty());
+            EXPECT_EQ(dialog->importButton()->state(), ArgonTimerButton::State::idle);
+        }
+    }
+}
+
+TEST_F(ImportDialogFixture, AGoodUidListsTheCharactersAndACardImportsIntoTheBuild) {
+    openDialog();
+    EXPECT_FALSE(dialog->hintLabel()->isVisibleTo(dialog));
+    typeText(dialog->uidField(), "800123456");
+    importAndWait();
+
+    const auto requests = server.requests(devserver::Route::Showcase);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/api/uid/800123456/");
+    EXPECT_EQ(requests[0].header("user-agent").value_or(""),
+              "Suldane_Damage_Visualizer3.0" + platformName(currentPlatform()).toStdString());
+    EXPECT_EQ(language.prefs.store->getString("uid").value_or(""), "800123456");
+    EXPECT_EQ(snackText(), "");  // the loading bar is gone and nothing replaced it
+    EXPECT_EQ(dialog->importButton()->secondsLeft(), 0);
+    EXPECT_FALSE(dialog->importButton()->ticking());
+
+    ASSERT_EQ(dialog->cards().size(), 3);
+    EXPECT_EQ(dialog->cards()[0]->objectName(), "card_10000046");
+    EXPECT_TRUE(dialog->hintLabel()->isVisibleTo(dialog));
+
+    variables.totalhp = -1;  // the calculation pass writes it again
+    dialog->cards()[0]->click();
+    shell_test::settle();
+    EXPECT_EQ(GlobalState::instance().currentCharacter(), "10000046");
+    EXPECT_EQ(variables.currentcharacter, "10000046");
+    EXPECT_GT(variables.totalhp, 0);
+    const CharacterPtr imported = CharacterManager::getCharacter("10000046");
+    EXPECT_EQ(theme::ThemeSwitcher::instance().themeNumber(), imported->order);
+    EXPECT_TRUE(imported->loaded);  // the record load ran on a later turn
+
+    // Reopening shows the same UID and cards.
+    openDialog();
+    EXPECT_EQ(dialog->uidField()->text(), "800123456");
+    EXPECT_EQ(dialog->cards().size(), 3);
+}
+
+TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
+    openDialog();
+    typeText(dialog->uidField(), "800123456");
+    importAndWait();
+    ASSERT_EQ(dialog->cards().size(), 3);
+    scheduled.clear();
+
+    struct Case {
+        const char* name;
+        std::optional<devserver::Failure> failure;
+        const char* uid;
+        const char* expected;  // the start of the message
+    };
+    const Case cases[] = {
+        {"unknown uid", std::nullopt, "123", "Failed to get 404"},
+        {"server error", devserver::Failure::withStatus(503), "800123456", "Failed to get 503"},
+        {"not json", devserver::Failure::badJson(), "800123456",
+         "The showcase reply could not be read: "},
+        {"missing members", devserver::Failure::reply(200, R"({"avatarInfoList":[{"x":1}]})"),
+         "800123456", "The showcase reply could not be read: "},
+        {"dropped", devserver::Failure::dropConnection(), "800123456",
+         "Could not reach the showcase service: "},
+    };
+    for (const Case& c : cases) {
+        server.clearFailures();
+        if (c.failure) server.setFailure(devserver::Route::Showcase, *c.failure);
+        dialog->uidField()->setText(QString::fromLatin1(c.uid));
+        SnackBarHost::of(dialog)->hideCurrent();
+        importAndWait();
+        EXPECT_TRUE(snackText().startsWith(QString::fromLatin1(c.expected)))
+            << c.name << ": " << snackText().toStdString();
+        EXPECT_EQ(dialog->cards().size(), 3) << c.name;
+        EXPECT_EQ(dialog->importButton()->secondsLeft(), 0) << c.name;
+    }
+    EXPECT_TRUE(scheduled.empty()) << "a failed request asked for a review";
+}
+
+TEST_F(ImportDialogFixture, ASlowServerEndsInATimeoutMessage) {
+    useTimeout(300);
+    server.setFailure(devserver::Route::Showcase,
+                      devserver::Failure::slow(std::chrono::milliseconds(10000)));
+    openDialog();
+    typeText(dialog->uidField(), "800123456");
+    importAndWait();
+    EXPECT_TRUE(snackText().startsWith("Could not reach the showcase service: "))
+        << snackText().toStdString();
+    EXPECT_TRUE(snackText().contains("300 ms")) << snackText().toStdString();
+    EXPECT_EQ(dialog->importButton()->secondsLeft(), 0);
+}
+
+TEST_F(ImportDialogFixture, ReviewIsAskedTenSecondsAfterASuccessAtMostOnceAYear) {
+    openDialog();
+    typeText(dialog->uidField(), "700654321");
+    importAndWait();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].first, std::chrono::milliseconds(10000));
+    EXPECT_EQ(review->requests, 0);  // nothing before the delay
+    scheduled[0].second();
+    EXPECT_EQ(review->requests, 1);  // never asked before: due
+    EXPECT_EQ(language.prefs.store->getString("last_review_date").value_or(""),
+              "2025-06-15T12:00:00.000");
+
+    struct Case {
+        const char* stored;
+        bool available;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"2024-06-16T12:00:00.000", true, false},   // 364 days ago
+        {"2024-06-15T12:00:00.000", true, true},    // 365 days ago
+        {"2020-01-01T00:00:00.000", false, false},  // the store offers no review now
+    };
+    for (const Case& c : cases) {
+        language.prefs.store->setString("last_review_date", c.stored);
+        review->available = c.available;
+        const int before = review->requests;
+        EXPECT_EQ(runReviewPrompt(at("2025-06-15T12:00:00.000")), c.asked) << c.stored;
+        EXPECT_EQ(review->requests - before, c.asked ? 1 : 0) << c.stored;
+        EXPECT_EQ(language.prefs.store->getString("last_review_date").value_or("") ==
+                      "2025-06-15T12:00:00.000",
+                  c.asked)
+            << c.stored;
+    }
+}
+
+TEST(ArgonTimerButtonTest, CountsDownShrinksAndGrowsBack) {
+    auto owned = std::make_unique<ManualTicker>();
+    ManualTicker* beat = owned.get();
+    std::vector<ArgonTimerButton::State> tapStates;
+    ArgonTimerButton button(
+        "import", Qt::blue,
+        [&](ArgonTimerButton& b, ArgonTimerButton::State state) {
+            tapStates.push_back(state);
+            if (state == ArgonTimerButton::State::idle) b.startTimer(100);
+        },
+        std::move(owned));
+    button.show();
+    EXPECT_EQ(button.shownText(), "import");
+    EXPECT_EQ(button.width(), 200);
+    EXPECT_EQ(button.cornerRadius(), 5);
+
+    button.click();
+    EXPECT_EQ(button.state(), ArgonTimerButton::State::busy);
+    EXPECT_EQ(button.shownText(), "100");
+    button.finishAnimation();
+    EXPECT_EQ(button.width(), 30);
+    EXPECT_EQ(button.cornerRadius(), 15);
+
+    button.click();  // a tap while counting does not restart
+    EXPECT_EQ(beat->starts, 1);
+    ASSERT_EQ(tapStates.size(), 2u);
+    EXPECT_EQ(tapStates[1], ArgonTimerButton::State::busy);
+
+    for (int i = 0; i < 100; ++i) beat->fire();
+    EXPECT_EQ(button.shownText(), "0");
+    EXPECT_TRUE(button.ticking());  // one more tick cancels it
+    beat->fire();
+    EXPECT_FALSE(button.ticking());
+    button.finishAnimation();
+    EXPECT_EQ(button.state(), ArgonTimerButton::State::idle);
+    EXPECT_EQ(button.shownText(), "import");
+    EXPECT_EQ(button.width(), 200);
+
+    // A stop two seconds in: 98 at most, then straight back.
+    button.click();
+    button.finishAnimation();
+    beat->fire();
+    beat->fire();
+    EXPECT_EQ(button.shownText(), "98");
+    button.stopTimer();
+    EXPECT_FALSE(button.ticking());
+    EXPECT_EQ(button.shownText(), "0");
+    button.finishAnimation();
+    EXPECT_EQ(button.state(), ArgonTimerButton::State::idle);
+    EXPECT_EQ(button.width(), 200);
+}

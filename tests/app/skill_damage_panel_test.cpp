@@ -1,0 +1,487 @@
+#include "components/skill_damage.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+#include "app_root.h"
+#include "buildcalc.h"
+#include "calculator/global_state.h"
+#include "components/main_frame.h"
+#include "components/side_panel/side_panel_model.h"
+#include "components/skill_damage/skill_damage_model.h"
+#include "shell_test_support.h"
+#include "theme/theme_switcher.h"
+#include "variables.h"
+#include "widgets/animated_bar.h"
+#include "widgets/card.h"
+#include "widgets/expansion_tile.h"
+#include "widgets/panel_slot.h"
+
+using skill_damage::EvaluatedEntry;
+using skill_damage::EvaluatedRow;
+using skill_damage::EvaluatedTile;
+using skill_damage::EvaluatedTileChild;
+using skill_damage_view::DamageRowWidget;
+using skill_damage_view::RowWidget;
+using skill_damage_view::ValueLineRowWidget;
+
+namespace {
+
+constexpr char kGanyu[] = "10000037";
+// Ganyu's charged shot: the title of the first tile of the first card.
+constexpr char kChargedAimRow[] = "normal/10000037/normal0/0/t0";
+constexpr char kChargedAimTile[] = "normal/10000037/normal0/0";
+
+// The program's build as Ganyu with her default weapon, put back after the test.
+struct GanyuBuild {
+    shell_test::ScopedLanguage language{"en_US"};
+
+    GanyuBuild() {
+        shell_test::ensureCatalogs();
+        reset();
+    }
+    ~GanyuBuild() { reset(); }
+
+    static void reset() {
+        variables = Variables{};
+        GlobalState& state = GlobalState::instance();
+        variables.currentcharacter = kGanyu;
+        state.setCurrentCharacter(kGanyu);
+        state.setLevel(80);
+        state.setWeaponSelect("15502");
+        buildcalc::weaponstatcontrol();
+        state.updateBuff();
+        shell_test::settle();
+    }
+};
+
+// A shown panel over the program's build.
+struct ShownPanel {
+    SkillDamagePanel panel;
+    ShownPanel() {
+        panel.resize(420, 900);
+        panel.show();
+        shell_test::settle();
+    }
+};
+
+QString translatedLabel(const std::vector<skill_damage::LabelText>& label) {
+    return QString::fromStdString(skill_damage::labelString(
+        label, [](const std::string& key) { return l10n::t(key).toStdString(); }));
+}
+
+QColor colorOf(skill_damage::Colour argb) {
+    return QColor::fromRgba(argb);
+}
+
+// Every row of the model, in display order.
+std::vector<const EvaluatedRow*> rowsOf(const skill_damage::SkillDamageModel& model) {
+    std::vector<const EvaluatedRow*> rows;
+    for (const skill_damage::Card& card : model.cards) {
+        for (const EvaluatedEntry& entry : card.entries) {
+            if (const auto* row = std::get_if<EvaluatedRow>(&entry)) {
+                rows.push_back(row);
+            } else if (const auto* tile = std::get_if<EvaluatedTile>(&entry)) {
+                for (const EvaluatedRow& title : tile->title) rows.push_back(&title);
+                for (const EvaluatedTileChild& child : tile->children) {
+                    if (const auto* childRow = std::get_if<EvaluatedRow>(&child)) {
+                        rows.push_back(childRow);
+                    }
+                }
+            }
+        }
+    }
+    return rows;
+}
+
+// Checks that every row widget shows what `model` says, and returns how many rows it checked.
+int expectShows(const SkillDamagePanel& panel, const skill_damage::SkillDamageModel& model) {
+    int checked = 0;
+    for (const skill_damage::Card& card : model.cards) {
+        EXPECT_EQ(panel.headingText(card.key), l10n::t(card.headingKey)) << card.key;
+    }
+    for (const EvaluatedRow* row : rowsOf(model)) {
+        RowWidget* widget = panel.rowWidget(row->key);
+        if (!widget) {
+            ADD_FAILURE() << "no widget for " << row->key;
+            continue;
+        }
+        ++checked;
+        EXPECT_EQ(widget->kind(), row->kind) << row->key;
+        EXPECT_EQ(widget->labelText(), translatedLabel(row->label)) << row->key;
+        if (row->damage) {
+            auto* damage = qobject_cast<DamageRowWidget*>(widget);
+            if (!damage) {
+                ADD_FAILURE() << row->key << " is no damage row";
+                continue;
+            }
+            EXPECT_EQ(damage->labelColor(), colorOf(row->labelColour)) << row->key;
+            EXPECT_EQ(damage->captionTexts(),
+                      (QStringList{QStringLiteral("Non-Crit:"), QStringLiteral("Expectation:"),
+                                   QStringLiteral("Crit:")}));
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(damage->valueTexts()[i], QString::fromStdString(row->damage->texts[i]))
+                    << row->key << " value " << i;
+                const QColor colour =
+                    row->damage->colours ? colorOf((*row->damage->colours)[i]) : QColor();
+                EXPECT_EQ(damage->valueColor(i), colour) << row->key << " value " << i;
+                const int layer = DamageRowWidget::layerOf(i);
+                EXPECT_DOUBLE_EQ(damage->bar()->targetWidth(layer), row->damage->barWidths[i])
+                    << row->key << " bar " << i;
+                EXPECT_EQ(damage->bar()->color(layer), colour) << row->key << " bar " << i;
+            }
+        }
+        if (row->valueText) {
+            auto* line = qobject_cast<ValueLineRowWidget*>(widget);
+            if (!line) {
+                ADD_FAILURE() << row->key << " is no value line";
+                continue;
+            }
+            EXPECT_EQ(line->valueLineText(),
+                      translatedLabel(row->valueText->caption) +
+                          QString::fromStdString(row->valueText->text + row->valueText->suffix))
+                << row->key;
+            EXPECT_EQ(line->valueColor(), colorOf(row->valueText->colour)) << row->key;
+        }
+        if (row->bar) {
+            if (!widget->bar()) {
+                ADD_FAILURE() << row->key << " has no bar";
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(widget->bar()->targetWidth(0), row->bar->width) << row->key;
+            EXPECT_EQ(widget->bar()->color(0), colorOf(row->bar->colour)) << row->key;
+        }
+    }
+    EXPECT_EQ(int(panel.rowWidgets().size()), checked) << "the panel shows no other rows";
+    return checked;
+}
+
+void finishAllBars(const SkillDamagePanel& panel) {
+    for (RowWidget* row : panel.rowWidgets()) {
+        if (row->bar()) row->bar()->finishAnimations();
+    }
+}
+
+nlohmann::json readLanguageFile(const char* code) {
+    QFile file(QStringLiteral(SULDANE_SOURCE_DIR "/langs/%1.json").arg(QLatin1String(code)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code;
+    return nlohmann::json::parse(file.readAll().toStdString());
+}
+
+}  // namespace
+
+TEST(SkillDamagePanel, ShowsGanyusRowsWithTheTextsOfTheModelAfterAPass) {
+    GanyuBuild build;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+
+    // A pass: the panel follows on the next turn of the event loop.
+    GlobalState::instance().setCurrentCharacter(kGanyu);
+    EXPECT_TRUE(panel.rebuildPending());
+    shell_test::settle();
+    EXPECT_FALSE(panel.rebuildPending());
+
+    const skill_damage::SkillDamageModel model = skill_damage::buildSkillDamageModel();
+    EXPECT_EQ(skill_damage::structureKeys(panel.model()), skill_damage::structureKeys(model));
+    ASSERT_EQ(model.cards.size(), 4u);
+    for (const char* card : {"normal", "skill", "burst", "reactions"}) {
+        EXPECT_NE(panel.cardWidget(card), nullptr) << card;
+    }
+    EXPECT_EQ(panel.headingText("normal"), QStringLiteral("Normal ATK DMG Panel"));
+    EXPECT_EQ(panel.headingText("reactions"), QStringLiteral("Elemental Reactions Panel"));
+    EXPECT_GT(expectShows(panel, model), 20);
+
+    // The charged shot is a cryo row with real numbers, its Melt variant the tile's first child.
+    auto* charged = qobject_cast<DamageRowWidget*>(panel.rowWidget(kChargedAimRow));
+    ASSERT_NE(charged, nullptr);
+    EXPECT_TRUE(charged->labelText().startsWith(QStringLiteral("Charged Aim Shoot Damage:(")))
+        << charged->labelText().toStdString();
+    EXPECT_NE(charged->valueTexts()[0], QStringLiteral("0.0"));
+    EXPECT_EQ(charged->valueColor(0), QColor(0x03, 0xA9, 0xF4)) << "cryo shade 500";
+    EXPECT_EQ(charged->valueColor(2), QColor(0x01, 0x57, 0x9B)) << "cryo shade 900";
+    auto* melt = qobject_cast<DamageRowWidget*>(
+        panel.rowWidget(std::string(kChargedAimRow) + "/v0"));
+    ASSERT_NE(melt, nullptr);
+    EXPECT_TRUE(melt->labelText().startsWith(QStringLiteral("Melt:(")));
+    EXPECT_EQ(melt->labelColor(), QColor(0xF4, 0x43, 0x36));
+    ExpansionTile* tile = panel.tileWidget(kChargedAimTile);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->isAncestorOf(melt));
+    EXPECT_TRUE(tile->titleWidget()->isAncestorOf(charged));
+    EXPECT_FALSE(tile->isExpanded()) << "tiles start collapsed";
+}
+
+TEST(SkillDamagePanel, ASliderStepUpdatesTheSameWidgetsAndTheBarsGlide) {
+    GanyuBuild build;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+    finishAllBars(panel);
+
+    const std::vector<RowWidget*> before = panel.rowWidgets();
+    std::vector<QPointer<RowWidget>> watched(before.begin(), before.end());
+    auto* charged = qobject_cast<DamageRowWidget*>(panel.rowWidget(kChargedAimRow));
+    ASSERT_NE(charged, nullptr);
+    const QStringList oldValues = charged->valueTexts();
+    const int crit = DamageRowWidget::layerOf(2);
+    const double oldWidth = charged->bar()->shownWidth(crit);
+    const int structureBuilds = panel.structureBuilds();
+    const int rebuilds = panel.rebuilds();
+
+    // Two steps of a drag before the event loop turns: one rebuild.
+    QElapsedTimer clock;
+    clock.start();
+    GlobalState::instance().setLevel(85);
+    GlobalState::instance().setLevel(90);
+    EXPECT_EQ(charged->valueTexts(), oldValues) << "nothing changes inside the setter";
+    shell_test::settle();
+    EXPECT_EQ(panel.rebuilds(), rebuilds + 1);
+    EXPECT_EQ(panel.structureBuilds(), structureBuilds) << "same keys: updated in place";
+
+    ASSERT_EQ(panel.rowWidgets(), before) << "the same widgets";
+    for (const QPointer<RowWidget>& row : watched) EXPECT_FALSE(row.isNull());
+    EXPECT_NE(charged->valueTexts(), oldValues);
+    const skill_damage::SkillDamageModel model = skill_damage::buildSkillDamageModel();
+    expectShows(panel, model);
+
+    // The bar glides from its old width along the ease-in curve, slower than linear at first.
+    const double target = charged->bar()->targetWidth(crit);
+    ASSERT_GT(std::abs(target - oldWidth), 1.0);
+    EXPECT_LT(std::abs(charged->bar()->shownWidth(crit) - oldWidth),
+              std::abs(target - oldWidth) * 0.5)
+        << "the bar starts from its old width";
+    QTest::qWait(200);
+    const double elapsed = double(clock.elapsed());
+    const double progress = (charged->bar()->shownWidth(crit) - oldWidth) / (target - oldWidth);
+    EXPECT_GE(progress, 0.0);
+    if (elapsed < 450) {
+        EXPECT_LT(progress, elapsed / AnimatedBar::kDurationMs) << "ease-in lags a linear glide";
+    }
+    QTest::qWait(AnimatedBar::kDurationMs + 100);
+    EXPECT_DOUBLE_EQ(charged->bar()->shownWidth(crit), target);
+}
+
+TEST(SkillDamagePanel, ACharacterSwitchLaysThePanelOutAnew) {
+    GanyuBuild build;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+    QPointer<RowWidget> ganyuRow = panel.rowWidget(kChargedAimRow);
+    ASSERT_FALSE(ganyuRow.isNull());
+    const int structureBuilds = panel.structureBuilds();
+
+    side_panel::switchCharacter("10000049", GlobalState::instance(), {});
+    shell_test::settle();
+    EXPECT_EQ(panel.structureBuilds(), structureBuilds + 1);
+    EXPECT_TRUE(ganyuRow.isNull()) << "Ganyu's rows are gone";
+    EXPECT_EQ(panel.rowWidget(kChargedAimRow), nullptr);
+    const skill_damage::SkillDamageModel yoimiya = skill_damage::buildSkillDamageModel();
+    EXPECT_EQ(skill_damage::structureKeys(panel.model()), skill_damage::structureKeys(yoimiya));
+    EXPECT_NE(panel.rowWidget("normal/10000049/normal0/0/t0"), nullptr);
+    expectShows(panel, yoimiya);
+
+    // A character without burst rows has no burst card, heading included.
+    side_panel::switchCharacter("10000057", GlobalState::instance(), {});
+    shell_test::settle();
+    EXPECT_EQ(panel.cardWidget("burst"), nullptr);
+    EXPECT_NE(panel.cardWidget("skill"), nullptr);
+    EXPECT_EQ(panel.model().cards.size(), 3u);
+}
+
+TEST(SkillDamagePanel, OpenTilesStayOpenWhileTheCharacterStays) {
+    GanyuBuild build;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+    ExpansionTile* tile = panel.tileWidget(kChargedAimTile);
+    ASSERT_NE(tile, nullptr);
+    tile->setExpanded(true, false);
+    shell_test::settle();
+    EXPECT_TRUE(panel.rowWidget("normal/10000037/normal0/0/c0")->isVisible())
+        << "the first normal attack shows in the open tile";
+
+    // A slider step: the same tile, still open.
+    GlobalState::instance().setLevel(90);
+    shell_test::settle();
+    EXPECT_EQ(panel.tileWidget(kChargedAimTile), tile);
+    EXPECT_TRUE(tile->isExpanded());
+
+    // A buff that adds a weapon row changes the keys: a new layout, the tile open again and the
+    // bars going on from where they stood.
+    finishAllBars(panel);
+    const double shownBefore = panel.rowWidget(kChargedAimRow)->bar()->shownWidth(0);
+    const int structureBuilds = panel.structureBuilds();
+    variables.skywardblade2On = true;
+    GlobalState::instance().updateBuff();
+    shell_test::settle();
+    EXPECT_EQ(panel.structureBuilds(), structureBuilds + 1);
+    ExpansionTile* rebuiltTile = panel.tileWidget(kChargedAimTile);
+    ASSERT_NE(rebuiltTile, nullptr);
+    EXPECT_TRUE(rebuiltTile->isExpanded());
+    EXPECT_FALSE(panel.tileWidget("normal/10000037/normal0/1")->isExpanded());
+    EXPECT_NEAR(panel.rowWidget(kChargedAimRow)->bar()->shownWidth(0), shownBefore, 1.0);
+    const skill_damage::SkillDamageModel model = skill_damage::buildSkillDamageModel();
+    expectShows(panel, model);
+
+    // Another character and back: the tiles start as the model says.
+    side_panel::switchCharacter("10000049", GlobalState::instance(), {});
+    shell_test::settle();
+    side_panel::switchCharacter(kGanyu, GlobalState::instance(), {});
+    shell_test::settle();
+    ASSERT_NE(panel.tileWidget(kChargedAimTile), nullptr);
+    EXPECT_FALSE(panel.tileWidget(kChargedAimTile)->isExpanded());
+}
+
+TEST(SkillDamagePanel, IsRegisteredUnderItsKeyWhileShown) {
+    GanyuBuild build;
+    auto& key = global_state::skillDamageKey();
+    auto panel = std::make_unique<SkillDamagePanel>();
+    EXPECT_EQ(key.currentState(), nullptr) << "not before it is shown";
+    panel->show();
+    shell_test::settle();
+    ASSERT_EQ(key.currentState(), &panel->state());
+    auto* state = dynamic_cast<SkillDamagePanelState*>(key.currentState());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(&state->panel(), panel.get());
+    EXPECT_EQ(&state->globalState, &GlobalState::instance());
+    panel->hide();
+    EXPECT_EQ(key.currentState(), nullptr);
+    panel->show();
+    EXPECT_EQ(key.currentState(), &panel->state());
+    panel.reset();
+    EXPECT_EQ(key.currentState(), nullptr);
+}
+
+TEST(SkillDamagePanel, TakesItsContentHeightInTheFrameUpToTwelveHundredWide) {
+    GanyuBuild build;
+    MainFrame frame({});
+    auto* panel = new SkillDamagePanel;
+    frame.setPanel(MainFrameSlot::skillDamage, panel);
+    frame.resize(1400, 900);
+    frame.show();
+    shell_test::settle();
+    EXPECT_EQ(panel->height(), frame.panelHeight()) << "wider than 1200: H";
+
+    frame.resize(1200, 900);
+    shell_test::settle();
+    EXPECT_EQ(panel->height(), panel->sizeHint().height()) << "1200: its content's height";
+    EXPECT_NE(panel->height(), frame.panelHeight());
+    // Opening a tile makes the panel taller.
+    const int closed = panel->height();
+    panel->tileWidget(kChargedAimTile)->setExpanded(true, false);
+    shell_test::settle();
+    EXPECT_GT(panel->height(), closed);
+}
+
+TEST(SkillDamagePanel, ShowsEveryTextInTheCurrentLanguage) {
+    const nlohmann::json english = readLanguageFile("en");
+    const nlohmann::json chinese = readLanguageFile("zh");
+    const nlohmann::json japanese = readLanguageFile("ja");
+    for (const std::string& key : skill_damage::translationKeys()) {
+        EXPECT_TRUE(english.contains(key)) << "en lacks \"" << key << "\"";
+        EXPECT_TRUE(chinese.contains(key)) << "zh lacks \"" << key << "\"";
+        EXPECT_TRUE(japanese.contains(key)) << "ja lacks \"" << key << "\"";
+    }
+
+    GanyuBuild build;
+    for (const char* device : {"zh_CN", "ja_JP", "en_US"}) {
+        shell_test::ScopedLanguage language(device);
+        SkillDamagePanel panel;
+        panel.show();
+        shell_test::settle();
+        EXPECT_EQ(panel.headingText("normal"), l10n::t("Normal ATK DMG Panel")) << device;
+        auto* charged = qobject_cast<DamageRowWidget*>(panel.rowWidget(kChargedAimRow));
+        ASSERT_NE(charged, nullptr);
+        EXPECT_EQ(charged->captionTexts()[0], l10n::t("Non-Crit") + QLatin1Char(':'));
+        EXPECT_TRUE(l10n::Localization::instance().keysMissingFromEnglish().isEmpty()) << device;
+    }
+
+    // A change of language reaches the shown panel through its rebuild.
+    shell_test::ScopedLanguage englishFirst("en_US");
+    SkillDamagePanel panel;
+    panel.show();
+    shell_test::settle();
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
+    panel.rebuild();
+    EXPECT_EQ(panel.headingText("normal"), QString::fromStdString(japanese["Normal ATK DMG Panel"]));
+    EXPECT_EQ(panel.rowWidget(kChargedAimRow)->labelText().left(4),
+              QString::fromStdString(japanese["Charged Aim Shoot Damage"]).left(4));
+}
+
+// Whether any pixel of the widget's picture is within a few steps of `colour`.
+bool paintsIn(QWidget* widget, const QColor& colour) {
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) <
+                12) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(SkillDamagePanel, TextsAreDrawnInTheirColoursUnderTheProgramsStyleSheet) {
+    GanyuBuild build;
+    // The theme's style sheet re-polishes widgets, which drops palettes set on them.
+    const QString previous = qApp->styleSheet();
+    qApp->setStyleSheet(theme::styleSheetFor(ColorTheme{}));
+    {
+        SkillDamagePanel panel;
+        panel.resize(440, 900);
+        panel.show();
+        shell_test::settle();
+        auto* superconduct = qobject_cast<ValueLineRowWidget*>(panel.rowWidget("reactions/reaction/2"));
+        ASSERT_NE(superconduct, nullptr);
+        auto* value = superconduct->findChild<QLabel*>(QStringLiteral("value"));
+        ASSERT_NE(value, nullptr);
+        EXPECT_TRUE(paintsIn(value, QColor(0x29, 0xB6, 0xF6))) << "light blue 400";
+        auto* charged = qobject_cast<DamageRowWidget*>(panel.rowWidget(kChargedAimRow));
+        ASSERT_NE(charged, nullptr);
+        auto* crit = charged->findChild<QLabel*>(QStringLiteral("value2"));
+        EXPECT_TRUE(paintsIn(crit, QColor(0x01, 0x57, 0x9B))) << "cryo shade 900";
+        auto* melt = panel.rowWidget(std::string(kChargedAimRow) + "/v0");
+        ASSERT_NE(melt, nullptr);
+        panel.tileWidget(kChargedAimTile)->setExpanded(true, false);
+        shell_test::settle();
+        auto* meltLabel = melt->findChildren<QLabel*>().value(0);
+        ASSERT_NE(meltLabel, nullptr);
+        EXPECT_EQ(meltLabel->text(), melt->labelText());
+        EXPECT_TRUE(paintsIn(meltLabel, QColor(0xF4, 0x43, 0x36))) << "red 500";
+        EXPECT_FALSE(paintsIn(charged->findChild<QLabel*>(QStringLiteral("caption0")),
+                              QColor(0x03, 0xA9, 0xF4)))
+            << "captions stay black";
+    }
+    qApp->setStyleSheet(previous);
+}
+
+// Not a check: with SULDANE_SKILL_DAMAGE_SCREENSHOT=<file.png> it saves the panel for Ganyu's
+// default build after a pass, its first tile open, as docs/screenshots/skill-damage.png shows it.
+TEST(SkillDamagePanel, Screenshot) {
+    const QString path = qEnvironmentVariable("SULDANE_SKILL_DAMAGE_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set SULDANE_SKILL_DAMAGE_SCREENSHOT to save one";
+    GanyuBuild build;
+    // Dressed as the program is: its style, font and Ganyu's theme.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(applicationFont(QStringLiteral("en")));
+    auto& themes = theme::ThemeSwitcher::instance();
+    themes.setCollection(CharacterManager::getCharacterThemeCollection());
+    themes.setAnimationDuration(0);
+    themes.setTheme(CharacterManager::getCharacter(kGanyu)->order);
+    SkillDamagePanel panel;
+    panel.resize(440, 900);
+    panel.show();
+    shell_test::settle();
+    panel.tileWidget(kChargedAimTile)->setExpanded(true, false);
+    shell_test::settle();
+    finishAllBars(panel);
+    panel.resize(440, panel.sizeHint().height());
+    shell_test::settle();
+    ASSERT_TRUE(panel.grab().save(path, "PNG"));
+}
