@@ -245,7 +245,8 @@ void FooterPanel::paste() {
                 l10n::t("Unreleased Content Mode Activated"), kRed));
             break;
         case footer::PasteResult::error:
-            logging::logger().info(outcome.error);
+            // A parse error quotes the pasted text, so the log only records that it failed.
+            logging::logger().info("paste refused");
             rebuild();
             showError(QString::fromStdString(outcome.error));
             return;

@@ -2,6 +2,7 @@
 // scales and the credit line.
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
