@@ -36,7 +36,7 @@ void ensureCatalogs() {
 TEST(SliderStops, StoredValuesOfEverySliderOfTheEditor) {
     struct Case {
         const char* name;
-        SliderSpec spec;
+        SliderRange range;
         std::vector<std::int64_t> stops;
     };
     const std::vector<Case> cases{
@@ -50,7 +50,7 @@ TEST(SliderStops, StoredValuesOfEverySliderOfTheEditor) {
         {"artifact star", kArtifactStarSlider, {4, 5}},
         {"artifact level", kArtifactLevelSlider, {1, 4, 8, 12, 16, 20}},
         // Whole stops where a double sum would land a hair below: 1 + 28·(29 − 1)/28 must be 29.
-        {"1 to 29 in 28", SliderSpec{1, 29, 28},
+        {"1 to 29 in 28", SliderRange{1, 29, 28},
          [] {
              std::vector<std::int64_t> v;
              for (int i = 1; i <= 29; ++i) v.push_back(i);
@@ -58,7 +58,7 @@ TEST(SliderStops, StoredValuesOfEverySliderOfTheEditor) {
          }()},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(storedStops(c.spec), c.stops) << c.name;
+        EXPECT_EQ(storedStops(c.range), c.stops) << c.name;
     }
 }
 

@@ -71,7 +71,7 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
         const editor::BasicField field = rows[i].field;
         connect(sliders_[i], &EditorSlider::stopChosen, this, [this, field, i](int stop) {
             // The same stored value again changes nothing the panels show.
-            if (editor::storedValue(sliders_[i]->spec(), stop) ==
+            if (editor::storedValue(sliders_[i]->range(), stop) ==
                 editor::characterBasicRows(state_)[i].value) {
                 return;
             }

@@ -9,16 +9,16 @@ namespace {
 constexpr int kStopResolution = 100;
 }  // namespace
 
-EditorSlider::EditorSlider(editor::SliderSpec spec, QWidget* parent)
-    : QSlider(Qt::Horizontal, parent), spec_(spec) {
-    if (spec_.divisions > 0) {
-        setRange(0, spec_.divisions * kStopResolution);
+EditorSlider::EditorSlider(editor::SliderRange range, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), range_(range) {
+    if (range_.divisions > 0) {
+        setRange(0, range_.divisions * kStopResolution);
         setSingleStep(kStopResolution);
         setPageStep(kStopResolution);
         setTickInterval(kStopResolution);
         setTickPosition(QSlider::TicksBelow);
     } else {
-        setRange(0, (spec_.max - spec_.min) * editor::kContinuousResolution);
+        setRange(0, (range_.max - range_.min) * editor::kContinuousResolution);
         setSingleStep(editor::kContinuousResolution);
         setPageStep(10 * editor::kContinuousResolution);
     }
@@ -27,11 +27,11 @@ EditorSlider::EditorSlider(editor::SliderSpec spec, QWidget* parent)
 
 void EditorSlider::showValue(double value) {
     int position = 0;
-    if (spec_.divisions > 0) {
-        position = int(std::lround(editor::stopPosition(spec_, value) * kStopResolution));
+    if (range_.divisions > 0) {
+        position = int(std::lround(editor::stopPosition(range_, value) * kStopResolution));
     } else if (!std::isnan(value)) {
-        const double clamped = std::clamp(value, double(spec_.min), double(spec_.max));
-        position = int(std::lround((clamped - spec_.min) * editor::kContinuousResolution));
+        const double clamped = std::clamp(value, double(range_.min), double(range_.max));
+        position = int(std::lround((clamped - range_.min) * editor::kContinuousResolution));
     }
     if (position == this->value()) return;
     showing_ = true;
@@ -41,11 +41,11 @@ void EditorSlider::showValue(double value) {
 
 void EditorSlider::onValueChanged(int position) {
     if (showing_) return;
-    if (spec_.divisions <= 0) {
+    if (range_.divisions <= 0) {
         emit positionChosen(position);
         return;
     }
-    const int stop = editor::nearestStop(spec_, double(position) / kStopResolution);
+    const int stop = editor::nearestStop(range_, double(position) / kStopResolution);
     if (position != stop * kStopResolution) {
         // Snap the handle onto the stop the build now holds.
         showing_ = true;

@@ -10,9 +10,9 @@
 class EditorSlider : public QSlider {
     Q_OBJECT
   public:
-    EditorSlider(editor::SliderSpec spec, QWidget* parent = nullptr);
+    EditorSlider(editor::SliderRange range, QWidget* parent = nullptr);
 
-    const editor::SliderSpec& spec() const { return spec_; }
+    const editor::SliderRange& range() const { return range_; }
     // Rests the handle where `value` lies (between stops for a value that is none, at the
     // nearest end for one outside the range) without reporting.
     void showValue(double value);
@@ -26,6 +26,6 @@ class EditorSlider : public QSlider {
   private:
     void onValueChanged(int position);
 
-    editor::SliderSpec spec_;
+    editor::SliderRange range_;
     bool showing_ = false;
 };

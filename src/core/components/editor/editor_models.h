@@ -26,7 +26,7 @@ enum class BasicField { level, natkLv, eskillLv, eburstLv, cons };
 struct BasicRow {
     BasicField field;
     std::string_view labelKey;
-    SliderSpec slider;
+    SliderRange slider;
     std::int64_t value = 0;
 };
 

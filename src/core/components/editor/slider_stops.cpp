@@ -6,49 +6,49 @@
 namespace editor {
 
 namespace {
-int clampStop(const SliderSpec& spec, int stop) {
-    return std::clamp(stop, 0, std::max(spec.divisions, 0));
+int clampStop(const SliderRange& range, int stop) {
+    return std::clamp(stop, 0, std::max(range.divisions, 0));
 }
 }  // namespace
 
-double reportedValue(const SliderSpec& spec, int stop) {
-    if (spec.divisions <= 0) return spec.min;
-    const int k = clampStop(spec, stop);
-    return spec.min + static_cast<double>(k) * (spec.max - spec.min) / spec.divisions;
+double reportedValue(const SliderRange& range, int stop) {
+    if (range.divisions <= 0) return range.min;
+    const int k = clampStop(range, stop);
+    return range.min + static_cast<double>(k) * (range.max - range.min) / range.divisions;
 }
 
-std::int64_t storedValue(const SliderSpec& spec, int stop) {
-    if (spec.divisions <= 0) return spec.min;
-    const std::int64_t k = clampStop(spec, stop);
+std::int64_t storedValue(const SliderRange& range, int stop) {
+    if (range.divisions <= 0) return range.min;
+    const std::int64_t k = clampStop(range, stop);
     // (a·n + k(b − a)) / n with integer division truncates toward zero exactly as the reported
     // real number would be truncated.
     const std::int64_t numerator =
-        static_cast<std::int64_t>(spec.min) * spec.divisions + k * (spec.max - spec.min);
-    return numerator / spec.divisions;
+        static_cast<std::int64_t>(range.min) * range.divisions + k * (range.max - range.min);
+    return numerator / range.divisions;
 }
 
-std::vector<std::int64_t> storedStops(const SliderSpec& spec) {
+std::vector<std::int64_t> storedStops(const SliderRange& range) {
     std::vector<std::int64_t> stops;
-    for (int k = 0; k <= std::max(spec.divisions, 0); ++k) stops.push_back(storedValue(spec, k));
+    for (int k = 0; k <= std::max(range.divisions, 0); ++k) stops.push_back(storedValue(range, k));
     return stops;
 }
 
-double stopPosition(const SliderSpec& spec, double value) {
-    if (spec.divisions <= 0 || spec.max == spec.min || std::isnan(value)) return 0.0;
-    const double position = (value - spec.min) * spec.divisions / (spec.max - spec.min);
-    return std::clamp(position, 0.0, static_cast<double>(spec.divisions));
+double stopPosition(const SliderRange& range, double value) {
+    if (range.divisions <= 0 || range.max == range.min || std::isnan(value)) return 0.0;
+    const double position = (value - range.min) * range.divisions / (range.max - range.min);
+    return std::clamp(position, 0.0, static_cast<double>(range.divisions));
 }
 
-int nearestStop(const SliderSpec& spec, double position) {
+int nearestStop(const SliderRange& range, double position) {
     if (std::isnan(position)) return 0;
-    return clampStop(spec, static_cast<int>(std::lround(std::clamp(
-                               position, -1.0, static_cast<double>(spec.divisions) + 1))));
+    return clampStop(range, static_cast<int>(std::lround(std::clamp(
+                                position, -1.0, static_cast<double>(range.divisions) + 1))));
 }
 
-std::int64_t continuousStoredValue(const SliderSpec& spec, int position) {
+std::int64_t continuousStoredValue(const SliderRange& range, int position) {
     const std::int64_t clamped = std::clamp<std::int64_t>(
-        position, 0, static_cast<std::int64_t>(spec.max - spec.min) * kContinuousResolution);
-    return (static_cast<std::int64_t>(spec.min) * kContinuousResolution + clamped) /
+        position, 0, static_cast<std::int64_t>(range.max - range.min) * kContinuousResolution);
+    return (static_cast<std::int64_t>(range.min) * kContinuousResolution + clamped) /
            kContinuousResolution;
 }
 

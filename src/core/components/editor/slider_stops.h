@@ -9,38 +9,38 @@
 namespace editor {
 
 // One slider of the editor: whole-number ends and a number of divisions, 0 for a continuous one.
-struct SliderSpec {
+struct SliderRange {
     int min = 0;
     int max = 1;
     int divisions = 0;
 };
 
-inline constexpr SliderSpec kCharacterLevelSlider{1, 90, 9};
-inline constexpr SliderSpec kTalentLevelSlider{1, 15, 14};
-inline constexpr SliderSpec kConstellationSlider{0, 6, 6};
-inline constexpr SliderSpec kWeaponLevelSlider{1, 90, 18};
-inline constexpr SliderSpec kRefinementSlider{1, 5, 4};
-inline constexpr SliderSpec kArtifactStarSlider{4, 5, 1};
-inline constexpr SliderSpec kArtifactLevelSlider{1, 20, 5};
-inline constexpr SliderSpec kEnemyLevelSlider{1, 100, 0};
-inline constexpr SliderSpec kEnemyDefenceSlider{0, 100, 0};
+inline constexpr SliderRange kCharacterLevelSlider{1, 90, 9};
+inline constexpr SliderRange kTalentLevelSlider{1, 15, 14};
+inline constexpr SliderRange kConstellationSlider{0, 6, 6};
+inline constexpr SliderRange kWeaponLevelSlider{1, 90, 18};
+inline constexpr SliderRange kRefinementSlider{1, 5, 4};
+inline constexpr SliderRange kArtifactStarSlider{4, 5, 1};
+inline constexpr SliderRange kArtifactLevelSlider{1, 20, 5};
+inline constexpr SliderRange kEnemyLevelSlider{1, 100, 0};
+inline constexpr SliderRange kEnemyDefenceSlider{0, 100, 0};
 
 // Positions per unit of a continuous slider: its widget moves in hundredths.
 inline constexpr int kContinuousResolution = 100;
 
 // The number the slider reports at stop k (clamped to 0..divisions) of a stepped slider.
-double reportedValue(const SliderSpec& spec, int stop);
+double reportedValue(const SliderRange& range, int stop);
 // The reported number at stop k truncated toward zero, computed exactly.
-std::int64_t storedValue(const SliderSpec& spec, int stop);
+std::int64_t storedValue(const SliderRange& range, int stop);
 // The stored values of all stops, first to last.
-std::vector<std::int64_t> storedStops(const SliderSpec& spec);
+std::vector<std::int64_t> storedStops(const SliderRange& range);
 // Where `value` sits, measured in stops (fractional between stops), clamped to the slider's
 // ends so that an out-of-range value from a pasted record rests at the nearest end.
-double stopPosition(const SliderSpec& spec, double value);
+double stopPosition(const SliderRange& range, double value);
 // The stop nearest a fractional stop position, clamped to 0..divisions.
-int nearestStop(const SliderSpec& spec, double position);
+int nearestStop(const SliderRange& range, double position);
 // The whole number a continuous slider stores at widget position `position` (hundredths above
 // the minimum), truncated toward zero without going through a double.
-std::int64_t continuousStoredValue(const SliderSpec& spec, int position);
+std::int64_t continuousStoredValue(const SliderRange& range, int position);
 
 }  // namespace editor
