@@ -172,14 +172,13 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
     outer->addWidget(card);
 
     global_state::artifactPanelKey().attach(this);
-    listener_ = state_.addListener([this] { scheduleRebuild(); });
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &ArtifactPanel::rebuild);
     rebuild();
 }
 
 ArtifactPanel::~ArtifactPanel() {
-    state_.removeListener(listener_);
     global_state::artifactPanelKey().detach(this);
 }
 
@@ -189,15 +188,6 @@ QPushButton* ArtifactPanel::setButton(editor::SetSlot slot) const {
 
 const std::string& ArtifactPanel::shownSetImage(editor::SetSlot slot) const {
     return shownSetImages_[slotIndex(slot)];
-}
-
-void ArtifactPanel::scheduleRebuild() {
-    if (rebuildPending_) return;
-    rebuildPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildPending_ = false;
-        rebuild();
-    });
 }
 
 void ArtifactPanel::rebuild() {

@@ -2,6 +2,10 @@
 // main stat, star, level and sub-stat summary.
 #pragma once
 
+#include "widgets/rebuild_on_change.h"
+
+#include <memory>
+
 #include <QDialog>
 #include <QWidget>
 #include <array>
@@ -58,11 +62,8 @@ class ArtifactPanel : public QWidget, public ArtifactPanelState {
     void rebuild();
 
   private:
-    void scheduleRebuild();
-
     GlobalState& state_;
-    ChangeNotifier::ListenerId listener_{};
-    bool rebuildPending_ = false;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
     std::array<QPushButton*, 2> setButtons_{};
     std::array<std::string, 2> shownSetImages_;
     std::array<PieceRow, 5> pieces_{};

@@ -145,14 +145,13 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     outer->addWidget(scroll);
 
     global_state::attributePanelKey().attach(this);
-    listener_ = state_.addListener([this] { scheduleRebuild(); });
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &AttributePanel::rebuild);
     rebuild();
 }
 
 AttributePanel::~AttributePanel() {
-    state_.removeListener(listener_);
     global_state::attributePanelKey().detach(this);
 }
 
@@ -162,15 +161,6 @@ void AttributePanel::setSection(AttributeSection section, QWidget* panel) {
 
 PanelSlot* AttributePanel::section(AttributeSection section) const {
     return sections_.at(std::size_t(section));
-}
-
-void AttributePanel::scheduleRebuild() {
-    if (rebuildPending_) return;
-    rebuildPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildPending_ = false;
-        rebuild();
-    });
 }
 
 void AttributePanel::rebuild() {

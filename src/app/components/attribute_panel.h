@@ -2,6 +2,10 @@
 // enemy level and DEF reduction, and the options panel, in one scrolling column.
 #pragma once
 
+#include "widgets/rebuild_on_change.h"
+
+#include <memory>
+
 #include <QWidget>
 #include <array>
 
@@ -40,11 +44,8 @@ class AttributePanel : public QWidget, public AttributePanelState {
     void rebuild();
 
   private:
-    void scheduleRebuild();
-
     GlobalState& state_;
-    ChangeNotifier::ListenerId listener_{};
-    bool rebuildPending_ = false;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
     std::array<PanelSlot*, 5> sections_{};
     QLabel* resistanceTitle_;
     QLabel* enemyTypeLabel_;

@@ -87,24 +87,14 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     outer->addWidget(scroll);
 
     global_state::characterBasicKey().attach(this);
-    listener_ = state_.addListener([this] { scheduleRebuild(); });
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &CharacterBasic::rebuild);
     rebuild();
 }
 
 CharacterBasic::~CharacterBasic() {
-    state_.removeListener(listener_);
     global_state::characterBasicKey().detach(this);
-}
-
-void CharacterBasic::scheduleRebuild() {
-    if (rebuildPending_) return;
-    rebuildPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildPending_ = false;
-        rebuild();
-    });
 }
 
 void CharacterBasic::rebuild() {

@@ -2,6 +2,10 @@
 // of level, the three talent levels and constellation.
 #pragma once
 
+#include "widgets/rebuild_on_change.h"
+
+#include <memory>
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -41,12 +45,10 @@ class CharacterBasic : public QWidget, public CharacterBasicState {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void scheduleRebuild();
     void openWiki();
 
     GlobalState& state_;
-    ChangeNotifier::ListenerId listener_{};
-    bool rebuildPending_ = false;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
     std::string shownCharacter_;
     std::string shownLanguage_;
     CoverImage* background_ = nullptr;

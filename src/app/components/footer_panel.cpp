@@ -107,25 +107,13 @@ FooterPanel::FooterPanel(std::function<void()> importCallback, QWidget* parent)
     connect(dmgSlider_, &QSlider::valueChanged, this,
             [this](int value) { globalState_.setDmgScale(value); });
 
-    listener_ = globalState_.addListener([this] { scheduleRebuild(); });
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, globalState_, [this] { rebuild(); });
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &FooterPanel::rebuild);
     rebuild();
 }
 
-FooterPanel::~FooterPanel() {
-    // The instance outlives every panel; only this panel's listener goes.
-    globalState_.removeListener(listener_);
-}
-
-void FooterPanel::scheduleRebuild() {
-    if (rebuildPending_) return;
-    rebuildPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildPending_ = false;
-        rebuild();
-    });
-}
+FooterPanel::~FooterPanel() = default;
 
 void FooterPanel::rebuild() {
     shareButton_->setText(l10n::t("Share Build"));

@@ -2,6 +2,10 @@
 // scales and the credit line.
 #pragma once
 
+#include "widgets/rebuild_on_change.h"
+
+#include <memory>
+
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
@@ -39,13 +43,11 @@ class FooterPanel : public QWidget {
     void rebuild();
 
   private:
-    void scheduleRebuild();
     void showError(const QString& text);
 
     std::function<void()> importCallback_;
     GlobalState& globalState_;
-    std::uint64_t listener_ = 0;
-    bool rebuildPending_ = false;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
     QPushButton* shareButton_;
     QPushButton* importButton_;
     QPushButton* pasteButton_;

@@ -112,24 +112,14 @@ WeaponPanel::WeaponPanel(GlobalState& state, QWidget* parent) : QWidget(parent),
     outer->addWidget(card);
 
     global_state::weaponPanelKey().attach(this);
-    listener_ = state_.addListener([this] { scheduleRebuild(); });
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &WeaponPanel::rebuild);
     rebuild();
 }
 
 WeaponPanel::~WeaponPanel() {
-    state_.removeListener(listener_);
     global_state::weaponPanelKey().detach(this);
-}
-
-void WeaponPanel::scheduleRebuild() {
-    if (rebuildPending_) return;
-    rebuildPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildPending_ = false;
-        rebuild();
-    });
 }
 
 void WeaponPanel::rebuild() {

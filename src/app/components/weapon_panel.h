@@ -2,6 +2,10 @@
 // and the weapon selection dialog.
 #pragma once
 
+#include "widgets/rebuild_on_change.h"
+
+#include <memory>
+
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
@@ -52,11 +56,8 @@ class WeaponPanel : public QWidget, public WeaponPanelState {
     void rebuild();
 
   private:
-    void scheduleRebuild();
-
     GlobalState& state_;
-    ChangeNotifier::ListenerId listener_{};
-    bool rebuildPending_ = false;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
     std::string shownImage_;
     QPushButton* image_;
     QLabel* levelLabel_;
