@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "characters/character_manager.h"
@@ -19,6 +18,7 @@
 #include "l10n/localization.h"
 #include "platform/preferences.h"
 #include "theme/theme_switcher.h"
+#include "widgets/page_stack.h"
 
 namespace {
 // The application's name as the window title shows it.
@@ -34,7 +34,7 @@ QFont applicationFont(const QString& languageCode) {
     return font;
 }
 
-AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent), pages_(new QStackedWidget(this)) {
+AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
     auto& switcher = theme::ThemeSwitcher::instance();
     switcher.setCollection(CharacterManager::getCharacterThemeCollection());
     switcher.restore(preferences(), 0);
@@ -54,7 +54,7 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent), pages_(new QStackedWidg
     mainFrame_->setPanel(MainFrameSlot::footer, new FooterPanel([frame = mainFrame_] {
                              if (frame->importCallback()) frame->importCallback()();
                          }));
-    pages_->addWidget(mainFrame_);
+    pages_ = new PageStack(mainFrame_, this);
     setCentralWidget(pages_);
     homePage_ = new HomePage(this, pages_);
     // The drawer shows the server's version and notices when it is next built.

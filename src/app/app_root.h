@@ -5,7 +5,7 @@
 
 class HomePage;
 class MainFrame;
-class QStackedWidget;
+class PageStack;
 
 class AppRoot : public QMainWindow {
     Q_OBJECT
@@ -18,13 +18,13 @@ class AppRoot : public QMainWindow {
     // The home page's start tasks; the program starts them once the root is up.
     HomePage* homePage() const { return homePage_; }
     // The page stack; the home page is at the bottom and pages are pushed over it.
-    QStackedWidget* pages() const { return pages_; }
+    PageStack* pages() const { return pages_; }
 
   private:
     // Redraws everything in the new language.
     void onLocaleChanged();
 
-    QStackedWidget* pages_;
+    PageStack* pages_;
     MainFrame* mainFrame_;
     HomePage* homePage_;
 };

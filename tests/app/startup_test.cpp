@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 
 #include "app_root.h"
+#include "widgets/page_stack.h"
 #include "calculator/buff.h"
 #include "components/main_frame.h"
 #include "shell_test_support.h"

@@ -12,6 +12,7 @@
 #include "components/editor_slider.h"
 #include "components/image_component.h"
 #include "l10n/localization.h"
+#include "widgets/page_stack.h"
 #include "util/number_text.h"
 #include "variables.h"
 #include "widgets/card.h"
@@ -140,10 +141,7 @@ void CharacterBasic::resizeEvent(QResizeEvent* event) {
 
 void CharacterBasic::openWiki() {
     // The wiki has no content yet: the page opens empty over the frame and closes back to it.
-    auto* page = new QWidget(window(), Qt::Window);
-    page->setAttribute(Qt::WA_DeleteOnClose);
-    page->setWindowTitle(l10n::t("Suldane Wiki"));
-    page->resize(800, 600);
-    page->show();
+    auto* page = new Page(l10n::t("Suldane Wiki"));
+    openPage(this, page);
     wikiPage_ = page;
 }

@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QStackedWidget>
+#include "widgets/page_stack.h"
 #include <QTimer>
 #include <QUrl>
 
@@ -48,7 +48,7 @@ constexpr char kRestoreFailedText[] = "The saved build could not be restored";
 
 }  // namespace
 
-HomePage::HomePage(QWidget* window, QStackedWidget* pages, std::unique_ptr<home::Timers> timers,
+HomePage::HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Timers> timers,
                    home::AutosaveSchedule schedule)
     : QObject(window),
       window_(window),
@@ -154,7 +154,7 @@ void HomePage::closePagesAboveHome() {
             if (dialog->isVisible()) dialog->reject();
         }
     }
-    if (pages_ && pages_->count() > 0) pages_->setCurrentIndex(0);
+    if (pages_) pages_->popToHome();
 }
 
 bool HomePage::restoreSavedState() {

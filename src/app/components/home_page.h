@@ -10,7 +10,7 @@
 #include "calculator/change_notifier.h"
 #include "components/home/home_start.h"
 
-class QStackedWidget;
+class PageStack;
 struct HttpReply;
 
 class HomePage : public QObject {
@@ -18,7 +18,7 @@ class HomePage : public QObject {
   public:
     // `window` carries the snack bars; `pages` (may be null) is the page stack whose bottom page
     // is the home page. Without `timers` the event loop's timers are used.
-    HomePage(QWidget* window, QStackedWidget* pages, std::unique_ptr<home::Timers> timers = {},
+    HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Timers> timers = {},
              home::AutosaveSchedule schedule = {});
     ~HomePage() override;
 
@@ -61,7 +61,7 @@ class HomePage : public QObject {
     void closePagesAboveHome();
 
     QPointer<QWidget> window_;
-    QPointer<QStackedWidget> pages_;
+    QPointer<PageStack> pages_;
     std::unique_ptr<home::Timers> timers_;
     home::AutosaveSchedule schedule_;
     home::SavedBuildGuard guard_;

@@ -2,7 +2,8 @@
 // file, then the environment: each later source overrides the one before it.
 //
 // Environment: SULDANE_CONTENT_SERVER, SULDANE_SHOWCASE_SERVER, SULDANE_SCORE_SERVER,
-// SULDANE_HIT_COUNTER, SULDANE_HIT_COUNTER_NAMESPACE, SULDANE_WEBSITE, SULDANE_UPLOAD_TOKEN,
+// SULDANE_HIT_COUNTER, SULDANE_HIT_COUNTER_NAMESPACE, SULDANE_WEBSITE, SULDANE_START_PAGE,
+// SULDANE_OTHER_APP_PAGE, SULDANE_COOKIE_HELP_PAGE, SULDANE_UPLOAD_TOKEN,
 // SULDANE_HTTP_TIMEOUT_MS, SULDANE_HTTP_MAX_REPLY_BYTES, and SULDANE_SETTINGS_FILE for the file.
 // Settings file: a JSON object with the members named in settingsFileExample(); absent members
 // keep the value from before.
@@ -36,6 +37,11 @@ struct AppSettings {
     QString hitCounterServer = QStringLiteral("https://hits.suldane.example");
     QString hitCounterNamespace = QStringLiteral("suldane-damage-visualizer");
     QString website = QStringLiteral("https://suldane.example");
+    // Pages the drawer and the widget settings link to. Each is looked up in the translations
+    // with the address itself as the key, so a language can point to a page of its own.
+    QString websiteStartPage = QStringLiteral("https://suldane.example/home");
+    QString otherAppPage = QStringLiteral("https://suldane.example/harrow-works");
+    QString cookieHelpPage = QStringLiteral("https://suldane.example/widget-cookie");
     // Sent as the bearer token of build uploads. No token is compiled in: a deployment supplies
     // its own through the file or the environment.
     Secret uploadToken;

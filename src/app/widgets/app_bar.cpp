@@ -21,6 +21,31 @@ QIcon menuIcon(const QColor& color) {
     return QIcon(pixmap);
 }
 
+QIcon backIcon(const QColor& color) {
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(10, 24, 38, 24);
+    painter.drawPolyline(QPolygon({QPoint(22, 12), QPoint(10, 24), QPoint(22, 36)}));
+    return QIcon(pixmap);
+}
+
+// A round, borderless icon button with a faint hover ring, as material icon buttons look.
+void styleIconButton(QToolButton* button) {
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(48, 48);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(0, 0, 0, 18); }"
+                       "QToolButton:pressed { background: rgba(0, 0, 0, 36); }"));
+    button->hide();
+}
+
 }  // namespace
 
 // The soft shadow under the bar. It lies over the content below the bar and lets the pointer
@@ -42,22 +67,17 @@ class AppBar::Shadow : public QWidget {
     }
 };
 
-AppBar::AppBar(QWidget* parent) : QWidget(parent), menu_(new QToolButton(this)) {
+AppBar::AppBar(QWidget* parent)
+    : QWidget(parent), menu_(new QToolButton(this)), back_(new QToolButton(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kHeight);
-    menu_->setAutoRaise(true);
+    styleIconButton(menu_);
     menu_->setIcon(menuIcon(theme::onSurface(palette())));
-    menu_->setIconSize(QSize(24, 24));
-    menu_->setFixedSize(48, 48);
-    menu_->setCursor(Qt::PointingHandCursor);
-    menu_->setFocusPolicy(Qt::TabFocus);
-    // A round, borderless icon button with a faint hover ring, as material icon buttons look.
-    menu_->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(0, 0, 0, 18); }"
-                       "QToolButton:pressed { background: rgba(0, 0, 0, 36); }"));
-    menu_->hide();
     connect(menu_, &QToolButton::clicked, this, &AppBar::menuRequested);
+    styleIconButton(back_);
+    back_->setIcon(backIcon(theme::onSurface(palette())));
+    back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    connect(back_, &QToolButton::clicked, this, &AppBar::backRequested);
 }
 
 void AppBar::setTitleWidget(QWidget* title) {
@@ -76,6 +96,18 @@ void AppBar::setMenuButtonVisible(bool visible) {
     placeChildren();
 }
 
+void AppBar::setBackButtonVisible(bool visible) {
+    back_->setVisible(visible);
+    placeChildren();
+}
+
+void AppBar::addActionWidget(QWidget* action) {
+    action->setParent(this);
+    action->show();
+    actions_.append(action);
+    placeChildren();
+}
+
 void AppBar::setScrolledUnder(bool scrolledUnder) {
     if (scrolledUnder == scrolledUnder_) return;
     scrolledUnder_ = scrolledUnder;
@@ -90,9 +122,19 @@ void AppBar::setScrolledUnder(bool scrolledUnder) {
 void AppBar::placeChildren() {
     const int side = 8;
     menu_->move(side, (height() - menu_->height()) / 2);
+    back_->move(side, (height() - back_->height()) / 2);
+    int right = width() - side;
+    for (auto it = actions_.crbegin(); it != actions_.crend(); ++it) {
+        QWidget* action = *it;
+        const QSize size = action->sizeHint();
+        right -= size.width();
+        action->setGeometry(right, (height() - size.height()) / 2, size.width(), size.height());
+        right -= 4;
+    }
     if (title_) {
-        // Centred on the bar, narrowed symmetrically so it never runs under the menu button.
-        const int reserved = menu_->isVisible() ? side + menu_->width() + 8 : 16;
+        // Centred on the bar, narrowed symmetrically so it never runs under the buttons.
+        const int leading = menu_->isVisible() || back_->isVisible() ? side + 48 + 8 : 16;
+        const int reserved = qMax(leading, width() - right + 8);
         const int available = qMax(0, width() - 2 * reserved);
         const int wanted = qMin(available, title_->sizeHint().width());
         title_->setGeometry((width() - wanted) / 2, 0, wanted, height());
@@ -121,6 +163,7 @@ void AppBar::moveEvent(QMoveEvent* event) {
 void AppBar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
         menu_->setIcon(menuIcon(theme::onSurface(palette())));
+        back_->setIcon(backIcon(theme::onSurface(palette())));
     }
     QWidget::changeEvent(event);
 }

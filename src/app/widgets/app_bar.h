@@ -21,6 +21,11 @@ class AppBar : public QWidget {
     // Shows the menu button that opens the drawer; menuRequested() reports presses.
     void setMenuButtonVisible(bool visible);
     QToolButton* menuButton() const { return menu_; }
+    // Shows the back button of a pushed page; backRequested() reports presses.
+    void setBackButtonVisible(bool visible);
+    QToolButton* backButton() const { return back_; }
+    // Adds a widget to the actions at the right end of the bar (the bar owns it).
+    void addActionWidget(QWidget* action);
 
     // Content has scrolled under the bar: draw the shadow (elevation 2, black).
     void setScrolledUnder(bool scrolledUnder);
@@ -30,6 +35,7 @@ class AppBar : public QWidget {
 
   signals:
     void menuRequested();
+    void backRequested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +48,8 @@ class AppBar : public QWidget {
     void placeChildren();
 
     QToolButton* menu_;
+    QToolButton* back_;
+    QList<QWidget*> actions_;
     QWidget* title_ = nullptr;
     QPointer<Shadow> shadow_;
     bool scrolledUnder_ = false;

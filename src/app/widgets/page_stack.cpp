@@ -1,0 +1,98 @@
+#include "widgets/page_stack.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "widgets/app_bar.h"
+
+PageStack::PageStack(QWidget* home, QWidget* parent) : QStackedWidget(parent) {
+    addWidget(home);
+}
+
+PageStack* PageStack::of(const QWidget* widget) {
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<PageStack*>(w)) return stack;
+    }
+    return nullptr;
+}
+
+void PageStack::push(QWidget* page) {
+    setCurrentIndex(addWidget(page));
+    page->setFocus();
+    emit pushed(page);
+}
+
+bool PageStack::pop() {
+    if (!canPop()) return false;
+    QWidget* page = widget(count() - 1);
+    removeWidget(page);
+    // Later, as the page's own back button may be what is running.
+    page->deleteLater();
+    setCurrentIndex(count() - 1);
+    emit popped();
+    return true;
+}
+
+void PageStack::popToHome() {
+    while (pop()) {
+    }
+}
+
+void openPage(QWidget* from, QWidget* page) {
+    if (PageStack* stack = PageStack::of(from)) {
+        stack->push(page);
+        return;
+    }
+    page->setParent(from ? from->window() : nullptr, Qt::Window);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->resize(800, 600);
+    page->show();
+}
+
+Page::Page(const QString& title, QWidget* parent)
+    : QWidget(parent),
+      appBar_(new AppBar(this)),
+      title_(new QLabel),
+      column_(new QVBoxLayout(this)) {
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    QFont font = title_->font();
+    font.setPixelSize(20);
+    font.setWeight(QFont::Medium);
+    title_->setFont(font);
+    title_->setAlignment(Qt::AlignCenter);
+    appBar_->setTitleWidget(title_);
+    appBar_->setBackButtonVisible(true);
+    column_->addWidget(appBar_);
+    column_->addStretch(1);
+    connect(appBar_, &AppBar::backRequested, this, &Page::close);
+    setTitle(title);
+}
+
+void Page::setBody(QWidget* body) {
+    delete body_;
+    body_ = body;
+    // Index 1 is the stretch that stands in for a missing body.
+    QLayoutItem* filler = column_->count() > 1 ? column_->itemAt(1) : nullptr;
+    if (filler && filler->spacerItem()) delete column_->takeAt(1);
+    column_->insertWidget(1, body, 1);
+}
+
+void Page::setTitle(const QString& title) {
+    title_->setText(title);
+    setWindowTitle(title);
+    title_->adjustSize();
+}
+
+QString Page::title() const {
+    return title_->text();
+}
+
+void Page::close() {
+    PageStack* stack = PageStack::of(this);
+    if (stack && stack->top() == this) {
+        stack->pop();
+    } else {
+        QWidget::close();
+    }
+}
