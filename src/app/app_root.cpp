@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "characters/character_manager.h"
+#include "components/app_widget_page.h"
 #include "components/artifact_panel.h"
 #include "components/attribute_panel.h"
 #include "components/buff_panel.h"
@@ -13,11 +14,13 @@
 #include "components/home_page.h"
 #include "components/import_dialog.h"
 #include "components/main_frame.h"
+#include "components/side_panel.h"
 #include "components/skill_damage.h"
 #include "components/weapon_panel.h"
 #include "l10n/localization.h"
 #include "platform/preferences.h"
 #include "theme/theme_switcher.h"
+#include "widgets/drawer.h"
 #include "widgets/page_stack.h"
 
 namespace {
@@ -59,6 +62,18 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
     homePage_ = new HomePage(this, pages_);
     // The drawer shows the server's version and notices when it is next built.
     connect(homePage_, &HomePage::serverInfoChanged, mainFrame_, &MainFrame::rebuild);
+    // Each opening of the drawer makes a new side panel, which reads the values of that moment
+    // and asks again for the character records still unloaded.
+    connect(mainFrame_->drawer(), &DrawerHost::openChanged, this, [this](bool open) {
+        if (open) mainFrame_->setPanel(MainFrameSlot::drawer, new SidePanel);
+    });
+    // Links from outside: the home page has already closed everything above itself.
+    connect(homePage_, &HomePage::widgetPageRequested, this,
+            [this] { pages_->push(new AppWidgetPage); });
+    connect(homePage_, &HomePage::importRequested, this, [this](const QString& uid) {
+        ImportDialog::session().setPendingUid(uid.toStdString());
+        mainFrame_->importCallback()();
+    });
 
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &AppRoot::onLocaleChanged);

@@ -5,12 +5,15 @@
 
 #include <QSignalSpy>
 #include <QWidget>
+#include <algorithm>
+#include <filesystem>
 
 #include "calculator/global_state.h"
 #include "calculator/record_writer.h"
 #include "components/home_page.h"
+#include "devserver.h"
 #include "platform/app_settings.h"
-#include "platform/fake_http_client.h"
+#include "platform/network_http_client.h"
 #include "platform/test_doubles.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
@@ -35,60 +38,72 @@ class RegisteredTestPanel : public BuffPanelState {
 
 const QString kKey = QStringLiteral("savedstate");
 
-QString versionBody(const char* version) {
-    return QStringLiteral(R"({"data":{"attributes":{"version":"%1"}}})").arg(version);
+std::string versionBody(const char* version) {
+    return std::string(R"({"data":{"attributes":{"version":")") + version + R"("}}})";
 }
 
-const char kNoticeBody[] = R"({"data":{"attributes":{
-    "emergencycn":"维护","historycn":"中文正文",
-    "emergencyen":"Maintenance","historyen":"English text",
-    "emergencyjp":"メンテ","historyjp":"日本語本文"}}})";
+// The local services server as content server and hit counter, reached through the real HTTP
+// client, for as long as this lives.
+class LocalServices {
+  public:
+    LocalServices() : server_(config()) {
+        server_.start();
+        AppSettings settings;
+        settings.contentServer = QString::fromStdString(server_.baseUrl());
+        settings.hitCounterServer = settings.contentServer;
+        // Set so that a request to these services that carried it would show.
+        settings.uploadToken = Secret(QStringLiteral("home-page-test-upload-token"));
+        previousSettings_ = setAppSettings(settings);
+        previousHttp_ = setHttpClient(std::make_shared<NetworkHttpClient>());
+    }
+    ~LocalServices() {
+        setHttpClient(previousHttp_);
+        setAppSettings(previousSettings_);
+    }
+    LocalServices(const LocalServices&) = delete;
+    LocalServices& operator=(const LocalServices&) = delete;
 
-// Everything a home page needs in a test: catalogs, in-memory preferences, English, a fake HTTP
-// client with local addresses, manual timers and a window for the snack bars.
+    devserver::DevServer& server() { return server_; }
+
+  private:
+    static devserver::Config config() {
+        devserver::Config config;
+        config.dataDir = std::filesystem::path(SULDANE_SOURCE_DIR) / "tests/fixtures/server";
+        return config;
+    }
+
+    devserver::DevServer server_;
+    std::optional<AppSettings> previousSettings_;
+    std::shared_ptr<HttpClient> previousHttp_;
+};
+
+// Everything a home page needs in a test: catalogs, in-memory preferences, English, the local
+// services server, manual timers and a window for the snack bars.
 class HomePageTest : public ::testing::Test {
   protected:
     HomePageTest() : language_(languageCode()) {
         shell_test::ensureCatalogs();
         variables = Variables{};
-        AppSettings settings;
-        settings.contentServer = QStringLiteral("http://127.0.0.1:9");
-        settings.hitCounterServer = QStringLiteral("http://127.0.0.1:9");
-        previousSettings_ = setAppSettings(settings);
-        previousHttp_ = setHttpClient(http);
         auto owned = std::make_unique<home::ManualTimers>();
         timers = owned.get();
         window.resize(800, 600);
         page = new HomePage(&window, nullptr, std::move(owned));
     }
-    ~HomePageTest() override {
-        delete page;
-        setHttpClient(previousHttp_);
-        setAppSettings(previousSettings_);
-    }
+    ~HomePageTest() override { delete page; }
     virtual const char* languageCode() const { return "en_US"; }
 
     MemoryPreferences& prefs() { return *language_.prefs.store; }
-    QUrl address(const char* path) const {
-        return QUrl(appSettings().contentServer + QString::fromLatin1(path));
-    }
-    void reply(const char* path, int status, const QString& body) {
-        http->setReply("GET", address(path), HttpReply{status, body, {}});
-    }
+    devserver::DevServer& server() { return services_.server(); }
     QString snackText() {
         SnackBar* bar = SnackBarHost::of(&window)->current();
         return bar ? bar->text() : QString();
     }
 
     shell_test::ScopedLanguage language_;
-    std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
+    LocalServices services_;
     home::ManualTimers* timers = nullptr;
     QWidget window;
     HomePage* page = nullptr;
-
-  private:
-    std::optional<AppSettings> previousSettings_;
-    std::shared_ptr<HttpClient> previousHttp_;
 };
 
 TEST_F(HomePageTest, FirstRunWritesTheBuildAfterTheDelayThenEveryPeriod) {
@@ -208,83 +223,152 @@ TEST_F(HomePageTest, VersionCheckSetsTheNewVersionNoticeOnlyForANewerVersion) {
     struct Case {
         const char* version;
         bool newer;
+        bool fromFixture;
     };
-    for (const Case& c : {Case{"3.1", true}, Case{"3.0", false}, Case{"2.9", false}}) {
+    for (const Case& c :
+         {Case{"3.1", true, false}, Case{"3.0", false, true}, Case{"2.9", false, false}}) {
         SCOPED_TRACE(c.version);
+        if (c.fromFixture) {
+            server().clearFailure(devserver::Route::Version);
+        } else {
+            server().setFailure(devserver::Route::Version,
+                                devserver::Failure::reply(200, versionBody(c.version)));
+        }
+        // Stale values from an earlier check, so the reply has to write both.
         variables = Variables{};
-        reply("/api/version", 200, versionBody(c.version));
-        reply("/api/notificaiton", 200, QString::fromUtf8(kNoticeBody));
+        variables.serverversion = "1.0";
+        variables.newversion = !c.newer;
+        QSignalSpy changed(page, &HomePage::serverInfoChanged);
         page->fetchServerVersion();
-        shell_test::settle();
+        ASSERT_TRUE(waitUntil([&] { return changed.count() == 2; }));
         EXPECT_EQ(variables.serverversion, c.version);
         EXPECT_EQ(variables.newversion, c.newer);
     }
 }
 
 TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
-    QSignalSpy changed(page, &HomePage::serverInfoChanged);
-    reply("/api/version", 200, versionBody("3.1"));
-    reply("/api/notificaiton", 200, QStringLiteral("<html>bad gateway</html>"));
-    page->fetchServerVersion();
-    shell_test::settle();
-    EXPECT_TRUE(variables.newversion);
-    EXPECT_EQ(variables.emergencynotice, "");
-
-    variables = Variables{};
-    reply("/api/version", 500, versionBody("3.1"));
-    reply("/api/notificaiton", 200, QString::fromUtf8(kNoticeBody));
-    page->fetchServerVersion();
-    shell_test::settle();
-    EXPECT_FALSE(variables.newversion);
-    EXPECT_EQ(variables.serverversion, "3.0");
-    EXPECT_EQ(variables.emergencynotice, "Maintenance");
-    EXPECT_EQ(changed.count(), 2);
+    using devserver::Failure;
+    devserver::ClosedPort closed;
+    struct Case {
+        const char* name;
+        std::optional<Failure> version;
+        std::optional<Failure> notices;
+        bool refused;
+        const char* serverversion;
+        bool newversion;
+        const char* emergencynotice;
+        int changes;
+        std::vector<const char*> logged;
+    };
+    const Case cases[] = {
+        {"notices not JSON",
+         Failure::reply(200, versionBody("3.1")),
+         Failure::badJson(),
+         false,
+         "3.1",
+         true,
+         "",
+         1,
+         {"server version: 3.1", "notification reply has no notices"}},
+        // A newer version in the body, so only the status keeps it from being applied.
+        {"version error",
+         Failure::reply(500, versionBody("3.1")),
+         std::nullopt,
+         false,
+         "3.0",
+         false,
+         "Server maintenance",
+         1,
+         {"version check: Failed to load (status 500)", "notice: Server maintenance"}},
+        // Last: it points the content server at a port that refuses every connection.
+        {"connection refused",
+         std::nullopt,
+         std::nullopt,
+         true,
+         "3.0",
+         false,
+         "",
+         0,
+         {"version request failed", "notification request failed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearFailures();
+        if (c.version) server().setFailure(devserver::Route::Version, *c.version);
+        if (c.notices) server().setFailure(devserver::Route::Notification, *c.notices);
+        if (c.refused) {
+            AppSettings settings = appSettings();
+            settings.contentServer = QStringLiteral("http://127.0.0.1:%1").arg(closed.port());
+            setAppSettings(settings);
+        }
+        variables = Variables{};
+        QSignalSpy changed(page, &HomePage::serverInfoChanged);
+        LogCapture log;
+        page->fetchServerVersion();
+        ASSERT_TRUE(waitUntil([&] {
+            return std::all_of(c.logged.begin(), c.logged.end(),
+                               [&](const char* line) { return log.contains(line); });
+        })) << log.all();
+        EXPECT_EQ(variables.serverversion, c.serverversion);
+        EXPECT_EQ(variables.newversion, c.newversion);
+        EXPECT_EQ(variables.emergencynotice, c.emergencynotice);
+        EXPECT_EQ(changed.count(), c.changes);
+    }
 }
 
 TEST(HomePageNotices, EachDisplayLanguageGetsItsOwnNotices) {
+    LocalServices services;
     struct Case {
         const char* locale;
         const char* headline;
         const char* text;
     };
-    for (const Case& c :
-         {Case{"zh_CN", "维护", "中文正文"}, Case{"en_US", "Maintenance", "English text"},
-          Case{"ja_JP", "メンテ", "日本語本文"}}) {
+    for (const Case& c : {
+             Case{"zh_CN", "服务器维护通知",
+                  "8月30日 02:00 至 04:00（北京时间）服务器维护，期间无法分享配装和读取 Panel "
+                  "Dojo。"},
+             Case{"en_US", "Server maintenance",
+                  "The server is down for maintenance on 30 August from 18:00 to 20:00 UTC; "
+                  "sharing builds and Panel Dojo are unavailable meanwhile."},
+             Case{"ja_JP", "サーバーメンテナンスのお知らせ",
+                  "8月30日 3:00～5:00（日本時間）にサーバーメンテナンスを行います。その間はビルド"
+                  "の共有とPanel Dojoをご利用いただけません。"},
+         }) {
         SCOPED_TRACE(c.locale);
         shell_test::ScopedLanguage language(c.locale);
         variables = Variables{};
-        auto http = std::make_shared<FakeHttpClient>();
-        const auto previous = setHttpClient(http);
-        http->setHandler([](const HttpRequest& request) -> std::optional<HttpReply> {
-            if (request.url.path().endsWith(QStringLiteral("/api/notificaiton"))) {
-                return HttpReply{200, QString::fromUtf8(kNoticeBody), {}};
-            }
-            return HttpReply{200, versionBody("3.0"), {}};
-        });
         QWidget window;
         HomePage page(&window, nullptr, std::make_unique<home::ManualTimers>());
+        QSignalSpy changed(&page, &HomePage::serverInfoChanged);
         page.fetchServerVersion();
-        shell_test::settle();
+        EXPECT_TRUE(waitUntil([&] { return changed.count() == 2; }));
         EXPECT_EQ(variables.emergencynotice, c.headline);
         EXPECT_EQ(variables.historynotice, c.text);
-        setHttpClient(previous);
     }
 }
 
 TEST_F(HomePageTest, StartSendsVersionNoticesAndOneCounterRequest) {
     PlatformOverride windows(Platform::windows);
+    LogCapture log;
     page->start();
-    shell_test::settle();
-    QStringList urls;
-    for (const HttpRequest& request : http->requests()) {
+    // Every reply handled, so every request the start sent has arrived.
+    ASSERT_TRUE(waitUntil([&] {
+        return log.contains("server version: ") && log.contains("notice: ") &&
+               log.contains("counter: ");
+    })) << log.all();
+    std::vector<std::string> paths;
+    for (const devserver::RecordedRequest& request : server().requests()) {
+        SCOPED_TRACE(request.path);
         EXPECT_EQ(request.method, "GET");
-        EXPECT_TRUE(request.headers.isEmpty());
-        urls << request.url.toString();
+        EXPECT_FALSE(request.header("Authorization").has_value());
+        EXPECT_EQ(request.query, "");
+        paths.push_back(request.path);
     }
-    EXPECT_EQ(urls, (QStringList{address("/api/version").toString(),
-                                 address("/api/notificaiton").toString(),
-                                 hitCounterAddress(appSettings(), Platform::windows)}));
-    EXPECT_TRUE(urls.last().endsWith(QStringLiteral("/windowscounter")));
+    // The three requests run side by side, so they may arrive in any order.
+    std::sort(paths.begin(), paths.end());
+    const std::string counter =
+        "/hit/" + appSettings().hitCounterNamespace.toStdString() + "/windowscounter";
+    EXPECT_EQ(paths, (std::vector<std::string>{"/api/notificaiton", "/api/version", counter}));
 }
 
 TEST_F(HomePageTest, DeepLinksOnIosOnly) {

@@ -10,6 +10,7 @@
 #include "platform/memory_preferences.h"
 #include "platform/preferences.h"
 #include "startup_loads.h"
+#include "theme/theme_switcher.h"
 #include "util/asset_store.h"
 
 namespace shell_test {
@@ -44,7 +45,12 @@ class ScopedPreferences {
   public:
     ScopedPreferences()
         : store(std::make_shared<MemoryPreferences>()), previous_(setPreferences(store)) {}
-    ~ScopedPreferences() { setPreferences(previous_); }
+    ~ScopedPreferences() {
+        // The program's theme switcher may have been pointed at this store by a root built in
+        // the test; it must not write into it once it is gone.
+        theme::ThemeSwitcher::instance().forgetPreferences();
+        setPreferences(previous_);
+    }
 
     std::shared_ptr<MemoryPreferences> store;
 

@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "calculator/global_state.h"
+#include "components/community_pages.h"
 #include "components/editor/editor_models.h"
 #include "components/editor_slider.h"
 #include "components/image_component.h"
 #include "l10n/localization.h"
-#include "widgets/page_stack.h"
 #include "util/number_text.h"
 #include "variables.h"
 #include "widgets/card.h"
@@ -141,7 +141,7 @@ void CharacterBasic::resizeEvent(QResizeEvent* event) {
 
 void CharacterBasic::openWiki() {
     // The wiki has no content yet: the page opens empty over the frame and closes back to it.
-    auto* page = new Page(l10n::t("Suldane Wiki"));
+    auto* page = new WikiPage;
     openPage(this, page);
     wikiPage_ = page;
 }

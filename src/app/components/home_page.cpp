@@ -2,9 +2,9 @@
 
 #include <QColor>
 #include <QDialog>
-#include "widgets/page_stack.h"
 #include <QTimer>
 #include <QUrl>
+#include "widgets/page_stack.h"
 
 #include "calculator/global_state.h"
 #include "calculator/record_writer.h"

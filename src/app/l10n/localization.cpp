@@ -54,6 +54,8 @@ std::optional<QString> Localization::init(Preferences& preferences, const QLocal
 bool Localization::setLocale(const Locale& locale) {
     const auto& supported = supportedLocales();
     if (std::find(supported.begin(), supported.end(), locale) == supported.end()) return false;
+    // Choosing the language already shown changes nothing, so nothing is redrawn either.
+    if (initialized_ && locale == translator_.locale()) return true;
     Translator translator;
     if (auto error = load(locale, translator)) {
         logging::logger().error(error->toStdString());

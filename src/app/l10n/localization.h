@@ -30,8 +30,8 @@ class Localization : public QObject {
     // then stays as it was and the program shows that text instead of itself.
     std::optional<QString> init(Preferences& preferences, const QLocale& deviceLocale);
 
-    // Switches to a supported locale, remembers it and announces it. False, with nothing
-    // changed, for an unsupported locale or an unreadable file.
+    // Switches to a supported locale, remembers it and announces it; the current locale changes
+    // nothing. False, with nothing changed, for an unsupported locale or an unreadable file.
     bool setLocale(const Locale& locale);
 
     bool initialized() const { return initialized_; }

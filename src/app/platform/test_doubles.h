@@ -10,6 +10,7 @@
 #include "platform/deep_links.h"
 #include "platform/file_saver.h"
 #include "platform/in_app_review.h"
+#include "platform/secure_store.h"
 #include "platform/share_sheet.h"
 #include "platform/toast.h"
 #include "platform/url_opener.h"
@@ -26,6 +27,34 @@ class MemoryClipboard : public Clipboard {
 
     std::optional<QString> content;  // nothing: the clipboard holds no text
     bool failWrites = false;
+    int writes = 0;
+};
+
+// A credential store in memory whose writes can be made to fail.
+class MemorySecureStore : public SecureStore {
+  public:
+    std::optional<Secret> read(const QString& name) const override {
+        const auto it = secrets.constFind(name);
+        if (it == secrets.constEnd()) return std::nullopt;
+        return it.value();
+    }
+    bool write(const QString& name, const Secret& secret) override {
+        if (failWrites) return false;
+        secrets.insert(name, secret);
+        ++writes;
+        return true;
+    }
+    bool remove(const QString& name) override {
+        if (failWrites) return false;
+        secrets.remove(name);
+        ++writes;
+        return true;
+    }
+
+    QHash<QString, Secret> secrets;
+    // When set, every write and remove fails and changes nothing.
+    bool failWrites = false;
+    // Number of successful writes and removes.
     int writes = 0;
 };
 

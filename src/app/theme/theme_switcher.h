@@ -34,6 +34,9 @@ class ThemeSwitcher : public QObject {
     // Takes the number stored in `preferences` (else `defaultNumber`), applies its theme at once
     // and remembers later choices there.
     void restore(Preferences& preferences, std::int64_t defaultNumber = 0);
+    // Stops remembering choices in the store given to restore(), which is going away (tests
+    // swap stores; the program keeps one for its whole run).
+    void forgetPreferences() { preferences_ = nullptr; }
 
     // Switches to the theme of `number` (a character's order; a number without a theme gives
     // the fallback), stores the number and animates the palette there.

@@ -1,0 +1,145 @@
+#include "widgets/glyph_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+// Every glyph is drawn on a 24-unit grid; the pixmap is scaled for crisp output.
+constexpr int kGrid = 24;
+constexpr int kScale = 4;
+
+using Draw = void (*)(QPainter&);
+
+void bell(QPainter& p) {
+    QPainterPath path;
+    path.moveTo(6, 17);
+    path.lineTo(6, 11);
+    path.cubicTo(6, 7, 8.5, 4.5, 12, 4.5);
+    path.cubicTo(15.5, 4.5, 18, 7, 18, 11);
+    path.lineTo(18, 17);
+    path.lineTo(20, 19);
+    path.lineTo(4, 19);
+    path.closeSubpath();
+    p.drawPath(path);
+    p.drawLine(QPointF(10, 21.5), QPointF(14, 21.5));
+}
+
+void web(QPainter& p) {
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawEllipse(QPointF(12, 12), 4, 9);
+    p.drawLine(QPointF(3, 12), QPointF(21, 12));
+}
+
+void film(QPainter& p) {
+    p.drawRoundedRect(QRectF(4, 3, 16, 18), 1.5, 1.5);
+    p.drawLine(QPointF(8, 3), QPointF(8, 21));
+    p.drawLine(QPointF(16, 3), QPointF(16, 21));
+    for (double y : {7.5, 12.0, 16.5}) {
+        p.drawLine(QPointF(4, y), QPointF(8, y));
+        p.drawLine(QPointF(16, y), QPointF(20, y));
+    }
+}
+
+void trophy(QPainter& p) {
+    QPainterPath cup;
+    cup.moveTo(7, 4);
+    cup.lineTo(17, 4);
+    cup.lineTo(17, 9);
+    cup.cubicTo(17, 12.5, 14.5, 14.5, 12, 14.5);
+    cup.cubicTo(9.5, 14.5, 7, 12.5, 7, 9);
+    cup.closeSubpath();
+    p.drawPath(cup);
+    p.drawArc(QRectF(3, 5, 5, 6), 90 * 16, 180 * 16);
+    p.drawArc(QRectF(16, 5, 5, 6), -90 * 16, 180 * 16);
+    p.drawLine(QPointF(12, 14.5), QPointF(12, 18));
+    p.drawLine(QPointF(8, 20), QPointF(16, 20));
+}
+
+void toolCase(QPainter& p) {
+    p.drawRoundedRect(QRectF(3, 8, 18, 12), 1.5, 1.5);
+    p.drawRect(QRectF(9, 5, 6, 3));
+    p.drawLine(QPointF(3, 13), QPointF(21, 13));
+    p.drawRect(QRectF(10.5, 12, 3, 3));
+}
+
+void language(QPainter& p) {
+    // A speech-bubble letter pair: "A" over a stroke, the sign for translation.
+    p.drawLine(QPointF(3, 6), QPointF(13, 6));
+    p.drawLine(QPointF(8, 4), QPointF(8, 6));
+    QPainterPath stroke;
+    stroke.moveTo(11, 6);
+    stroke.cubicTo(10, 10, 7, 13, 4, 15);
+    p.drawPath(stroke);
+    p.drawLine(QPointF(6, 9), QPointF(11, 14));
+    p.drawLine(QPointF(12, 21), QPointF(16.5, 10));
+    p.drawLine(QPointF(16.5, 10), QPointF(21, 21));
+    p.drawLine(QPointF(13.6, 17), QPointF(19.4, 17));
+}
+
+void appShortcut(QPainter& p) {
+    p.drawRoundedRect(QRectF(6, 2, 12, 20), 2, 2);
+    p.drawLine(QPointF(10, 14), QPointF(15, 9));
+    p.drawLine(QPointF(11, 9), QPointF(15, 9));
+    p.drawLine(QPointF(15, 9), QPointF(15, 13));
+}
+
+void phone(QPainter& p) {
+    p.drawRoundedRect(QRectF(6, 2, 12, 20), 2, 2);
+    p.drawLine(QPointF(10.5, 19), QPointF(13.5, 19));
+}
+
+void widgets(QPainter& p) {
+    p.drawRect(QRectF(4, 4, 6.5, 6.5));
+    p.drawRect(QRectF(4, 13.5, 6.5, 6.5));
+    p.drawRect(QRectF(13.5, 13.5, 6.5, 6.5));
+    QPolygonF diamond(
+        {QPointF(16.75, 2.5), QPointF(21, 6.75), QPointF(16.75, 11), QPointF(12.5, 6.75)});
+    p.drawPolygon(diamond);
+}
+
+void help(QPainter& p) {
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    QPainterPath hook;
+    hook.moveTo(9.5, 9.5);
+    hook.cubicTo(9.5, 7.5, 11, 6.8, 12, 6.8);
+    hook.cubicTo(13.5, 6.8, 14.6, 7.8, 14.6, 9.2);
+    hook.cubicTo(14.6, 11.4, 12, 11.6, 12, 13.8);
+    p.drawPath(hook);
+    p.drawPoint(QPointF(12, 17));
+}
+
+struct GlyphRow {
+    Glyph glyph;
+    Draw draw;
+};
+
+constexpr GlyphRow kGlyphs[] = {
+    {Glyph::bell, bell},
+    {Glyph::web, web},
+    {Glyph::film, film},
+    {Glyph::trophy, trophy},
+    {Glyph::toolCase, toolCase},
+    {Glyph::language, language},
+    {Glyph::appShortcut, appShortcut},
+    {Glyph::phone, phone},
+    {Glyph::widgets, widgets},
+    {Glyph::help, help},
+};
+
+}  // namespace
+
+QIcon glyphIcon(Glyph glyph, const QColor& color) {
+    QPixmap pixmap(kGrid * kScale, kGrid * kScale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kScale, kScale);
+    painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    for (const GlyphRow& row : kGlyphs) {
+        if (row.glyph == glyph) row.draw(painter);
+    }
+    return QIcon(pixmap);
+}

@@ -1,0 +1,111 @@
+// How the application root ties its parts together: a new side panel at each opening of the
+// drawer, a language chosen there redrawing the whole window, and the links from outside opening
+// the widget settings page or the import dialog over the home page.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "app_root.h"
+#include "components/app_widget_page.h"
+#include "components/home_page.h"
+#include "components/import_dialog.h"
+#include "components/main_frame.h"
+#include "components/side_panel.h"
+#include "platform/test_doubles.h"
+#include "shell_test_support.h"
+#include "widgets/drawer.h"
+#include "widgets/list_tile.h"
+#include "widgets/page_stack.h"
+
+namespace {
+
+using shell_test::settle;
+
+class AppRootNavigation : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");
+        ImportDialog::resetSessionForTests();
+        root = std::make_unique<AppRoot>();
+        root->resize(1300, 900);
+        root->show();
+        settle();
+    }
+    void TearDown() override {
+        root.reset();
+        settle();
+        ImportDialog::resetSessionForTests();
+        language_.reset();
+    }
+
+    SidePanel* openDrawer() {
+        root->mainFrame()->drawer()->open(false);
+        settle();
+        return qobject_cast<SidePanel*>(root->mainFrame()->panel(MainFrameSlot::drawer));
+    }
+
+    std::unique_ptr<AppRoot> root;
+
+  private:
+    std::unique_ptr<shell_test::ScopedLanguage> language_;
+};
+
+}  // namespace
+
+TEST_F(AppRootNavigation, EachDrawerOpeningMakesANewSidePanel) {
+    QPointer<SidePanel> first = openDrawer();
+    ASSERT_NE(first, nullptr);
+    root->mainFrame()->drawer()->close(false);
+    settle();
+    SidePanel* second = openDrawer();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(AppRootNavigation, ALanguageChosenInTheDrawerRedrawsTheWindow) {
+    struct Case {
+        const char* code;
+        const char* title;
+    };
+    for (const Case& c : {Case{"zh", "Suldane 伤害计算器 & 可视化工具"}, Case{"ja", nullptr},
+                          Case{"en", "Suldane Damage Calculator & Visualizer"}}) {
+        SCOPED_TRACE(c.code);
+        SidePanel* panel = openDrawer();
+        ASSERT_NE(panel, nullptr);
+        const QString before = root->mainFrame()->titleText();
+        panel->languageEntry(QString::fromLatin1(c.code))->click();
+        settle();
+        if (c.title) {
+            EXPECT_EQ(root->mainFrame()->titleText(), QString::fromUtf8(c.title));
+        } else {
+            EXPECT_NE(root->mainFrame()->titleText(), before);
+        }
+        // The drawer stays open on its panel.
+        EXPECT_TRUE(root->mainFrame()->drawer()->isOpen());
+    }
+}
+
+TEST_F(AppRootNavigation, LinksOpenTheWidgetPageOrTheImportDialogOverTheHomePage) {
+    PlatformOverride ios(Platform::ios);
+    auto links = std::make_shared<FakeDeepLinkSource>();
+    const auto previous = setDeepLinkSource(links);
+    root->homePage()->initDeepLinks();
+
+    links->deliver(QStringLiteral("zoradudurer://widget/open"));
+    settle();
+    EXPECT_NE(qobject_cast<AppWidgetPage*>(root->pages()->top()), nullptr);
+
+    links->deliver(QStringLiteral("harrowworks://app/import?uid=812345678"));
+    settle();
+    // The widget page is closed and the dialog shows the UID without requesting it yet.
+    EXPECT_EQ(root->pages()->top(), root->mainFrame());
+    EXPECT_FALSE(root->pages()->canPop());
+    auto* dialog = root->findChild<ImportDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->uidField()->text(), QStringLiteral("812345678"));
+    dialog->close();
+    settle();
+    setDeepLinkSource(previous);
+}

@@ -1,0 +1,272 @@
+// The drawer's side panel offscreen: the entries for the notices, version and platform, the
+// notification popup, the links, the background loads of the character list, switching the
+// character, and switching the display language.
+#include "components/side_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QSignalSpy>
+
+#include "calculator/global_state.h"
+#include "components/app_icon_page.h"
+#include "components/app_widget_page.h"
+#include "components/community_pages.h"
+#include "platform/app_settings.h"
+#include "platform/test_doubles.h"
+#include "platform/url_opener.h"
+#include "shell_test_support.h"
+#include "theme/theme_switcher.h"
+#include "variables.h"
+#include "weapons/weapon_manager.h"
+#include "widgets/list_tile.h"
+#include "widgets/page_stack.h"
+
+namespace {
+
+using shell_test::settle;
+using side_panel::EntryKind;
+
+constexpr char kGanyu[] = "10000037";
+
+// A side panel in a page stack over a stand-in home page, on a catalog whose records are not
+// loaded yet, with a recording URL opener.
+class SidePanelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CharacterManager::resetForTests();
+        WeaponManager::resetForTests();
+        CharacterManager::init();
+        WeaponManager::init();
+        language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");
+        variables = Variables{};
+        previousOpener_ = setUrlOpener(opener);
+        theme::ThemeSwitcher::instance().setAnimationDuration(0);
+        home = new QWidget;
+        stack = std::make_unique<PageStack>(home);
+        stack->resize(400, 900);
+        stack->show();
+    }
+    void TearDown() override {
+        stack.reset();
+        settle();
+        setUrlOpener(previousOpener_);
+        GlobalState& gs = GlobalState::instance();
+        gs.setCurrentCharacter(kGanyu);
+        gs.setWeaponSelect("15502");
+        gs.setWeaponLv(80);
+        variables = Variables{};
+        language_.reset();
+    }
+
+    // A new panel, as an opening of the drawer makes one, shown on the home page.
+    SidePanel* openPanel() {
+        delete panel_;
+        panel_ = new SidePanel(home);
+        panel_->resize(304, 900);
+        panel_->show();
+        return panel_;
+    }
+
+    std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
+    std::unique_ptr<PageStack> stack;
+    QWidget* home = nullptr;
+
+  private:
+    std::unique_ptr<shell_test::ScopedLanguage> language_;
+    std::shared_ptr<UrlOpener> previousOpener_;
+    QPointer<SidePanel> panel_;
+};
+
+std::vector<EntryKind> withoutHeadings(const std::vector<EntryKind>& kinds) {
+    std::vector<EntryKind> out;
+    for (EntryKind kind : kinds) {
+        if (kind != EntryKind::charactersHeading && kind != EntryKind::languagesHeading &&
+            kind != EntryKind::settingsHeading) {
+            out.push_back(kind);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SidePanelTest, NotificationsEntryAndPopupFollowTheHeadline) {
+    struct Case {
+        const char* headline;
+        std::size_t position;  // of the notifications entry among the non-heading entries
+        bool last;
+    };
+    for (const Case& c : {Case{"", 7, true}, Case{"Maintenance tonight", 1, false}}) {
+        SCOPED_TRACE(c.headline);
+        variables.emergencynotice = c.headline;
+        variables.historynotice = "Line one\nLine two";
+        SidePanel* panel = openPanel();
+        const auto kinds = withoutHeadings(panel->entryKinds());
+        ASSERT_GT(kinds.size(), c.position);
+        EXPECT_EQ(kinds[c.position], EntryKind::notifications);
+        EXPECT_EQ(kinds.back() == EntryKind::notifications, c.last);
+
+        ListTile* notifications = panel->entry(EntryKind::notifications);
+        ASSERT_NE(notifications, nullptr);
+        EXPECT_EQ(notifications->title(), QStringLiteral("Notifications"));
+        EXPECT_EQ(notifications->subtitle(), QString::fromUtf8(c.headline));
+        notifications->click();
+        QDialog* popup = panel->notificationPopup();
+        ASSERT_NE(popup, nullptr);
+        auto* band = popup->findChild<QLabel*>(QStringLiteral("headlineBand"));
+        EXPECT_EQ(band != nullptr, *c.headline != '\0');
+        if (band) EXPECT_EQ(band->text(), QString::fromUtf8(c.headline));
+        auto* body = popup->findChild<QLabel*>(QStringLiteral("historyText"));
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->text(), QStringLiteral("Line one\nLine two"));
+        EXPECT_TRUE(body->textInteractionFlags() & Qt::TextSelectableByMouse);
+        popup->close();
+        settle();
+    }
+}
+
+TEST_F(SidePanelTest, WebsiteEntryTellsOfANewVersionAndLinksOpenTheirAddresses) {
+    variables.newversion = true;
+    variables.serverversion = "3.1";
+    SidePanel* panel = openPanel();
+    ListTile* website = panel->entry(EntryKind::officialWebsite);
+    ASSERT_NE(website, nullptr);
+    EXPECT_EQ(website->subtitle(), QStringLiteral("New version 3.1 is available,please update"));
+    EXPECT_EQ(website->subtitleLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+    variables.newversion = false;
+    panel->rebuild();
+    website = panel->entry(EntryKind::officialWebsite);
+    EXPECT_EQ(website->subtitle(), QStringLiteral("This is the latest version"));
+
+    website->click();
+    panel->entry(EntryKind::otherApp)->click();
+    EXPECT_EQ(opener->opened, (QList<QUrl>{QUrl(appSettings().websiteStartPage),
+                                           QUrl(appSettings().otherAppPage)}));
+    // English has no video page.
+    EXPECT_EQ(panel->entry(EntryKind::recommendedVideo), nullptr);
+}
+
+TEST_F(SidePanelTest, CommunityAndIosEntriesOpenTheirPagesOverTheHome) {
+    struct Case {
+        EntryKind kind;
+        const char* pageClass;
+        bool iosOnly;
+    };
+    const Case cases[] = {
+        {EntryKind::panelDojo, PanelDojoPage::staticMetaObject.className(), false},
+        {EntryKind::toolbox, WebsitePage::staticMetaObject.className(), false},
+        {EntryKind::appIcon, AppIconPage::staticMetaObject.className(), true},
+        {EntryKind::setupWidget, AppWidgetPage::staticMetaObject.className(), true},
+    };
+    for (Platform platform : {Platform::linux, Platform::ios}) {
+        PlatformOverride pretend(platform);
+        SidePanel* panel = openPanel();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pageClass);
+            ListTile* tile = panel->entry(c.kind);
+            if (c.iosOnly && platform != Platform::ios) {
+                EXPECT_EQ(tile, nullptr);
+                continue;
+            }
+            ASSERT_NE(tile, nullptr);
+            tile->click();
+            settle();
+            ASSERT_TRUE(stack->canPop());
+            EXPECT_STREQ(stack->top()->metaObject()->className(), c.pageClass);
+            // The drawer stays as it was underneath.
+            EXPECT_EQ(stack->home(), home);
+            EXPECT_EQ(panel->parentWidget(), home);
+            stack->popToHome();
+            settle();
+        }
+    }
+}
+
+TEST_F(SidePanelTest, CharacterRecordsLoadInTheBackgroundAndEnableTheirEntries) {
+    const auto unloaded = side_panel::unloadedIds(CharacterManager::getSortedCharacters());
+    ASSERT_GE(unloaded.size(), 2u);
+    SidePanel* panel = openPanel();
+    // Nothing is loaded while the panel is being built.
+    for (const std::string& id : unloaded) {
+        ListTile* tile = panel->characterEntry(id);
+        ASSERT_NE(tile, nullptr) << id;
+        EXPECT_FALSE(tile->isEnabled()) << id;
+    }
+    // The custom character needs no record.
+    EXPECT_TRUE(panel->characterEntry("diy")->isEnabled());
+
+    settle();
+    for (const std::string& id : unloaded) {
+        EXPECT_TRUE(panel->characterEntry(id)->isEnabled()) << id;
+        EXPECT_TRUE((*panel->characterMap().find(id))->loaded) << id;
+        EXPECT_FALSE(panel->characterEntry(id)->title().isEmpty()) << id;
+    }
+    // The catalog keeps the records: the next opening finds them enabled at once.
+    SidePanel* next = openPanel();
+    for (const std::string& id : unloaded) EXPECT_TRUE(next->characterEntry(id)->isEnabled());
+}
+
+TEST_F(SidePanelTest, ChoosingACharacterSwitchesCharacterDefaultWeaponAndTheme) {
+    GlobalState& gs = GlobalState::instance();
+    gs.setWeaponLv(70);
+    SidePanel* panel = openPanel();
+    settle();
+    // A character whose default weapon differs from the equipped one.
+    std::string id;
+    CharacterPtr target;
+    for (const auto& [key, character] : panel->characterMap()) {
+        if (key != kGanyu && key != "diy" && character->defaultWeaponId != gs.weaponSelect()) {
+            id = key;
+            target = character;
+            break;
+        }
+    }
+    ASSERT_FALSE(id.empty());
+    panel->characterEntry(id)->click();
+    settle();
+    EXPECT_EQ(gs.currentCharacter(), id);
+    EXPECT_EQ(variables.currentcharacter, id);
+    EXPECT_EQ(gs.weaponSelect(), target->defaultWeaponId);
+    EXPECT_EQ(gs.weaponLv(), 70);
+    EXPECT_EQ(theme::ThemeSwitcher::instance().themeNumber(), target->order);
+    EXPECT_EQ(panel->portraitPath().toStdString(), target->entity.imageurl.get());
+
+    // The custom character keeps the weapon.
+    panel->characterEntry("diy")->click();
+    settle();
+    EXPECT_EQ(gs.currentCharacter(), "diy");
+    EXPECT_EQ(gs.weaponSelect(), target->defaultWeaponId);
+}
+
+TEST_F(SidePanelTest, LanguageEntriesRedrawTheListInThatLanguage) {
+    SidePanel* panel = openPanel();
+    QSignalSpy changes(&l10n::Localization::instance(), &l10n::Localization::localeChanged);
+    panel->languageEntry(QStringLiteral("en"))->click();
+    EXPECT_EQ(changes.count(), 0);
+
+    struct Case {
+        const char* code;
+        const char* panelDojo;
+        bool videos;
+    };
+    for (const Case& c : {Case{"zh", "面板道场", true}, Case{"ja", "パネル道場", false},
+                          Case{"en", "Panel Dojo", false}}) {
+        SCOPED_TRACE(c.code);
+        panel->languageEntry(QString::fromLatin1(c.code))->click();
+        settle();
+        EXPECT_EQ(l10n::Localization::instance().languageCode(), QString::fromLatin1(c.code));
+        EXPECT_EQ(panel->entry(EntryKind::panelDojo)->title(), QString::fromUtf8(c.panelDojo));
+        // Only the Chinese translation offers the videos page, between the website and the dojo.
+        const auto kinds = panel->entryKinds();
+        const auto website = std::find(kinds.begin(), kinds.end(), EntryKind::officialWebsite);
+        ASSERT_NE(website, kinds.end());
+        EXPECT_EQ(*(website + 1) == EntryKind::recommendedVideo, c.videos);
+        // The character names follow the language.
+        const std::string name = CharacterManager::getCharacter(kGanyu)->getName(c.code);
+        EXPECT_EQ(panel->characterEntry(kGanyu)->title().toStdString(), name);
+    }
+    EXPECT_EQ(changes.count(), 3);
+}
