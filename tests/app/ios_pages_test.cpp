@@ -164,8 +164,7 @@ TEST_F(WidgetPageFixture, EveryLabelOfTheWheelSelectsItsServer) {
         EXPECT_EQ(wheel()->item(row)->text(), servers[row].first);
         EXPECT_EQ(shownServer(), servers[row].first);
         EXPECT_EQ(page->serverIndex(), row);
-        EXPECT_EQ(QString::fromUtf8(page->server().id.data(), page->server().id.size()),
-                  servers[row].second);
+        EXPECT_EQ(QString::fromLatin1(page->server().id), servers[row].second);
     }
 }
 

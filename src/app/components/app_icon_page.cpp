@@ -19,10 +19,6 @@ constexpr int kColumns = 2;
 // The shadow reaches this far past the image (spread 1, blur 1, one unit down).
 constexpr int kShadowRoom = 3;
 
-QString text(std::string_view view) {
-    return QString::fromUtf8(view.data(), qsizetype(view.size()));
-}
-
 }  // namespace
 
 void AppIcon::setLauncherIcon(const QString& name) {
@@ -101,7 +97,8 @@ AppIconPage::AppIconPage(QWidget* parent) : Page(l10n::t("Change App Icon"), par
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->setSpacing(kSpacing);
     for (int i = 0; i < int(kAppIcons.size()); ++i) {
-        auto* tile = new IconSelector(text(kAppIcons[i].image), text(kAppIcons[i].name));
+        auto* tile = new IconSelector(QString::fromLatin1(kAppIcons[i].image),
+                                      QString::fromLatin1(kAppIcons[i].name));
         layout->addWidget(tile, i / kColumns, i % kColumns);
         tiles_.append(tile);
     }

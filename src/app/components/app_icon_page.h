@@ -4,14 +4,13 @@
 #include <QAbstractButton>
 #include <QPixmap>
 #include <array>
-#include <string_view>
 
 #include "widgets/page_stack.h"
 
 // One icon the launcher can show: the name the native side registers it under, and its image.
 struct AppIconChoice {
-    std::string_view name;
-    std::string_view image;
+    const char* name;
+    const char* image;
 };
 
 inline constexpr std::array<AppIconChoice, 4> kAppIcons{{

@@ -28,10 +28,6 @@ constexpr int kGap = 30;
 constexpr int kCookieLines = 5;
 constexpr int kWheelRowHeight = 40;
 
-QString text(std::string_view view) {
-    return QString::fromUtf8(view.data(), qsizetype(view.size()));
-}
-
 // The picker's wheel: one mouse-wheel notch or arrow key moves the selection by one label, like
 // turning a drum, and the selected label is kept in view. Enter closes the picker.
 class ServerWheel : public QListWidget {
@@ -51,7 +47,7 @@ class ServerWheel : public QListWidget {
         wheelFont.setPixelSize(21);
         setFont(wheelFont);
         for (const SuldaneServer& server : kSuldaneServers) {
-            auto* item = new QListWidgetItem(text(server.label), this);
+            auto* item = new QListWidgetItem(QString::fromLatin1(server.label), this);
             item->setTextAlignment(Qt::AlignCenter);
             item->setSizeHint(QSize(0, kWheelRowHeight));
         }
@@ -225,7 +221,7 @@ void AppWidgetPage::save() {
     }
     if (currentPlatform() != Platform::ios) return;
     appChannels().setAppWidgetCookie(cookie_);
-    appChannels().setAppWidgetServer(text(server().id));
+    appChannels().setAppWidgetServer(QString::fromLatin1(server().id));
     // With no page below this one, the page is the whole view, so its window goes.
     if (PageStack::of(this)) {
         close();
@@ -236,5 +232,5 @@ void AppWidgetPage::save() {
 
 void AppWidgetPage::setServerIndex(int index) {
     serverIndex_ = index;
-    serverButton_->setText(text(server().label));
+    serverButton_->setText(QString::fromLatin1(server().label));
 }

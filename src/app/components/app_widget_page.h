@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <array>
-#include <string_view>
 
 #include "platform/secret.h"
 #include "widgets/page_stack.h"
@@ -16,8 +15,8 @@ class QPushButton;
 // A game server the widget can read from; its index in kSuldaneServers is what is stored.
 struct SuldaneServer {
     int index;
-    std::string_view id;
-    std::string_view label;
+    const char* id;
+    const char* label;
 };
 
 inline constexpr std::array<SuldaneServer, 6> kSuldaneServers{{
