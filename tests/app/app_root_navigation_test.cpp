@@ -13,6 +13,7 @@
 #include "components/side_panel.h"
 #include "platform/test_doubles.h"
 #include "shell_test_support.h"
+#include "variables.h"
 #include "widgets/drawer.h"
 #include "widgets/list_tile.h"
 #include "widgets/page_stack.h"
@@ -54,8 +55,14 @@ class AppRootNavigation : public ::testing::Test {
 }  // namespace
 
 TEST_F(AppRootNavigation, EachDrawerOpeningMakesANewSidePanel) {
+    CharacterManager::resetForTests();
+    CharacterManager::init();
     QPointer<SidePanel> first = openDrawer();
     ASSERT_NE(first, nullptr);
+    // The records arrive while the drawer is open and enable their entries.
+    for (const auto& [id, character] : first->characterMap()) {
+        if (character->supported) EXPECT_TRUE(first->characterEntry(id)->isEnabled()) << id;
+    }
     root->mainFrame()->drawer()->close(false);
     settle();
     SidePanel* second = openDrawer();
@@ -108,4 +115,19 @@ TEST_F(AppRootNavigation, LinksOpenTheWidgetPageOrTheImportDialogOverTheHomePage
     dialog->close();
     settle();
     setDeepLinkSource(previous);
+}
+
+TEST_F(AppRootNavigation, DrawerScreenshot) {
+    const QString path = qEnvironmentVariable("SULDANE_DRAWER_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set SULDANE_DRAWER_SCREENSHOT to save one";
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(applicationFont(QStringLiteral("en")));
+    variables.emergencynotice = "Server maintenance on Friday";
+    variables.historynotice = "Builds shared before the maintenance stay available.";
+    SidePanel* panel = openDrawer();
+    ASSERT_NE(panel, nullptr);
+    settle();
+    ASSERT_TRUE(root->grab().save(path, "PNG"));
+    variables.emergencynotice.clear();
+    variables.historynotice.clear();
 }

@@ -147,8 +147,9 @@ void SidePanel::loadCharacter(const std::string& id) {
         logging::logger().debug("drawer: record of " + id + " not loaded: " + error.what());
         return;
     }
-    if (!isVisible()) return;
-    // Only this entry changes, so only it is refreshed rather than the whole list.
+    // Only this entry changes, so only it is refreshed rather than the whole list. A panel whose
+    // drawer has closed is never shown again (each opening makes a new one), so refreshing it
+    // is harmless; it also covers loads that finish before the new panel is first shown.
     if (ListTile* tile = characterEntry(id)) {
         tile->setEnabled(true);
         const CharacterPtr& loaded = *characterMap_.find(id);

@@ -56,6 +56,9 @@ void ListTile::setSubtitle(const QString& subtitle, const QColor& color, int pix
         palette = this->palette();
     }
     subtitle_->setPalette(palette);
+    // The theme's style sheet colours every label, so a colour of our own must be one too.
+    subtitle_->setStyleSheet(color.isValid() ? QStringLiteral("color: %1;").arg(color.name())
+                                             : QString());
     subtitle_->setVisible(!subtitle.isEmpty());
     updateGeometry();
 }
