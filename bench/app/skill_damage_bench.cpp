@@ -7,6 +7,8 @@
 // stops once the layouts have settled.
 #include <benchmark/benchmark.h>
 
+#include "bench_setup.h"
+
 #include <QApplication>
 #include <memory>
 
@@ -32,14 +34,9 @@ struct Fixture {
     std::unique_ptr<SkillDamagePanel> panel;
 
     Fixture() {
-        setPreferences(preferences);
-        l10n::Localization::instance().init(*preferences, QLocale(QStringLiteral("en_US")));
-        runStartupLoads();
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setFont(applicationFont(QStringLiteral("en")));
+        setUpLikeTheProgram(preferences);
         auto& themes = theme::ThemeSwitcher::instance();
         themes.setCollection(CharacterManager::getCharacterThemeCollection());
-        themes.setAnimationDuration(0);
         themes.setTheme(CharacterManager::getCharacter(kGanyu)->order);
 
         panel = std::make_unique<SkillDamagePanel>();
