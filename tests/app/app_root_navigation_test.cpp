@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 
 #include "app_root.h"
+#include "calculator/global_state.h"
 #include "components/app_widget_page.h"
 #include "components/home_page.h"
 #include "components/import_dialog.h"
@@ -36,6 +38,8 @@ class AppRootNavigation : public ::testing::Test {
     void TearDown() override {
         root.reset();
         settle();
+        variables.emergencynotice.clear();
+        variables.historynotice.clear();
         ImportDialog::resetSessionForTests();
         language_.reset();
     }
@@ -70,6 +74,44 @@ TEST_F(AppRootNavigation, EachDrawerOpeningMakesANewSidePanel) {
     EXPECT_TRUE(first.isNull());
 }
 
+TEST_F(AppRootNavigation, TheKeyboardStaysInTheOpenDrawer) {
+    SidePanel* panel = openDrawer();
+    ASSERT_NE(panel, nullptr);
+    auto inPanel = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && panel->isAncestorOf(focus);
+    };
+    EXPECT_TRUE(inPanel());
+    // Round the whole list and beyond, both ways: never onto the page under the scrim.
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            ASSERT_TRUE(inPanel()) << "after " << i + 1 << " presses of " << key;
+        }
+    }
+
+    // Choosing a character by keyboard keeps focus on its entry in the rebuilt list.
+    settle();
+    std::string id;
+    for (const auto& [key, character] : panel->characterMap()) {
+        if (key != GlobalState::instance().currentCharacter() && character->supported) {
+            id = key;
+            break;
+        }
+    }
+    ListTile* tile = panel->characterEntry(id);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->isEnabled());
+    tile->setFocus();
+    QTest::keyClick(tile, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(GlobalState::instance().currentCharacter(), id);
+    EXPECT_EQ(QApplication::focusWidget(), panel->characterEntry(id));
+    GlobalState::instance().setCurrentCharacter("10000037");
+    GlobalState::instance().setWeaponSelect("15502");
+    variables.currentcharacter = "10000037";
+}
+
 TEST_F(AppRootNavigation, ALanguageChosenInTheDrawerRedrawsTheWindow) {
     struct Case {
         const char* code;
@@ -96,7 +138,10 @@ TEST_F(AppRootNavigation, ALanguageChosenInTheDrawerRedrawsTheWindow) {
 TEST_F(AppRootNavigation, LinksOpenTheWidgetPageOrTheImportDialogOverTheHomePage) {
     PlatformOverride ios(Platform::ios);
     auto links = std::make_shared<FakeDeepLinkSource>();
-    const auto previous = setDeepLinkSource(links);
+    struct Restore {
+        std::shared_ptr<DeepLinkSource> previous;
+        ~Restore() { setDeepLinkSource(previous); }
+    } restore{setDeepLinkSource(links)};
     root->homePage()->initDeepLinks();
 
     links->deliver(QStringLiteral("zoradudurer://widget/open"));
@@ -114,7 +159,6 @@ TEST_F(AppRootNavigation, LinksOpenTheWidgetPageOrTheImportDialogOverTheHomePage
     EXPECT_EQ(dialog->uidField()->text(), QStringLiteral("812345678"));
     dialog->close();
     settle();
-    setDeepLinkSource(previous);
 }
 
 TEST_F(AppRootNavigation, DrawerScreenshot) {
@@ -128,6 +172,4 @@ TEST_F(AppRootNavigation, DrawerScreenshot) {
     ASSERT_NE(panel, nullptr);
     settle();
     ASSERT_TRUE(root->grab().save(path, "PNG"));
-    variables.emergencynotice.clear();
-    variables.historynotice.clear();
 }

@@ -324,11 +324,14 @@ TEST_F(WidgetPageFixture, ACookieInThePlainPreferencesMovesIntoTheCredentialStor
         bool storeFails;
         QString shown;
         bool plainCopyRemains;
+        bool storeLasts = true;
     };
     const std::vector<Case> cases{
         {"moved", std::nullopt, false, "old=1", false},
         {"the store's newer cookie wins", Secret("new=2"), false, "new=2", false},
         {"kept where it was when the store fails", std::nullopt, true, "old=1", true},
+        {"kept where it was when the store forgets at exit", std::nullopt, false, "old=1", true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,8 +340,10 @@ TEST_F(WidgetPageFixture, ACookieInThePlainPreferencesMovesIntoTheCredentialStor
         if (c.alreadyStored) secrets->secrets.insert(AppWidgetPage::kCookieName, *c.alreadyStored);
         prefs().setString(AppWidgetPage::kCookieName, "old=1");
         secrets->failWrites = c.storeFails;
+        secrets->keepsAcrossRuns = c.storeLasts;
         open();
         secrets->failWrites = false;
+        secrets->keepsAcrossRuns = true;
 
         EXPECT_EQ(cookieField()->toPlainText(), c.shown);
         EXPECT_EQ(prefs().contains(AppWidgetPage::kCookieName), c.plainCopyRemains);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include "buildcalc.h"
 #include "calculator/global_state.h"
 #include "components/app_icon_page.h"
 #include "components/app_widget_page.h"
@@ -42,7 +43,10 @@ class SidePanelTest : public ::testing::Test {
         language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");
         variables = Variables{};
         previousOpener_ = setUrlOpener(opener);
-        theme::ThemeSwitcher::instance().setAnimationDuration(0);
+        auto& themes = theme::ThemeSwitcher::instance();
+        previousTheme_ = themes.themeNumber();
+        previousDuration_ = themes.animationDuration();
+        themes.setAnimationDuration(0);
         home = new QWidget;
         stack = std::make_unique<PageStack>(home);
         stack->resize(400, 900);
@@ -57,6 +61,13 @@ class SidePanelTest : public ::testing::Test {
         gs.setWeaponSelect("15502");
         gs.setWeaponLv(80);
         variables = Variables{};
+        variables.currentcharacter = kGanyu;
+        // The switches leave passive flags behind; the default build gets its own back.
+        buildcalc::weaponstatcontrol();
+        buildcalc::buildcalc();
+        auto& themes = theme::ThemeSwitcher::instance();
+        themes.setTheme(previousTheme_);
+        themes.setAnimationDuration(previousDuration_);
         language_.reset();
     }
 
@@ -76,6 +87,8 @@ class SidePanelTest : public ::testing::Test {
   private:
     std::unique_ptr<shell_test::ScopedLanguage> language_;
     std::shared_ptr<UrlOpener> previousOpener_;
+    std::int64_t previousTheme_ = 0;
+    int previousDuration_ = 0;
     QPointer<SidePanel> panel_;
 };
 

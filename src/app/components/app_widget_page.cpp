@@ -163,11 +163,15 @@ void AppWidgetPage::fetchserverstaus() {
             cookie = Secret(*plain);
             inStore = secureStore().write(kCookieName, *cookie);
         }
-        // The plain copy goes only once the store holds the cookie, so a failed move loses nothing.
+        // The plain copy goes only once a lasting store holds the cookie, so a failed move, or a
+        // store that forgets at exit, loses nothing.
         if (!inStore) {
             logging::logger().error(
                 "widget settings: cannot move the cookie into the credential "
                 "store; it stays where it was");
+        } else if (!secureStore().persistent()) {
+            logging::logger().debug(
+                "widget settings: no lasting credential store; the cookie's old copy stays");
         } else if (!preferences().remove(kCookieName)) {
             logging::logger().error("widget settings: cannot remove the cookie's plain copy");
         }

@@ -1,5 +1,6 @@
 #include "components/side_panel.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPainter>
@@ -159,6 +160,9 @@ void SidePanel::loadCharacter(const std::string& id) {
 }
 
 void SidePanel::rebuild() {
+    // Hiding the old list would throw keyboard focus out of the drawer; the entry that had it
+    // gets it back in the new list.
+    const std::function<ListTile*()> refocus = focusedEntry();
     // The old list goes once this turn is over, as one of its entries may be what is running.
     if (list_) {
         list_->hide();
@@ -216,6 +220,26 @@ void SidePanel::rebuild() {
         }
     }
     listColumn_->addStretch(1);
+    if (refocus) {
+        ListTile* tile = refocus();
+        if (!tile) tile = list_->findChild<ListTile*>();
+        if (tile) tile->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+std::function<ListTile*()> SidePanel::focusedEntry() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (!list_ || !focus || !list_->isAncestorOf(focus)) return {};
+    for (const auto& [kind, tile] : entries_) {
+        if (tile == focus) return [this, kind = kind] { return entry(kind); };
+    }
+    for (const auto& [id, tile] : characterEntries_) {
+        if (tile == focus) return [this, id = id] { return characterEntry(id); };
+    }
+    for (const auto& [code, tile] : languageEntries_) {
+        if (tile == focus) return [this, code = code] { return languageEntry(code); };
+    }
+    return [] { return static_cast<ListTile*>(nullptr); };
 }
 
 void SidePanel::addHeading(const char* key) {

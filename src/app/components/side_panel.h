@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -50,6 +51,8 @@ class SidePanel : public QWidget {
     class Portrait;
 
     void loadCharacter(const std::string& id);
+    // When an entry of the list has keyboard focus: how to find the same entry after a rebuild.
+    std::function<ListTile*()> focusedEntry() const;
     void addHeading(const char* key);
     ListTile* addEntry(side_panel::EntryKind kind);
     void addCharacters();

@@ -20,6 +20,9 @@ class SecureStore {
     virtual bool write(const QString& name, const Secret& secret) = 0;
     // Forgets the secret under the name; true also when there was none.
     virtual bool remove(const QString& name) = 0;
+    // Whether stored secrets outlive the program; a copy kept elsewhere may only be dropped
+    // once a lasting store holds the secret.
+    virtual bool persistent() const = 0;
 };
 
 // The desktop build has no protected credential store, and only the iOS build reaches the page
@@ -30,6 +33,7 @@ class ProcessMemorySecureStore : public SecureStore {
     std::optional<Secret> read(const QString& name) const override;
     bool write(const QString& name, const Secret& secret) override;
     bool remove(const QString& name) override;
+    bool persistent() const override { return false; }
 
   private:
     QHash<QString, Secret> secrets_;

@@ -51,7 +51,11 @@ class MemorySecureStore : public SecureStore {
         return true;
     }
 
+    bool persistent() const override { return keepsAcrossRuns; }
+
     QHash<QString, Secret> secrets;
+    // Whether the store stands for a lasting one, as the platform's keychain is.
+    bool keepsAcrossRuns = true;
     // When set, every write and remove fails and changes nothing.
     bool failWrites = false;
     // Number of successful writes and removes.

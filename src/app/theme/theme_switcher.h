@@ -48,6 +48,7 @@ class ThemeSwitcher : public QObject {
     // How long a change of theme blends the old colours into the new (200 ms; 0 switches at
     // once).
     void setAnimationDuration(int milliseconds) { durationMs_ = milliseconds; }
+    int animationDuration() const { return durationMs_; }
 
   signals:
     void themeChanged(std::int64_t number);

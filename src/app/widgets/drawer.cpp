@@ -1,5 +1,6 @@
 #include "widgets/drawer.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -50,6 +51,9 @@ void DrawerHost::open(bool animated) {
     raise();
     setFocus();
     slide(animated);
+    // The content may have been replaced on openChanged; focus starts on its first stop.
+    const QList<QWidget*> stops = tabStops();
+    if (!stops.isEmpty()) stops.first()->setFocus(Qt::PopupFocusReason);
 }
 
 void DrawerHost::close(bool animated) {
@@ -92,6 +96,29 @@ void DrawerHost::paintEvent(QPaintEvent*) {
 void DrawerHost::mousePressEvent(QMouseEvent* event) {
     if (!panel_->geometry().contains(event->position().toPoint())) close();
     event->accept();
+}
+
+QList<QWidget*> DrawerHost::tabStops() const {
+    QList<QWidget*> stops;
+    // The focus chain runs through the whole window and back; the drawer's part is picked out.
+    for (QWidget* w = panel_->nextInFocusChain(); w && w != panel_; w = w->nextInFocusChain()) {
+        if (panel_->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            stops.append(w);
+        }
+    }
+    return stops;
+}
+
+bool DrawerHost::focusNextPrevChild(bool next) {
+    if (!open_) return QWidget::focusNextPrevChild(next);
+    const QList<QWidget*> stops = tabStops();
+    if (stops.isEmpty()) return true;
+    const qsizetype count = stops.size();
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void DrawerHost::keyPressEvent(QKeyEvent* event) {

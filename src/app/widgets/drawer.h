@@ -31,8 +31,13 @@ class DrawerHost : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // While open, Tab and Shift+Tab go round the drawer's own widgets only: the page under the
+    // scrim must not be edited blind.
+    bool focusNextPrevChild(bool next) override;
 
   private:
+    // The drawer's widgets that Tab can reach, in focus order.
+    QList<QWidget*> tabStops() const;
     void place();
     // Moves the panel to where open_ says, gliding or at once.
     void slide(bool animated);

@@ -28,7 +28,11 @@ void PanelSlot::put(QWidget* widget, bool placeholder) {
     }
     panel_ = widget;
     placeholder_ = placeholder && widget;
-    if (widget) layout()->addWidget(widget);
+    if (widget) {
+        layout()->addWidget(widget);
+        // Shown now rather than on the layout's next turn, so it can take focus at once.
+        if (isVisible()) widget->show();
+    }
     emit panelChanged(widget);
 }
 
