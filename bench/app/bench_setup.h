@@ -2,14 +2,18 @@
 // English, the catalogs, and the program's style and font, with theme changes applied at once.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QLocale>
+#include <functional>
 #include <memory>
 
 #include "app_root.h"
 #include "l10n/localization.h"
 #include "platform/memory_preferences.h"
 #include "platform/preferences.h"
+#include "platform/resource_asset_store.h"
 #include "startup_loads.h"
 #include "theme/theme_switcher.h"
 
@@ -21,4 +25,17 @@ inline void setUpLikeTheProgram(const std::shared_ptr<MemoryPreferences>& prefer
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setFont(applicationFont(QStringLiteral("en")));
     theme::ThemeSwitcher::instance().setAnimationDuration(0);
+}
+
+// Runs the registered benchmarks offscreen on the packaged files. `beforeExit` drops the
+// benchmarks' widgets, which must go before the application does.
+inline int runAppBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    util::setAssetStore(std::make_shared<ResourceAssetStore>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (beforeExit) beforeExit();
+    return 0;
 }

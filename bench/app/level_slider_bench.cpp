@@ -327,13 +327,5 @@ BENCHMARK(BM_MainFrameLevelSliderWalk)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    util::setAssetStore(std::make_shared<ResourceAssetStore>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The root goes before the application does.
-    made.reset();
-    return 0;
+    return runAppBenchmarks(argc, argv, [] { made.reset(); });
 }

@@ -112,13 +112,5 @@ BENCHMARK(BM_SkillDamageSliderStepWithoutPaint)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    util::setAssetStore(std::make_shared<ResourceAssetStore>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The panel goes before the application does.
-    fixture().panel.reset();
-    return 0;
+    return runAppBenchmarks(argc, argv, [] { fixture().panel.reset(); });
 }
