@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 // A table entry that remembers whether it was written as a whole number or with a fraction:
@@ -51,6 +52,7 @@ class KeyedTable {
     // The entry for `key`, or for the nearest key the table has: a pasted build record can carry
     // levels and counts outside the editors' ranges, and they read the closest real entry.
     constexpr T nearest(std::int64_t key) const {
+        static_assert(N > 0, "a table without entries has no nearest key");
         const std::int64_t last = firstKey_ + static_cast<std::int64_t>(N) - 1;
         const std::int64_t clamped = key < firstKey_ ? firstKey_ : (key > last ? last : key);
         return values_[static_cast<std::size_t>(clamped - firstKey_)];
@@ -67,6 +69,17 @@ class KeyedTable {
     std::int64_t firstKey_;
     std::array<T, N> values_;
 };
+
+// The entry for the nearest key as a double, whether the table holds numbers or table entries.
+template <typename T, std::size_t N>
+constexpr double nearestValue(const KeyedTable<T, N>& table, std::int64_t key) {
+    const T found = table.nearest(key);
+    if constexpr (std::is_same_v<T, TableNumber>) {
+        return found.toDouble();
+    } else {
+        return static_cast<double>(found);
+    }
+}
 
 struct Variables {
     // Id of the character being edited; every writer sets GlobalState's current character to
@@ -875,6 +888,11 @@ struct Variables {
 
 // The one instance the whole program reads and writes.
 extern Variables variables;
+
+// Whether `id` is the character being edited.
+inline bool currentCharacterIs(std::string_view id) {
+    return variables.currentcharacter == id;
+}
 
 // A numeric or switch input variable under its build-record name, with its field in Variables.
 struct VariableField {

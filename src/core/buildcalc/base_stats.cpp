@@ -24,17 +24,6 @@ double talentValue(std::string_view characterId, std::string_view rowName, std::
     return talent_tables::row(characterId, rowName).atNearest(level);
 }
 
-// A support's level-table entry at the nearest level the table has.
-template <typename Table>
-double tableValue(const Table& table, std::int64_t key) {
-    const auto found = table.nearest(key);
-    if constexpr (requires { found.toDouble(); }) {
-        return found.toDouble();
-    } else {
-        return static_cast<double>(found);
-    }
-}
-
 // k % of an integer base: the double base x k / 100.
 double percentOf(std::int64_t base, double k) {
     return static_cast<double>(base) * k / 100;
@@ -54,10 +43,6 @@ double percentSum(double sumTimesBase) {
 // round() of the game texts: half away from zero.
 std::int64_t roundHalfAway(double value) {
     return static_cast<std::int64_t>(std::round(value));
-}
-
-bool isCharacter(std::string_view id) {
-    return variables.currentcharacter == id;
 }
 
 }  // namespace
@@ -82,7 +67,8 @@ void computeAnyBuffOn() {
     for (const BuffSwitch& buffSwitch : anyBuffSwitches()) {
         if (!(variables.*buffSwitch.member)) continue;
         // A support's own buff does not count while that support is the character edited.
-        if (!buffSwitch.exceptForCharacter.empty() && isCharacter(buffSwitch.exceptForCharacter)) {
+        if (!buffSwitch.exceptForCharacter.empty() &&
+            currentCharacterIs(buffSwitch.exceptForCharacter)) {
             continue;
         }
         any = true;
@@ -106,7 +92,7 @@ void computeEnergyRecharge(const PassContext& pass) {
     if (v.tsuba2On) bonus += 20;
     if (v.manualERpercentOn) bonus += static_cast<double>(v.manualERpercent);
     if (v.engulfinglightning2On) bonus += static_cast<double>(5 * r + 25);
-    if (isCharacter("10000042") && v.keqingaristocraticdignityOn) bonus += 15;
+    if (currentCharacterIs("10000042") && v.keqingaristocraticdignityOn) bonus += 15;
 
     v.bonusERpercent = bonus;
     v.totalERpercent = v.clevelERpercent + v.bonusERpercent;
@@ -135,18 +121,18 @@ void computeHp(const PassContext& pass, std::string_view weaponId) {
     if (v.tenacity2On) addPercent(20);
     if (v.glow2On) addPercent(20);
     if (weaponId == "13501") addPercent(5 * r + 15);
-    if (isCharacter("10000066") && v.ayatoc2On && v.ayatonamisenstack >= 3) addPercent(50);
+    if (currentCharacterIs("10000066") && v.ayatoc2On && v.ayatonamisenstack >= 3) addPercent(50);
     if (weaponId == "15508") addPercent(4 * r + 12);
-    if (isCharacter("10000060") && v.yelanpartynum < 4) {
+    if (currentCharacterIs("10000060") && v.yelanpartynum < 4) {
         addPercent(static_cast<double>(6 * v.yelanpartynum));
     }
-    if (isCharacter("10000060") && v.yelanpartynum == 4) addPercent(30);
-    if (isCharacter("10000060") && v.yelanc4On)
+    if (currentCharacterIs("10000060") && v.yelanpartynum == 4) addPercent(30);
+    if (currentCharacterIs("10000060") && v.yelanc4On)
         addPercent(static_cast<double>(10 * v.yelanc4stack));
     if (v.hydro2On) addPercent(25);
     if (weaponId == "11511") addPercent(5 * r + 15);
     if (weaponId == "12511" && v.reedsea3On) addPercent(8 * r + 24);
-    if (isCharacter("10000079") && v.dehyac1On) addPercent(20);
+    if (currentCharacterIs("10000079") && v.dehyac1On) addPercent(20);
     if (v.manualhppercentOn) addPercent(static_cast<double>(v.manualhppercent));
 
     v.bonushp = bonus;
@@ -180,7 +166,7 @@ void computeDef(const PassContext& pass, std::string_view weaponId) {
     if (v.husk4On) addPercent(static_cast<double>(6 * v.huskstack));
     // Whatever the current character: the chip belongs to the build, not to Eula.
     if (v.eulagrimheart2On) addPercent(static_cast<double>(30 * v.eulagrimheartstack));
-    if (v.goroue1On) bonus += tableValue(Variables::gorouelvtodef, v.gorouelv);
+    if (v.goroue1On) bonus += nearestValue(Variables::gorouelvtodef, v.gorouelv);
     if (v.goroutalentOn) addPercent(25);
     if (v.manualdefpercentOn) addPercent(static_cast<double>(v.manualdefpercent));
 
@@ -203,7 +189,7 @@ void computeElementalMastery(const PassContext& pass, std::string_view weaponId)
         static_cast<std::int64_t>(truncated(gs.getSumMainArtifactAttrValue(ArtifactAttr::em)));
     if (v.troupe2On) bonus += 80;
     if (weaponId == "14402" && v.widsithsong == 3) bonus += 60 * r + 180;
-    if (isCharacter("10000069") && v.tighnarikeensightOn) bonus += 50;
+    if (currentCharacterIs("10000069") && v.tighnarikeensightOn) bonus += 50;
     if (v.dendro2On) {
         bonus += 50;
         if (v.dendro2p1On) bonus += 20;
@@ -216,22 +202,22 @@ void computeElementalMastery(const PassContext& pass, std::string_view weaponId)
     if (v.glideddream4On) bonus += 50 * (3 - v.glideddreamstack);
     if (v.tighnaric4p1On) bonus += 60;
     if (v.tighnaric4p2On) bonus += 60;
-    if (isCharacter("10000070") && v.niloudancingpetalsOn) bonus += 100;
+    if (currentCharacterIs("10000070") && v.niloudancingpetalsOn) bonus += 100;
     if (weaponId == "11511") {
         bonus +=
             roundHalfAway(v.totalhp * (0.09 + 0.03 * rD) * static_cast<double>(v.khajstack) / 100);
     }
     // As the Part says: no weapon condition of its own; the weapon switch sets the flag.
     if (v.khajOn) bonus += roundHalfAway(v.totalhp * (0.15 + 0.05 * rD) / 100);
-    if (isCharacter("10000071") && v.cynowolfswiftnessOn) bonus += 100;
+    if (currentCharacterIs("10000071") && v.cynowolfswiftnessOn) bonus += 100;
     if (weaponId == "14511") bonus += (8 * r + 24) * (v.atfdnum - 1);
-    if (isCharacter("10000073") && v.nahidac4On) bonus += 20 * v.nahidaskandhanum + 80;
-    if (isCharacter("10000078") && v.alhaithamc2On) bonus += 50 * v.alhaithamc2stack;
-    if (isCharacter("10000082") && v.baizhuc4On) bonus += 80;
+    if (currentCharacterIs("10000073") && v.nahidac4On) bonus += 20 * v.nahidaskandhanum + 80;
+    if (currentCharacterIs("10000078") && v.alhaithamc2On) bonus += 50 * v.alhaithamc2stack;
+    if (currentCharacterIs("10000082") && v.baizhuc4On) bonus += 80;
     v.bonusEM = bonus;
 
     v.nahidahighestEM = v.nahidaEMhighestOn ? v.basicEM + v.bonusEM : v.partyhighestEM;
-    if (isCharacter("10000073") && v.nahidaillusoryheartOn && v.nahidacompassionOn) {
+    if (currentCharacterIs("10000073") && v.nahidaillusoryheartOn && v.nahidacompassionOn) {
         v.nahidacompassionEM = std::min<std::int64_t>(
             roundHalfAway(0.25 * static_cast<double>(v.nahidahighestEM)), 250);
     } else {
@@ -281,12 +267,12 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
     if (v.dragonslayerOn) addPercent(48);
     if (v.bennetqOn) {
         const double ratio =
-            tableValue(Variables::bennetqlvtoratio, v.bennetqlv) + (v.bennetc1On ? 20 : 0);
+            nearestValue(Variables::bennetqlvtoratio, v.bennetqlv) + (v.bennetc1On ? 20 : 0);
         addFlat(static_cast<double>(v.bennetbasicatk) * ratio / 100);
     }
     if (v.kujoeOn) {
         addFlat(static_cast<double>(v.kujobasicatk) *
-                tableValue(Variables::kujoelvtoratio, v.kujoelv) / 100);
+                nearestValue(Variables::kujoelvtoratio, v.kujoelv) / 100);
     }
     if (v.manualatkOn) addFlat(static_cast<double>(v.manualatk));
     if (v.manualatkpercentOn) addPercent(static_cast<double>(v.manualatkpercent));
@@ -301,7 +287,7 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
     if (weaponId == "13501") addFlat(v.totalhp * (0.6 + 0.2 * rD) / 100);
     if (weaponId == "13501" && v.lowhpOn) addFlat(v.totalhp * (0.8 + 0.2 * rD) / 100);
     if (weaponId == "14402" && v.widsithsong == 1) addPercent(15 * r + 45);
-    if (isCharacter("10000046") && v.hutaoparamitaOn) {
+    if (currentCharacterIs("10000046") && v.hutaoparamitaOn) {
         const double p = talentValue("10000046", "paramita atk increase", gs.eskillLv());
         addFlat(std::min(v.totalhp * p / 100, 4 * baseD));
     }
@@ -329,10 +315,10 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
             addPercent((7.5 + 2.5 * rD) * static_cast<double>(v.polarstarstack));
         }
     }
-    if (isCharacter("10000057") && v.ittoroyaldescentOn) {
+    if (currentCharacterIs("10000057") && v.ittoroyaldescentOn) {
         addFlat(v.totaldef * v.ittoRoyalDescentDEF2ATK / 100);
     }
-    if (isCharacter("10000023") && v.xianglingsuperhotOn) addPercent(10);
+    if (currentCharacterIs("10000023") && v.xianglingsuperhotOn) addPercent(10);
     if (v.elegyfortheendbuffOn || v.freedomswornbuffOn) {
         std::int64_t refinement = 0;
         if (v.elegyfortheendbuffOn) refinement = v.elegyfortheendref;
@@ -346,8 +332,8 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
         addFlat(static_cast<double>(sum) / 100);
     }
     if (weaponId == "14416") addFlat(static_cast<double>((6 * r + 18) * v.totalEM) / 100);
-    if (isCharacter("10000042") && v.keqingc4On) addPercent(25);
-    if (isCharacter("10000075") && v.wandererpyroOn) addPercent(30);
+    if (currentCharacterIs("10000042") && v.keqingc4On) addPercent(25);
+    if (currentCharacterIs("10000075") && v.wandererpyroOn) addPercent(30);
     if (weaponId == "12511" && v.reedsea1On) addPercent(5 * r + 15);
     if (weaponId == "12511" && v.reedsea2On) addPercent(5 * r + 15);
     if (v.nymph4On) {
@@ -365,7 +351,7 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
                 break;
         }
     }
-    if (isCharacter("10000034") && v.noellesweepingtimeOn) {
+    if (currentCharacterIs("10000034") && v.noellesweepingtimeOn) {
         addFlat((v.noelleSweepingTimeATKBonus + (v.noellec6On ? 50 : 0)) * v.totaldef / 100);
     }
     if (weaponId == "15512" && v.thefirstgreatmagicstack == 1) addPercent(4 * r + 12);

@@ -51,16 +51,6 @@ double addTerms(double start, std::span<const Term> terms, F facts) {
     return sum;
 }
 
-// The entry of a table keyed by a supporting character's talent level. Levels come from the
-// team buff inputs a pasted build record may carry, so a level outside the table reads the
-// nearest level it has.
-template <typename T, std::size_t N>
-T atNearestKey(const KeyedTable<T, N>& table, std::int64_t key) {
-    static_assert(N > 0, "a table without entries has no nearest key");
-    const std::int64_t lastKey = table.firstKey() + static_cast<std::int64_t>(N) - 1;
-    return *table.find(std::clamp(key, table.firstKey(), lastKey));
-}
-
 // Whether the current character fights with a bow or a catalyst. A character missing from the
 // constant character facts (only a pasted record can select one) goes by its own record.
 bool wieldsBowOrCatalyst(F f) {
@@ -341,7 +331,7 @@ constexpr AttackKindTerm kAttackKindTerms[] = {
     // The supporting character's buff does not stack with her own passive while she is current.
     {[](F f) { return variables.raideneOn && !f.character("10000052"); },
      [](F f) {
-         const double ratio = atNearestKey(Variables::raidenelvtoratio, variables.raidenelv);
+         const double ratio = Variables::raidenelvtoratio.nearest(variables.raidenelv);
          return AttackKindBonus{.burst = static_cast<double>(burstEnergy(f)) * ratio};
      }},
     {[](F f) { return f.weapon("12412"); },
@@ -374,7 +364,7 @@ void computeAttackKindBonuses(F f) {
 
 constexpr Term kAllDamageTerms[] = {
     {[](F) { return variables.monaqOn; },
-     [](F) -> double { return atNearestKey(Variables::monaqlvtoratio, variables.monaqlv); }},
+     [](F) -> double { return Variables::monaqlvtoratio.nearest(variables.monaqlv); }},
     {[](F) { return variables.thundersoother4On; }, [](F) { return 35.0; }},
     {[](F) { return variables.manualDMGpercentOn; },
      [](F) -> double { return variables.manualDMGpercent; }},
@@ -586,7 +576,7 @@ constexpr OneElementTerm kOneElementTerms[] = {
     {ElementType::wind, [](F) { return variables.viridescent2On; }, [](F) { return 15.0; }},
     {ElementType::wind, [](F) { return variables.desert2On; }, [](F) { return 15.0; }},
     {ElementType::wind, [](F) { return variables.faruzanqOn; },
-     [](F) { return atNearestKey(Variables::faruzanqlvtoratio, variables.faruzanqlv).toDouble(); }},
+     [](F) { return Variables::faruzanqlvtoratio.nearest(variables.faruzanqlv).toDouble(); }},
 
     {ElementType::rock, [](F) { return variables.husk4On; },
      [](F) -> double { return 6 * variables.huskstack; }},

@@ -104,14 +104,6 @@ double baizhuTransformative(double h) {
     return h >= 50000 ? 1.0 : h * 2 / 100000;
 }
 
-// The level base for `level`; a level outside the table (only a pasted record carries one)
-// reads the nearest level the table has.
-double levelBase(std::int64_t level) {
-    const auto& table = Variables::electroReactionBaseBYlv;
-    const std::int64_t last = table.firstKey() + static_cast<std::int64_t>(table.size()) - 1;
-    return *table.find(std::clamp(level, table.firstKey(), last));
-}
-
 }  // namespace
 
 void computeReactions(const PassContext& pass) {
@@ -155,7 +147,8 @@ void computeReactions(const PassContext& pass) {
         v.*row.multiplier = 100 * (1 + sum);
     }
 
-    const double base = levelBase(pass.gs.level());
+    // A level outside the table (only a pasted record carries one) reads the nearest level.
+    const double base = Variables::electroReactionBaseBYlv.nearest(pass.gs.level());
     // The damage formula's stat comparisons put these in place of the plain flat value, as if
     // the build had 100 or 23 more Elemental Mastery.
     const double catalyze100 = catalyzeBonus(em + 100);

@@ -39,10 +39,6 @@ constexpr bool multipliersFollowResistanceOrder() {
 }
 static_assert(multipliersFollowResistanceOrder());
 
-bool isCharacter(const char* id) {
-    return variables.currentcharacter == id;
-}
-
 }  // namespace
 
 double defFactor(std::int64_t characterLevel, std::int64_t enemyLevel, double defReductionPercent,
@@ -68,7 +64,7 @@ void computeDefReduction(const PassContext& pass) {
     // entry is capped first so that a huge pasted value cannot overflow the sum.
     std::int64_t reduction = std::min(pass.gs.enemyDefence(), kMaxDefReduction);
     if (variables.nahidaconstellation2On1) reduction += 30;
-    if (isCharacter("10000002") && variables.ayakac4On) reduction += 30;
+    if (currentCharacterIs("10000002") && variables.ayakac4On) reduction += 30;
     variables.enemydefreduction = std::min(reduction, kMaxDefReduction);
 }
 

@@ -20,20 +20,6 @@ constexpr std::string_view kFoliar = "11512";
 constexpr std::string_view kHunter = "15511";
 constexpr std::string_view kCatch = "13415";
 
-// A team input's table read at `key`. The editors only offer keys inside the table; a pasted
-// record can carry any number, and the nearest level is the closest reading of such a value
-// (a level above the table is the top level). Keeps the damage rows drawable instead of failing.
-template <typename Table>
-double tableAtNearestKey(const Table& table, std::int64_t key) {
-    const std::int64_t last = table.firstKey() + static_cast<std::int64_t>(table.size()) - 1;
-    const auto entry = *table.find(std::clamp(key, table.firstKey(), last));
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(entry)>, TableNumber>) {
-        return entry.toDouble();
-    } else {
-        return static_cast<double>(entry);
-    }
-}
-
 struct ElementTerms {
     double dmgPercent;
     double resMultiplier;
@@ -164,7 +150,7 @@ double calcDMG(const Variables& v, const GlobalState& gs, std::span<const BaseSe
         case ElementType::ice:
             if (v.shenheepressOn || v.shenheeholdOn) {
                 flat += static_cast<double>(v.shenheatk) *
-                        tableAtNearestKey(Variables::shenheelvtoratio, v.shenheelv) / 100;
+                        nearestValue(Variables::shenheelvtoratio, v.shenheelv) / 100;
             }
             break;
         case ElementType::wind:
@@ -186,8 +172,8 @@ double calcDMG(const Variables& v, const GlobalState& gs, std::span<const BaseSe
         case AttackKind::normal:
             if (v.yunjinqOn) {
                 flat += static_cast<double>(v.yunjindef) *
-                        (tableAtNearestKey(Variables::yunjinqlvtoratio, v.yunjinqlv) +
-                         tableAtNearestKey(Variables::yunjinpartynumtoratio, v.yunjinpartynum)) /
+                        (nearestValue(Variables::yunjinqlvtoratio, v.yunjinqlv) +
+                         nearestValue(Variables::yunjinpartynumtoratio, v.yunjinpartynum)) /
                         100;
             }
             if (weapon == kRedhorn) flat += v.totaldef * static_cast<double>(10 * r + 30) / 100;

@@ -44,10 +44,6 @@ struct Shred {
     Int (*amount)(const GlobalState& gs);
 };
 
-bool isCharacter(const char* id) {
-    return variables.currentcharacter == id;
-}
-
 // Toward zero, as the game rounds a talent's shred; a value that is no finite number removes
 // nothing instead of being undefined.
 Int truncated(double value) {
@@ -59,9 +55,7 @@ Int truncated(double value) {
 // Shenhe's burst level comes from the team panel (1 to 13) or a pasted record; a level outside
 // the table reads the nearest level it has.
 Int shenheBurstShred() {
-    const auto& table = Variables::shenheqlvtoratio;
-    const Int last = table.firstKey() + static_cast<Int>(table.size()) - 1;
-    return table.find(std::clamp(variables.shenheqlv, table.firstKey(), last))->toInt();
+    return Variables::shenheqlvtoratio.nearest(variables.shenheqlv).toInt();
 }
 
 constexpr std::array<Shred, 15> kShreds{{
@@ -82,19 +76,19 @@ constexpr std::array<Shred, 15> kShreds{{
      [](const GlobalState&) -> Int { return variables.shenheqOn ? shenheBurstShred() : 0; }},
     {kPyro,
      [](const GlobalState&) -> Int {
-         return isCharacter("10000023") && variables.xianglingc1On ? 15 : 0;
+         return currentCharacterIs("10000023") && variables.xianglingc1On ? 15 : 0;
      }},
     {kPyro,
      [](const GlobalState&) -> Int {
-         return isCharacter("10000084") && variables.lyneyc4On ? 20 : 0;
+         return currentCharacterIs("10000084") && variables.lyneyc4On ? 20 : 0;
      }},
     {kHydro,
      [](const GlobalState&) -> Int {
-         return isCharacter("10000025") && variables.xingqiuc2On ? 15 : 0;
+         return currentCharacterIs("10000025") && variables.xingqiuc2On ? 15 : 0;
      }},
     {kHydro | kDendro,
      [](const GlobalState&) -> Int {
-         return isCharacter("10000070") && variables.nilouc2On ? 35 : 0;
+         return currentCharacterIs("10000070") && variables.nilouc2On ? 35 : 0;
      }},
     {kDendro, [](const GlobalState&) -> Int { return variables.deepwood4On ? 30 : 0; }},
     {kAnemo, [](const GlobalState&) -> Int { return variables.faruzanqOn ? 30 : 0; }},
