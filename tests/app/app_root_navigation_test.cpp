@@ -65,7 +65,9 @@ TEST_F(AppRootNavigation, EachDrawerOpeningMakesANewSidePanel) {
     ASSERT_NE(first, nullptr);
     // The records arrive while the drawer is open and enable their entries.
     for (const auto& [id, character] : first->characterMap()) {
-        if (character->supported) EXPECT_TRUE(first->characterEntry(id)->isEnabled()) << id;
+        if (character->supported) {
+            EXPECT_TRUE(first->characterEntry(id)->isEnabled()) << id;
+        }
     }
     root->mainFrame()->drawer()->close(false);
     settle();

@@ -130,7 +130,9 @@ TEST_F(SidePanelTest, NotificationsEntryAndPopupFollowTheHeadline) {
         ASSERT_NE(popup, nullptr);
         auto* band = popup->findChild<QLabel*>(QStringLiteral("headlineBand"));
         EXPECT_EQ(band != nullptr, *c.headline != '\0');
-        if (band) EXPECT_EQ(band->text(), QString::fromUtf8(c.headline));
+        if (band) {
+            EXPECT_EQ(band->text(), QString::fromUtf8(c.headline));
+        }
         auto* body = popup->findChild<QLabel*>(QStringLiteral("historyText"));
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->text(), QStringLiteral("Line one\nLine two"));
