@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,7 +21,7 @@
 #include "characters/character_manager.h"
 #include "components/build_record_reader.h"
 #include "logging.h"
-#include "util/asset_store.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 #include "weapons/weapon_manager.h"
 
@@ -149,11 +148,7 @@ class BuildRecordTest : public ::testing::Test {
   protected:
     void SetUp() override {
         logging::logger().setOutput([this](const std::string& line) { logLines.push_back(line); });
-        util::setAssetStore(std::make_shared<util::FolderAssetStore>(SULDANE_SOURCE_DIR));
-        CharacterManager::resetForTests();
-        CharacterManager::init();
-        WeaponManager::resetForTests();
-        WeaponManager::init();
+        test_support::usePackagedCatalogs();
         ASSERT_FALSE(CharacterManager::initError().has_value());
         ASSERT_FALSE(WeaponManager::initError().has_value());
         restoreDefaultBuild();

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -20,7 +19,7 @@
 #include "characters/character_manager.h"
 #include "components/showcase_mapping.h"
 #include "logging.h"
-#include "util/asset_store.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 #include "weapons/weapon_manager.h"
 
@@ -171,11 +170,7 @@ class ShowcaseTest : public ::testing::Test {
     void SetUp() override {
         logging::logger().setOutput(
             [this](const std::string& line) { log.push_back(line.substr(line.rfind('\t') + 1)); });
-        util::setAssetStore(std::make_shared<util::FolderAssetStore>(SULDANE_SOURCE_DIR));
-        CharacterManager::resetForTests();
-        CharacterManager::init();
-        WeaponManager::resetForTests();
-        WeaponManager::init();
+        test_support::usePackagedCatalogs();
         ASSERT_FALSE(CharacterManager::initError().has_value());
         ASSERT_FALSE(WeaponManager::initError().has_value());
         restoreDefaultBuild();

@@ -9,7 +9,7 @@
 #include "components/build_record_reader.h"
 #include "components/footer/footer_model.h"
 #include "components/side_panel/side_panel_model.h"
-#include "util/asset_store.h"
+#include "support/pass_fixture.h"
 #include "variables.h"
 #include "weapons/weapon_manager.h"
 
@@ -20,11 +20,7 @@ using side_panel::EntryKind;
 class CatalogFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        util::setAssetStore(std::make_shared<util::FolderAssetStore>(SULDANE_SOURCE_DIR));
-        CharacterManager::resetForTests();
-        CharacterManager::init();
-        WeaponManager::resetForTests();
-        WeaponManager::init();
+        test_support::usePackagedCatalogs();
         ASSERT_FALSE(CharacterManager::initError().has_value());
         variables = Variables{};
     }

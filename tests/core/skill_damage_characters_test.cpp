@@ -4,7 +4,6 @@
 // and their values come from the damage formula called directly.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +15,7 @@
 #include "calculator/helper.h"
 #include "characters/character_manager.h"
 #include "components/skill_damage/skill_damage_model.h"
-#include "util/asset_store.h"
+#include "support/pass_fixture.h"
 #include "util/number_text.h"
 #include "variables.h"
 #include "weapons/weapon_manager.h"
@@ -206,11 +205,7 @@ const Card& cardNamed(const SkillDamageModel& model, std::string_view key) {
 class SkillDamageCharacters : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        util::setAssetStore(std::make_shared<util::FolderAssetStore>(SULDANE_SOURCE_DIR));
-        CharacterManager::resetForTests();
-        CharacterManager::init();
-        WeaponManager::resetForTests();
-        WeaponManager::init();
+        test_support::usePackagedCatalogs();
         BuffPool::resetForTests();
         BuffPool::init();
     }
