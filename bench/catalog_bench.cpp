@@ -17,7 +17,7 @@ namespace {
 void BM_CatalogStartUp(benchmark::State& state) {
     util::setAssetStore(std::make_shared<util::FolderAssetStore>(SULDANE_SOURCE_DIR));
     util::setTaskPoster({});
-    // Lines are still formatted, only not printed, so the cost of logging stays in the figure.
+    // Debug lines are not written, and a file echo that would be dropped is not built either.
     logging::logger().setOutput([](const std::string&) {});
     for (auto _ : state) {
         state.PauseTiming();

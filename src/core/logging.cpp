@@ -63,6 +63,7 @@ Logger::Logger()
       clock_(localNow) {}
 
 void Logger::log(Level level, std::string message) {
+    if (!enabled(level)) return;
     LogEvent event{level, std::move(message), clock_()};
     if (!filter_->shouldLog(event)) return;
     for (const std::string& line : printer_->log(event)) output_(line);

@@ -31,13 +31,17 @@ class LogFilter {
     virtual ~LogFilter() = default;
     // Whether the event is written at all.
     virtual bool shouldLog(const LogEvent& event) const = 0;
+    // False when no event of `level` can pass, so the event need not be made (default: any
+    // level may pass).
+    virtual bool mayLog(Level) const { return true; }
 };
 
 // Passes events at or above its minimum level (info unless told otherwise).
 class DevelopmentFilter : public LogFilter {
   public:
     explicit DevelopmentFilter(Level minimum = Level::info) : level(minimum) {}
-    bool shouldLog(const LogEvent& event) const override { return event.level >= level; }
+    bool shouldLog(const LogEvent& event) const override { return mayLog(event.level); }
+    bool mayLog(Level eventLevel) const override { return eventLevel >= level; }
     Level level;
 };
 
@@ -90,6 +94,8 @@ class Logger {
 
     // Stamps the message with the clock's local time and writes it if the filter passes it.
     void log(Level level, std::string message);
+    // Whether a message of `level` can be written; a costly message is worth building only then.
+    bool enabled(Level level) const { return filter_->mayLog(level); }
 
     void setFilter(std::unique_ptr<LogFilter> filter) { filter_ = std::move(filter); }
     void setPrinter(std::unique_ptr<LogPrinter> printer) { printer_ = std::move(printer); }

@@ -70,6 +70,23 @@ TEST(Logger, FilterIsReplaceable) {
     EXPECT_EQ(log.lines[0], "2024-03-07 09:05:07\t[DEBUG]\tdetails");
 }
 
+TEST(Logger, ALevelTheFilterDropsIsNeitherStampedNorWorthBuilding) {
+    CapturedLogger log;
+    int clockReads = 0;
+    log.logger.setClock([&] {
+        ++clockReads;
+        return log.now;
+    });
+    EXPECT_FALSE(log.logger.enabled(logging::Level::debug));
+    EXPECT_TRUE(log.logger.enabled(logging::Level::info));
+    log.logger.debug("details");
+    EXPECT_EQ(clockReads, 0);
+    log.logger.info("loaded");
+    EXPECT_EQ(clockReads, 1);
+    log.logger.setFilter(std::make_unique<logging::DevelopmentFilter>(logging::Level::debug));
+    EXPECT_TRUE(log.logger.enabled(logging::Level::debug));
+}
+
 TEST(DebugConsole, LinesGoToTheInstalledSinkNotTheLog) {
     std::vector<std::string> seen;
     logging::setDebugSink([&](const std::string& line) { seen.push_back(line); });

@@ -13,7 +13,8 @@ std::string entryPlace(std::string_view path, std::size_t index) {
 nlohmann::ordered_json read(const std::string& path) {
     // Ordered, so that the debug echo shows the keys as the file has them.
     nlohmann::ordered_json decoded = nlohmann::ordered_json::parse(util::loadLibJsonString(path));
-    logging::logger().debug(decoded.dump());
+    // The whole file again as text: built only when debug lines are written at all.
+    if (logging::logger().enabled(logging::Level::debug)) logging::logger().debug(decoded.dump());
     return decoded;
 }
 
