@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -13,6 +12,7 @@
 #include "variables.h"
 #include "widgets/chip.h"
 #include "widgets/expansion_tile.h"
+#include "widgets/rebuild_on_change.h"
 
 using buff_panel::Block;
 using buff_panel::Control;
@@ -317,7 +317,8 @@ BuffPanel::BuffPanel(GlobalState& state, QWidget* parent) : Card(parent), BuffPa
     setRadius(10);
     setSurfaceColor(QColor(255, 255, 255, 204));
     build();
-    listener_ = globalState.addListener([this] { markNeedsBuild(); });
+    rebuildOnChange_ =
+        std::make_unique<RebuildOnChange>(this, globalState, [this] { rebuildNow(); });
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this, [this] {
         retranslate_ = true;
         markNeedsBuild();
@@ -328,7 +329,6 @@ BuffPanel::BuffPanel(GlobalState& state, QWidget* parent) : Card(parent), BuffPa
 
 BuffPanel::~BuffPanel() {
     global_state::buffPanelKey().detach(this);
-    globalState.removeListener(listener_);
 }
 
 void BuffPanel::build() {
@@ -441,15 +441,12 @@ void BuffPanel::onAction(const Control& control, const UserAction& action) {
 
 void BuffPanel::markNeedsBuild() {
     // One rebuild per event-loop turn, however many notifications the turn brings.
-    if (rebuildPending_) return;
-    rebuildPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (rebuildPending_) rebuildNow();
-    });
+    rebuildOnChange_->schedule();
 }
 
 void BuffPanel::rebuildNow() {
-    rebuildPending_ = false;
+    // This rebuild shows every change so far; the one waiting for the next turn would repeat it.
+    rebuildOnChange_->cancel();
     ++rebuilds_;
     const bool retranslate = retranslate_ || rebuilds_ == 1;
     retranslate_ = false;

@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-#include "calculator/change_notifier.h"
 #include "calculator/panel_states.h"
 #include "components/buff_panel/option_control.h"
 #include "components/buff_panel/options_panel.h"
@@ -25,6 +24,7 @@ class ExpansionTile;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
+class RebuildOnChange;
 
 namespace buff_panel_widgets {
 
@@ -155,9 +155,8 @@ class BuffPanel : public Card, public BuffPanelState {
     void fillBlockList(BlockList& list, std::vector<buff_panel::Block> blocks);
     void onAction(const buff_panel::Control& control, const buff_panel::UserAction& action);
 
-    ChangeNotifier::ListenerId listener_ = 0;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
     buff_panel::TileExpansion expansion_;
-    bool rebuildPending_ = false;
     bool retranslate_ = false;
     int rebuilds_ = 0;
 

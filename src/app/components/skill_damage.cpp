@@ -14,6 +14,7 @@
 #include "widgets/animated_bar.h"
 #include "widgets/card.h"
 #include "widgets/expansion_tile.h"
+#include "widgets/rebuild_on_change.h"
 
 namespace skill_damage_view {
 
@@ -257,7 +258,8 @@ void ValueLineRowWidget::apply(const EvaluatedRow& row, const RowTexts&, bool an
         valueLine_->setVisible(row.valueText.has_value());
         if (row.valueText) {
             setTextIfChanged(caption_, skill_damage_view::labelText(row.valueText->caption));
-            setTextIfChanged(value_, QString::fromStdString(row.valueText->text + row.valueText->suffix));
+            setTextIfChanged(value_,
+                             QString::fromStdString(row.valueText->text + row.valueText->suffix));
             setTextColor(value_, colorOf(row.valueText->colour));
         }
     }
@@ -359,32 +361,26 @@ SkillDamagePanel::SkillDamagePanel(GlobalState& state, QWidget* parent)
     content_->setAutoFillBackground(false);
     content_->installEventFilter(this);
 
-    listener_ = globalState_.addListener([this] { scheduleRebuild(); });
+    // One rebuild for however many changes arrive before the event loop turns (a drag's steps,
+    // a record applied field by field).
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, globalState_, [this] { rebuild(); });
     rebuild();
 }
 
 SkillDamagePanel::~SkillDamagePanel() {
-    globalState_.removeListener(listener_);
     global_state::skillDamageKey().detach(&state_);
 }
 
-void SkillDamagePanel::scheduleRebuild() {
-    if (pending_) return;
-    pending_ = true;
-    // One rebuild for however many changes arrive before the event loop turns (a drag's steps,
-    // a record applied field by field).
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (pending_) rebuild();
-        },
-        Qt::QueuedConnection);
+bool SkillDamagePanel::rebuildPending() const {
+    return rebuildOnChange_->pending();
 }
 
 void SkillDamagePanel::rebuild() {
-    pending_ = false;
+    // This rebuild shows every change so far; the one waiting for the next turn would repeat it.
+    rebuildOnChange_->cancel();
     ++rebuilds_;
-    model_ = skill_damage::buildSkillDamageModel(skill_damage::EvalContext{variables, globalState_});
+    model_ =
+        skill_damage::buildSkillDamageModel(skill_damage::EvalContext{variables, globalState_});
     std::vector<std::string> keys = skill_damage::structureKeys(model_);
     const RowTexts texts = rowTexts();
     const QString language = l10n::Localization::instance().languageCode();
@@ -497,8 +493,8 @@ QWidget* SkillDamagePanel::buildCard(const skill_damage::Card& card, const RowTe
     return widget;
 }
 
-RowWidget* SkillDamagePanel::buildRow(const skill_damage::EvaluatedRow& row,
-                                      const RowTexts& texts, bool sameCharacter) {
+RowWidget* SkillDamagePanel::buildRow(const skill_damage::EvaluatedRow& row, const RowTexts& texts,
+                                      bool sameCharacter) {
     RowWidget* widget = skill_damage_view::makeRowWidget(row);
     bool animate = false;
     if (sameCharacter && widget->bar()) {

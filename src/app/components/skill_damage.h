@@ -10,11 +10,11 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "calculator/change_notifier.h"
 #include "calculator/panel_states.h"
 #include "components/skill_damage/skill_damage_model.h"
 
@@ -24,6 +24,7 @@ class ExpansionTile;
 class GlobalState;
 class QLabel;
 class QVBoxLayout;
+class RebuildOnChange;
 class SkillDamagePanel;
 
 // The state the panel is known by under global_state::skillDamageKey() while it is shown.
@@ -174,7 +175,7 @@ class SkillDamagePanel : public QWidget {
     int structureBuilds() const { return structureBuilds_; }
     int rebuilds() const { return rebuilds_; }
     // Whether a rebuild waits for the next event-loop turn.
-    bool rebuildPending() const { return pending_; }
+    bool rebuildPending() const;
 
     QSize sizeHint() const override;
 
@@ -193,7 +194,6 @@ class SkillDamagePanel : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void scheduleRebuild();
     void updateInPlace(const skill_damage_view::RowTexts& texts);
     void layOut(const skill_damage_view::RowTexts& texts, bool sameCharacter);
     QWidget* buildCard(const skill_damage::Card& card, const skill_damage_view::RowTexts& texts,
@@ -207,7 +207,7 @@ class SkillDamagePanel : public QWidget {
 
     GlobalState& globalState_;
     SkillDamagePanelState state_;
-    ChangeNotifier::ListenerId listener_ = 0;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
     QScrollArea* scroll_;
     QWidget* content_;
     QVBoxLayout* column_;
@@ -217,7 +217,6 @@ class SkillDamagePanel : public QWidget {
     std::string character_;
     QString language_;
     bool built_ = false;
-    bool pending_ = false;
     int structureBuilds_ = 0;
     int rebuilds_ = 0;
 

@@ -16,6 +16,8 @@ void RebuildOnChange::schedule() {
     if (pending_) return;
     pending_ = true;
     QTimer::singleShot(0, owner_, [this] {
+        // Cancelled since: the owner rebuilt directly in between.
+        if (!pending_) return;
         pending_ = false;
         rebuild_();
     });

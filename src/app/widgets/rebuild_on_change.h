@@ -19,6 +19,11 @@ class RebuildOnChange {
 
     // Asks for one rebuild on the next turn; further asks before it runs change nothing.
     void schedule();
+    // Whether a rebuild waits for the next turn.
+    bool pending() const { return pending_; }
+    // Drops the waiting rebuild, if any: a rebuild the owner ran directly already shows the
+    // changes it was asked for.
+    void cancel() { pending_ = false; }
 
   private:
     QObject* owner_;
