@@ -8,6 +8,7 @@
 
 #include "characters/character_entity.h"
 #include "logging.h"
+#include "util/number_text.h"
 #include "weapons/weapon_entity.h"
 
 NotInitializedError::NotInitializedError(std::string_view field)
@@ -28,54 +29,6 @@ std::string_view trim(std::string_view text) {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// Shortest round-trip digits, written fixed between 1e-6 and 1e21 and with an exponent outside,
-// with ".0" after an integral fixed value: the form the asset files and build records use.
-std::string realText(double x) {
-    if (std::isnan(x)) return "NaN";
-    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
-    if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
-
-    char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific);
-    (void)ec;  // 64 characters hold any double
-    const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
-    const std::size_t e = scientific.find('e');
-    std::string digits(1, scientific[0]);
-    if (e > 1) digits += scientific.substr(2, e - 2);
-    std::string_view exponentText = scientific.substr(e + 1);
-    if (exponentText.front() == '+') exponentText.remove_prefix(1);
-    int exponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-
-    // The value is 0.<digits> x 10^n.
-    const int n = exponent + 1;
-    const int k = static_cast<int>(digits.size());
-    std::string out = x < 0 ? "-" : "";
-    if (k <= n && n <= 21) {
-        out += digits;
-        out.append(static_cast<std::size_t>(n - k), '0');
-        out += ".0";
-    } else if (0 < n && n <= 21) {
-        out += digits.substr(0, static_cast<std::size_t>(n));
-        out += '.';
-        out += digits.substr(static_cast<std::size_t>(n));
-    } else if (-6 < n && n <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-n), '0');
-        out += digits;
-    } else {
-        out += digits[0];
-        if (k > 1) {
-            out += '.';
-            out += digits.substr(1);
-        }
-        out += n - 1 >= 0 ? "e+" : "e-";
-        out += std::to_string(std::abs(n - 1));
-    }
-    return out;
 }
 
 // Optional sign, then decimal digits or 0x and hex digits; nothing on overflow or other text.
@@ -163,7 +116,7 @@ std::string JsonConvert::textForm(const nlohmann::json& value) {
         case Type::number_unsigned:
             return std::to_string(value.get<std::uint64_t>());
         case Type::number_float:
-            return realText(value.get<double>());
+            return util::shortestText(value.get<double>());
         default:
             return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
