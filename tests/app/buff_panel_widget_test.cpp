@@ -17,6 +17,7 @@
 #include "calculator/record_writer.h"
 #include "components/buff_panel.h"
 #include "components/build_record_reader.h"
+#include "options_state_support.h"
 #include "shell_test_support.h"
 #include "theme/theme_switcher.h"
 #include "variables.h"
@@ -28,21 +29,7 @@ namespace {
 using buff_panel::PanelChild;
 using buff_panel_widgets::ControlWidget;
 using OrderedJson = nlohmann::ordered_json;
-
-// A state without a window, to put the program's build back to its defaults.
-struct ScratchState : BuffPanelState {
-    using BuffPanelState::BuffPanelState;
-    void markNeedsBuild() override {}
-};
-
-OrderedJson defaultRecord() {
-    const Variables saved = variables;
-    variables = Variables{};
-    GlobalState fresh([] {});
-    OrderedJson record = helper::exportdata(fresh);
-    variables = saved;
-    return record;
-}
+using shell_test::defaultRecord;
 
 class BuffPanelWidgetTest : public ::testing::Test {
   protected:
@@ -71,7 +58,7 @@ class BuffPanelWidgetTest : public ::testing::Test {
     // The program's build is one per process: every test starts from, and leaves, the default.
     static void restoreDefaultBuild() {
         variables = Variables{};
-        ScratchState scratch(GlobalState::instance());
+        shell_test::ScratchOptionsState scratch(GlobalState::instance());
         applyBuildRecord(nlohmann::json(defaultRecord()), scratch, nullptr);
         variables = Variables{};
     }

@@ -11,6 +11,7 @@
 #include "calculator/record_writer.h"
 #include "components/footer/footer_model.h"
 #include "devserver.h"
+#include "options_state_support.h"
 #include "platform/app_settings.h"
 #include "platform/network_http_client.h"
 #include "platform/test_doubles.h"
@@ -26,18 +27,6 @@ constexpr char kToken[] =
     "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
     "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
     "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
-
-// An options panel state that applies records like the real one, without its widget.
-class TestOptionsState : public BuffPanelState {
-  public:
-    TestOptionsState() : BuffPanelState(GlobalState::instance()) {
-        global_state::buffPanelKey().attach(this);
-    }
-    ~TestOptionsState() override { global_state::buffPanelKey().detach(this); }
-
-  protected:
-    void markNeedsBuild() override {}
-};
 
 devserver::Config serverConfig() {
     devserver::Config config;
@@ -157,7 +146,7 @@ TEST_F(FooterFixture, ShareFailuresAreShownAndOpenNoDialog) {
 }
 
 TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {
-    TestOptionsState options;
+    shell_test::RegisteredOptionsState options;
     GlobalState& gs = GlobalState::instance();
     auto record = helper::exportdata();
     record["level"] = 50;

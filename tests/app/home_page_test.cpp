@@ -12,6 +12,7 @@
 #include "calculator/record_writer.h"
 #include "components/home_page.h"
 #include "devserver.h"
+#include "options_state_support.h"
 #include "platform/app_settings.h"
 #include "platform/network_http_client.h"
 #include "platform/test_doubles.h"
@@ -24,17 +25,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// An options panel state without a widget, registered under the options panel's key.
-class RegisteredTestPanel : public BuffPanelState {
-  public:
-    RegisteredTestPanel() : BuffPanelState(GlobalState::instance()) {
-        global_state::buffPanelKey().attach(this);
-    }
-    ~RegisteredTestPanel() override { global_state::buffPanelKey().detach(this); }
-
-  protected:
-    void markNeedsBuild() override {}
-};
+using shell_test::RegisteredOptionsState;
 
 const QString kKey = QStringLiteral("savedstate");
 
@@ -135,7 +126,7 @@ TEST_F(HomePageTest, TextsThatAreNoBuildBehaveLikeAFirstRun) {
 }
 
 TEST_F(HomePageTest, ASavedBuildIsRestoredThroughTheOptionsPanel) {
-    RegisteredTestPanel panel;
+    RegisteredOptionsState panel;
     auto record = helper::exportdata();
     record["character"] = "ganyu";  // an alias: the record's id becomes current
     record["level"] = 90;
@@ -178,7 +169,7 @@ TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild
         shell_test::settle();
         const QString stored = QString::fromStdString(c.text);
         prefs().setString(kKey, stored);
-        std::optional<RegisteredTestPanel> panel;
+        std::optional<RegisteredOptionsState> panel;
         if (c.withPanel) panel.emplace();
         LogCapture log;
 

@@ -16,6 +16,7 @@
 #include "calculator/record_writer.h"
 #include "components/build_record_reader.h"
 #include "devserver.h"
+#include "options_state_support.h"
 #include "platform/app_settings.h"
 #include "platform/network_http_client.h"
 #include "platform/test_doubles.h"
@@ -43,11 +44,6 @@ class ManualTicker : public CountdownTicker {
 
   private:
     std::function<void()> tick_;
-};
-
-struct ScratchState : BuffPanelState {
-    using BuffPanelState::BuffPanelState;
-    void markNeedsBuild() override {}
 };
 
 // Types `text` into `field` one key press at a time, as a keyboard would deliver it.
@@ -93,7 +89,7 @@ struct ImportDialogFixture : ::testing::Test {
         setAppSettings(previousSettings);
         server.stop();
         ImportDialog::resetSessionForTests();
-        ScratchState scratch(GlobalState::instance());
+        shell_test::ScratchOptionsState scratch(GlobalState::instance());
         applyBuildRecord(savedBuild, scratch, nullptr);
         variables = Variables{};
     }

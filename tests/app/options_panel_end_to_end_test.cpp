@@ -16,6 +16,7 @@
 #include "components/buff_panel.h"
 #include "components/footer_panel.h"
 #include "components/home_page.h"
+#include "options_state_support.h"
 #include "platform/app_settings.h"
 #include "platform/clipboard.h"
 #include "platform/fake_http_client.h"
@@ -30,19 +31,10 @@
 namespace {
 
 using OrderedJson = nlohmann::ordered_json;
+using shell_test::defaultRecord;
 
 constexpr std::int64_t kLevel = 90;
 constexpr std::int64_t kFlatAtk = 321;
-
-// The record of a fresh build with default variables.
-OrderedJson defaultRecord() {
-    const Variables saved = variables;
-    variables = Variables{};
-    GlobalState fresh([] {});
-    OrderedJson record = helper::exportdata(fresh);
-    variables = saved;
-    return record;
-}
 
 // The default record at level 90, with the flat ATK adjustment at 321 and switched as `atkOn`.
 OrderedJson changedRecord(bool atkOn) {
