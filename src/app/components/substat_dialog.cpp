@@ -13,6 +13,7 @@
 #include "calculator/global_state.h"
 #include "components/editor/editor_models.h"
 #include "l10n/localization.h"
+#include "widgets/rebuild_on_change.h"
 
 namespace {
 // The slider moves in hundredths; the stored value is rounded to one decimal.
@@ -80,15 +81,13 @@ SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* par
     scroll->setWidget(list);
     outer->addWidget(scroll);
     resize(420, 640);
-    // Changes made elsewhere while the dialog is open (a paste) show as well.
-    listener_ = state_.addListener(
-        [this] { QMetaObject::invokeMethod(this, "refresh", Qt::QueuedConnection); });
+    // Changes made elsewhere while the dialog is open (a paste) show as well, once per turn of
+    // the event loop however many fields they touch.
+    refreshOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { refresh(); });
     refresh();
 }
 
-SubStatDialog::~SubStatDialog() {
-    state_.removeListener(listener_);
-}
+SubStatDialog::~SubStatDialog() = default;
 
 void SubStatDialog::refresh() {
     refreshing_ = true;

@@ -2,16 +2,17 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 #include "artifacts/artifact.h"
-#include "calculator/change_notifier.h"
 
 class GlobalState;
 class QCheckBox;
 class QLabel;
 class QSlider;
 class QToolButton;
+class RebuildOnChange;
 
 class SubStatDialog : public QDialog {
     Q_OBJECT
@@ -38,6 +39,6 @@ class SubStatDialog : public QDialog {
     GlobalState& state_;
     ArtifactType type_;
     std::vector<Row> rows_;
-    ChangeNotifier::ListenerId listener_{};
+    std::unique_ptr<RebuildOnChange> refreshOnChange_;
     bool refreshing_ = false;
 };
