@@ -59,23 +59,17 @@ constexpr std::array<TalentRead, 3> kPlungeReads = {{
     {&Variables::natkHPlungeDMG, "HPlungeDMG", Talent::normalAttack},
 }};
 
-// The build's three talent levels, each brought into the tables' 1 to 15. The editor stays in
-// that range, but a pasted build record can carry any whole number; reading the nearest column
-// keeps every pass working instead of failing on every change until the level is fixed.
+// The build's three talent levels as the build holds them.
 class TalentLevels {
   public:
     explicit TalentLevels(const GlobalState& gs)
-        : levels_{clampLevel(gs.natkLv()), clampLevel(gs.eskillLv()), clampLevel(gs.eburstLv())} {}
+        : levels_{gs.natkLv(), gs.eskillLv(), gs.eburstLv()} {}
 
     std::int64_t operator[](Talent talent) const {
         return levels_[static_cast<std::size_t>(talent)];
     }
 
   private:
-    static std::int64_t clampLevel(std::int64_t level) {
-        return std::clamp<std::int64_t>(level, 1, 15);
-    }
-
     std::array<std::int64_t, 3> levels_;
 };
 
@@ -94,7 +88,9 @@ class TalentReadSet {
     void apply(const TalentLevels& levels) {
         std::call_once(resolved_, [this] { rows_ = resolve(); });
         for (const ResolvedRead& read : rows_) {
-            variables.*read.result = read.row->at(levels[read.talent]);
+            // The editor stays in 1 to 15, but a pasted build record can carry any whole number;
+            // reading the nearest column keeps every pass working until the level is fixed.
+            variables.*read.result = read.row->atNearest(levels[read.talent]);
         }
     }
 
