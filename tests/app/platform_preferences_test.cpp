@@ -1,6 +1,7 @@
 // The preferences stores: typed values, persistence across instances, atomic writes.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,39 @@ TEST_F(FilePreferencesTest, ValuesOfTheWrongShapeInTheFileReadAsAbsent) {
     EXPECT_FALSE(store.getStringList("mixedList"));
     EXPECT_FALSE(store.getString("nested"));
     EXPECT_FALSE(store.getInt("flag"));
+}
+
+// The file's inode: every write replaces the file by a new one renamed over it, so while the
+// old file is held open (its inode cannot be reused) an unchanged inode means no write.
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(FilePreferencesTest, StoringTheValuesAlreadyStoredLeavesTheFileAlone) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setString("savedstate", QStringLiteral("{\"weapon\":\"amos\"}")));
+    ASSERT_TRUE(store.setStringList("items", {QStringLiteral("a"), QStringLiteral("b")}));
+    ASSERT_TRUE(store.setInt("theme", 3));
+    QFile held(path());
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    const ino_t written = inodeOf(path());
+    ASSERT_NE(written, ino_t(0));
+    const QByteArray before = readAll(path());
+
+    EXPECT_TRUE(store.setString("savedstate", QStringLiteral("{\"weapon\":\"amos\"}")));
+    EXPECT_TRUE(store.setStringList("items", {QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_TRUE(store.setInt("theme", 3));
+    EXPECT_TRUE(store.remove("absent"));
+    EXPECT_EQ(inodeOf(path()), written);
+    EXPECT_EQ(readAll(path()), before);
+
+    // A value that differs is still written, through a new file.
+    EXPECT_TRUE(store.setInt("theme", 4));
+    EXPECT_NE(inodeOf(path()), written);
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 4);
+    EXPECT_EQ(FilePreferences(path()).getString("savedstate"),
+              QStringLiteral("{\"weapon\":\"amos\"}"));
 }
 
 // Caps the size of any file this process writes, as a full disk would; restores on scope exit.

@@ -23,7 +23,8 @@ class FilePreferences : public Preferences {
 
     // Each write replaces the file through a temporary file and a rename, so a crash or a full
     // disk leaves the previous file whole. When the write fails the value in memory is left as
-    // it was too, so what the store answers always matches the disk.
+    // it was too, so what the store answers always matches the disk. Storing the values the
+    // store already holds leaves the file untouched.
     bool setString(const QString& key, const QString& value) override;
     bool setStringList(const QString& key, const QStringList& value) override;
     bool setInt(const QString& key, qint64 value) override;

@@ -104,6 +104,8 @@ bool FilePreferences::remove(const QString& key) {
 }
 
 bool FilePreferences::commit(const QJsonObject& next) {
+    // The autosave stores the same values every few seconds; the file already holds them.
+    if (next == values_) return true;
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath())) {
         logging::logger().error("preferences: cannot create the folder " +
