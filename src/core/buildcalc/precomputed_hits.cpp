@@ -94,10 +94,7 @@ void computePrecomputedHits(const PassContext& pass) {
     const double def =
         defFactor(pass.gs.level(), pass.gs.enemyLevel(), static_cast<double>(v.enemydefreduction));
     const double critFactor = 1 + v.totalCDpercent / 100;
-    // The expectation lies between the non-crit and the crit value: a rate outside 0 to 100
-    // (Kokomi's lowered rate can be negative) counts as its nearest end.
-    const double critRate = std::clamp(v.totalCRpercent, 0.0, 100.0);
-    const double expectationFactor = 1 + (v.totalCDpercent / 100 * critRate) / 100;
+    const double expectation = expectationFactor(v.totalCDpercent, v.totalCRpercent);
 
     for (const PassiveHit& hit : kPassiveHits) {
         if (!hit.weaponId.empty() && hit.weaponId != weaponId) continue;
@@ -109,7 +106,7 @@ void computePrecomputedHits(const PassContext& pass) {
         v.*hit.crit = v.totalatk * k * critFactor * bonus * def * v.physicalresmultiplier;
         const double nonCrit = v.totalatk * k * bonus * def * v.physicalresmultiplier;
         v.*hit.nonCrit = nonCrit;
-        v.*hit.expectation = nonCrit * expectationFactor;
+        v.*hit.expectation = nonCrit * expectation;
     }
 }
 

@@ -2,6 +2,7 @@
 // through its elemental resistance.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -29,5 +30,12 @@ double defFactor(std::int64_t characterLevel, std::int64_t enemyLevel, double de
 // Share of a hit left after an elemental resistance in percent: half of a negative resistance is
 // added, 0..75 is subtracted, 76..799 falls off hyperbolically and 800 or more (immune) gives 0.
 double resistanceMultiplier(std::int64_t resistancePercent);
+
+// The expected hit over the non-crit one: 1 + CD x CR. The expectation lies between the non-crit
+// and the crit value, so a rate outside 0 to 100 (Kokomi's lowered rate can be negative) counts
+// as its nearest end.
+inline double expectationFactor(double critDamagePercent, double critRatePercent) {
+    return 1 + (critDamagePercent / 100 * std::clamp(critRatePercent, 0.0, 100.0)) / 100;
+}
 
 }  // namespace buildcalc

@@ -213,8 +213,7 @@ double calcDMG(const Variables& v, const GlobalState& gs, std::span<const BaseSe
         double cr = v.totalCRpercent + extraCR;
         if (word == BonusWord::cr10) cr += 10;
         if (word == BonusWord::cr39) cr += 3.9;
-        cr = std::clamp(cr, 0.0, 100.0);
-        critFactor = 1 + (cd / 100 * cr) / 100;
+        critFactor = buildcalc::expectationFactor(cd, cr);
     }
 
     // Sections.
