@@ -65,16 +65,8 @@ void IconSelector::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(box, kRadius, kRadius);
     painter.setClipPath(clip);
     painter.fillRect(box, Qt::white);
-    if (!image_.isNull()) {
-        // Cropped to fill: scaled to cover the box, centred.
-        const QSizeF source = image_.size();
-        const double scale = std::max(box.width() / source.width(), box.height() / source.height());
-        const QSizeF shown = box.size() / scale;
-        painter.drawPixmap(
-            box, image_,
-            QRectF((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2,
-                   shown.width(), shown.height()));
-    }
+    // Cropped to fill: scaled to cover the box, centred.
+    ui::drawCovering(painter, box, image_);
     if (hasFocus()) {
         painter.setClipping(false);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 3));

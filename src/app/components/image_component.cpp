@@ -34,13 +34,7 @@ void CoverImage::paintEvent(QPaintEvent*) {
     // Packaged art is drawn smoothly; web images keep the cheaper default filtering.
     const bool smooth = source_.kind == util::ImageSourceKind::asset;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    const QSizeF box = size();
-    const QSizeF image = pixmap_.size();
-    const double scale = std::max(box.width() / image.width(), box.height() / image.height());
-    const QSizeF shown = box / scale;
-    const QRectF sourceRect((image.width() - shown.width()) / 2,
-                            (image.height() - shown.height()) / 2, shown.width(), shown.height());
-    painter.drawPixmap(QRectF(QPointF(0, 0), box), pixmap_, sourceRect);
+    ui::drawCovering(painter, QRectF(QPointF(0, 0), QSizeF(size())), pixmap_);
 }
 
 namespace ui {
@@ -56,6 +50,17 @@ CoverImage* getImageComponent(const QString& path, QWidget* parent) {
 QNetworkAccessManager& imageNetwork() {
     static QNetworkAccessManager* manager = new QNetworkAccessManager();
     return *manager;
+}
+
+void drawCovering(QPainter& painter, const QRectF& box, const QPixmap& pixmap) {
+    if (pixmap.isNull()) return;
+    // The larger of the two scales fills the box; the other side overflows and is cut evenly.
+    const QSizeF image = pixmap.size();
+    const double scale = std::max(box.width() / image.width(), box.height() / image.height());
+    const QSizeF shown = box.size() / scale;
+    const QRectF sourceRect((image.width() - shown.width()) / 2,
+                            (image.height() - shown.height()) / 2, shown.width(), shown.height());
+    painter.drawPixmap(box, pixmap, sourceRect);
 }
 
 }  // namespace ui

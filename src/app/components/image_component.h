@@ -9,6 +9,8 @@
 #include "util/util.h"
 
 class QNetworkAccessManager;
+class QPainter;
+class QRectF;
 
 // An image source: a web address or the name of a packaged image.
 struct ImageSource {
@@ -44,5 +46,8 @@ ImageSource getImageSource(const QString& path);
 CoverImage* getImageComponent(const QString& path, QWidget* parent = nullptr);
 // The one network access manager used for web images.
 QNetworkAccessManager& imageNetwork();
+// Draws `pixmap` scaled to cover `box`, centred and cropped to it; nothing for a null pixmap.
+// The painter's render hints decide the filtering.
+void drawCovering(QPainter& painter, const QRectF& box, const QPixmap& pixmap);
 
 }  // namespace ui
