@@ -6,6 +6,7 @@
 #include "calculator/constant_tables.h"
 #include "calculator/global_state.h"
 #include "calculator/helper.h"
+#include "calculator/record_writer.h"
 #include "calculator/weapon_type.h"
 #include "characters/character_manager.h"
 #include "util/number_text.h"
@@ -183,12 +184,8 @@ std::vector<SubStatLine> subStatSummary(const ArtifactAttribute& piece) {
 
 // ---- sub-stat dialog --------------------------------------------------------------------
 
-std::vector<ArtifactAttr> subStatAttrs() {
-    std::vector<ArtifactAttr> attrs;
-    for (ArtifactAttr attr : allArtifactAttrs()) {
-        if (!info(attr).mainOnly) attrs.push_back(attr);
-    }
-    return attrs;
+const std::array<ArtifactAttr, 10>& subStatAttrs() {
+    return build_record::subStatAttrs();
 }
 
 double subStatStep(ArtifactAttr attr) {

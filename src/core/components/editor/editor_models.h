@@ -109,8 +109,8 @@ std::vector<SubStatLine> subStatSummary(const ArtifactAttribute& piece);
 
 inline constexpr int kMaxSubStatsOn = 4;
 
-// The ten attributes that can be sub-stats, in attribute order.
-std::vector<ArtifactAttr> subStatAttrs();
+// The ten attributes that can be sub-stats, in attribute order (the build record's list).
+const std::array<ArtifactAttr, 10>& subStatAttrs();
 // 0.1 for a percentage, 1.0 for a flat attribute.
 double subStatStep(ArtifactAttr attr);
 // The dialog row text of one attribute of the piece (value 0.0 while off).
