@@ -73,9 +73,7 @@ EvaluatedDamage damageOf(const std::array<double, 3>& values, std::optional<Shad
 }
 
 double amplifierFactor(Amplifier reaction, double k, const EvalContext& context) {
-    const double multiplier =
-        reaction == Amplifier::melt ? context.vars.meltmultiplier : context.vars.vaporizemultiplier;
-    return k * multiplier / 100;
+    return k * amplifierMultiplier(context.vars, reaction) / 100;
 }
 
 // The three values of one hit, each times the factor.

@@ -22,10 +22,6 @@ double Value::operator()(const EvalContext& context) const {
 Condition::Condition(bool Variables::*flag)
     : test_([flag](const EvalContext& c) { return c.vars.*flag; }) {}
 
-Condition whenOff(bool Variables::*flag) {
-    return [flag](const Variables& v) { return !(v.*flag); };
-}
-
 Condition whenWeapon(std::string weaponId) {
     return
         [id = std::move(weaponId)](const EvalContext& c) { return c.state.weaponSelect() == id; };
@@ -106,11 +102,9 @@ Variant vaporize(double k) {
     return {.reaction = Amplifier::vaporize, .k = k};
 }
 
-namespace {
 double amplifierMultiplier(const Variables& v, Amplifier reaction) {
     return reaction == Amplifier::melt ? v.meltmultiplier : v.vaporizemultiplier;
 }
-}  // namespace
 
 Label variantLabel(std::vector<std::string> leadingKeys, Amplifier reaction, double k) {
     Label label;

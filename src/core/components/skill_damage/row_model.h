@@ -80,8 +80,6 @@ class Condition {
     Function test_{};
 };
 
-// Holds while the flag is off.
-Condition whenOff(bool Variables::*flag);
 // Holds while the evaluated build has this weapon selected.
 Condition whenWeapon(std::string weaponId);
 // Holds while the current character is `characterId`.
@@ -208,6 +206,8 @@ Variant melt(double k);
 Variant vaporize(double k);
 // The default variant label with translated keys before the reaction's key (an element word).
 Label variantLabel(std::vector<std::string> leadingKeys, Amplifier reaction, double k);
+// The build's melt or vaporize multiplier in percent.
+double amplifierMultiplier(const Variables& v, Amplifier reaction);
 
 // R: one hit, three values from the damage formula times the factor.
 struct SingleHitRow {
