@@ -24,6 +24,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "listing.h"
+
 namespace {
 
 using devserver::Config;
@@ -962,6 +964,19 @@ TEST(DevServerFailureParseTest, ReadsTheCommandLineForms) {
           "drop:1", "badjson:2", "bogus", "status:503@0", "status:503@x", "status:503@"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(devserver::parseFailure(text).has_value());
+    }
+}
+
+// Query values and failure arguments share this reader, so what it refuses is refused everywhere.
+TEST(DevServerReadIntTest, TakesOnlyWholeDecimalIntsThatFit) {
+    EXPECT_EQ(devserver::readInt("0"), 0);
+    EXPECT_EQ(devserver::readInt("42"), 42);
+    EXPECT_EQ(devserver::readInt("-7"), -7);
+    EXPECT_EQ(devserver::readInt("2147483647"), 2147483647);
+    for (const char* text : {"", "-", "+5", " 5", "5 ", "12abc", "1.5", "0x10", "2147483648",
+                             "-2147483649", "99999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(devserver::readInt(text).has_value());
     }
 }
 

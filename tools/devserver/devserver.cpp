@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <condition_variable>
 #include <ctime>
 #include <fstream>
@@ -309,13 +308,10 @@ Failure Failure::limitedTo(int count) const {
 }
 
 std::optional<Failure> parseFailure(std::string_view text) {
+    // Counts, status codes and delays are never negative.
     const auto readNumber = [](std::string_view digits) -> std::optional<int> {
-        int value = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() ||
-            value < 0) {
-            return std::nullopt;
-        }
+        const auto value = readInt(digits);
+        if (!value || *value < 0) return std::nullopt;
         return value;
     };
     int times = -1;

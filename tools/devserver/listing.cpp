@@ -18,13 +18,6 @@ int hexValue(char c) {
     return -1;
 }
 
-std::optional<int> readInt(std::string_view text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -115,6 +108,13 @@ int compareValues(const ordered_json* a, const ordered_json* b) {
 }
 
 }  // namespace
+
+std::optional<int> readInt(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
 
 std::string percentDecode(std::string_view text, bool plusIsBlank) {
     std::string out;

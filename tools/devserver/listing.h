@@ -1,6 +1,7 @@
 // Query parsing and the paged, filtered and sorted lists that the content server answers.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ class RequestError : public std::runtime_error {
   private:
     int status_;
 };
+
+// The whole of `text` as a decimal int, with an optional leading '-'; nothing when it is empty,
+// has anything else in it (a '+', blanks, trailing characters) or does not fit an int.
+std::optional<int> readInt(std::string_view text);
 
 // Percent-decodes `text`; with `plusIsBlank` a '+' reads as a blank. A malformed escape is kept
 // as it stands.

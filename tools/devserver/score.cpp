@@ -66,12 +66,9 @@ class QueryReader {
 
     int integer(const std::string& key) {
         const std::string& value = text(key);
-        int number = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (value.empty() || ec != std::errc{} || end != value.data() + value.size()) {
-            throw RequestError(400, key + " must be an integer, got \"" + value + "\"");
-        }
-        return number;
+        const auto number = readInt(value);
+        if (!number) throw RequestError(400, key + " must be an integer, got \"" + value + "\"");
+        return *number;
     }
 
     double decimal(const std::string& key) {
