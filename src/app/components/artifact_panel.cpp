@@ -20,13 +20,6 @@
 
 namespace {
 
-QIcon assetIcon(std::string_view path, int size) {
-    const QPixmap pixmap =
-        ui::getImageSource(QString::fromUtf8(path.data(), qsizetype(path.size()))).assetPixmap();
-    if (pixmap.isNull()) return {};
-    return QIcon(pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
 QString itemText(std::string_view labelKey, bool percent) {
     return l10n::t(labelKey) + (percent ? QStringLiteral("%") : QString());
 }
@@ -58,7 +51,9 @@ ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, Q
         auto* option = new QPushButton(list);
         option->setObjectName(
             QString::fromUtf8(setInfo.name.data(), qsizetype(setInfo.name.size())));
-        option->setIcon(assetIcon(editor::artifactSetImage(setInfo.name), 100));
+        const std::string_view image = editor::artifactSetImage(setInfo.name);
+        option->setIcon(
+            ui::assetIcon(QString::fromUtf8(image.data(), qsizetype(image.size())), 100));
         option->setIconSize(QSize(100, 100));
         option->setText(l10n::t(setInfo.label));
         option->setFlat(true);
@@ -111,7 +106,9 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
 
         auto* left = new QVBoxLayout;
         auto* iconButton = new QPushButton(card);
-        iconButton->setIcon(assetIcon(info(type).icon, 50));
+        const std::string_view icon = info(type).icon;
+        iconButton->setIcon(
+            ui::assetIcon(QString::fromUtf8(icon.data(), qsizetype(icon.size())), 50));
         iconButton->setIconSize(QSize(50, 50));
         iconButton->setFlat(true);
         connect(iconButton, &QPushButton::clicked, this,
@@ -196,7 +193,7 @@ void ArtifactPanel::rebuild() {
         const std::string image(editor::artifactSetImage(sets[i]));
         if (image != shownSetImages_[i]) {
             shownSetImages_[i] = image;
-            setButtons_[i]->setIcon(assetIcon(image, 150));
+            setButtons_[i]->setIcon(ui::assetIcon(QString::fromStdString(image), 150));
         }
         setButtons_[i]->setText(l10n::t("2 set"));
     }

@@ -47,6 +47,12 @@ CoverImage* getImageComponent(const QString& path, QWidget* parent) {
     return new CoverImage(getImageSource(path), parent);
 }
 
+QIcon assetIcon(const QString& path, int size) {
+    const QPixmap pixmap = getImageSource(path).assetPixmap();
+    if (pixmap.isNull()) return {};
+    return QIcon(pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 QNetworkAccessManager& imageNetwork() {
     static QNetworkAccessManager* manager = new QNetworkAccessManager();
     return *manager;

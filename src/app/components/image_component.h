@@ -1,6 +1,7 @@
 // Pictures by path: a packaged image or one from the web, and a view that covers its box.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -44,6 +45,9 @@ namespace ui {
 ImageSource getImageSource(const QString& path);
 // A view that shows the source of `path` covering its box.
 CoverImage* getImageComponent(const QString& path, QWidget* parent = nullptr);
+// The packaged image at `path` smoothly scaled to fit a `size` square, keeping its proportions;
+// an empty icon when there is no such image.
+QIcon assetIcon(const QString& path, int size);
 // The one network access manager used for web images.
 QNetworkAccessManager& imageNetwork();
 // Draws `pixmap` scaled to cover `box`, centred and cropped to it; nothing for a null pixmap.

@@ -16,16 +16,6 @@
 #include "variables.h"
 #include "widgets/card.h"
 
-namespace {
-
-QIcon weaponIcon(const std::string& path, int size) {
-    const QPixmap pixmap = ui::getImageSource(QString::fromStdString(path)).assetPixmap();
-    if (pixmap.isNull()) return {};
-    return QIcon(pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-}  // namespace
-
 WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent) : QDialog(parent), state_(state) {
     setWindowTitle(l10n::t("Select Weapon:"));
     auto* outer = new QVBoxLayout(this);
@@ -40,7 +30,7 @@ WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent) : QDialog(parent
          editor::flattenedOptions(editor::weaponDialogSectionsFor(variables.currentcharacter))) {
         auto* option = new QPushButton(list);
         option->setObjectName(QString::fromUtf8(id.data(), qsizetype(id.size())));
-        option->setIcon(weaponIcon(editor::weaponImage(id), 140));
+        option->setIcon(ui::assetIcon(QString::fromStdString(editor::weaponImage(id)), 140));
         option->setIconSize(QSize(140, 140));
         option->setText(QString::fromStdString(editor::weaponName(id, language)));
         option->setFlat(true);
@@ -126,7 +116,7 @@ void WeaponPanel::rebuild() {
     const std::string image = editor::weaponImage(state_.weaponSelect());
     if (image != shownImage_) {
         shownImage_ = image;
-        image_->setIcon(weaponIcon(image, 200));
+        image_->setIcon(ui::assetIcon(QString::fromStdString(image), 200));
     }
     levelLabel_->setText(l10n::t("Lv") + QStringLiteral(": ") +
                          QString::fromStdString(util::wholeText(state_.weaponLv())));
