@@ -113,11 +113,15 @@ ArtifactAttr artifactAttrFromName(std::string_view text) {
     return enumFromNameOrThrow<ArtifactAttr>(text);
 }
 
-ArtifactAttr artifactAttrFromAmbrTag(std::string_view tag) {
+std::optional<ArtifactAttr> findArtifactAttrByAmbrTag(std::string_view tag) {
     for (const auto& [known, attr] : kAmbrTags) {
         if (known == tag) return attr;
     }
-    return cdPercent;
+    return std::nullopt;
+}
+
+ArtifactAttr artifactAttrFromAmbrTag(std::string_view tag) {
+    return findArtifactAttrByAmbrTag(tag).value_or(cdPercent);
 }
 
 std::optional<ArtifactType> artifactTypeFromAmbrType(std::string_view text) {

@@ -81,7 +81,9 @@ constexpr const auto& allArtifactAttrs() {
 ArtifactAttr artifactAttrFromName(std::string_view text);
 
 // The attribute of a property tag of the player-showcase service ("FIGHT_PROP_HP_PERCENT"),
-// compared exactly; cdPercent for every tag it does not know, the empty one included.
+// compared exactly; nothing for a tag it does not know, the empty one included.
+std::optional<ArtifactAttr> findArtifactAttrByAmbrTag(std::string_view tag);
+// As findArtifactAttrByAmbrTag, but cdPercent for every tag it does not know.
 ArtifactAttr artifactAttrFromAmbrTag(std::string_view tag);
 
 enum class ArtifactType { flower, plume, sands, goblet, circlet };

@@ -145,29 +145,11 @@ std::string avatarIdOf(const Node& entry) {
     return std::to_string(value);
 }
 
-// Sub-stat tags the import takes over; any other tag is left out.
-struct SubStatTag {
-    std::string_view tag;
-    ArtifactAttr attr;
-};
-constexpr std::array<SubStatTag, 10> kSubStatTags{{
-    {"FIGHT_PROP_ATTACK_PERCENT", ArtifactAttr::atkPercent},
-    {"FIGHT_PROP_HP_PERCENT", ArtifactAttr::hpPercent},
-    {"FIGHT_PROP_DEFENSE_PERCENT", ArtifactAttr::defPercent},
-    {"FIGHT_PROP_CRITICAL_HURT", ArtifactAttr::cdPercent},
-    {"FIGHT_PROP_CRITICAL", ArtifactAttr::crPercent},
-    {"FIGHT_PROP_ELEMENT_MASTERY", ArtifactAttr::em},
-    {"FIGHT_PROP_CHARGE_EFFICIENCY", ArtifactAttr::erPercent},
-    {"FIGHT_PROP_ATTACK", ArtifactAttr::atk},
-    {"FIGHT_PROP_HP", ArtifactAttr::hp},
-    {"FIGHT_PROP_DEFENSE", ArtifactAttr::def},
-}};
-
+// The sub-stat a showcase tag names; main-only attributes and unknown tags are left out.
 std::optional<ArtifactAttr> subStatAttr(std::string_view tag) {
-    for (const SubStatTag& row : kSubStatTags) {
-        if (row.tag == tag) return row.attr;
-    }
-    return std::nullopt;
+    const std::optional<ArtifactAttr> attr = findArtifactAttrByAmbrTag(tag);
+    if (!attr || info(*attr).mainOnly) return std::nullopt;
+    return attr;
 }
 
 // The game's artifact set ids (the third part of a piece's icon name) and the set each is.
