@@ -126,9 +126,6 @@ QColor onPrimary(const QPalette& palette) {
 QColor secondary(const QPalette& palette) {
     return palette.color(QPalette::AlternateBase);
 }
-QColor onSecondary(const QPalette& palette) {
-    return palette.color(QPalette::ButtonText);
-}
 QColor surface(const QPalette& palette) {
     return palette.color(QPalette::Base);
 }

@@ -79,7 +79,6 @@ QString styleSheetFor(const ColorTheme& theme);
 QColor primary(const QPalette& palette);
 QColor onPrimary(const QPalette& palette);
 QColor secondary(const QPalette& palette);
-QColor onSecondary(const QPalette& palette);
 QColor surface(const QPalette& palette);
 QColor onSurface(const QPalette& palette);
 // The surface of a raised card: the surface with a faint primary tint, as the material style
