@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "generated/json/base/json_convert_content.h"
 #include "logging.h"
 #include "util/util.h"
 
@@ -79,12 +80,7 @@ class EntryReader {
 
     std::int64_t integer(const char* key) const {
         const Json& value = member(key);
-        const bool fits =
-            value.is_number_integer() &&
-            (!value.is_number_unsigned() ||
-             value.get<std::uint64_t>() <=
-                 static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
-        if (!fits) fail(key, "an integer", value);
+        if (!fitsInt64(value)) fail(key, "an integer", value);
         return value.get<std::int64_t>();
     }
 

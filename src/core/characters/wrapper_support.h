@@ -38,11 +38,7 @@ inline std::int64_t truncate(double value) {
 // `value` as an int; throws JsonTypeError naming `function` and `argument` otherwise.
 inline std::int64_t requireInt(const nlohmann::json& value, const char* function,
                                const char* argument) {
-    const bool fits = value.is_number_integer() &&
-                      (!value.is_number_unsigned() ||
-                       value.get<std::uint64_t>() <=
-                           static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
-    if (!fits) {
+    if (!fitsInt64(value)) {
         throw JsonTypeError(std::string(function) + ": \"" + argument + "\" must be an int, not " +
                             value.dump());
     }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,15 @@ class JsonTypeError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// Whether a JSON value is an integer that fits in int64 (a large unsigned one does not).
+template <class Json>
+bool fitsInt64(const Json& value) {
+    return value.is_number_integer() &&
+           (!value.is_number_unsigned() ||
+            value.template get<std::uint64_t>() <=
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+}
 
 // What reading an unset field does.
 enum class Unset { takeDefault, required };
@@ -198,8 +208,7 @@ std::optional<T> JsonConvert::exactly(const nlohmann::json& value) {
     if constexpr (std::is_same_v<T, std::string>) {
         if (value.is_string()) return value.get_ref<const std::string&>();
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        const bool tooLarge = value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX;
-        if (value.is_number_integer() && !tooLarge) return value.get<std::int64_t>();
+        if (fitsInt64(value)) return value.get<std::int64_t>();
     } else if constexpr (std::is_same_v<T, double>) {
         if (value.is_number_float()) return value.get<double>();
     } else if constexpr (std::is_same_v<T, bool>) {
