@@ -6,14 +6,17 @@
 
 #include <QApplication>
 #include <QFile>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "bench_setup.h"
 #include "calculator/buff.h"
 #include "characters/character_manager.h"
 #include "l10n/localization.h"
 #include "platform/memory_preferences.h"
 #include "platform/preferences.h"
-#include "platform/resource_asset_store.h"
 #include "startup.h"
 #include "weapons/weapon_manager.h"
 
@@ -75,14 +78,9 @@ BENCHMARK(BM_StartupToFirstPaintedFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    util::setAssetStore(std::make_shared<ResourceAssetStore>());
     // The user's own preferences stay out of the measurement.
     setPreferences(std::make_shared<MemoryPreferences>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("peak resident memory after the starts: %.1f MiB\n", peakResidentMiB());
-    return 0;
+    return runAppBenchmarks(argc, argv, [] {
+        std::printf("peak resident memory after the starts: %.1f MiB\n", peakResidentMiB());
+    });
 }
