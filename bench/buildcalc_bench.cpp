@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "buildcalc.h"
-#include "calculator/buff.h"
-#include "calculator/global_state.h"
-#include "calculator/helper.h"
-#include "characters/character_manager.h"
-#include "logging.h"
-#include "util/asset_store.h"
-#include "util/deferred.h"
-#include "variables.h"
-#include "weapons/weapon_manager.h"
+#include "core/characters/character_manager.h"
+#include "core/formula/helper.h"
+#include "core/logging.h"
+#include "core/pass/buildcalc.h"
+#include "core/state/buff.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/asset_store.h"
+#include "core/util/deferred.h"
+#include "core/weapons/weapon_manager.h"
 
 namespace {
 

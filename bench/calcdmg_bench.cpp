@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "calculator/damage_formula.h"
-#include "calculator/global_state.h"
-#include "variables.h"
+#include "core/formula/damage_formula.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 
 namespace {
 

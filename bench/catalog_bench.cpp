@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "calculator/buff.h"
-#include "characters/character_manager.h"
-#include "logging.h"
-#include "util/asset_store.h"
-#include "util/deferred.h"
-#include "weapons/weapon_manager.h"
+#include "core/characters/character_manager.h"
+#include "core/logging.h"
+#include "core/state/buff.h"
+#include "core/util/asset_store.h"
+#include "core/util/deferred.h"
+#include "core/weapons/weapon_manager.h"
 
 namespace {
 

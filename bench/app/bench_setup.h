@@ -9,13 +9,13 @@
 #include <functional>
 #include <memory>
 
-#include "app_root.h"
-#include "l10n/localization.h"
-#include "platform/memory_preferences.h"
-#include "platform/preferences.h"
-#include "platform/resource_asset_store.h"
-#include "startup_loads.h"
-#include "theme/theme_switcher.h"
+#include "app/app_root.h"
+#include "app/l10n/localization.h"
+#include "app/platform/memory_preferences.h"
+#include "app/platform/preferences.h"
+#include "app/platform/resource_asset_store.h"
+#include "app/startup_loads.h"
+#include "app/theme/theme_switcher.h"
 
 // Prepares the program's services as start-up does, on `preferences`.
 inline void setUpLikeTheProgram(const std::shared_ptr<MemoryPreferences>& preferences) {

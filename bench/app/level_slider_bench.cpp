@@ -36,21 +36,21 @@
 #include <string>
 #include <vector>
 
-#include "app_root.h"
-#include "calculator/global_state.h"
-#include "characters/character_manager.h"
-#include "components/buff_panel.h"
-#include "components/character_basic.h"
-#include "components/editor_slider.h"
-#include "components/main_frame.h"
-#include "components/skill_damage.h"
-#include "l10n/localization.h"
-#include "platform/memory_preferences.h"
-#include "platform/preferences.h"
-#include "platform/resource_asset_store.h"
-#include "startup_loads.h"
-#include "theme/theme_switcher.h"
-#include "widgets/drag_scrolling.h"
+#include "app/app_root.h"
+#include "app/l10n/localization.h"
+#include "app/pages/main_frame.h"
+#include "app/panels/buff_panel.h"
+#include "app/panels/character_basic.h"
+#include "app/panels/skill_damage.h"
+#include "app/platform/memory_preferences.h"
+#include "app/platform/preferences.h"
+#include "app/platform/resource_asset_store.h"
+#include "app/startup_loads.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/drag_scrolling.h"
+#include "app/widgets/editor_slider.h"
+#include "core/characters/character_manager.h"
+#include "core/state/global_state.h"
 
 namespace {
 

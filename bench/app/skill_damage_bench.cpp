@@ -12,17 +12,17 @@
 #include <QApplication>
 #include <memory>
 
-#include "app_root.h"
-#include "calculator/global_state.h"
-#include "characters/character_manager.h"
-#include "components/skill_damage.h"
-#include "l10n/localization.h"
-#include "platform/memory_preferences.h"
-#include "platform/preferences.h"
-#include "platform/resource_asset_store.h"
-#include "startup_loads.h"
-#include "theme/theme_switcher.h"
-#include "variables.h"
+#include "app/app_root.h"
+#include "app/l10n/localization.h"
+#include "app/panels/skill_damage.h"
+#include "app/platform/memory_preferences.h"
+#include "app/platform/preferences.h"
+#include "app/platform/resource_asset_store.h"
+#include "app/startup_loads.h"
+#include "app/theme/theme_switcher.h"
+#include "core/characters/character_manager.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 
 namespace {
 

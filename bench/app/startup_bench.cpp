@@ -11,14 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/l10n/localization.h"
+#include "app/platform/memory_preferences.h"
+#include "app/platform/preferences.h"
+#include "app/startup.h"
 #include "bench_setup.h"
-#include "calculator/buff.h"
-#include "characters/character_manager.h"
-#include "l10n/localization.h"
-#include "platform/memory_preferences.h"
-#include "platform/preferences.h"
-#include "startup.h"
-#include "weapons/weapon_manager.h"
+#include "core/characters/character_manager.h"
+#include "core/state/buff.h"
+#include "core/weapons/weapon_manager.h"
 
 namespace {
 

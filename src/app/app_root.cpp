@@ -1,27 +1,27 @@
-#include "app_root.h"
+#include "app/app_root.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "characters/character_manager.h"
-#include "components/app_widget_page.h"
-#include "components/artifact_panel.h"
-#include "components/attribute_panel.h"
-#include "components/buff_panel.h"
-#include "components/character_basic.h"
-#include "components/footer_panel.h"
-#include "components/home_page.h"
-#include "components/import_dialog.h"
-#include "components/main_frame.h"
-#include "components/side_panel.h"
-#include "components/skill_damage.h"
-#include "components/weapon_panel.h"
-#include "l10n/localization.h"
-#include "platform/preferences.h"
-#include "theme/theme_switcher.h"
-#include "widgets/drawer.h"
-#include "widgets/page_stack.h"
+#include "app/dialogs/import_dialog.h"
+#include "app/l10n/localization.h"
+#include "app/pages/app_widget_page.h"
+#include "app/pages/home_page.h"
+#include "app/pages/main_frame.h"
+#include "app/panels/artifact_panel.h"
+#include "app/panels/attribute_panel.h"
+#include "app/panels/buff_panel.h"
+#include "app/panels/character_basic.h"
+#include "app/panels/footer_panel.h"
+#include "app/panels/side_panel.h"
+#include "app/panels/skill_damage.h"
+#include "app/panels/weapon_panel.h"
+#include "app/platform/preferences.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/drawer.h"
+#include "app/widgets/page_stack.h"
+#include "core/characters/character_manager.h"
 
 namespace {
 // The application's name as the window title shows it.

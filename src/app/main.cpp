@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "platform/resource_asset_store.h"
-#include "startup.h"
+#include "app/platform/resource_asset_store.h"
+#include "app/startup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -6,15 +6,15 @@
 #include <QStyleFactory>
 #include <QTimer>
 
-#include "app_root.h"
-#include "components/home_page.h"
-#include "l10n/localization.h"
-#include "logging.h"
-#include "platform/app_settings.h"
-#include "platform/cloud_core.h"
-#include "platform/preferences.h"
-#include "startup_loads.h"
-#include "widgets/drag_scrolling.h"
+#include "app/app_root.h"
+#include "app/l10n/localization.h"
+#include "app/pages/home_page.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/cloud_core.h"
+#include "app/platform/preferences.h"
+#include "app/startup_loads.h"
+#include "app/widgets/drag_scrolling.h"
+#include "core/logging.h"
 
 bool runStartup(const StartupSteps& steps, Platform platform) {
     auto endWith = [&steps](const QString& error) {

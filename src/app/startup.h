@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/platform.h"
+#include "app/platform/platform.h"
 
 // One function per step; tests replace them to watch the order. A step that returns an error
 // text ends start-up there.

@@ -1,14 +1,14 @@
-#include "startup_loads.h"
+#include "app/startup_loads.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "calculator/buff.h"
-#include "characters/character_manager.h"
-#include "l10n/localization.h"
-#include "logging.h"
-#include "util/deferred.h"
-#include "weapons/weapon_manager.h"
+#include "app/l10n/localization.h"
+#include "core/characters/character_manager.h"
+#include "core/logging.h"
+#include "core/state/buff.h"
+#include "core/util/deferred.h"
+#include "core/weapons/weapon_manager.h"
 
 std::optional<QString> loadCharacterCatalog() {
     CharacterManager::init();

@@ -6,19 +6,19 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app_root.h"
-#include "calculator/global_state.h"
-#include "components/app_widget_page.h"
-#include "components/home_page.h"
-#include "components/import_dialog.h"
-#include "components/main_frame.h"
-#include "components/side_panel.h"
-#include "platform/test_doubles.h"
+#include "app/app_root.h"
+#include "app/dialogs/import_dialog.h"
+#include "app/pages/app_widget_page.h"
+#include "app/pages/home_page.h"
+#include "app/pages/main_frame.h"
+#include "app/panels/side_panel.h"
+#include "app/platform/test_doubles.h"
+#include "app/widgets/drawer.h"
+#include "app/widgets/list_tile.h"
+#include "app/widgets/page_stack.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 #include "shell_test_support.h"
-#include "variables.h"
-#include "widgets/drawer.h"
-#include "widgets/list_tile.h"
-#include "widgets/page_stack.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "calculator/global_state.h"
-#include "calculator/record_writer.h"
-#include "components/buff_panel.h"
-#include "components/build_record_reader.h"
+#include "app/panels/buff_panel.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/chip.h"
+#include "app/widgets/expansion_tile.h"
+#include "core/record/build_record_reader.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 #include "options_state_support.h"
 #include "shell_test_support.h"
-#include "theme/theme_switcher.h"
-#include "variables.h"
-#include "widgets/chip.h"
-#include "widgets/expansion_tile.h"
 
 namespace {
 

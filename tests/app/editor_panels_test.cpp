@@ -9,17 +9,17 @@
 #include <QSlider>
 #include <QToolButton>
 
-#include "calculator/constant_tables.h"
-#include "calculator/global_state.h"
-#include "components/artifact_panel.h"
-#include "components/attribute_panel.h"
-#include "components/character_basic.h"
-#include "components/editor_slider.h"
-#include "components/image_component.h"
-#include "components/substat_dialog.h"
-#include "components/weapon_panel.h"
+#include "app/dialogs/substat_dialog.h"
+#include "app/panels/artifact_panel.h"
+#include "app/panels/attribute_panel.h"
+#include "app/panels/character_basic.h"
+#include "app/panels/weapon_panel.h"
+#include "app/widgets/editor_slider.h"
+#include "app/widgets/image_component.h"
+#include "core/game/constant_tables.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 #include "shell_test_support.h"
-#include "variables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "components/footer_panel.h"
+#include "app/panels/footer_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +7,18 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "calculator/global_state.h"
-#include "calculator/record_writer.h"
-#include "components/footer/footer_model.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/network_http_client.h"
+#include "app/platform/test_doubles.h"
+#include "app/widgets/snack_bar.h"
+#include "core/components/footer/footer_model.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 #include "devserver.h"
 #include "options_state_support.h"
-#include "platform/app_settings.h"
-#include "platform/network_http_client.h"
-#include "platform/test_doubles.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
-#include "variables.h"
-#include "widgets/snack_bar.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "components/image_component.h"
-#include "platform/resource_asset_store.h"
+#include "app/platform/resource_asset_store.h"
+#include "app/widgets/image_component.h"
 
 TEST(ResourceAssetStore, ReadsPackagedTextAndRefusesMissingFiles) {
     ResourceAssetStore store;

@@ -1,6 +1,6 @@
 // The import-by-UID dialog against the local services server, its countdown button with a beat
 // fired by hand, and the review prompt with a fixed clock.
-#include "components/import_dialog.h"
+#include "app/dialogs/import_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +11,20 @@
 #include <QTest>
 #include <filesystem>
 
-#include "calculator/global_state.h"
-#include "calculator/panel_states.h"
-#include "calculator/record_writer.h"
-#include "components/build_record_reader.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/network_http_client.h"
+#include "app/platform/test_doubles.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/snack_bar.h"
+#include "core/record/build_record_reader.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/panel_states.h"
+#include "core/state/variables.h"
 #include "devserver.h"
 #include "options_state_support.h"
-#include "platform/app_settings.h"
-#include "platform/network_http_client.h"
-#include "platform/test_doubles.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
-#include "theme/theme_switcher.h"
-#include "variables.h"
-#include "widgets/snack_bar.h"
 
 namespace {
 

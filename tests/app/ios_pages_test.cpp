@@ -12,15 +12,15 @@
 #include <QWheelEvent>
 #include <functional>
 
-#include "components/app_icon_page.h"
-#include "components/app_widget_page.h"
-#include "platform/app_settings.h"
-#include "platform/platform.h"
-#include "platform/secure_store.h"
-#include "platform/test_doubles.h"
+#include "app/pages/app_icon_page.h"
+#include "app/pages/app_widget_page.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/platform.h"
+#include "app/platform/secure_store.h"
+#include "app/platform/test_doubles.h"
+#include "app/widgets/app_bar.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
-#include "widgets/app_bar.h"
 
 namespace {
 

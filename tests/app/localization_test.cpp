@@ -1,4 +1,4 @@
-#include "l10n/localization.h"
+#include "app/l10n/localization.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 #include <nlohmann/json.hpp>
 
-#include "components/main_frame.h"
+#include "app/pages/main_frame.h"
+#include "core/state/variables.h"
 #include "shell_test_support.h"
-#include "variables.h"
 
 using l10n::Locale;
 using l10n::Localization;

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 
-#include "platform/resource_asset_store.h"
+#include "app/platform/resource_asset_store.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",

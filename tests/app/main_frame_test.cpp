@@ -1,4 +1,4 @@
-#include "components/main_frame.h"
+#include "app/pages/main_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +8,17 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "calculator/buff.h"
-#include "calculator/global_state.h"
-#include "gestures/custom_gesture_detector.h"
+#include "app/gestures/custom_gesture_detector.h"
+#include "app/widgets/app_bar.h"
+#include "app/widgets/drawer.h"
+#include "app/widgets/panel_slot.h"
+#include "app/widgets/responsive_grid.h"
+#include "app/widgets/snack_bar.h"
+#include "core/state/buff.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/weapons/weapon_manager.h"
 #include "shell_test_support.h"
-#include "variables.h"
-#include "weapons/weapon_manager.h"
-#include "widgets/app_bar.h"
-#include "widgets/drawer.h"
-#include "widgets/panel_slot.h"
-#include "widgets/responsive_grid.h"
-#include "widgets/snack_bar.h"
 
 namespace {
 

@@ -11,22 +11,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "calculator/global_state.h"
-#include "calculator/record_writer.h"
-#include "components/buff_panel.h"
-#include "components/footer_panel.h"
-#include "components/home_page.h"
+#include "app/pages/home_page.h"
+#include "app/panels/buff_panel.h"
+#include "app/panels/footer_panel.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/clipboard.h"
+#include "app/platform/fake_http_client.h"
+#include "app/platform/http_client.h"
+#include "app/platform/memory_preferences.h"
+#include "app/platform/test_doubles.h"
+#include "app/platform/url_opener.h"
+#include "app/theme/theme_switcher.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 #include "options_state_support.h"
-#include "platform/app_settings.h"
-#include "platform/clipboard.h"
-#include "platform/fake_http_client.h"
-#include "platform/http_client.h"
-#include "platform/memory_preferences.h"
-#include "platform/test_doubles.h"
-#include "platform/url_opener.h"
 #include "shell_test_support.h"
-#include "theme/theme_switcher.h"
-#include "variables.h"
 
 namespace {
 

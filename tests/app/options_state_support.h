@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "calculator/global_state.h"
-#include "calculator/panel_states.h"
-#include "calculator/record_writer.h"
-#include "variables.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/panel_states.h"
+#include "core/state/variables.h"
 
 namespace shell_test {
 

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/fake_http_client.h"
-#include "platform/network_http_client.h"
+#include "app/platform/fake_http_client.h"
+#include "app/platform/network_http_client.h"
 #include "platform_test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <csignal>
 #include <functional>
 
-#include "platform/file_preferences.h"
-#include "platform/memory_preferences.h"
+#include "app/platform/file_preferences.h"
+#include "app/platform/memory_preferences.h"
 #include "platform_test_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "platform/test_doubles.h"
+#include "app/platform/test_doubles.h"
 #include "platform_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/app_settings.h"
+#include "app/platform/app_settings.h"
 #include "platform_test_support.h"
 
 namespace {

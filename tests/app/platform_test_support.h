@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "logging.h"
+#include "core/logging.h"
 
 // Failure messages show QStrings as text rather than as arrays of characters.
 inline void PrintTo(const QString& text, std::ostream* out) {

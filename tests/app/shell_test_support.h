@@ -5,13 +5,13 @@
 #include <QLocale>
 #include <memory>
 
-#include "characters/character_manager.h"
-#include "l10n/localization.h"
-#include "platform/memory_preferences.h"
-#include "platform/preferences.h"
-#include "startup_loads.h"
-#include "theme/theme_switcher.h"
-#include "util/asset_store.h"
+#include "app/l10n/localization.h"
+#include "app/platform/memory_preferences.h"
+#include "app/platform/preferences.h"
+#include "app/startup_loads.h"
+#include "app/theme/theme_switcher.h"
+#include "core/characters/character_manager.h"
+#include "core/util/asset_store.h"
 
 namespace shell_test {
 

@@ -1,7 +1,7 @@
 // The drawer's side panel offscreen: the entries for the notices, version and platform, the
 // notification popup, the links, the background loads of the character list, switching the
 // character, and switching the display language.
-#include "components/side_panel.h"
+#include "app/panels/side_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +9,20 @@
 #include <QLabel>
 #include <QSignalSpy>
 
-#include "buildcalc.h"
-#include "calculator/global_state.h"
-#include "components/app_icon_page.h"
-#include "components/app_widget_page.h"
-#include "components/community_pages.h"
-#include "platform/app_settings.h"
-#include "platform/test_doubles.h"
-#include "platform/url_opener.h"
+#include "app/pages/app_icon_page.h"
+#include "app/pages/app_widget_page.h"
+#include "app/pages/community_pages.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/test_doubles.h"
+#include "app/platform/url_opener.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/list_tile.h"
+#include "app/widgets/page_stack.h"
+#include "core/pass/buildcalc.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/weapons/weapon_manager.h"
 #include "shell_test_support.h"
-#include "theme/theme_switcher.h"
-#include "variables.h"
-#include "weapons/weapon_manager.h"
-#include "widgets/list_tile.h"
-#include "widgets/page_stack.h"
 
 namespace {
 

@@ -1,27 +1,27 @@
-#include "components/skill_damage.h"
+#include "app/panels/skill_damage.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <nlohmann/json.hpp>
 
-#include "app_root.h"
-#include "buildcalc.h"
-#include "calculator/global_state.h"
-#include "components/main_frame.h"
-#include "components/side_panel/side_panel_model.h"
-#include "components/skill_damage/skill_damage_model.h"
+#include "app/app_root.h"
+#include "app/pages/main_frame.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/animated_bar.h"
+#include "app/widgets/card.h"
+#include "app/widgets/expansion_tile.h"
+#include "app/widgets/panel_slot.h"
+#include "core/components/side_panel/side_panel_model.h"
+#include "core/components/skill_damage/skill_damage_model.h"
+#include "core/pass/buildcalc.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 #include "shell_test_support.h"
-#include "theme/theme_switcher.h"
-#include "variables.h"
-#include "widgets/animated_bar.h"
-#include "widgets/card.h"
-#include "widgets/expansion_tile.h"
-#include "widgets/panel_slot.h"
 
 using skill_damage::EvaluatedEntry;
 using skill_damage::EvaluatedRow;
@@ -205,8 +205,8 @@ TEST(SkillDamagePanel, ShowsGanyusRowsWithTheTextsOfTheModelAfterAPass) {
     EXPECT_NE(charged->valueTexts()[0], QStringLiteral("0.0"));
     EXPECT_EQ(charged->valueColor(0), QColor(0x03, 0xA9, 0xF4)) << "cryo shade 500";
     EXPECT_EQ(charged->valueColor(2), QColor(0x01, 0x57, 0x9B)) << "cryo shade 900";
-    auto* melt = qobject_cast<DamageRowWidget*>(
-        panel.rowWidget(std::string(kChargedAimRow) + "/v0"));
+    auto* melt =
+        qobject_cast<DamageRowWidget*>(panel.rowWidget(std::string(kChargedAimRow) + "/v0"));
     ASSERT_NE(melt, nullptr);
     EXPECT_TRUE(melt->labelText().startsWith(QStringLiteral("Melt:(")));
     EXPECT_EQ(melt->labelColor(), QColor(0xF4, 0x43, 0x36));
@@ -406,7 +406,8 @@ TEST(SkillDamagePanel, ShowsEveryTextInTheCurrentLanguage) {
     shell_test::settle();
     ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
     panel.rebuild();
-    EXPECT_EQ(panel.headingText("normal"), QString::fromStdString(japanese["Normal ATK DMG Panel"]));
+    EXPECT_EQ(panel.headingText("normal"),
+              QString::fromStdString(japanese["Normal ATK DMG Panel"]));
     EXPECT_EQ(panel.rowWidget(kChargedAimRow)->labelText().left(4),
               QString::fromStdString(japanese["Charged Aim Shoot Damage"]).left(4));
 }
@@ -437,7 +438,8 @@ TEST(SkillDamagePanel, TextsAreDrawnInTheirColoursUnderTheProgramsStyleSheet) {
         panel.resize(440, 900);
         panel.show();
         shell_test::settle();
-        auto* superconduct = qobject_cast<ValueLineRowWidget*>(panel.rowWidget("reactions/reaction/2"));
+        auto* superconduct =
+            qobject_cast<ValueLineRowWidget*>(panel.rowWidget("reactions/reaction/2"));
         ASSERT_NE(superconduct, nullptr);
         auto* value = superconduct->findChild<QLabel*>(QStringLiteral("value"));
         ASSERT_NE(value, nullptr);

@@ -1,11 +1,11 @@
-#include "startup_loads.h"
+#include "app/startup_loads.h"
 
 #include <gtest/gtest.h>
 
-#include "calculator/buff.h"
-#include "characters/character_manager.h"
-#include "platform/resource_asset_store.h"
-#include "weapons/weapon_manager.h"
+#include "app/platform/resource_asset_store.h"
+#include "core/characters/character_manager.h"
+#include "core/state/buff.h"
+#include "core/weapons/weapon_manager.h"
 
 namespace {
 void resetCatalogs() {

@@ -1,16 +1,16 @@
-#include "startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <QStackedWidget>
 
-#include "app_root.h"
-#include "widgets/page_stack.h"
-#include "calculator/buff.h"
-#include "components/main_frame.h"
+#include "app/app_root.h"
+#include "app/pages/main_frame.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/page_stack.h"
+#include "core/state/buff.h"
+#include "core/weapons/weapon_manager.h"
 #include "shell_test_support.h"
-#include "theme/theme_switcher.h"
-#include "weapons/weapon_manager.h"
 
 namespace {
 

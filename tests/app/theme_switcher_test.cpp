@@ -1,14 +1,14 @@
-#include "theme/theme_switcher.h"
+#include "app/theme/theme_switcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QSignalSpy>
 
-#include "calculator/element_type.h"
-#include "characters/character.h"
-#include "characters/character_manager.h"
-#include "platform/memory_preferences.h"
+#include "app/platform/memory_preferences.h"
+#include "core/characters/character.h"
+#include "core/characters/character_manager.h"
+#include "core/game/element_type.h"
 #include "shell_test_support.h"
 
 using theme::ThemeSwitcher;

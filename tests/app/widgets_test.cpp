@@ -9,16 +9,16 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "gestures/custom_gesture_detector.h"
+#include "app/gestures/custom_gesture_detector.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/animated_bar.h"
+#include "app/widgets/card.h"
+#include "app/widgets/chip.h"
+#include "app/widgets/drag_scrolling.h"
+#include "app/widgets/expansion_tile.h"
+#include "app/widgets/responsive_grid.h"
+#include "app/widgets/snack_bar.h"
 #include "shell_test_support.h"
-#include "theme/theme_switcher.h"
-#include "widgets/animated_bar.h"
-#include "widgets/card.h"
-#include "widgets/chip.h"
-#include "widgets/drag_scrolling.h"
-#include "widgets/expansion_tile.h"
-#include "widgets/responsive_grid.h"
-#include "widgets/snack_bar.h"
 
 using shell_test::settle;
 

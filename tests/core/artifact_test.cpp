@@ -1,5 +1,5 @@
 // One artifact piece: main-stat table lookups and the sub-stat switches and values.
-#include "artifacts/artifact.h"
+#include "core/game/artifact.h"
 
 #include <gtest/gtest.h>
 

@@ -10,15 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "artifacts/artifact.h"
-#include "buildcalc/pass_context.h"
-#include "calculator/constant_tables.h"
-#include "calculator/element_type.h"
-#include "calculator/global_state.h"
-#include "characters/character.h"
+#include "core/characters/character.h"
+#include "core/game/artifact.h"
+#include "core/game/constant_tables.h"
+#include "core/game/element_type.h"
+#include "core/pass/pass_context.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/weapons/weapon.h"
 #include "support/pass_fixture.h"
-#include "variables.h"
-#include "weapons/weapon.h"
 
 namespace {
 

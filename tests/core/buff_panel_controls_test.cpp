@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "buff_panel_test_panel.h"
-#include "calculator/global_state.h"
-#include "calculator/panel_states.h"
-#include "calculator/text_controller.h"
-#include "components/buff_panel/option_control.h"
-#include "variables.h"
+#include "core/components/buff_panel/option_control.h"
+#include "core/state/global_state.h"
+#include "core/state/panel_states.h"
+#include "core/state/text_controller.h"
+#include "core/state/variables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "components/buff_panel/input_filters.h"
+#include "core/components/buff_panel/input_filters.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "buff_panel_test_panel.h"
-#include "calculator/damage_formula.h"
-#include "calculator/global_state.h"
-#include "calculator/panel_states.h"
-#include "characters/character_manager.h"
-#include "components/buff_panel/manual_adjustments.h"
-#include "components/buff_panel/options_panel.h"
-#include "util/asset_store.h"
-#include "variables.h"
-#include "weapons/weapon_manager.h"
+#include "core/characters/character_manager.h"
+#include "core/components/buff_panel/manual_adjustments.h"
+#include "core/components/buff_panel/options_panel.h"
+#include "core/formula/damage_formula.h"
+#include "core/state/global_state.h"
+#include "core/state/panel_states.h"
+#include "core/state/variables.h"
+#include "core/util/asset_store.h"
+#include "core/weapons/weapon_manager.h"
 
 namespace {
 

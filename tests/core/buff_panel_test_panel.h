@@ -1,8 +1,8 @@
 // An options panel state for tests: it has no widget to rebuild.
 #pragma once
 
-#include "calculator/global_state.h"
-#include "calculator/panel_states.h"
+#include "core/state/global_state.h"
+#include "core/state/panel_states.h"
 #include "support/pass_fixture.h"
 
 class TestBuffPanel : public BuffPanelState {

@@ -1,5 +1,5 @@
 // Registered buffs: identity, log form, and the pool read from the buff list asset.
-#include "calculator/buff.h"
+#include "core/state/buff.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "logging.h"
-#include "util/asset_store.h"
-#include "util/util.h"
+#include "core/logging.h"
+#include "core/util/asset_store.h"
+#include "core/util/util.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "characters/character_manager.h"
-#include "logging.h"
-#include "util/asset_store.h"
-#include "util/deferred.h"
-#include "util/ordered_map.h"
-#include "weapons/weapon_manager.h"
+#include "core/characters/character_manager.h"
+#include "core/logging.h"
+#include "core/util/asset_store.h"
+#include "core/util/deferred.h"
+#include "core/util/ordered_map.h"
+#include "core/weapons/weapon_manager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The character and weapon wrappers: level getters, names, list-entry flags, image prefixes,
 // themes, the default-weapon table and the custom character and weapons.
-#include "characters/character.h"
+#include "core/characters/character.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "characters/color_theme.h"
-#include "generated/json/base/json_convert_content.h"
+#include "core/characters/color_theme.h"
+#include "core/generated/json/base/json_convert_content.h"
+#include "core/weapons/weapon.h"
+#include "core/weapons/weapon_manager.h"
 #include "support/pass_fixture.h"
-#include "weapons/weapon.h"
-#include "weapons/weapon_manager.h"
 
 namespace {
 

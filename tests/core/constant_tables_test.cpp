@@ -1,4 +1,4 @@
-#include "calculator/constant_tables.h"
+#include "core/game/constant_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calculator/damage_formula.h"
+#include "core/formula/damage_formula.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "calculator/global_state.h"
-#include "variables.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 
 using helper::BaseSectionItem;
 using helper::DamageOptions;

@@ -9,12 +9,12 @@
 
 #include <string>
 
-#include "calculator/buff.h"
-#include "calculator/global_state.h"
-#include "characters/character_manager.h"
+#include "core/characters/character_manager.h"
+#include "core/state/buff.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/weapons/weapon_manager.h"
 #include "support/pass_fixture.h"
-#include "variables.h"
-#include "weapons/weapon_manager.h"
 
 extern char** environ;
 

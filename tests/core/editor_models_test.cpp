@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "calculator/constant_tables.h"
-#include "calculator/global_state.h"
-#include "characters/character_manager.h"
-#include "components/editor/editor_models.h"
-#include "components/editor/slider_stops.h"
-#include "util/asset_store.h"
-#include "variables.h"
-#include "weapons/weapon_manager.h"
+#include "core/characters/character_manager.h"
+#include "core/components/editor/editor_models.h"
+#include "core/components/editor/slider_stops.h"
+#include "core/game/constant_tables.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/asset_store.h"
+#include "core/weapons/weapon_manager.h"
 
 namespace {
 

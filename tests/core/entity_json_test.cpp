@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "characters/character_entity.h"
-#include "generated/json/base/json_convert_content.h"
+#include "core/characters/character_entity.h"
+#include "core/generated/json/base/json_convert_content.h"
+#include "core/weapons/weapon_entity.h"
 #include "support/pass_fixture.h"
-#include "weapons/weapon_entity.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gestures/gestures.h"
+#include "core/gestures/gestures.h"
 
 #include <gtest/gtest.h>
 

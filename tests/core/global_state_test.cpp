@@ -1,4 +1,4 @@
-#include "calculator/global_state.h"
+#include "core/state/global_state.h"
 
 #include <gtest/gtest.h>
 

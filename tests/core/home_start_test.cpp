@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "components/home/home_start.h"
-#include "variables.h"
+#include "core/components/home/home_start.h"
+#include "core/state/variables.h"
 
 using namespace std::chrono_literals;
 using home::Millis;

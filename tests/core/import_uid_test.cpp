@@ -1,6 +1,6 @@
 // The import dialog's decisions: the import button's countdown, the request it may send, what a
 // reply does to the dialog's state, and the review prompt's date rule.
-#include "components/import_uid.h"
+#include "core/components/import/import_uid.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
-#include "characters/character_manager.h"
-#include "util/asset_store.h"
+#include "core/characters/character_manager.h"
+#include "core/util/asset_store.h"
 
 using import_uid::Countdown;
 using import_uid::ImportSession;

@@ -1,4 +1,4 @@
-#include "generated/json/base/json_convert_content.h"
+#include "core/generated/json/base/json_convert_content.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "characters/character_entity.h"
+#include "core/characters/character_entity.h"
+#include "core/weapons/weapon_entity.h"
 #include "support/pass_fixture.h"
-#include "weapons/weapon_entity.h"
 
 namespace {
 

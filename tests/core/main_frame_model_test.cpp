@@ -1,11 +1,11 @@
-#include "frame/main_frame_model.h"
+#include "core/frame/main_frame_model.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "logging.h"
-#include "variables.h"
+#include "core/logging.h"
+#include "core/state/variables.h"
 
 using layout::GridRow;
 

@@ -1,4 +1,4 @@
-#include "buildcalc/resistance.h"
+#include "core/pass/resistance.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "buildcalc/pass_context.h"
-#include "calculator/buff.h"
-#include "calculator/constant_tables.h"
-#include "calculator/global_state.h"
-#include "calculator/helper.h"
-#include "characters/character.h"
+#include "core/characters/character.h"
+#include "core/formula/helper.h"
+#include "core/game/constant_tables.h"
+#include "core/pass/pass_context.h"
+#include "core/state/buff.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/weapons/weapon.h"
 #include "support/pass_fixture.h"
-#include "variables.h"
-#include "weapons/weapon.h"
 
 namespace {
 

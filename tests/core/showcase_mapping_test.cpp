@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "artifacts/artifact.h"
-#include "buildcalc.h"
-#include "calculator/global_state.h"
-#include "calculator/helper.h"
-#include "characters/character_manager.h"
-#include "components/showcase_mapping.h"
-#include "logging.h"
+#include "core/characters/character_manager.h"
+#include "core/components/import/showcase_mapping.h"
+#include "core/formula/helper.h"
+#include "core/game/artifact.h"
+#include "core/logging.h"
+#include "core/pass/buildcalc.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/weapons/weapon_manager.h"
 #include "support/pass_fixture.h"
-#include "variables.h"
-#include "weapons/weapon_manager.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "buff_panel_test_panel.h"
-#include "calculator/global_state.h"
-#include "calculator/record_writer.h"
-#include "characters/character_manager.h"
-#include "components/build_record_reader.h"
-#include "components/footer/footer_model.h"
-#include "components/side_panel/side_panel_model.h"
+#include "core/characters/character_manager.h"
+#include "core/components/footer/footer_model.h"
+#include "core/components/side_panel/side_panel_model.h"
+#include "core/record/build_record_reader.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/weapons/weapon_manager.h"
 #include "support/pass_fixture.h"
-#include "variables.h"
-#include "weapons/weapon_manager.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "buildcalc.h"
-#include "calculator/buff.h"
-#include "calculator/damage_formula.h"
-#include "calculator/global_state.h"
-#include "calculator/helper.h"
-#include "characters/character_manager.h"
-#include "components/skill_damage/skill_damage_model.h"
+#include "core/characters/character_manager.h"
+#include "core/components/skill_damage/skill_damage_model.h"
+#include "core/formula/damage_formula.h"
+#include "core/formula/helper.h"
+#include "core/pass/buildcalc.h"
+#include "core/state/buff.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/number_text.h"
+#include "core/weapons/weapon_manager.h"
 #include "support/pass_fixture.h"
-#include "util/number_text.h"
-#include "variables.h"
-#include "weapons/weapon_manager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The panel's cards for a character, evaluated against a build of the test's own: which cards
 // and blocks show, where the common gaps fall, variant labels, the weapon rows and the reaction
 // card, and what shows before any calculation.
-#include "components/skill_damage/skill_damage_model.h"
+#include "core/components/skill_damage/skill_damage_model.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "calculator/global_state.h"
-#include "util/number_text.h"
-#include "variables.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/number_text.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "calculator/damage_formula.h"
-#include "calculator/global_state.h"
-#include "components/skill_damage/interpreter.h"
-#include "util/number_text.h"
-#include "variables.h"
+#include "core/components/skill_damage/interpreter.h"
+#include "core/formula/damage_formula.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/number_text.h"
 
 namespace {
 

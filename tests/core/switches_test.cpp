@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "buildcalc.h"
-#include "calculator/global_state.h"
-#include "calculator/helper.h"
+#include "core/formula/helper.h"
+#include "core/pass/buildcalc.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 #include "support/pass_fixture.h"
-#include "variables.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "buildcalc/pass_context.h"
-#include "calculator/global_state.h"
-#include "calculator/talent_tables.h"
-#include "characters/character.h"
+#include "core/characters/character.h"
+#include "core/game/talent_tables.h"
+#include "core/pass/pass_context.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/weapons/weapon.h"
 #include "support/pass_fixture.h"
-#include "variables.h"
-#include "weapons/weapon.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "util/util.h"
+#include "core/util/util.h"
 
 #include <gtest/gtest.h>
 
-#include "util/asset_store.h"
+#include "core/util/asset_store.h"
 
 namespace {
 // Installs a store for one test and puts the previous one back afterwards.

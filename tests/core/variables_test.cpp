@@ -1,4 +1,4 @@
-#include "variables.h"
+#include "core/state/variables.h"
 
 #include <gtest/gtest.h>
 

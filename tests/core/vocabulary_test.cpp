@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "artifacts/artifact.h"
-#include "calculator/buff.h"
-#include "calculator/element_type.h"
-#include "calculator/weapon_type.h"
+#include "core/game/artifact.h"
+#include "core/game/element_type.h"
+#include "core/game/weapon_type.h"
+#include "core/state/buff.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "calculator/global_state.h"
-#include "calculator/panel_states.h"
-#include "calculator/record_writer.h"
-#include "characters/character_manager.h"
-#include "components/build_record_reader.h"
-#include "logging.h"
-#include "util/asset_store.h"
-#include "variables.h"
-#include "weapons/weapon_manager.h"
+#include "core/characters/character_manager.h"
+#include "core/logging.h"
+#include "core/record/build_record_reader.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/panel_states.h"
+#include "core/state/variables.h"
+#include "core/util/asset_store.h"
+#include "core/weapons/weapon_manager.h"
 
 namespace {
 

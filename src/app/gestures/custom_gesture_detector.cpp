@@ -1,4 +1,4 @@
-#include "gestures/custom_gesture_detector.h"
+#include "app/gestures/custom_gesture_detector.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -7,7 +7,7 @@
 #include <QPointF>
 #include <QWidget>
 
-#include "gestures/gestures.h"
+#include "core/gestures/gestures.h"
 
 class CustomGestureDetectorWidget : public QWidget {
     Q_OBJECT

@@ -1,12 +1,12 @@
-#include "l10n/localization.h"
+#include "app/l10n/localization.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <exception>
 
-#include "logging.h"
-#include "platform/preferences.h"
-#include "util/util.h"
+#include "app/platform/preferences.h"
+#include "core/logging.h"
+#include "core/util/util.h"
 
 namespace l10n {
 

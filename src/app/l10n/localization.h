@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "l10n/translations.h"
+#include "core/l10n/translations.h"
 
 class Preferences;
 class QLocale;

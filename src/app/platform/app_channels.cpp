@@ -1,7 +1,7 @@
-#include "platform/app_channels.h"
+#include "app/platform/app_channels.h"
 
-#include "logging.h"
-#include "platform/service_slot.h"
+#include "app/platform/service_slot.h"
+#include "core/logging.h"
 
 void DesktopAppChannels::changeIcon(const QString& iconName) {
     record({kAppIconChannel, kChangeIcon, iconName});

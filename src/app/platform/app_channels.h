@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/secret.h"
+#include "app/platform/secret.h"
 
 inline constexpr char kAppIconChannel[] = "appIconChannel";
 inline constexpr char kChangeIcon[] = "changeIcon";

@@ -1,4 +1,4 @@
-#include "platform/app_settings.h"
+#include "app/platform/app_settings.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <variant>
 
-#include "logging.h"
+#include "core/logging.h"
 
 namespace {
 

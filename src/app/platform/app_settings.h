@@ -13,8 +13,8 @@
 #include <QString>
 #include <optional>
 
-#include "platform/platform.h"
-#include "platform/secret.h"
+#include "app/platform/platform.h"
+#include "app/platform/secret.h"
 
 // The cloud SDK's options for one mobile platform: deployment settings, empty until configured.
 struct CloudOptions {

@@ -1,10 +1,10 @@
-#include "platform/clipboard.h"
+#include "app/platform/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/service_slot.h"
+#include "app/platform/service_slot.h"
 
 std::optional<QString> SystemClipboard::text() const {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);

@@ -1,7 +1,7 @@
-#include "platform/cloud_core.h"
+#include "app/platform/cloud_core.h"
 
-#include "logging.h"
-#include "platform/service_slot.h"
+#include "app/platform/service_slot.h"
+#include "core/logging.h"
 
 std::optional<QString> DesktopCloudCore::initialize(const CloudOptions&) {
     logging::logger().debug("cloud core: no cloud SDK in the desktop build");

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/app_settings.h"
+#include "app/platform/app_settings.h"
 
 class CloudCore {
   public:

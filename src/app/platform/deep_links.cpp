@@ -1,6 +1,6 @@
-#include "platform/deep_links.h"
+#include "app/platform/deep_links.h"
 
-#include "platform/service_slot.h"
+#include "app/platform/service_slot.h"
 
 DeepLinkSource& deepLinkSource() {
     return platform_detail::serviceIn<DeepLinkSource>(

@@ -1,4 +1,4 @@
-#include "platform/fake_http_client.h"
+#include "app/platform/fake_http_client.h"
 
 #include <QTimer>
 #include <stdexcept>

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <optional>
 
-#include "platform/http_client.h"
+#include "app/platform/http_client.h"
 
 class FakeHttpClient : public HttpClient {
   public:

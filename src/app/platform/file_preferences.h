@@ -3,7 +3,7 @@
 
 #include <QJsonObject>
 
-#include "platform/preferences.h"
+#include "app/platform/preferences.h"
 
 class FilePreferences : public Preferences {
   public:

@@ -1,12 +1,12 @@
-#include "platform/file_saver.h"
+#include "app/platform/file_saver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "logging.h"
-#include "platform/service_slot.h"
+#include "app/platform/service_slot.h"
+#include "core/logging.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/http_client.h"
+#include "app/platform/http_client.h"
 
 #include <QStringDecoder>
 #include <exception>
 
-#include "logging.h"
-#include "platform/app_settings.h"
-#include "platform/network_http_client.h"
-#include "platform/service_slot.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/network_http_client.h"
+#include "app/platform/service_slot.h"
+#include "core/logging.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/in_app_review.h"
+#include "app/platform/in_app_review.h"
 
-#include "logging.h"
-#include "platform/service_slot.h"
+#include "app/platform/service_slot.h"
+#include "core/logging.h"
 
 void DesktopInAppReview::requestReview() {
     logging::logger().debug("in-app review: not available in the desktop build");

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <variant>
 
-#include "platform/preferences.h"
+#include "app/platform/preferences.h"
 
 class MemoryPreferences : public Preferences {
   public:

@@ -1,4 +1,4 @@
-#include "platform/network_http_client.h"
+#include "app/platform/network_http_client.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -4,7 +4,7 @@
 
 #include <QNetworkAccessManager>
 
-#include "platform/http_client.h"
+#include "app/platform/http_client.h"
 
 struct HttpLimits {
     int timeoutMs = 15000;                   // whole request, first byte sent to last received

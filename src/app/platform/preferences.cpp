@@ -1,4 +1,4 @@
-#include "platform/preferences.h"
+#include "app/platform/preferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +8,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include "logging.h"
-#include "platform/file_preferences.h"
-#include "platform/service_slot.h"
+#include "app/platform/file_preferences.h"
+#include "app/platform/service_slot.h"
+#include "core/logging.h"
 
 Preferences& preferences() {
     return platform_detail::serviceIn<Preferences>(

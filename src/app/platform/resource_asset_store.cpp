@@ -1,4 +1,4 @@
-#include "platform/resource_asset_store.h"
+#include "app/platform/resource_asset_store.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // The packaged files as the program carries them: Qt resources under ":/".
 #pragma once
 
-#include "util/asset_store.h"
+#include "core/util/asset_store.h"
 
 class ResourceAssetStore : public util::AssetStore {
   public:

@@ -1,6 +1,6 @@
-#include "platform/secure_store.h"
+#include "app/platform/secure_store.h"
 
-#include "platform/service_slot.h"
+#include "app/platform/service_slot.h"
 
 std::optional<Secret> ProcessMemorySecureStore::read(const QString& name) const {
     const auto it = secrets_.constFind(name);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/secret.h"
+#include "app/platform/secret.h"
 
 class SecureStore {
   public:

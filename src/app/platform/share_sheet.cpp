@@ -1,8 +1,8 @@
-#include "platform/share_sheet.h"
+#include "app/platform/share_sheet.h"
 
 #include <QTimer>
 
-#include "platform/service_slot.h"
+#include "app/platform/service_slot.h"
 
 QString shareStatusName(ShareStatus status) {
     switch (status) {

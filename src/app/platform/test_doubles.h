@@ -4,16 +4,16 @@
 
 #include <QTimer>
 
-#include "platform/app_channels.h"
-#include "platform/clipboard.h"
-#include "platform/cloud_core.h"
-#include "platform/deep_links.h"
-#include "platform/file_saver.h"
-#include "platform/in_app_review.h"
-#include "platform/secure_store.h"
-#include "platform/share_sheet.h"
-#include "platform/toast.h"
-#include "platform/url_opener.h"
+#include "app/platform/app_channels.h"
+#include "app/platform/clipboard.h"
+#include "app/platform/cloud_core.h"
+#include "app/platform/deep_links.h"
+#include "app/platform/file_saver.h"
+#include "app/platform/in_app_review.h"
+#include "app/platform/secure_store.h"
+#include "app/platform/share_sheet.h"
+#include "app/platform/toast.h"
+#include "app/platform/url_opener.h"
 
 class MemoryClipboard : public Clipboard {
   public:

@@ -1,10 +1,10 @@
-#include "platform/toast.h"
+#include "app/platform/toast.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
-#include "platform/service_slot.h"
+#include "app/platform/service_slot.h"
 
 void WidgetToast::show(const QString& message, const ToastStyle& style) {
     QWidget* window = host_ ? host_->window() : QApplication::activeWindow();

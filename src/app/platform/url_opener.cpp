@@ -1,9 +1,9 @@
-#include "platform/url_opener.h"
+#include "app/platform/url_opener.h"
 
 #include <QDesktopServices>
 
-#include "logging.h"
-#include "platform/service_slot.h"
+#include "app/platform/service_slot.h"
+#include "core/logging.h"
 
 bool isWebAddress(const QUrl& url) {
     // QUrl keeps the scheme in lower case, so "HTTPS://" passes as well.

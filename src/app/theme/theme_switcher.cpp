@@ -1,10 +1,10 @@
-#include "theme/theme_switcher.h"
+#include "app/theme/theme_switcher.h"
 
 #include <QApplication>
 #include <QVariantAnimation>
 
-#include "logging.h"
-#include "platform/preferences.h"
+#include "app/platform/preferences.h"
+#include "core/logging.h"
 
 namespace theme {
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "characters/color_theme.h"
+#include "core/characters/color_theme.h"
 
 class Preferences;
 class QVariantAnimation;

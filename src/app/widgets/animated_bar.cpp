@@ -1,4 +1,4 @@
-#include "widgets/animated_bar.h"
+#include "app/widgets/animated_bar.h"
 
 #include <QEasingCurve>
 #include <QPainter>

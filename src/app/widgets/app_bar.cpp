@@ -1,11 +1,11 @@
-#include "widgets/app_bar.h"
+#include "app/widgets/app_bar.h"
 
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QToolButton>
 
-#include "theme/theme_switcher.h"
+#include "app/theme/theme_switcher.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "widgets/card.h"
+#include "app/widgets/card.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "theme/theme_switcher.h"
+#include "app/theme/theme_switcher.h"
 
 Card::Card(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
     setPadding(padding_);

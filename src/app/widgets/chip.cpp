@@ -1,9 +1,9 @@
-#include "widgets/chip.h"
+#include "app/widgets/chip.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "theme/theme_switcher.h"
+#include "app/theme/theme_switcher.h"
 
 namespace {
 constexpr int kHeight = 32;

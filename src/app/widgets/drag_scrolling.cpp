@@ -1,4 +1,4 @@
-#include "widgets/drag_scrolling.h"
+#include "app/widgets/drag_scrolling.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

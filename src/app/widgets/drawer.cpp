@@ -1,4 +1,4 @@
-#include "widgets/drawer.h"
+#include "app/widgets/drawer.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "theme/theme_switcher.h"
+#include "app/theme/theme_switcher.h"
 
 DrawerHost::DrawerHost(QWidget* page)
     : QWidget(page), panel_(new QWidget(this)), animation_(new QVariantAnimation(this)) {

@@ -1,4 +1,4 @@
-#include "widgets/expansion_tile.h"
+#include "app/widgets/expansion_tile.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "theme/theme_switcher.h"
+#include "app/theme/theme_switcher.h"
 
 // The chevron at the header's end; it points down when closed and up when open.
 class ExpansionTile::Arrow : public QWidget {

@@ -1,4 +1,4 @@
-#include "widgets/glyph_icons.h"
+#include "app/widgets/glyph_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

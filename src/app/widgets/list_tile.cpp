@@ -1,4 +1,4 @@
-#include "widgets/list_tile.h"
+#include "app/widgets/list_tile.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -1,9 +1,9 @@
-#include "widgets/page_stack.h"
+#include "app/widgets/page_stack.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "widgets/app_bar.h"
+#include "app/widgets/app_bar.h"
 
 PageStack::PageStack(QWidget* home, QWidget* parent) : QStackedWidget(parent) {
     addWidget(home);

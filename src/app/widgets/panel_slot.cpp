@@ -1,10 +1,10 @@
-#include "widgets/panel_slot.h"
+#include "app/widgets/panel_slot.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "l10n/localization.h"
-#include "theme/theme_switcher.h"
+#include "app/l10n/localization.h"
+#include "app/theme/theme_switcher.h"
 
 PanelSlot::PanelSlot(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);

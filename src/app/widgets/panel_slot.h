@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "widgets/card.h"
+#include "app/widgets/card.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "widgets/rebuild_on_change.h"
+#include "app/widgets/rebuild_on_change.h"
 
 #include <QTimer>
 

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <functional>
 
-#include "calculator/global_state.h"
+#include "core/state/global_state.h"
 
 class RebuildOnChange {
   public:

@@ -1,4 +1,4 @@
-#include "widgets/responsive_grid.h"
+#include "app/widgets/responsive_grid.h"
 
 #include <QEvent>
 #include <QWidgetItem>

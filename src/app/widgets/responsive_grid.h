@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "layout/responsive_grid.h"
+#include "core/layout/responsive_grid.h"
 
 class ResponsiveGridLayout : public QLayout {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "widgets/snack_bar.h"
+#include "app/widgets/snack_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

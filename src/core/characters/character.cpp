@@ -1,8 +1,8 @@
-#include "characters/character.h"
+#include "core/characters/character.h"
 
 #include <utility>
 
-#include "characters/wrapper_support.h"
+#include "core/characters/wrapper_support.h"
 
 namespace {
 

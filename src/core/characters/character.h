@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "calculator/element_type.h"
-#include "calculator/weapon_type.h"
-#include "characters/character_entity.h"
-#include "characters/color_theme.h"
+#include "core/characters/character_entity.h"
+#include "core/characters/color_theme.h"
+#include "core/game/element_type.h"
+#include "core/game/weapon_type.h"
 
 struct DefaultWeaponRow {
     std::string_view characterId;

@@ -1,13 +1,13 @@
-#include "characters/character_manager.h"
+#include "core/characters/character_manager.h"
 
 #include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
 
-#include "characters/catalog_files.h"
-#include "generated/json/base/json_convert_content.h"
-#include "logging.h"
+#include "core/catalog/catalog_files.h"
+#include "core/generated/json/base/json_convert_content.h"
+#include "core/logging.h"
 
 namespace {
 

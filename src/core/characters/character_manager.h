@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "characters/character.h"
-#include "characters/color_theme.h"
-#include "util/alias_table.h"
-#include "util/ordered_map.h"
+#include "core/characters/character.h"
+#include "core/characters/color_theme.h"
+#include "core/util/alias_table.h"
+#include "core/util/ordered_map.h"
 
 // Catalog characters are shared and never change; a replaced entry leaves the old object alive
 // for whoever still holds it.

@@ -1,4 +1,4 @@
-#include "characters/color_theme.h"
+#include "core/characters/color_theme.h"
 
 #include <utility>
 

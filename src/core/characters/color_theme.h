@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "calculator/element_type.h"
+#include "core/game/element_type.h"
 
 enum class Brightness { light, dark };
 

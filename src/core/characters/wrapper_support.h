@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "generated/json/base/json_convert_content.h"
+#include "core/generated/json/base/json_convert_content.h"
 
 namespace wrapper_support {
 

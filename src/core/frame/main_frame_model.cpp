@@ -1,8 +1,8 @@
-#include "frame/main_frame_model.h"
+#include "core/frame/main_frame_model.h"
 
-#include "app_version.h"
-#include "logging.h"
-#include "variables.h"
+#include "core/app_version.h"
+#include "core/logging.h"
+#include "core/state/variables.h"
 
 namespace main_frame {
 

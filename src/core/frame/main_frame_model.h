@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "layout/responsive_grid.h"
+#include "core/layout/responsive_grid.h"
 
 namespace main_frame {
 

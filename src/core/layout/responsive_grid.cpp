@@ -1,4 +1,4 @@
-#include "layout/responsive_grid.h"
+#include "core/layout/responsive_grid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "util/asset_store.h"
+#include "core/util/asset_store.h"
 
 #include <fstream>
 #include <sstream>

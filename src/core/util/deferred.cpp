@@ -1,4 +1,4 @@
-#include "util/deferred.h"
+#include "core/util/deferred.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "util/util.h"
+#include "core/util/util.h"
 
 #include <array>
 #include <utility>
 
-#include "util/asset_store.h"
+#include "core/util/asset_store.h"
 
 namespace util {
 

@@ -1,8 +1,8 @@
-#include "weapons/weapon.h"
+#include "core/weapons/weapon.h"
 
 #include <utility>
 
-#include "characters/wrapper_support.h"
+#include "core/characters/wrapper_support.h"
 
 Weapon::Weapon(WeaponEntity record, std::string_view urlPrefix, bool spoiler)
     : entity(std::move(record)), spoiler(spoiler) {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "weapons/weapon_entity.h"
+#include "core/weapons/weapon_entity.h"
 
 class Weapon {
   public:

@@ -1,4 +1,4 @@
-#include "weapons/weapon_entity.h"
+#include "core/weapons/weapon_entity.h"
 
 std::string WeaponRefinementJpUpgrade::toString() const {
     return toJson().dump();

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "generated/json/base/json_convert_content.h"
+#include "core/generated/json/base/json_convert_content.h"
 
 // Stats of one weapon level row. Percentages are fractions (0.108 for 10.8 %).
 struct WeaponLeveldata {

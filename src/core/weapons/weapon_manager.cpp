@@ -1,15 +1,15 @@
-#include "weapons/weapon_manager.h"
+#include "core/weapons/weapon_manager.h"
 
 #include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "characters/catalog_files.h"
-#include "characters/character.h"
-#include "generated/json/base/json_convert_content.h"
-#include "logging.h"
-#include "util/deferred.h"
+#include "core/catalog/catalog_files.h"
+#include "core/characters/character.h"
+#include "core/generated/json/base/json_convert_content.h"
+#include "core/logging.h"
+#include "core/util/deferred.h"
 
 namespace {
 

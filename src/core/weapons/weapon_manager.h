@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "calculator/weapon_type.h"
-#include "util/alias_table.h"
-#include "util/ordered_map.h"
-#include "weapons/weapon.h"
+#include "core/game/weapon_type.h"
+#include "core/util/alias_table.h"
+#include "core/util/ordered_map.h"
+#include "core/weapons/weapon.h"
 
 // Catalog weapons are shared and never change; a replaced entry leaves the old object alive for
 // whoever still holds it.

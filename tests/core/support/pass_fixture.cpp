@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "characters/character_manager.h"
-#include "logging.h"
-#include "weapons/weapon_manager.h"
+#include "core/characters/character_manager.h"
+#include "core/logging.h"
+#include "core/weapons/weapon_manager.h"
 
 namespace test_support {
 

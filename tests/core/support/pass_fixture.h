@@ -13,12 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "artifacts/artifact.h"
-#include "calculator/global_state.h"
-#include "characters/character.h"
-#include "util/asset_store.h"
-#include "variables.h"
-#include "weapons/weapon.h"
+#include "core/characters/character.h"
+#include "core/game/artifact.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/asset_store.h"
+#include "core/weapons/weapon.h"
 
 namespace test_support {
 

@@ -1,6 +1,6 @@
 // The buff update of the options panel's state, kept beside the controls that end with it.
-#include "calculator/global_state.h"
-#include "calculator/panel_states.h"
+#include "core/state/global_state.h"
+#include "core/state/panel_states.h"
 
 void BuffPanelState::changeBuff(const std::function<void()>& change) {
     change();

@@ -1,4 +1,4 @@
-#include "components/buff_panel/input_filters.h"
+#include "core/components/buff_panel/input_filters.h"
 
 #include <charconv>
 #include <cmath>

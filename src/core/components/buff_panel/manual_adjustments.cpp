@@ -1,10 +1,10 @@
-#include "components/buff_panel/manual_adjustments.h"
+#include "core/components/buff_panel/manual_adjustments.h"
 
 #include <cstdint>
 #include <string>
 
-#include "calculator/element_type.h"
-#include "calculator/panel_states.h"
+#include "core/game/element_type.h"
+#include "core/state/panel_states.h"
 
 namespace buff_panel {
 

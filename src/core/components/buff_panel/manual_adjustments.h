@@ -3,7 +3,7 @@
 // controllers of the options panel's state, so the tables are made for that state.
 #pragma once
 
-#include "components/buff_panel/option_control.h"
+#include "core/components/buff_panel/option_control.h"
 
 class BuffPanelState;
 

@@ -1,14 +1,14 @@
-#include "components/buff_panel/option_control.h"
+#include "core/components/buff_panel/option_control.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
-#include "calculator/global_state.h"
-#include "calculator/panel_states.h"
-#include "calculator/text_controller.h"
-#include "characters/character_manager.h"
-#include "components/buff_panel/input_filters.h"
+#include "core/characters/character_manager.h"
+#include "core/components/buff_panel/input_filters.h"
+#include "core/state/global_state.h"
+#include "core/state/panel_states.h"
+#include "core/state/text_controller.h"
 
 namespace buff_panel {
 

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "variables.h"
+#include "core/state/variables.h"
 
 class BuffPanelState;
 class GlobalState;

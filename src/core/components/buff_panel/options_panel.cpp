@@ -1,4 +1,4 @@
-#include "components/buff_panel/options_panel.h"
+#include "core/components/buff_panel/options_panel.h"
 
 namespace buff_panel {
 

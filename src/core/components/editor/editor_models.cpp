@@ -1,16 +1,16 @@
-#include "components/editor/editor_models.h"
+#include "core/components/editor/editor_models.h"
 
 #include <algorithm>
 
-#include "buildcalc.h"
-#include "calculator/constant_tables.h"
-#include "calculator/global_state.h"
-#include "calculator/helper.h"
-#include "calculator/record_writer.h"
-#include "calculator/weapon_type.h"
-#include "characters/character_manager.h"
-#include "util/number_text.h"
-#include "weapons/weapon_manager.h"
+#include "core/characters/character_manager.h"
+#include "core/formula/helper.h"
+#include "core/game/constant_tables.h"
+#include "core/game/weapon_type.h"
+#include "core/pass/buildcalc.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/util/number_text.h"
+#include "core/weapons/weapon_manager.h"
 
 namespace editor {
 

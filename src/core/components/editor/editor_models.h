@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "artifacts/artifact.h"
-#include "calculator/element_type.h"
-#include "components/editor/slider_stops.h"
+#include "core/components/editor/slider_stops.h"
+#include "core/game/artifact.h"
+#include "core/game/element_type.h"
 
 class GlobalState;
 

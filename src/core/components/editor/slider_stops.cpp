@@ -1,4 +1,4 @@
-#include "components/editor/slider_stops.h"
+#include "core/components/editor/slider_stops.h"
 
 #include <algorithm>
 #include <cmath>

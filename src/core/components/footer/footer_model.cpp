@@ -1,10 +1,10 @@
-#include "components/footer/footer_model.h"
+#include "core/components/footer/footer_model.h"
 
 #include <exception>
 
-#include "calculator/panel_states.h"
-#include "components/build_record_reader.h"
-#include "variables.h"
+#include "core/record/build_record_reader.h"
+#include "core/state/panel_states.h"
+#include "core/state/variables.h"
 
 namespace footer {
 

@@ -1,13 +1,13 @@
-#include "components/home/home_start.h"
+#include "core/components/home/home_start.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <utility>
 
-#include "app_version.h"
-#include "components/showcase_mapping.h"
-#include "variables.h"
+#include "core/app_version.h"
+#include "core/components/import/showcase_mapping.h"
+#include "core/state/variables.h"
 
 namespace home {
 

@@ -1,8 +1,8 @@
-#include "components/side_panel/side_panel_model.h"
+#include "core/components/side_panel/side_panel_model.h"
 
-#include "buildcalc.h"
-#include "calculator/global_state.h"
-#include "variables.h"
+#include "core/pass/buildcalc.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 
 namespace side_panel {
 

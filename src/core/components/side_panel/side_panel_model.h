@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "characters/character_manager.h"
+#include "core/characters/character_manager.h"
 
 class GlobalState;
 

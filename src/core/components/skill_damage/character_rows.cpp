@@ -1,4 +1,4 @@
-#include "components/skill_damage/character_rows.h"
+#include "core/components/skill_damage/character_rows.h"
 
 namespace skill_damage {
 

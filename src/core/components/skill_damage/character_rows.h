@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "components/skill_damage/row_model.h"
+#include "core/components/skill_damage/row_model.h"
 
 namespace skill_damage {
 

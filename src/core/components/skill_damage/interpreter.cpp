@@ -1,10 +1,10 @@
-#include "components/skill_damage/interpreter.h"
+#include "core/components/skill_damage/interpreter.h"
 
 #include <cmath>
 
-#include "calculator/global_state.h"
-#include "util/number_text.h"
-#include "variables.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/number_text.h"
 
 namespace skill_damage {
 

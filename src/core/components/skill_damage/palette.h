@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "calculator/element_type.h"
+#include "core/game/element_type.h"
 
 namespace skill_damage {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <tuple>
 
-#include "components/skill_damage/character_rows.h"
-#include "variables.h"
+#include "core/components/skill_damage/character_rows.h"
+#include "core/state/variables.h"
 
 namespace skill_damage {
 

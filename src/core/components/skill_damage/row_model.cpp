@@ -1,7 +1,7 @@
-#include "components/skill_damage/row_model.h"
+#include "core/components/skill_damage/row_model.h"
 
-#include "calculator/global_state.h"
-#include "variables.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 
 namespace skill_damage {
 

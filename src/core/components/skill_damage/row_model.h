@@ -15,8 +15,8 @@
 #include <variant>
 #include <vector>
 
-#include "calculator/damage_formula.h"
-#include "components/skill_damage/palette.h"
+#include "core/components/skill_damage/palette.h"
+#include "core/formula/damage_formula.h"
 
 class GlobalState;
 struct Variables;

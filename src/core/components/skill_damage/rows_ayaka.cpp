@@ -1,7 +1,7 @@
 // Kamisato Ayaka ("10000002"): attacks that turn cryo under her infusion (never with variants),
 // and the skill and burst hits with Melt variants.
-#include "components/skill_damage/character_rows.h"
-#include "variables.h"
+#include "core/components/skill_damage/character_rows.h"
+#include "core/state/variables.h"
 
 namespace skill_damage {
 

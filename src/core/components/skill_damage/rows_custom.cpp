@@ -1,8 +1,8 @@
 // The custom character ("diy"): one tile per attack type, its multiplier typed in by the user,
 // showing the hit in every element with the Vaporize and Melt variants of the cryo, pyro and
 // hydro hits right after their rows.
-#include "components/skill_damage/character_rows.h"
-#include "variables.h"
+#include "core/components/skill_damage/character_rows.h"
+#include "core/state/variables.h"
 
 namespace skill_damage {
 

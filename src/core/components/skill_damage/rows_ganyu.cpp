@@ -1,7 +1,7 @@
 // Ganyu ("10000037"): charged shots and their Frostflake hits, the skill construct's HP line and
 // hit, and the burst's ice shards. Every cryo hit has a Melt variant.
-#include "components/skill_damage/character_rows.h"
-#include "variables.h"
+#include "core/components/skill_damage/character_rows.h"
+#include "core/state/variables.h"
 
 namespace skill_damage {
 

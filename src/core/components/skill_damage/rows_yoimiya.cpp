@@ -1,7 +1,7 @@
 // Yoimiya ("10000049"): her attacks, the Teika Fire Dance string whose hits turn pyro and scale
 // with the skill's factor, and the two burst hits with Vaporize and Melt variants.
-#include "components/skill_damage/character_rows.h"
-#include "variables.h"
+#include "core/components/skill_damage/character_rows.h"
+#include "core/state/variables.h"
 
 namespace skill_damage {
 

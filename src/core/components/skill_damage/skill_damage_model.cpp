@@ -1,11 +1,11 @@
-#include "components/skill_damage/skill_damage_model.h"
+#include "core/components/skill_damage/skill_damage_model.h"
 
 #include <algorithm>
 #include <set>
 
-#include "components/skill_damage/character_rows.h"
-#include "components/skill_damage/interpreter.h"
-#include "variables.h"
+#include "core/components/skill_damage/character_rows.h"
+#include "core/components/skill_damage/interpreter.h"
+#include "core/state/variables.h"
 
 namespace skill_damage {
 

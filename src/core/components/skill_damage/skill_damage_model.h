@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/skill_damage/row_model.h"
+#include "core/components/skill_damage/row_model.h"
 
 namespace skill_damage {
 

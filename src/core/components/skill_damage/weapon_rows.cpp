@@ -2,9 +2,9 @@
 // stored for the hit, in grey, labelled with the passive's percentage at the refinement.
 #include <cstdint>
 
-#include "calculator/global_state.h"
-#include "components/skill_damage/character_rows.h"
-#include "variables.h"
+#include "core/components/skill_damage/character_rows.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 
 namespace skill_damage {
 

@@ -1,5 +1,5 @@
 // Readers and writers of the character records: one key table per class, in JSON order.
-#include "characters/character_entity.h"
+#include "core/characters/character_entity.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Readers and writers of the weapon records: one key table per class, in JSON order.
-#include "weapons/weapon_entity.h"
+#include "core/weapons/weapon_entity.h"
 
 namespace {
 

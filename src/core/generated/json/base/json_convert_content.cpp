@@ -1,4 +1,4 @@
-#include "generated/json/base/json_convert_content.h"
+#include "core/generated/json/base/json_convert_content.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <limits>
 #include <regex>
 
-#include "characters/character_entity.h"
-#include "logging.h"
-#include "util/number_text.h"
-#include "weapons/weapon_entity.h"
+#include "core/characters/character_entity.h"
+#include "core/logging.h"
+#include "core/util/number_text.h"
+#include "core/weapons/weapon_entity.h"
 
 NotInitializedError::NotInitializedError(std::string_view field)
     : std::logic_error("Field '" + std::string(field) + "' has not been initialized."),

@@ -1,0 +1,339 @@
+#include "app/dialogs/import_dialog.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/l10n/localization.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/http_client.h"
+#include "app/platform/in_app_review.h"
+#include "app/platform/platform.h"
+#include "app/platform/preferences.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/image_component.h"
+#include "app/widgets/snack_bar.h"
+#include "core/characters/character_manager.h"
+#include "core/components/import/showcase_mapping.h"
+#include "core/logging.h"
+
+namespace {
+
+constexpr char kUidKey[] = "uid";
+constexpr char kLastReviewKey[] = "last_review_date";
+const QColor kLoadingBlue(0x21, 0x96, 0xf3);
+const QColor kErrorRed(0xf4, 0x43, 0x36);
+
+std::unique_ptr<import_uid::ImportSession>& sessionSlot() {
+    static auto session = std::make_unique<import_uid::ImportSession>();
+    return session;
+}
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// One character card: the character's picture on a rounded raised square.
+class CharacterCard : public QToolButton {
+  public:
+    CharacterCard(const QString& imagePath, QWidget* parent) : QToolButton(parent) {
+        setFixedSize(100, 100);
+        setCursor(Qt::PointingHandCursor);
+        setAutoRaise(true);
+        setStyleSheet(
+            QStringLiteral("QToolButton { border-radius: 10px; background: white; }"
+                           "QToolButton:pressed { background: #b3e5fc; }"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(4, 4, 4, 4);
+        if (!imagePath.isEmpty()) {
+            CoverImage* image = ui::getImageComponent(imagePath, this);
+            image->setAttribute(Qt::WA_TransparentForMouseEvents);
+            layout->addWidget(image);
+        }
+    }
+};
+
+}  // namespace
+
+import_uid::LocalDateTime currentLocalDateTime() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const std::chrono::year_month_day day{std::chrono::year(date.year()),
+                                          std::chrono::month(unsigned(date.month())),
+                                          std::chrono::day(unsigned(date.day()))};
+    return {std::chrono::sys_days(day),
+            std::chrono::milliseconds(now.time().msecsSinceStartOfDay())};
+}
+
+bool runReviewPrompt(const import_uid::LocalDateTime& now) {
+    Preferences& store = preferences();
+    std::optional<std::string> stored;
+    if (const auto text = store.getString(QString::fromLatin1(kLastReviewKey))) {
+        stored = text->toStdString();
+    }
+    InAppReview& review = inAppReview();
+    if (!review.isAvailable()) return false;
+    if (!import_uid::reviewDue(stored, now)) return false;
+    review.requestReview();
+    // A failed store only means the prompt may come again sooner; nothing to tell the user.
+    store.setString(QString::fromLatin1(kLastReviewKey),
+                    fromStd(import_uid::formatLocalDateTime(now)));
+    return true;
+}
+
+import_uid::ImportSession& ImportDialog::session() {
+    return *sessionSlot();
+}
+
+void ImportDialog::resetSessionForTests() {
+    sessionSlot() = std::make_unique<import_uid::ImportSession>();
+}
+
+ImportDialog* ImportDialog::open(QWidget* parent) {
+    auto* dialog = new ImportDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->show();
+    return dialog;
+}
+
+ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
+    : QDialog(parent), services_(std::move(services)) {
+    if (!services_.schedule) {
+        services_.schedule = [](std::chrono::milliseconds delay, std::function<void()> task) {
+            // The prompt outlives the dialog, so the application carries the timer.
+            QTimer::singleShot(delay, qApp, std::move(task));
+        };
+    }
+    if (!services_.now) services_.now = currentLocalDateTime;
+    if (!services_.makeTicker) {
+        services_.makeTicker = [] { return std::make_unique<TimerCountdownTicker>(); };
+    }
+
+    setWindowTitle(l10n::t("Import from uid"));
+    setStyleSheet(QStringLiteral("ImportDialog { background: white; }"));
+    auto* column = new QVBoxLayout(this);
+
+    auto* title = new QLabel(l10n::t("Import from uid"), this);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(20);
+    title->setFont(titleFont);
+    column->addWidget(title);
+
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->addWidget(new QLabel(l10n::t("UID:"), this));
+    uidField_ = new QLineEdit(this);
+    uidField_->setObjectName(QStringLiteral("uidField"));
+    uidField_->setFixedSize(100, 50);
+    uidField_->setMaxLength(kMaxUidDigits);
+    // Digits only: the text becomes part of the request address.
+    uidField_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kMaxUidDigits)), uidField_));
+    uidField_->setInputMethodHints(Qt::ImhDigitsOnly);
+    QFont fieldFont = uidField_->font();
+    fieldFont.setPixelSize(15);
+    uidField_->setFont(fieldFont);
+    std::optional<std::string> stored;
+    if (const auto text = preferences().getString(QString::fromLatin1(kUidKey))) {
+        stored = text->toStdString();
+    }
+    uidField_->setText(fromStd(session().uidForOpening(stored)));
+    connect(uidField_, &QLineEdit::textChanged, this,
+            [](const QString& text) { session().setPendingUid(text.toStdString()); });
+    fieldRow->addWidget(uidField_);
+    fieldRow->addStretch();
+    column->addLayout(fieldRow);
+
+    button_ = new ArgonTimerButton(
+        l10n::t("import"), theme::primary(palette()),
+        [this](ArgonTimerButton&, ArgonTimerButton::State) { requestShowcase(); },
+        services_.makeTicker(), this);
+    column->addWidget(button_);
+
+    cardScroll_ = new QScrollArea(this);
+    cardScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cardScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cardScroll_->setFixedHeight(100 + 24);
+    cardScroll_->setWidgetResizable(true);
+    cardScroll_->setFrameShape(QFrame::NoFrame);
+    cardRow_ = new QWidget(cardScroll_);
+    cardLayout_ = new QHBoxLayout(cardRow_);
+    cardLayout_->setContentsMargins(0, 0, 0, 0);
+    cardScroll_->setWidget(cardRow_);
+    column->addWidget(cardScroll_);
+
+    auto* note = new QLabel(
+        l10n::t("Uid begins with 2 or 5 are not supported.\r\nPlease make sure you have made your "
+                "profiles public in the game.\r\nOnly characters fully equiped and support by this "
+                "app will be shown.\r\nOnly characters and artifacts mainsstat and substats will "
+                "be set.\r\n"),
+        this);
+    note->setWordWrap(true);
+    column->addWidget(note);
+
+    hint_ = new QLabel(l10n::t("Click the character icon to set the stats"), this);
+    QFont hintFont = hint_->font();
+    hintFont.setPixelSize(15);
+    hint_->setFont(hintFont);
+    hint_->setStyleSheet(
+        QStringLiteral("color: %1;").arg(palette().color(QPalette::BrightText).name()));
+    column->addWidget(hint_);
+
+    notes_ = new QLabel(this);
+    notes_->setObjectName(QStringLiteral("importNotes"));
+    notes_->setWordWrap(true);
+    notes_->setStyleSheet(QStringLiteral("color: #b00020;"));
+    column->addWidget(notes_);
+
+    auto* serviceBar = new QLabel(l10n::t("Player showcase service"), this);
+    serviceBar->setFixedHeight(50);
+    serviceBar->setAlignment(Qt::AlignCenter);
+    serviceBar->setStyleSheet(
+        QStringLiteral("background: %1; color: %2;")
+            .arg(theme::primary(palette()).name(), theme::onPrimary(palette()).name()));
+    column->addWidget(serviceBar);
+
+    rebuildCards();
+    showNotes({});
+}
+
+ImportDialog::~ImportDialog() = default;
+
+QList<QAbstractButton*> ImportDialog::cards() const {
+    return cardRow_->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ImportDialog::requestShowcase() {
+    const std::string uid = session().pendingUid();
+    const std::optional<std::string> path = import_uid::showcaseRequestPath(uid);
+    SnackBarHost* snackBars = SnackBarHost::of(this);
+    if (!path) {
+        snackBars->showSnackBar(SnackBarContent::untilDismissed(
+            l10n::t("Please enter a UID of 1 to 10 digits"), kErrorRed));
+        return;
+    }
+    // A tap while counting sends again without restarting the countdown.
+    if (button_->state() == ArgonTimerButton::State::idle) {
+        button_->startTimer(import_uid::kRequestCountdownSeconds);
+    }
+    preferences().setString(QString::fromLatin1(kUidKey), fromStd(uid));
+    snackBars->showSnackBar(SnackBarContent::untilDismissed(l10n::t("Loading....."), kLoadingBlue));
+
+    const QUrl url(appSettings().showcaseServer + fromStd(*path));
+    const HttpHeaders headers{
+        {QStringLiteral("user-agent"),
+         fromStd(import_uid::showcaseUserAgent(platformName(currentPlatform()).toStdString()))}};
+    // The client's deadline guarantees an answer, so the loading bar is always replaced.
+    httpClient().get(
+        url, headers,
+        [this](const HttpReply& reply) { onReply(reply.status, reply.body, reply.error); }, this);
+}
+
+void ImportDialog::onReply(int status, const QString& body, const QString& error) {
+    SnackBarHost::of(this)->hideCurrent();
+    button_->stopTimer();
+    const import_uid::ReplyOutcome outcome =
+        session().takeReply(status, body.toStdString(), error.toStdString());
+    switch (outcome.kind) {
+        case import_uid::ReplyOutcome::Kind::listed: {
+            const auto& reply = *session().reply();
+            const auto list = reply.find("avatarInfoList");
+            logging::logger().debug(list == reply.end() ? std::string("null") : list->dump());
+            rebuildCards();
+            showNotes(session().characters().notes);
+            break;
+        }
+        case import_uid::ReplyOutcome::Kind::httpError:
+            refresh();
+            showError(l10n::t("Failed to get ") + QString::number(outcome.status));
+            break;
+        case import_uid::ReplyOutcome::Kind::noReply:
+            showError(l10n::t("Could not reach the showcase service: ") + fromStd(outcome.detail));
+            break;
+        case import_uid::ReplyOutcome::Kind::malformed:
+            showError(l10n::t("The showcase reply could not be read: ") + fromStd(outcome.detail));
+            break;
+    }
+    if (outcome.askReview) {
+        auto now = services_.now;
+        services_.schedule(
+            std::chrono::duration_cast<std::chrono::milliseconds>(import_uid::kReviewDelay),
+            [now] { runReviewPrompt(now()); });
+    }
+}
+
+void ImportDialog::importCard(int index) {
+    const auto& characters = session().characters().characters;
+    if (!session().reply() || index < 0 || std::size_t(index) >= characters.size()) return;
+    const showcase::ShowcaseCharacter card = characters[std::size_t(index)];
+    QPointer<ImportDialog> self(this);
+    const auto onCurrent = [self](const showcase::ImportedCharacter& imported) {
+        theme::ThemeSwitcher::instance().setTheme(imported.order);
+        if (!imported.needsRecordLoad) return;
+        // The record is read on a later turn of the event loop; the import does not wait for it
+        // and the calculation is not run again when it arrives.
+        CharacterPtr character = imported.character;
+        QTimer::singleShot(0, qApp, [self, character] {
+            try {
+                CharacterManager::loadFromRemote(character);
+            } catch (const std::exception& e) {
+                logging::logger().error(std::string("load character record failed: ") + e.what());
+            }
+            if (self) self->refresh();
+        });
+    };
+    try {
+        const showcase::ImportOutcome outcome =
+            showcase::importEntry(*session().reply(), card.position, onCurrent);
+        showNotes(outcome.notes);
+    } catch (const showcase::ShowcaseFormatError& e) {
+        showError(l10n::t("The showcase reply could not be read: ") + QString::fromUtf8(e.what()));
+    } catch (const UnknownCharacterError& e) {
+        showError(l10n::t("This character is not known to this app: ") + fromStd(e.key()));
+    }
+    refresh();
+}
+
+void ImportDialog::rebuildCards() {
+    for (QAbstractButton* card : cards()) delete card;
+    const auto& characters = session().characters().characters;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        QString image;
+        if (const CharacterPtr character =
+                CharacterManager::findCharacter(characters[i].imageCharacterId)) {
+            if (character->entity.imageurl.has()) image = fromStd(character->entity.imageurl.get());
+        }
+        auto* card = new CharacterCard(image, cardRow_);
+        card->setObjectName(QStringLiteral("card_") + fromStd(characters[i].avatarId));
+        connect(card, &QAbstractButton::clicked, this, [this, i] { importCard(int(i)); });
+        cardLayout_->insertWidget(int(i), card);
+    }
+    if (cardLayout_->count() == int(characters.size())) cardLayout_->addStretch();
+    refresh();
+}
+
+void ImportDialog::showNotes(const std::vector<std::string>& notes) {
+    QStringList lines;
+    for (const std::string& note : notes) lines << fromStd(note);
+    notes_->setText(lines.isEmpty() ? QString()
+                                    : l10n::t("Not imported:") + QStringLiteral("\n") +
+                                          lines.join(QStringLiteral("\n")));
+    notes_->setVisible(!lines.isEmpty());
+}
+
+void ImportDialog::showError(const QString& text) {
+    SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(text, kErrorRed));
+}
+
+void ImportDialog::refresh() {
+    hint_->setVisible(session().showsHint());
+    update();
+}

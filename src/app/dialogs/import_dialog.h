@@ -1,0 +1,86 @@
+// The import-by-UID dialog: a UID field, the countdown import button that requests the player's
+// public showcase, one card per showcase character that imports it into the build, and the
+// store's review prompt after a successful request.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "app/widgets/argon_timer_button.h"
+#include "core/components/import/import_uid.h"
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QWidget;
+
+// The clocks and timers the dialog depends on; empty members take the real ones.
+struct ImportDialogServices {
+    // Runs `task` after `delay` on the UI thread, also after the dialog has closed.
+    std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> schedule;
+    // The current local date and time.
+    std::function<import_uid::LocalDateTime()> now;
+    // The beat of the import button's countdown.
+    std::function<std::unique_ptr<CountdownTicker>()> makeTicker;
+};
+
+// The current local date and time from the system clock.
+import_uid::LocalDateTime currentLocalDateTime();
+
+// The review prompt: when the store's review service is available and the stored
+// "last_review_date" is a whole year of days before `now`, asks for a review and stores `now`.
+// Returns whether a review was requested.
+bool runReviewPrompt(const import_uid::LocalDateTime& now);
+
+class ImportDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // The UID field accepts this many digits at most.
+    static constexpr int kMaxUidDigits = 10;
+
+    explicit ImportDialog(QWidget* parent = nullptr, ImportDialogServices services = {});
+    ~ImportDialog() override;
+
+    // The state the dialog shows, kept between openings: the pending UID, the last reply and its
+    // cards.
+    static import_uid::ImportSession& session();
+    // Forgets the kept state (tests).
+    static void resetSessionForTests();
+
+    // Opens a modal dialog over `parent` that deletes itself when closed.
+    static ImportDialog* open(QWidget* parent);
+
+    QLineEdit* uidField() const { return uidField_; }
+    ArgonTimerButton* importButton() const { return button_; }
+    // The cards of the current showcase, in reply order.
+    QList<QAbstractButton*> cards() const;
+    QLabel* hintLabel() const { return hint_; }
+    // What the last import or listing left out, one line each; hidden when nothing was.
+    QLabel* notesLabel() const { return notes_; }
+
+    // The import button's action: stores the UID, requests the showcase and shows the result.
+    void requestShowcase();
+    // Imports the showcase character of card `index` into the build.
+    void importCard(int index);
+
+  private:
+    void onReply(int status, const QString& body, const QString& error);
+    void rebuildCards();
+    void showNotes(const std::vector<std::string>& notes);
+    void showError(const QString& text);
+    // Redraws what depends on the kept state (after a background record load, for one).
+    void refresh();
+
+    ImportDialogServices services_;
+    QLineEdit* uidField_;
+    ArgonTimerButton* button_;
+    QScrollArea* cardScroll_;
+    QWidget* cardRow_;
+    QHBoxLayout* cardLayout_;
+    QLabel* hint_;
+    QLabel* notes_;
+};

@@ -1,0 +1,243 @@
+#include "app/pages/home_page.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QTimer>
+#include <QUrl>
+#include "app/widgets/page_stack.h"
+
+#include "app/l10n/localization.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/deep_links.h"
+#include "app/platform/http_client.h"
+#include "app/platform/platform.h"
+#include "app/platform/preferences.h"
+#include "app/widgets/snack_bar.h"
+#include "core/characters/character_manager.h"
+#include "core/logging.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/weapons/weapon_manager.h"
+
+namespace {
+
+// The event loop's timers, owned by the home page so none outlives it.
+class EventLoopTimers : public home::Timers {
+  public:
+    explicit EventLoopTimers(QObject* owner) : owner_(owner) {}
+
+    void singleShot(home::Millis delay, std::function<void()> task) override {
+        QTimer::singleShot(delay, owner_, std::move(task));
+    }
+    void every(home::Millis period, std::function<void()> task) override {
+        auto* timer = new QTimer(owner_);
+        timer->setInterval(period);
+        QObject::connect(timer, &QTimer::timeout, owner_, std::move(task));
+        timer->start();
+    }
+
+  private:
+    QObject* owner_;
+};
+
+const QString kSavedStateKey = QString::fromLatin1(home::kSavedStateKey);
+
+// Shown once when a saved build could not be restored and is kept.
+constexpr char kRestoreFailedText[] = "The saved build could not be restored";
+
+}  // namespace
+
+HomePage::HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Timers> timers,
+                   home::AutosaveSchedule schedule)
+    : QObject(window),
+      window_(window),
+      pages_(pages),
+      timers_(std::move(timers)),
+      schedule_(schedule) {
+    if (!timers_) timers_ = std::make_unique<EventLoopTimers>(this);
+}
+
+HomePage::~HomePage() {
+    if (listener_ != 0) GlobalState::instance().removeListener(listener_);
+}
+
+void HomePage::start() {
+    if (std::exchange(started_, true)) return;
+    // A change the restore did not make is the user's: from then on the build on screen is the
+    // one to keep, even over a saved build that could not be restored.
+    listener_ = GlobalState::instance().addListener([this] {
+        if (!restoring_) guard_.buildChanged();
+    });
+    fetchServerVersion();
+    initDeepLinks();
+    // The options panel registers its key when it is built; the restore waits for that turn.
+    QTimer::singleShot(0, this, [this] { restoreSavedState(); });
+    countUsage();
+    home::startAutosave(*timers_, schedule_, [this] { autosave(); });
+}
+
+void HomePage::fetchServerVersion() {
+    const QString base = appSettings().contentServer;
+    httpClient().get(
+        QUrl(base + QStringLiteral("/api/version")), {},
+        [this](const HttpReply& reply) { onVersionReply(reply); }, this);
+    // The server's own spelling of the path.
+    httpClient().get(
+        QUrl(base + QStringLiteral("/api/notificaiton")), {},
+        [this](const HttpReply& reply) { onNotificationReply(reply); }, this);
+}
+
+void HomePage::onVersionReply(const HttpReply& reply) {
+    if (reply.status == 0) {
+        logging::logger().info("version request failed: " + reply.error.toStdString());
+        return;
+    }
+    const home::VersionCheck check = home::checkVersion(reply.status, reply.body.toStdString());
+    if (check.ok) logging::logger().info("server version: " + check.serverVersion);
+    if (!check.problem.empty()) logging::logger().info("version check: " + check.problem);
+    if (!check.ok) return;
+    home::applyVersion(check, variables);
+    emit serverInfoChanged();
+}
+
+void HomePage::onNotificationReply(const HttpReply& reply) {
+    if (reply.status == 0) {
+        logging::logger().info("notification request failed: " + reply.error.toStdString());
+        return;
+    }
+    const auto language = home::noticeLanguageFor(l10n::t("Star").toStdString());
+    if (!language) return;
+    const auto notices = home::pickNotices(reply.body.toStdString(), *language);
+    if (!notices) {
+        logging::logger().info("notification reply has no notices for the display language");
+        return;
+    }
+    logging::logger().info("notice: " + notices->headline);
+    home::applyNotices(*notices, variables);
+    emit serverInfoChanged();
+}
+
+void HomePage::initDeepLinks() {
+    if (currentPlatform() != Platform::ios) return;
+    DeepLinkSource& source = deepLinkSource();
+    if (const auto link = source.initialLink()) handleLink(*link);
+    connect(&source, &DeepLinkSource::linkReceived, this, &HomePage::handleLink);
+    connect(&source, &DeepLinkSource::linkError, this, [](const QString& error) {
+        logging::logger().error("got err: " + error.toStdString());
+    });
+}
+
+void HomePage::handleLink(const QString& link) {
+    if (link.isEmpty()) return;
+    logging::logger().info("handle link: " + link.toLower().toStdString());
+    const home::DeepLink parsed = home::parseDeepLink(link.toStdString());
+    switch (parsed.action) {
+        case home::DeepLink::Action::openWidgetPage:
+            closePagesAboveHome();
+            emit widgetPageRequested();
+            return;
+        case home::DeepLink::Action::importUid:
+            pendingUid_ = QString::fromStdString(parsed.uid);
+            closePagesAboveHome();
+            emit importRequested(pendingUid_);
+            return;
+        case home::DeepLink::Action::none:
+            logging::logger().debug("no link handler valid");
+            return;
+    }
+}
+
+void HomePage::closePagesAboveHome() {
+    if (window_) {
+        for (QDialog* dialog : window_->findChildren<QDialog*>()) {
+            if (dialog->isVisible()) dialog->reject();
+        }
+    }
+    if (pages_) pages_->popToHome();
+}
+
+bool HomePage::restoreSavedState() {
+    const auto stored = preferences().getString(kSavedStateKey);
+    const home::RestorePlan plan = home::planRestore(
+        stored ? std::optional<std::string>(stored->toStdString()) : std::nullopt);
+    GlobalState& build = GlobalState::instance();
+    restoring_ = true;
+    struct EndRestore {
+        bool& flag;
+        ~EndRestore() { flag = false; }
+    } endRestore{restoring_};
+    switch (plan.kind) {
+        case home::RestorePlan::Kind::defaults:
+            try {
+                const CharacterPtr character = CharacterManager::loadFromRemote(
+                    CharacterManager::getCharacter(build.currentCharacter()));
+                WeaponManager::loadFromRemote(WeaponManager::getWeapon(character->defaultWeaponId));
+                build.setCurrentCharacter(character->entity.id.get());
+            } catch (const std::exception& error) {
+                // Nothing saved is at stake; the catalog load already logged the file fault.
+                logging::logger().error(std::string("loading the default build failed: ") +
+                                        error.what());
+            }
+            return true;
+        case home::RestorePlan::Kind::broken:
+            restoreFailed(plan.problem);
+            return false;
+        case home::RestorePlan::Kind::saved:
+            break;
+    }
+    logging::logger().debug("restoring saved build: " + stored->toStdString());
+    try {
+        const CharacterPtr character =
+            CharacterManager::loadFromRemote(CharacterManager::getCharacter(plan.character));
+        const WeaponPtr weapon =
+            WeaponManager::loadFromRemote(WeaponManager::getWeapon(plan.weapon));
+        build.setCurrentCharacter(character->entity.id.get());
+        build.setWeaponSelect(weapon->entity.id.get());
+        BuffPanelState* panel = global_state::buffPanelKey().currentState();
+        if (panel == nullptr) {
+            restoreFailed("the options panel is not built yet");
+            return false;
+        }
+        panel->setBuild(plan.record);
+    } catch (const std::exception& error) {
+        restoreFailed(error.what());
+        return false;
+    }
+    guard_.restoreSucceeded();
+    logging::logger().info("restored saved build");
+    return true;
+}
+
+void HomePage::restoreFailed(const std::string& problem) {
+    logging::logger().error("saved build not restored, keeping it: " + problem);
+    if (!guard_.restoreFailed() || !window_) return;
+    SnackBarHost::of(window_)->showSnackBar(
+        SnackBarContent::untilDismissed(l10n::t(kRestoreFailedText), QColor(Qt::red)));
+}
+
+void HomePage::countUsage() {
+    const QString address = hitCounterAddress(appSettings(), currentPlatform());
+    if (address.isEmpty()) return;
+    httpClient().get(
+        QUrl(address), {},
+        [](const HttpReply& reply) {
+            if (reply.status == 0) return;
+            logging::logger().info("counter: " + reply.body.toStdString());
+        },
+        this);
+}
+
+void HomePage::autosave() {
+    if (!guard_.mayWrite()) {
+        logging::logger().debug("autosave skipped: keeping the saved build not yet restored");
+        return;
+    }
+    const QString text = QString::fromStdString(helper::exportdata().dump());
+    // The store replaces the whole file in one step, so a failed write leaves the last value.
+    if (!preferences().setString(kSavedStateKey, text)) {
+        logging::logger().error("autosave failed: \"savedstate\" keeps its previous build");
+        return;
+    }
+    logging::logger().debug("saved");
+}

@@ -1,0 +1,73 @@
+// The home page's start tasks: the server version and notices, the deep-link listener (iOS),
+// the restore of the saved build, the usage counter and the autosave.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "core/components/home/home_start.h"
+#include "core/state/change_notifier.h"
+
+class PageStack;
+struct HttpReply;
+
+class HomePage : public QObject {
+    Q_OBJECT
+  public:
+    // `window` carries the snack bars; `pages` (may be null) is the page stack whose bottom page
+    // is the home page. Without `timers` the event loop's timers are used.
+    HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Timers> timers = {},
+             home::AutosaveSchedule schedule = {});
+    ~HomePage() override;
+
+    // Starts every start task without waiting for any: the version and notices fetch, the link
+    // listener (iOS only), the restore (on the next event-loop turn, once the panels exist), one
+    // usage-counter request and the autosave. Runs once; later calls do nothing.
+    void start();
+
+    // Requests the server version and the notices; each reply is handled on its own.
+    void fetchServerVersion();
+    // On iOS: handles the start link, then every link received later.
+    void initDeepLinks();
+    // Restores the saved build (or loads the default character's records when none is saved).
+    // Returns false when a saved build could not be restored; its text is then kept.
+    bool restoreSavedState();
+    // Sends the usage-counter request of the running platform; the reply is only logged.
+    void countUsage();
+    // One autosave tick: writes the build record under "savedstate" unless a saved build that
+    // could not be restored must be kept.
+    void autosave();
+    // Acts on one deep link.
+    void handleLink(const QString& link);
+
+    // The UID of the last import link, for the import dialog's field.
+    const QString& pendingUid() const { return pendingUid_; }
+    const home::SavedBuildGuard& savedBuildGuard() const { return guard_; }
+
+  signals:
+    // The version or the notices changed; the drawer shows them when next built.
+    void serverInfoChanged();
+    // A link asked for the widget settings page; the pages above home are already closed.
+    void widgetPageRequested();
+    // A link asked for the import dialog with `uid`; the pages above home are already closed.
+    void importRequested(const QString& uid);
+
+  private:
+    void onVersionReply(const HttpReply& reply);
+    void onNotificationReply(const HttpReply& reply);
+    void restoreFailed(const std::string& problem);
+    void closePagesAboveHome();
+
+    QPointer<QWidget> window_;
+    QPointer<PageStack> pages_;
+    std::unique_ptr<home::Timers> timers_;
+    home::AutosaveSchedule schedule_;
+    home::SavedBuildGuard guard_;
+    ChangeNotifier::ListenerId listener_ = 0;
+    bool started_ = false;
+    // True while the restore itself changes the build, so its notifications are no user change.
+    bool restoring_ = false;
+    QString pendingUid_;
+};

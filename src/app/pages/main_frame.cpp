@@ -1,0 +1,349 @@
+#include "app/pages/main_frame.h"
+
+#include <QEvent>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "app/gestures/custom_gesture_detector.h"
+#include "app/l10n/localization.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/app_bar.h"
+#include "app/widgets/drawer.h"
+#include "app/widgets/panel_slot.h"
+#include "app/widgets/responsive_grid.h"
+#include "app/widgets/snack_bar.h"
+#include "core/characters/character_manager.h"
+#include "core/components/skill_damage/skill_damage_model.h"
+#include "core/frame/main_frame_model.h"
+#include "core/state/global_state.h"
+
+namespace {
+
+constexpr int kVersionBoxWidth = 120;
+constexpr int kVersionBoxHeight = 30;
+constexpr int kTitleGap = 10;
+// The red of the material palette, for the snack bar that confirms the mode.
+const QColor kRed(0xF4, 0x43, 0x36);
+
+// Where each slot sits and what stands in it until its panel arrives: the caption key and the
+// placeholder's natural height (0 where the frame fixes the height).
+struct SlotInfo {
+    const char* name;
+    const char* captionKey;
+    int placeholderHeight;
+};
+constexpr std::array<SlotInfo, kMainFrameSlotCount> kSlots{{
+    {"characterBasic", l10n::key("Character"), 0},
+    {"weaponPanel", l10n::key("Weapon"), 260},
+    {"artifactPanel", l10n::key("Artifacts"), 420},
+    {"attributePanel", l10n::key("Attributes"), 0},
+    {"skillDamage", l10n::key("Damage"), 0},
+    {"footer", l10n::key("Share, Paste & Save"), 120},
+    {"drawer", l10n::key("Menu"), 0},
+    {"floatingAction", nullptr, 0},
+}};
+
+std::size_t indexOf(MainFrameSlot slot) {
+    return static_cast<std::size_t>(slot);
+}
+
+QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal) {
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+void rebuildIfAble(QWidget* panel) {
+    if (!panel) return;
+    const QMetaObject* meta = panel->metaObject();
+    if (meta->indexOfMethod("rebuild()") >= 0) QMetaObject::invokeMethod(panel, "rebuild");
+}
+
+}  // namespace
+
+// The app bar's title row: the application's title, a gap and the white version box, scaled
+// down as a whole when the bar is too narrow for it.
+class MainFrame::Title : public QWidget {
+  public:
+    explicit Title(QWidget* parent = nullptr) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setTexts(const QString& title, const QString& version) {
+        title_ = title;
+        version_ = version;
+        setAccessibleName(title + QLatin1Char(' ') + version);
+        updateGeometry();
+        update();
+    }
+    const QString& title() const { return title_; }
+    const QString& version() const { return version_; }
+
+    QSize sizeHint() const override { return {naturalWidth(), AppBar::kHeight}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const double natural = naturalWidth();
+        const double scale = natural > width() ? width() / natural : 1.0;
+        painter.translate((width() - natural * scale) / 2.0, height() / 2.0);
+        painter.scale(scale, scale);
+
+        const QFont titleFont = pixelFont(font(), 22);
+        painter.setFont(titleFont);
+        painter.setPen(theme::onSurface(palette()));
+        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title_);
+        painter.drawText(QRectF(0, -20, titleWidth, 40), Qt::AlignVCenter | Qt::AlignLeft, title_);
+
+        const QRectF box(titleWidth + kTitleGap, -kVersionBoxHeight / 2.0, kVersionBoxWidth,
+                         kVersionBoxHeight);
+        QPainterPath path;
+        path.addRoundedRect(box, 10, 10);
+        painter.fillPath(path, Qt::white);
+
+        // The version text is scaled down on its own to fit the box.
+        const QFont versionFont = pixelFont(font(), 15, QFont::Medium);
+        const QFontMetricsF metrics(versionFont);
+        const double textWidth = metrics.horizontalAdvance(version_);
+        const double room = kVersionBoxWidth - 12;
+        const double fit = textWidth > room ? room / textWidth : 1.0;
+        painter.save();
+        painter.translate(box.center());
+        painter.scale(fit, fit);
+        painter.setFont(versionFont);
+        painter.setPen(theme::primary(palette()));
+        painter.drawText(
+            QRectF(-textWidth / 2.0, -kVersionBoxHeight / 2.0, textWidth, kVersionBoxHeight),
+            Qt::AlignCenter, version_);
+        painter.restore();
+    }
+
+  private:
+    int naturalWidth() const {
+        return QFontMetrics(pixelFont(font(), 22)).horizontalAdvance(title_) + kTitleGap +
+               kVersionBoxWidth;
+    }
+
+    QString title_;
+    QString version_;
+};
+
+// A vertically scrolling column whose height is either fixed from outside or follows its
+// content; its content stands centred when there is room.
+class MainFrame::BoundedColumn : public QScrollArea {
+  public:
+    explicit BoundedColumn(QWidget* content, QWidget* parent = nullptr) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setWidget(content);
+        viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        content->installEventFilter(this);
+    }
+
+    // Fixes the height; nothing lets the column take its content's height.
+    void setBound(std::optional<int> height) {
+        bound_ = height;
+        refit();
+    }
+    std::optional<int> bound() const { return bound_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest && !bound_) refit();
+        return QScrollArea::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        if (!bound_) refit();
+    }
+
+  private:
+    void refit() {
+        if (bound_) {
+            setFixedHeight(*bound_);
+            return;
+        }
+        QWidget* content = widget();
+        const int width = viewport()->width() > 0 ? viewport()->width() : content->width();
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                        : content->sizeHint().height();
+        if (height != this->height() || minimumHeight() != maximumHeight()) setFixedHeight(height);
+    }
+
+    std::optional<int> bound_;
+};
+
+MainFrame::MainFrame(ImportCallback importCallback, QWidget* parent)
+    : QWidget(parent),
+      importCallback_(std::move(importCallback)),
+      globalState_(GlobalState::instance()),
+      appBar_(new AppBar(this)),
+      title_(new Title),
+      scroll_(new QScrollArea(this)) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    for (std::size_t i = 0; i < kSlots.size(); ++i) {
+        slots_[i] = new PanelSlot(QString::fromLatin1(kSlots[i].name));
+        if (kSlots[i].captionKey) {
+            slots_[i]->setPlaceholder(
+                new PanelPlaceholder(kSlots[i].captionKey, kSlots[i].placeholderHeight));
+        }
+    }
+
+    appBar_->setTitleWidget(title_);
+    appBar_->setMenuButtonVisible(true);
+
+    // The weapon panel above the artifact panel, centred in their column.
+    auto* weaponStack = new QWidget;
+    auto* stackLayout = new QVBoxLayout(weaponStack);
+    stackLayout->setContentsMargins(0, 0, 0, 0);
+    stackLayout->setSpacing(0);
+    stackLayout->addStretch(1);
+    stackLayout->addWidget(slotWidget(MainFrameSlot::weaponPanel));
+    stackLayout->addWidget(slotWidget(MainFrameSlot::artifactPanel));
+    stackLayout->addStretch(1);
+    weaponColumn_ = new BoundedColumn(weaponStack);
+
+    auto* grid = new ResponsiveGrid;
+    grid_ = grid->gridLayout();
+    const auto& spans = main_frame::columnSpans();
+    grid->addColumn(slotWidget(MainFrameSlot::characterBasic), spans[0]);
+    grid->addColumn(weaponColumn_, spans[1]);
+    grid->addColumn(slotWidget(MainFrameSlot::attributePanel), spans[2]);
+    grid->addColumn(slotWidget(MainFrameSlot::skillDamage), spans[3]);
+    grid->addColumn(slotWidget(MainFrameSlot::footer), spans[4]);
+
+    gestures_ = new CustomGestureDetectorWidget(
+        {std::make_shared<gestures::GestureLine>(gestures::Direction::down),
+         std::make_shared<gestures::GestureLine>(gestures::Direction::up)},
+        grid);
+    connect(gestures_, &CustomGestureDetectorWidget::result, this, &MainFrame::onGestureResult);
+
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(gestures_);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, appBar_,
+            [this](int value) { appBar_->setScrolledUnder(value > 0); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(appBar_);
+    column->addWidget(scroll_, 1);
+
+    drawer_ = new DrawerHost(this);
+    drawer_->setContent(slotWidget(MainFrameSlot::drawer));
+    connect(appBar_, &AppBar::menuRequested, drawer_, [this] { drawer_->open(); });
+
+    PanelSlot* floating = slotWidget(MainFrameSlot::floatingAction);
+    floating->setParent(this);
+    floating->hide();
+    connect(floating, &PanelSlot::panelChanged, this, [this] { placeFloatingAction(); });
+
+    global_state::mainFrameKey().attach(this);
+    rebuild();
+}
+
+MainFrame::~MainFrame() {
+    global_state::mainFrameKey().detach(this);
+}
+
+PanelSlot* MainFrame::slotWidget(MainFrameSlot slot) const {
+    return slots_[indexOf(slot)];
+}
+
+QWidget* MainFrame::panel(MainFrameSlot slot) const {
+    return slotWidget(slot)->panel();
+}
+
+void MainFrame::setPanel(MainFrameSlot slot, QWidget* panel) {
+    slotWidget(slot)->setPanel(panel);
+    applySizes();
+}
+
+QScrollArea* MainFrame::weaponColumn() const {
+    return weaponColumn_;
+}
+
+int MainFrame::panelHeight() const {
+    return int(main_frame::panelHeight(window()->height()));
+}
+
+QString MainFrame::titleText() const {
+    return title_->title();
+}
+
+QString MainFrame::versionText() const {
+    return title_->version();
+}
+
+void MainFrame::rebuild() {
+    std::string name;
+    // A character the catalog cannot give (its data failed to load) leaves the name out rather
+    // than the whole frame.
+    if (const CharacterPtr character =
+            CharacterManager::findCharacter(globalState_.currentCharacter())) {
+        name = character->getName(l10n::Localization::instance().languageCode().toStdString());
+    }
+    title_->setTexts(l10n::t("title"), QString::fromStdString(main_frame::versionBoxText(name)));
+    applySizes();
+    for (PanelSlot* slot : slots_) rebuildIfAble(slot->panel());
+    emit rebuilt();
+}
+
+void MainFrame::onGestureResult(bool completed) {
+    if (!completed) return;
+    main_frame::switchOnSpoilerMode();
+    SnackBarHost::of(this)->showSnackBar(
+        SnackBarContent::untilDismissed(l10n::t("Unreleased Content Mode Activated"), kRed));
+    rebuild();
+}
+
+void MainFrame::applySizes() {
+    const QWidget* top = window();
+    const int height = panelHeight();
+    for (MainFrameSlot slot : {MainFrameSlot::characterBasic, MainFrameSlot::attributePanel}) {
+        slotWidget(slot)->setFixedHeight(height);
+    }
+    // The skill damage panel keeps H only in windows wider than 1200; in narrower ones it takes
+    // its content's height. Its placeholder keeps H either way.
+    PanelSlot* damage = slotWidget(MainFrameSlot::skillDamage);
+    if (skill_damage::panelHeight(top->width(), height) || damage->holdsPlaceholder()) {
+        damage->setFixedHeight(height);
+    } else {
+        damage->setMinimumHeight(0);
+        damage->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    weaponColumn_->setBound(main_frame::weaponColumnBoundToPanelHeight(top->width())
+                                ? std::optional<int>(height)
+                                : std::nullopt);
+    placeFloatingAction();
+}
+
+void MainFrame::placeFloatingAction() {
+    PanelSlot* floating = slotWidget(MainFrameSlot::floatingAction);
+    QWidget* panel = floating->panel();
+    floating->setVisible(panel != nullptr);
+    if (!panel) return;
+    const QSize size = floating->sizeHint();
+    constexpr int kMargin = 16;
+    floating->setGeometry(width() - size.width() - kMargin, height() - size.height() - kMargin,
+                          size.width(), size.height());
+    floating->raise();
+}
+
+void MainFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applySizes();
+}

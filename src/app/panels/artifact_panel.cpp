@@ -1,0 +1,250 @@
+#include "app/panels/artifact_panel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/dialogs/substat_dialog.h"
+#include "app/l10n/localization.h"
+#include "app/widgets/card.h"
+#include "app/widgets/editor_slider.h"
+#include "app/widgets/image_component.h"
+#include "core/logging.h"
+#include "core/state/global_state.h"
+#include "core/util/number_text.h"
+
+namespace {
+
+QString itemText(std::string_view labelKey, bool percent) {
+    return l10n::t(labelKey) + (percent ? QStringLiteral("%") : QString());
+}
+
+// Piece labels with their colon are keys of their own.
+[[maybe_unused]] constexpr const char* kPieceKeys[] = {l10n::key("Flower:"), l10n::key("Plume:"),
+                                                       l10n::key("Sands:"), l10n::key("Goblet:"),
+                                                       l10n::key("Circlet:")};
+
+std::size_t slotIndex(editor::SetSlot slot) {
+    return slot == editor::SetSlot::a ? 0 : 1;
+}
+
+}  // namespace
+
+ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, QWidget* parent)
+    : QDialog(parent) {
+    const QString title = slot == editor::SetSlot::a ? l10n::t("Select Artifact 2-Set A:")
+                                                     : l10n::t("Select Artifact 2-Set B:");
+    setWindowTitle(title);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(new QLabel(title, this));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    for (ArtifactSet set : allArtifactSets()) {
+        const ArtifactSetInfo& setInfo = info(set);
+        auto* option = new QPushButton(list);
+        option->setObjectName(
+            QString::fromUtf8(setInfo.name.data(), qsizetype(setInfo.name.size())));
+        const std::string_view image = editor::artifactSetImage(setInfo.name);
+        option->setIcon(
+            ui::assetIcon(QString::fromUtf8(image.data(), qsizetype(image.size())), 100));
+        option->setIconSize(QSize(100, 100));
+        option->setText(l10n::t(setInfo.label));
+        option->setFlat(true);
+        option->setStyleSheet(QStringLiteral("text-align: left;"));
+        const std::string name(setInfo.name);
+        connect(option, &QPushButton::clicked, this, [this, &state, slot, name] {
+            editor::chooseArtifactSet(state, slot, name);
+            done(QDialog::Accepted);
+        });
+        column->addWidget(option);
+    }
+    column->addStretch();
+    scroll->setWidget(list);
+    outer->addWidget(scroll);
+    resize(440, 640);
+}
+
+QPushButton* ArtifactSetDialog::option(const QString& setName) const {
+    return findChild<QPushButton*>(setName);
+}
+
+QStringList ArtifactSetDialog::optionNames() const {
+    QStringList names;
+    for (const QPushButton* option : findChildren<QPushButton*>()) names << option->objectName();
+    return names;
+}
+
+ArtifactPanel::ArtifactPanel(QWidget* parent) : ArtifactPanel(GlobalState::instance(), parent) {}
+
+ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("artifactPanel"));
+    auto* card = new Card(this);
+    auto* column = card->contentLayout();
+
+    auto* setRow = new QHBoxLayout;
+    for (editor::SetSlot slot : {editor::SetSlot::a, editor::SetSlot::b}) {
+        auto* button = new QPushButton(card);
+        button->setIconSize(QSize(150, 150));
+        button->setFlat(true);
+        connect(button, &QPushButton::clicked, this, [this, slot] { openSetDialog(slot); });
+        setButtons_[slotIndex(slot)] = button;
+        setRow->addWidget(button);
+    }
+    column->addLayout(setRow);
+
+    for (ArtifactType type : allArtifactTypes()) {
+        PieceRow row{};
+        row.type = type;
+        auto* line = new QHBoxLayout;
+
+        auto* left = new QVBoxLayout;
+        auto* iconButton = new QPushButton(card);
+        const std::string_view icon = info(type).icon;
+        iconButton->setIcon(
+            ui::assetIcon(QString::fromUtf8(icon.data(), qsizetype(icon.size())), 50));
+        iconButton->setIconSize(QSize(50, 50));
+        iconButton->setFlat(true);
+        connect(iconButton, &QPushButton::clicked, this,
+                [] { logging::logger().info(std::string("Card tapped.")); });
+        left->addWidget(iconButton);
+        row.label = new QLabel(card);
+        left->addWidget(row.label);
+        const auto items = editor::mainStatItems(type);
+        if (items.size() == 1) {
+            row.fixedMain = new QLabel(card);
+            left->addWidget(row.fixedMain);
+        } else {
+            row.mainCombo = new QComboBox(card);
+            for (const editor::MainStatItem& item : items) {
+                row.mainCombo->addItem(
+                    QString(),
+                    QString::fromUtf8(name(item.attr).data(), qsizetype(name(item.attr).size())));
+            }
+            connect(row.mainCombo, &QComboBox::activated, this, [this, type, items](int index) {
+                if (index < 0 || std::size_t(index) >= items.size()) return;
+                state_.setArtifactMainAttr(type, items[std::size_t(index)].attr);
+            });
+            left->addWidget(row.mainCombo);
+        }
+        line->addLayout(left);
+
+        auto* middle = new QVBoxLayout;
+        row.starLabel = new QLabel(card);
+        row.starSlider = new EditorSlider(editor::kArtifactStarSlider, card);
+        row.levelLabel = new QLabel(card);
+        row.levelSlider = new EditorSlider(editor::kArtifactLevelSlider, card);
+        middle->addWidget(row.starLabel);
+        middle->addWidget(row.starSlider);
+        middle->addWidget(row.levelLabel);
+        middle->addWidget(row.levelSlider);
+        connect(row.starSlider, &EditorSlider::stopChosen, this, [this, type](int stop) {
+            const std::int64_t value = editor::storedValue(editor::kArtifactStarSlider, stop);
+            if (value != state_.getArtifactStar(type)) state_.setArtifactStar(type, value);
+        });
+        connect(row.levelSlider, &EditorSlider::stopChosen, this, [this, type](int stop) {
+            const std::int64_t value = editor::storedValue(editor::kArtifactLevelSlider, stop);
+            if (value != state_.getArtifactLevel(type)) state_.setArtifactLevel(type, value);
+        });
+        line->addLayout(middle, 1);
+
+        row.summary = new QPushButton(card);
+        row.summary->setFixedSize(170, 100);
+        connect(row.summary, &QPushButton::clicked, this,
+                [this, type] { openSubStatDialog(type); });
+        line->addWidget(row.summary);
+
+        column->addLayout(line);
+        pieces_[std::size_t(type)] = row;
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+
+    global_state::artifactPanelKey().attach(this);
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
+    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
+            &ArtifactPanel::rebuild);
+    rebuild();
+}
+
+ArtifactPanel::~ArtifactPanel() {
+    global_state::artifactPanelKey().detach(this);
+}
+
+QPushButton* ArtifactPanel::setButton(editor::SetSlot slot) const {
+    return setButtons_[slotIndex(slot)];
+}
+
+const std::string& ArtifactPanel::shownSetImage(editor::SetSlot slot) const {
+    return shownSetImages_[slotIndex(slot)];
+}
+
+void ArtifactPanel::rebuild() {
+    const std::array<std::string, 2> sets{state_.artifactSetA(), state_.artifactSetB()};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string image(editor::artifactSetImage(sets[i]));
+        if (image != shownSetImages_[i]) {
+            shownSetImages_[i] = image;
+            setButtons_[i]->setIcon(ui::assetIcon(QString::fromStdString(image), 150));
+        }
+        setButtons_[i]->setText(l10n::t("2 set"));
+    }
+
+    for (PieceRow& row : pieces_) {
+        const ArtifactTypeInfo& typeInfo = info(row.type);
+        row.label->setText(l10n::t(std::string(typeInfo.label) + ":"));
+        const ArtifactAttr main = state_.getArtifactMainAttr(row.type);
+        const auto items = editor::mainStatItems(row.type);
+        if (row.fixedMain) {
+            row.fixedMain->setText(l10n::t(info(items.front().attr).label));
+        } else {
+            const QSignalBlocker block(row.mainCombo);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                row.mainCombo->setItemText(int(i),
+                                           itemText(items[i].labelKey, items[i].percentSuffix));
+            }
+            // A main attribute outside the options (a pasted record) selects nothing.
+            const auto index = editor::mainStatIndex(row.type, main);
+            row.mainCombo->setCurrentIndex(index ? int(*index) : -1);
+        }
+        const std::int64_t star = state_.getArtifactStar(row.type);
+        const std::int64_t level = state_.getArtifactLevel(row.type);
+        row.starLabel->setText(l10n::t("Star") + QStringLiteral(": ") +
+                               QString::fromStdString(util::wholeText(star)));
+        row.levelLabel->setText(l10n::t("Lv") + QStringLiteral(": ") +
+                                QString::fromStdString(util::wholeText(level)));
+        row.starSlider->showValue(double(star));
+        row.levelSlider->showValue(double(level));
+
+        const auto lines = editor::subStatSummary(state_.getArtifactAttribute(row.type));
+        QStringList texts;
+        for (const editor::SubStatLine& line : lines) {
+            texts << itemText(line.labelKey, line.percentSuffix) + QStringLiteral(":") +
+                         QString::fromStdString(line.valueText);
+        }
+        if (texts.isEmpty()) texts << l10n::t("Please click to set stats");
+        row.summary->setText(texts.join(QLatin1Char('\n')));
+    }
+}
+
+ArtifactSetDialog* ArtifactPanel::openSetDialog(editor::SetSlot slot) {
+    auto* dialog = new ArtifactSetDialog(state_, slot, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+SubStatDialog* ArtifactPanel::openSubStatDialog(ArtifactType type) {
+    auto* dialog = new SubStatDialog(state_, type, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}

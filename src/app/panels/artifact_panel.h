@@ -1,0 +1,70 @@
+// The artifact panel: the two set slots with their selection dialogs and the five pieces with
+// main stat, star, level and sub-stat summary.
+#pragma once
+
+#include "app/widgets/rebuild_on_change.h"
+
+#include <memory>
+
+#include <QDialog>
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "core/components/editor/editor_models.h"
+#include "core/game/artifact.h"
+#include "core/state/change_notifier.h"
+#include "core/state/panel_states.h"
+
+class EditorSlider;
+class GlobalState;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class SubStatDialog;
+
+// The set selection dialog of one slot: one option per set, named after the set.
+class ArtifactSetDialog : public QDialog {
+    Q_OBJECT
+  public:
+    ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, QWidget* parent = nullptr);
+    QPushButton* option(const QString& setName) const;
+    QStringList optionNames() const;
+};
+
+class ArtifactPanel : public QWidget, public ArtifactPanelState {
+    Q_OBJECT
+  public:
+    explicit ArtifactPanel(QWidget* parent = nullptr);
+    ArtifactPanel(GlobalState& state, QWidget* parent);
+    ~ArtifactPanel() override;
+
+    struct PieceRow {
+        ArtifactType type;
+        QLabel* label;
+        QLabel* fixedMain;     // pieces with one main option
+        QComboBox* mainCombo;  // the others
+        QLabel* starLabel;
+        EditorSlider* starSlider;
+        QLabel* levelLabel;
+        EditorSlider* levelSlider;
+        QPushButton* summary;
+    };
+    const PieceRow& piece(ArtifactType type) const { return pieces_.at(std::size_t(type)); }
+    QPushButton* setButton(editor::SetSlot slot) const;
+    // The image path each slot shows now.
+    const std::string& shownSetImage(editor::SetSlot slot) const;
+
+    ArtifactSetDialog* openSetDialog(editor::SetSlot slot);
+    SubStatDialog* openSubStatDialog(ArtifactType type);
+
+  public slots:
+    void rebuild();
+
+  private:
+    GlobalState& state_;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    std::array<QPushButton*, 2> setButtons_{};
+    std::array<std::string, 2> shownSetImages_;
+    std::array<PieceRow, 5> pieces_{};
+};

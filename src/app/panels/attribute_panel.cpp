@@ -1,0 +1,194 @@
+#include "app/panels/attribute_panel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/l10n/localization.h"
+#include "app/widgets/editor_slider.h"
+#include "app/widgets/panel_slot.h"
+#include "core/components/editor/editor_models.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/number_text.h"
+
+namespace {
+
+QWidget* box(QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(QStringLiteral("enemyBox"));
+    widget->setAttribute(Qt::WA_StyledBackground);
+    widget->setStyleSheet(
+        QStringLiteral("#enemyBox { background: rgba(255,255,255,204); border-radius: 10px; }"));
+    return widget;
+}
+
+QLabel* selectable(QWidget* parent, const QString& style = {}) {
+    auto* label = new QLabel(parent);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!style.isEmpty()) label->setStyleSheet(style);
+    return label;
+}
+
+// The column labels come from the model; listed here so the key check sees them.
+[[maybe_unused]] constexpr const char* kColumnKeys[] = {
+    l10n::key("Physical"), l10n::key("Pyro"),  l10n::key("Hydro"), l10n::key("Dendro"),
+    l10n::key("Electro"),  l10n::key("Anemo"), l10n::key("Cryo"),  l10n::key("Geo")};
+
+}  // namespace
+
+AttributePanel::AttributePanel(QWidget* parent) : AttributePanel(GlobalState::instance(), parent) {}
+
+AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
+    : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("attributePanel"));
+    setAutoFillBackground(true);
+    QPalette pale = palette();
+    pale.setColor(QPalette::Window, QColor(0xFF, 0xF9, 0xC4));
+    setPalette(pale);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    content->setPalette(pale);
+    auto* column = new QVBoxLayout(content);
+    column->setAlignment(Qt::AlignHCenter);
+
+    const std::array<QString, 5> sectionNames{
+        QStringLiteral("Basic Panel"), QStringLiteral("Crit Panel"),
+        QStringLiteral("Damageplus Panel"), QStringLiteral("Reaction Panel"),
+        QStringLiteral("Options Panel")};
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        sections_[i] = new PanelSlot(sectionNames[i], content);
+    }
+    for (std::size_t i = 0; i < 4; ++i) column->addWidget(sections_[i]);
+
+    // Enemy resistance box.
+    QWidget* resistanceBox = box(content);
+    auto* resistanceColumn = new QVBoxLayout(resistanceBox);
+    resistanceTitle_ = selectable(resistanceBox, QStringLiteral("font-size: 20px;"));
+    resistanceColumn->addWidget(resistanceTitle_);
+    resistanceColumn->addSpacing(10);
+    auto* typeRow = new QHBoxLayout;
+    enemyTypeLabel_ = selectable(resistanceBox);
+    enemyCombo_ = new QComboBox(resistanceBox);
+    enemyCombo_->setMinimumHeight(50);
+    enemyCombo_->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    for (const editor::EnemyOption& option : editor::enemyOptions()) {
+        enemyCombo_->addItem(QString(), option.key);
+    }
+    connect(enemyCombo_, &QComboBox::activated, this, [this](int index) {
+        if (index < 0) return;
+        state_.setEnemyType(enemyCombo_->itemData(index).toInt());
+    });
+    typeRow->addStretch();
+    typeRow->addWidget(enemyTypeLabel_);
+    typeRow->addWidget(enemyCombo_);
+    typeRow->addStretch();
+    resistanceColumn->addLayout(typeRow);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(15);
+    const auto columns = editor::resistanceColumns(state_);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const QColor color = QColor::fromRgba(columns[i].labelColor);
+        resistanceLabels_[i] = selectable(
+            resistanceBox, QStringLiteral("font-size: 15px; color: %1;").arg(color.name()));
+        resistanceValues_[i] =
+            selectable(resistanceBox, QStringLiteral("font-size: 30px; color: black;"));
+        grid->addWidget(resistanceLabels_[i], 0, int(i), Qt::AlignHCenter);
+        grid->addWidget(resistanceValues_[i], 1, int(i), Qt::AlignHCenter);
+    }
+    resistanceColumn->addLayout(grid);
+    column->addWidget(resistanceBox);
+
+    // Enemy defence box.
+    QWidget* defenceBox = box(content);
+    auto* defenceColumn = new QVBoxLayout(defenceBox);
+    defenceTitle_ = selectable(defenceBox, QStringLiteral("font-size: 20px;"));
+    defenceColumn->addWidget(defenceTitle_);
+    defenceColumn->addSpacing(10);
+    levelLabel_ = selectable(defenceBox);
+    levelSlider_ = new EditorSlider(editor::kEnemyLevelSlider, defenceBox);
+    auto* levelRow = new QHBoxLayout;
+    levelRow->addWidget(levelLabel_);
+    levelRow->addWidget(levelSlider_, 1);
+    defenceColumn->addLayout(levelRow);
+    defenceLabel_ = selectable(defenceBox);
+    defenceSlider_ = new EditorSlider(editor::kEnemyDefenceSlider, defenceBox);
+    auto* defenceRow = new QHBoxLayout;
+    defenceRow->addWidget(defenceLabel_);
+    defenceRow->addWidget(defenceSlider_, 1);
+    defenceColumn->addLayout(defenceRow);
+    column->addWidget(defenceBox);
+    connect(levelSlider_, &EditorSlider::positionChosen, this, [this](int position) {
+        const std::int64_t value =
+            editor::continuousStoredValue(editor::kEnemyLevelSlider, position);
+        if (value != state_.enemyLevel()) state_.setEnemyLevel(value);
+    });
+    connect(defenceSlider_, &EditorSlider::positionChosen, this, [this](int position) {
+        const std::int64_t value =
+            editor::continuousStoredValue(editor::kEnemyDefenceSlider, position);
+        if (value != state_.enemyDefence()) state_.setEnemyDefence(value);
+    });
+
+    column->addWidget(sections_[4]);
+    column->addStretch();
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    global_state::attributePanelKey().attach(this);
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
+    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
+            &AttributePanel::rebuild);
+    rebuild();
+}
+
+AttributePanel::~AttributePanel() {
+    global_state::attributePanelKey().detach(this);
+}
+
+void AttributePanel::setSection(AttributeSection section, QWidget* panel) {
+    sections_.at(std::size_t(section))->setPanel(panel);
+}
+
+PanelSlot* AttributePanel::section(AttributeSection section) const {
+    return sections_.at(std::size_t(section));
+}
+
+void AttributePanel::rebuild() {
+    resistanceTitle_->setText(l10n::t("EnemyResistance Panel"));
+    enemyTypeLabel_->setText(l10n::t("Enemytype") + QStringLiteral(": "));
+    {
+        const QSignalBlocker block(enemyCombo_);
+        const auto options = editor::enemyOptions();
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            enemyCombo_->setItemText(int(i), l10n::t(options[i].nameKey));
+        }
+        // A type outside the table (a pasted record) selects nothing.
+        const auto index = editor::enemyOptionIndex(state_.enemyType());
+        enemyCombo_->setCurrentIndex(index ? int(*index) : -1);
+    }
+    const auto columns = editor::resistanceColumns(state_);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        resistanceLabels_[i]->setText(l10n::t(columns[i].labelKey));
+        resistanceValues_[i]->setText(QString::fromStdString(util::wholeText(columns[i].value)));
+    }
+    defenceTitle_->setText(l10n::t("EnemyDefence Panel"));
+    levelLabel_->setText(l10n::t("EnemyLv") + QStringLiteral(": ") +
+                         QString::fromStdString(util::wholeText(state_.enemyLevel())));
+    defenceLabel_->setText(l10n::t("EnemyDefenceDebuff") + QStringLiteral("%: ") +
+                           QString::fromStdString(util::wholeText(variables.enemydefreduction)) +
+                           QStringLiteral("%"));
+    levelSlider_->showValue(double(state_.enemyLevel()));
+    levelSlider_->setToolTip(QString::number(state_.enemyLevel()));
+    defenceSlider_->showValue(double(state_.enemyDefence()));
+    defenceSlider_->setToolTip(QString::number(state_.enemyDefence()));
+}

@@ -1,0 +1,147 @@
+#include "app/panels/character_basic.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/l10n/localization.h"
+#include "app/pages/community_pages.h"
+#include "app/widgets/card.h"
+#include "app/widgets/editor_slider.h"
+#include "app/widgets/image_component.h"
+#include "core/components/editor/editor_models.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/number_text.h"
+
+namespace {
+// The row texts are looked up from the model's keys; listed here so the key check sees them.
+[[maybe_unused]] constexpr const char* kRowKeys[] = {
+    l10n::key("Lv"), l10n::key("Normal Attack Lv"), l10n::key("Elemental Skill Lv"),
+    l10n::key("Elemental Burst Lv"), l10n::key("Constellation")};
+}  // namespace
+
+CharacterBasic::CharacterBasic(QWidget* parent) : CharacterBasic(GlobalState::instance(), parent) {}
+
+CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
+    : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("characterBasic"));
+    setAutoFillBackground(true);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* content = new QWidget;
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* column = new QVBoxLayout(content);
+    column->setAlignment(Qt::AlignHCenter);
+
+    wiki_ = new QPushButton(content);
+    wiki_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    column->addWidget(wiki_);
+    connect(wiki_, &QPushButton::clicked, this, &CharacterBasic::openWiki);
+
+    auto* nameRow = new QHBoxLayout;
+    icon_ = new QLabel(content);
+    icon_->setFixedHeight(100);
+    name_ = new QLabel(content);
+    name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    name_->setStyleSheet(QStringLiteral("color: white; font-size: 32px; font-weight: bold;"));
+    nameRow->addStretch();
+    nameRow->addWidget(icon_);
+    nameRow->addWidget(name_);
+    nameRow->addStretch();
+    column->addLayout(nameRow);
+    column->addSpacing(200);
+
+    auto* controls = new Card(content);
+    controls->setMinimumHeight(400);
+    controls->setStyleSheet(QStringLiteral("background: rgba(255,255,255,200);"));
+    const auto rows = editor::characterBasicRows(state_);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        labels_[i] = new QLabel(controls);
+        labels_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        sliders_[i] = new EditorSlider(rows[i].slider, controls);
+        controls->contentLayout()->addWidget(labels_[i]);
+        controls->contentLayout()->addWidget(sliders_[i]);
+        const editor::BasicField field = rows[i].field;
+        connect(sliders_[i], &EditorSlider::stopChosen, this, [this, field, i](int stop) {
+            // The same stored value again changes nothing the panels show.
+            if (editor::storedValue(sliders_[i]->range(), stop) ==
+                editor::characterBasicRows(state_)[i].value) {
+                return;
+            }
+            editor::applyBasicStop(state_, field, stop);
+        });
+    }
+    column->addWidget(controls);
+    column->addStretch();
+    scroll->setWidget(content);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    global_state::characterBasicKey().attach(this);
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
+    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
+            &CharacterBasic::rebuild);
+    rebuild();
+}
+
+CharacterBasic::~CharacterBasic() {
+    global_state::characterBasicKey().detach(this);
+}
+
+void CharacterBasic::rebuild() {
+    wiki_->setVisible(variables.spoilermode);
+    wiki_->setText(l10n::t("Suldane Wiki"));
+
+    const std::string language = l10n::Localization::instance().languageCode().toStdString();
+    if (shownCharacter_ != variables.currentcharacter || shownLanguage_ != language) {
+        shownCharacter_ = variables.currentcharacter;
+        shownLanguage_ = language;
+        const editor::CharacterHeader header =
+            editor::characterHeader(variables.currentcharacter, language);
+        name_->setText(QString::fromStdString(header.name));
+        if (header.elementIcon.empty()) {
+            icon_->clear();
+            icon_->hide();
+        } else {
+            const QPixmap pixmap =
+                ui::getImageSource(QString::fromStdString(header.elementIcon)).assetPixmap();
+            icon_->setPixmap(pixmap.isNull() ? pixmap : pixmap.scaledToHeight(100));
+            icon_->show();
+        }
+        delete background_;
+        background_ = ui::getImageComponent(QString::fromStdString(header.splashImage), this);
+        background_->setGeometry(rect());
+        background_->lower();
+        background_->show();
+    }
+
+    const auto rows = editor::characterBasicRows(state_);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        labels_[i]->setText(l10n::t(rows[i].labelKey) + QStringLiteral(": ") +
+                            QString::fromStdString(util::wholeText(rows[i].value)));
+        sliders_[i]->showValue(double(rows[i].value));
+        sliders_[i]->setToolTip(QString::number(rows[i].value));
+    }
+}
+
+void CharacterBasic::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (background_) background_->setGeometry(rect());
+}
+
+void CharacterBasic::openWiki() {
+    // The wiki has no content yet: the page opens empty over the frame and closes back to it.
+    auto* page = new WikiPage;
+    openPage(this, page);
+    wikiPage_ = page;
+}

@@ -1,0 +1,61 @@
+// The character basics panel: the current character's splash, element and name, and the sliders
+// of level, the three talent levels and constellation.
+#pragma once
+
+#include "app/widgets/rebuild_on_change.h"
+
+#include <memory>
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "core/state/change_notifier.h"
+#include "core/state/panel_states.h"
+
+class CoverImage;
+class EditorSlider;
+class GlobalState;
+class QLabel;
+class QPushButton;
+
+class CharacterBasic : public QWidget, public CharacterBasicState {
+    Q_OBJECT
+  public:
+    explicit CharacterBasic(QWidget* parent = nullptr);
+    CharacterBasic(GlobalState& state, QWidget* parent);
+    ~CharacterBasic() override;
+
+    // The slider of row `row` (0 level, 1-3 talents, 4 constellation) and its text.
+    EditorSlider* slider(int row) const { return sliders_.at(std::size_t(row)); }
+    QLabel* rowLabel(int row) const { return labels_.at(std::size_t(row)); }
+    QLabel* nameLabel() const { return name_; }
+    QLabel* elementIcon() const { return icon_; }
+    CoverImage* background() const { return background_; }
+    QPushButton* wikiButton() const { return wiki_; }
+    // The wiki page last opened from the panel, while it is open.
+    QWidget* wikiPage() const { return wikiPage_; }
+
+  public slots:
+    // Shows the build as it is now, in place.
+    void rebuild();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void openWiki();
+
+    GlobalState& state_;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    std::string shownCharacter_;
+    std::string shownLanguage_;
+    CoverImage* background_ = nullptr;
+    QPushButton* wiki_;
+    QLabel* icon_;
+    QLabel* name_;
+    std::array<QLabel*, 5> labels_{};
+    std::array<EditorSlider*, 5> sliders_{};
+    QPointer<QWidget> wikiPage_;
+};

@@ -1,0 +1,272 @@
+#include "app/panels/footer_panel.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/l10n/localization.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/clipboard.h"
+#include "app/platform/http_client.h"
+#include "app/platform/preferences.h"
+#include "app/platform/url_opener.h"
+#include "app/widgets/snack_bar.h"
+#include "core/components/footer/footer_model.h"
+#include "core/logging.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+
+namespace {
+
+const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kBlue(0x21, 0x96, 0xF3);
+
+// A footer button: its label white on the theme's primary colour.
+QPushButton* actionButton(const char* objectName, QStyle::StandardPixmap icon, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background: palette(highlight); color: white; border-radius: 16px;"
+        " padding: 6px 14px; }"));
+    return button;
+}
+
+QSlider* scaleSlider(const char* objectName, QWidget* parent) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(QString::fromLatin1(objectName));
+    slider->setRange(1, 10);
+    slider->setSingleStep(1);
+    slider->setPageStep(1);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setFixedWidth(220);
+    return slider;
+}
+
+QString shareLinkPrefix() {
+    return appSettings().website + QString::fromLatin1(footer::kShareLinkPath);
+}
+
+}  // namespace
+
+FooterPanel::FooterPanel(std::function<void()> importCallback, QWidget* parent)
+    : QWidget(parent),
+      importCallback_(std::move(importCallback)),
+      globalState_(GlobalState::instance()) {
+    shareButton_ = actionButton("shareBuild", QStyle::SP_ArrowUp, this);
+    importButton_ = actionButton("importFromUid", QStyle::SP_FileDialogListView, this);
+    pasteButton_ = actionButton("pasteBuild", QStyle::SP_DialogApplyButton, this);
+    saveButton_ = actionButton("saveBuild", QStyle::SP_DialogSaveButton, this);
+    statLabel_ = new QLabel(this);
+    dmgLabel_ = new QLabel(this);
+    for (QLabel* label : {statLabel_, dmgLabel_}) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont font = label->font();
+        font.setPixelSize(15);
+        label->setFont(font);
+    }
+    statSlider_ = scaleSlider("statScale", this);
+    dmgSlider_ = scaleSlider("dmgScale", this);
+    credit_ = new QLabel(this);
+    credit_->setObjectName(QStringLiteral("credit"));
+    credit_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addStretch(1);
+    for (QPushButton* b : {shareButton_, importButton_, pasteButton_, saveButton_}) {
+        row->addWidget(b);
+    }
+    for (auto [label, slider] : {std::pair{statLabel_, statSlider_}, {dmgLabel_, dmgSlider_}}) {
+        auto* box = new QHBoxLayout;
+        box->addWidget(label);
+        box->addWidget(slider);
+        row->addLayout(box);
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 4);
+    column->addLayout(row);
+    column->addWidget(credit_, 0, Qt::AlignHCenter);
+
+    connect(shareButton_, &QPushButton::clicked, this, &FooterPanel::share);
+    connect(importButton_, &QPushButton::clicked, this, [this] {
+        if (importCallback_) importCallback_();
+    });
+    connect(pasteButton_, &QPushButton::clicked, this, &FooterPanel::paste);
+    connect(saveButton_, &QPushButton::clicked, this, &FooterPanel::save);
+    connect(statSlider_, &QSlider::valueChanged, this,
+            [this](int value) { globalState_.setStatScale(value); });
+    connect(dmgSlider_, &QSlider::valueChanged, this,
+            [this](int value) { globalState_.setDmgScale(value); });
+
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, globalState_, [this] { rebuild(); });
+    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
+            &FooterPanel::rebuild);
+    rebuild();
+}
+
+FooterPanel::~FooterPanel() = default;
+
+void FooterPanel::rebuild() {
+    shareButton_->setText(l10n::t("Share Build"));
+    importButton_->setText(l10n::t("Import from uid"));
+    pasteButton_->setText(l10n::t("Paste Build"));
+    saveButton_->setText(l10n::t("Save Build"));
+    statLabel_->setText(l10n::t("Stat scale"));
+    dmgLabel_->setText(l10n::t("Dmg scale"));
+    // Moving the slider to the stored value must not store it again.
+    const QSignalBlocker blockStat(statSlider_);
+    const QSignalBlocker blockDmg(dmgSlider_);
+    statSlider_->setValue(int(globalState_.statScale()));
+    dmgSlider_->setValue(int(globalState_.dmgScale()));
+    statSlider_->setToolTip(QString::number(globalState_.statScale()));
+    dmgSlider_->setToolTip(QString::number(globalState_.dmgScale()));
+    credit_->setText(l10n::t("Provided by ") + QUrl(appSettings().website).host());
+}
+
+void FooterPanel::showError(const QString& text) {
+    SnackBarHost::of(this)->showSnackBar(
+        SnackBarContent::untilDismissed(l10n::t("Error: ") + text, kRed));
+}
+
+void FooterPanel::share() {
+    const std::string body =
+        footer::shareRequestBody(variables.currentcharacter, helper::exportdata());
+    SnackBarHost::of(this)->showSnackBar(
+        SnackBarContent::untilDismissed(l10n::t("Loading....."), kBlue));
+    const HttpHeaders headers{
+        {QStringLiteral("content-type"), QStringLiteral("application/json; charset=UTF-8")},
+        {QStringLiteral("Authorization"),
+         QStringLiteral("Bearer ") + appSettings().uploadToken.reveal()}};
+    const QUrl url(appSettings().contentServer + QStringLiteral("/api/dbuilds/"));
+    httpClient().post(
+        url, QString::fromStdString(body), headers,
+        [this](const HttpReply& reply) {
+            if (reply.status == 0) {
+                // No reply at all: the upload ends here and "Loading....." stays until dismissed.
+                logging::logger().info("share failed: " + reply.error.toStdString());
+                return;
+            }
+            SnackBarHost::of(this)->hideCurrent();
+            logging::logger().info(reply.body.toStdString());
+            if (reply.status != 200) {
+                rebuild();
+                SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
+                    l10n::t("Failed to post ") + QString::number(reply.status), kRed));
+                return;
+            }
+            const footer::ShareReply parsed = footer::parseShareReply(reply.body.toStdString());
+            if (!parsed.id) {
+                SnackBarHost::of(this)->showSnackBar(
+                    SnackBarContent::untilDismissed(l10n::t("The share reply could not be read: ") +
+                                                        QString::fromStdString(parsed.error),
+                                                    kRed));
+                return;
+            }
+            showShareDialog(QString::fromStdString(*parsed.id));
+        },
+        this);
+}
+
+void FooterPanel::showShareDialog(const QString& id) {
+    const QString link = QString::fromStdString(
+        footer::shareLink(shareLinkPrefix().toStdString(), id.toStdString()));
+    auto* dialog = new QDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("shareLinkDialog"));
+    dialog->setWindowTitle(l10n::t("Share Link:"));
+    auto* column = new QVBoxLayout(dialog);
+    auto* title = new QLabel(l10n::t("Share Link:"), dialog);
+    auto* linkLabel = new QLabel(link, dialog);
+    linkLabel->setObjectName(QStringLiteral("shareLink"));
+    linkLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = linkLabel->font();
+    font.setPixelSize(15);
+    linkLabel->setFont(font);
+    auto* open = actionButton("openLink", QStyle::SP_DirLinkIcon, dialog);
+    open->setText(l10n::t("Open Link"));
+    auto* copy = actionButton("copyLink", QStyle::SP_FileIcon, dialog);
+    copy->setText(l10n::t("Copy Link"));
+    column->addWidget(title);
+    column->addWidget(linkLabel);
+    column->addSpacing(10);
+    column->addWidget(open);
+    column->addSpacing(10);
+    column->addWidget(copy);
+    connect(open, &QPushButton::clicked, dialog, [link] {
+        const QUrl url(link);
+        if (!urlOpener().canOpen(url) || !urlOpener().open(url)) {
+            logging::logger().info("Could not launch " + link.toStdString());
+        }
+    });
+    connect(copy, &QPushButton::clicked, this, [this, link] {
+        if (clipboard().setText(link)) {
+            SnackBarHost::of(this)->showSnackBar({l10n::t("Copied to your clipboard !")});
+        } else {
+            logging::logger().error("copying the share link failed");
+        }
+    });
+    shareDialog_ = dialog;
+    dialog->open();
+}
+
+void FooterPanel::paste() {
+    const std::optional<QString> text = clipboard().text();
+    if (!text) return;
+    // The clipboard may hold anything the user copied: only its size goes to the log.
+    logging::logger().info("paste: " + std::to_string(text->size()) + " characters");
+    logging::logger().info(l10n::Localization::instance().languageCode().toStdString());
+    const footer::PasteOutcome outcome =
+        footer::paste(text->toStdString(), global_state::buffPanelKey().currentState());
+    switch (outcome.result) {
+        case footer::PasteResult::hiddenMode:
+            logging::logger().info("spoilermode:true");
+            SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
+                l10n::t("Unreleased Content Mode Activated"), kRed));
+            break;
+        case footer::PasteResult::error:
+            // A parse error quotes the pasted text, so the log only records that it failed.
+            logging::logger().info("paste refused");
+            rebuild();
+            showError(QString::fromStdString(outcome.error));
+            return;
+        default:
+            break;
+    }
+    rebuild();
+}
+
+void FooterPanel::save() {
+    Preferences& store = preferences();
+    const QStringList stored =
+        store.getStringList(QString::fromLatin1(footer::kSavedBuildsKey)).value_or(QStringList{});
+    logging::logger().info("saved builds: " + std::to_string(stored.size()));
+    std::vector<std::string> items;
+    items.reserve(std::size_t(stored.size()) + 1);
+    for (const QString& item : stored) items.push_back(item.toStdString());
+    items = footer::appendSavedBuild(std::move(items), helper::exportdata().dump());
+    QStringList updated;
+    updated.reserve(qsizetype(items.size()));
+    for (const std::string& item : items) updated.append(QString::fromStdString(item));
+    // "Saved" only once the list is really written; a failed write keeps the stored list.
+    if (!store.setStringList(QString::fromLatin1(footer::kSavedBuildsKey), updated)) {
+        logging::logger().error("writing the saved builds failed");
+        rebuild();
+        showError(l10n::t("The saved builds could not be written"));
+        return;
+    }
+    SnackBarContent saved;
+    saved.text = l10n::t("Your build is saved.Please check your saved builds in Panel Dojo");
+    saved.background = palette().color(QPalette::Highlight);
+    saved.duration = std::chrono::seconds(10);
+    saved.actionLabel = QStringLiteral("×");
+    SnackBarHost::of(this)->showSnackBar(saved);
+}

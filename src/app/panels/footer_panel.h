@@ -1,0 +1,61 @@
+// The last row of the main frame: Share, Import from uid, Paste and Save Build, the two display
+// scales and the credit line.
+#pragma once
+
+#include "app/widgets/rebuild_on_change.h"
+
+#include <memory>
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class GlobalState;
+class QDialog;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+class FooterPanel : public QWidget {
+    Q_OBJECT
+  public:
+    // `importCallback` opens the import-by-UID dialog; an empty one makes the button do nothing.
+    explicit FooterPanel(std::function<void()> importCallback, QWidget* parent = nullptr);
+    ~FooterPanel() override;
+
+    // The share-link dialog last opened, while it is open.
+    QDialog* shareDialog() const { return shareDialog_; }
+    QSlider* statScaleSlider() const { return statSlider_; }
+    QSlider* dmgScaleSlider() const { return dmgSlider_; }
+
+  public slots:
+    // Uploads the current build record and shows its share link.
+    void share();
+    // Reads the clipboard: the hidden-mode code or a build record to apply.
+    void paste();
+    // Appends the current build record to the saved builds.
+    void save();
+    // Opens the share-link dialog for an uploaded build's id.
+    void showShareDialog(const QString& id);
+    // Takes the texts and scales again (language change, build change).
+    void rebuild();
+
+  private:
+    void showError(const QString& text);
+
+    std::function<void()> importCallback_;
+    GlobalState& globalState_;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    QPushButton* shareButton_;
+    QPushButton* importButton_;
+    QPushButton* pasteButton_;
+    QPushButton* saveButton_;
+    QLabel* statLabel_;
+    QLabel* dmgLabel_;
+    QSlider* statSlider_;
+    QSlider* dmgSlider_;
+    QLabel* credit_;
+    QPointer<QDialog> shareDialog_;
+};

@@ -1,0 +1,134 @@
+#include "app/panels/weapon_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/l10n/localization.h"
+#include "app/widgets/card.h"
+#include "app/widgets/editor_slider.h"
+#include "app/widgets/image_component.h"
+#include "core/components/editor/editor_models.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/number_text.h"
+
+WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent) : QDialog(parent), state_(state) {
+    setWindowTitle(l10n::t("Select Weapon:"));
+    auto* outer = new QVBoxLayout(this);
+    auto* title = new QLabel(l10n::t("Select Weapon:"), this);
+    outer->addWidget(title);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    const std::string language = l10n::Localization::instance().languageCode().toStdString();
+    for (std::string_view id :
+         editor::flattenedOptions(editor::weaponDialogSectionsFor(variables.currentcharacter))) {
+        auto* option = new QPushButton(list);
+        option->setObjectName(QString::fromUtf8(id.data(), qsizetype(id.size())));
+        option->setIcon(ui::assetIcon(QString::fromStdString(editor::weaponImage(id)), 140));
+        option->setIconSize(QSize(140, 140));
+        option->setText(QString::fromStdString(editor::weaponName(id, language)));
+        option->setFlat(true);
+        option->setStyleSheet(QStringLiteral("text-align: left;"));
+        const std::string chosen(id);
+        connect(option, &QPushButton::clicked, this, [this, chosen] {
+            editor::chooseWeapon(state_, chosen);
+            done(QDialog::Accepted);
+        });
+        column->addWidget(option);
+    }
+    column->addStretch();
+    scroll->setWidget(list);
+    outer->addWidget(scroll);
+    resize(480, 640);
+}
+
+QStringList WeaponDialog::optionIds() const {
+    QStringList ids;
+    for (const QPushButton* option : findChildren<QPushButton*>()) ids << option->objectName();
+    return ids;
+}
+
+QPushButton* WeaponDialog::option(const QString& id) const {
+    return findChild<QPushButton*>(id);
+}
+
+WeaponPanel::WeaponPanel(QWidget* parent) : WeaponPanel(GlobalState::instance(), parent) {}
+
+WeaponPanel::WeaponPanel(GlobalState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("weaponPanel"));
+    auto* card = new Card(this);
+    card->setMinimumHeight(350);
+    auto* column = card->contentLayout();
+    column->setAlignment(Qt::AlignHCenter);
+
+    image_ = new QPushButton(card);
+    image_->setFlat(true);
+    image_->setFixedSize(200, 200);
+    image_->setIconSize(QSize(200, 200));
+    column->addWidget(image_, 0, Qt::AlignHCenter);
+    connect(image_, &QPushButton::clicked, this, [this] { openWeaponDialog(); });
+
+    levelLabel_ = new QLabel(card);
+    levelSlider_ = new EditorSlider(editor::kWeaponLevelSlider, card);
+    auto* levelRow = new QHBoxLayout;
+    levelRow->addWidget(levelLabel_);
+    levelRow->addWidget(levelSlider_, 1);
+    column->addLayout(levelRow);
+
+    refinementLabel_ = new QLabel(card);
+    refinementSlider_ = new EditorSlider(editor::kRefinementSlider, card);
+    auto* refinementRow = new QHBoxLayout;
+    refinementRow->addWidget(refinementLabel_);
+    refinementRow->addWidget(refinementSlider_, 1);
+    column->addLayout(refinementRow);
+
+    connect(levelSlider_, &EditorSlider::stopChosen, this, [this](int stop) {
+        const std::int64_t value = editor::storedValue(editor::kWeaponLevelSlider, stop);
+        if (value != state_.weaponLv()) state_.setWeaponLv(value);
+    });
+    connect(refinementSlider_, &EditorSlider::stopChosen, this, [this](int stop) {
+        const std::int64_t value = editor::storedValue(editor::kRefinementSlider, stop);
+        if (value != state_.weaponRef()) state_.setWeaponRef(value);
+    });
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+
+    global_state::weaponPanelKey().attach(this);
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
+    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
+            &WeaponPanel::rebuild);
+    rebuild();
+}
+
+WeaponPanel::~WeaponPanel() {
+    global_state::weaponPanelKey().detach(this);
+}
+
+void WeaponPanel::rebuild() {
+    const std::string image = editor::weaponImage(state_.weaponSelect());
+    if (image != shownImage_) {
+        shownImage_ = image;
+        image_->setIcon(ui::assetIcon(QString::fromStdString(image), 200));
+    }
+    levelLabel_->setText(l10n::t("Lv") + QStringLiteral(": ") +
+                         QString::fromStdString(util::wholeText(state_.weaponLv())));
+    refinementLabel_->setText(l10n::t("Refinement") + QStringLiteral(": ") +
+                              QString::fromStdString(util::wholeText(state_.weaponRef())));
+    levelSlider_->showValue(double(state_.weaponLv()));
+    refinementSlider_->showValue(double(state_.weaponRef()));
+}
+
+WeaponDialog* WeaponPanel::openWeaponDialog() {
+    auto* dialog = new WeaponDialog(state_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}

@@ -1,0 +1,67 @@
+// The weapon panel: the selected weapon's image (tap to choose another), level and refinement;
+// and the weapon selection dialog.
+#pragma once
+
+#include "app/widgets/rebuild_on_change.h"
+
+#include <memory>
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+#include "core/state/change_notifier.h"
+#include "core/state/panel_states.h"
+
+class EditorSlider;
+class GlobalState;
+class QLabel;
+class QPushButton;
+
+// The weapon selection dialog: one option per weapon of the sections of the character current
+// when it opens, each named after its id or type key; pressing one chooses it and closes.
+class WeaponDialog : public QDialog {
+    Q_OBJECT
+  public:
+    WeaponDialog(GlobalState& state, QWidget* parent = nullptr);
+    // The options' ids (or type keys) in dialog order.
+    QStringList optionIds() const;
+    // The option of `id`, or null.
+    QPushButton* option(const QString& id) const;
+
+  private:
+    GlobalState& state_;
+};
+
+class WeaponPanel : public QWidget, public WeaponPanelState {
+    Q_OBJECT
+  public:
+    explicit WeaponPanel(QWidget* parent = nullptr);
+    WeaponPanel(GlobalState& state, QWidget* parent);
+    ~WeaponPanel() override;
+
+    QPushButton* imageButton() const { return image_; }
+    // The image path shown now.
+    const std::string& shownImage() const { return shownImage_; }
+    EditorSlider* levelSlider() const { return levelSlider_; }
+    EditorSlider* refinementSlider() const { return refinementSlider_; }
+    QLabel* levelLabel() const { return levelLabel_; }
+    QLabel* refinementLabel() const { return refinementLabel_; }
+
+    // Opens the selection dialog over the window; the dialog deletes itself when closed.
+    WeaponDialog* openWeaponDialog();
+
+  public slots:
+    void rebuild();
+
+  private:
+    GlobalState& state_;
+    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    std::string shownImage_;
+    QPushButton* image_;
+    QLabel* levelLabel_;
+    QLabel* refinementLabel_;
+    EditorSlider* levelSlider_;
+    EditorSlider* refinementSlider_;
+};

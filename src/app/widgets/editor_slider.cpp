@@ -1,0 +1,56 @@
+#include "app/widgets/editor_slider.h"
+
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Handle positions per stop of a stepped slider: fine enough to rest a value between stops.
+constexpr int kStopResolution = 100;
+}  // namespace
+
+EditorSlider::EditorSlider(editor::SliderRange range, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), range_(range) {
+    if (range_.divisions > 0) {
+        setRange(0, range_.divisions * kStopResolution);
+        setSingleStep(kStopResolution);
+        setPageStep(kStopResolution);
+        setTickInterval(kStopResolution);
+        setTickPosition(QSlider::TicksBelow);
+    } else {
+        setRange(0, (range_.max - range_.min) * editor::kContinuousResolution);
+        setSingleStep(editor::kContinuousResolution);
+        setPageStep(10 * editor::kContinuousResolution);
+    }
+    connect(this, &QSlider::valueChanged, this, &EditorSlider::onValueChanged);
+}
+
+void EditorSlider::showValue(double value) {
+    int position = 0;
+    if (range_.divisions > 0) {
+        position = int(std::lround(editor::stopPosition(range_, value) * kStopResolution));
+    } else if (!std::isnan(value)) {
+        const double clamped = std::clamp(value, double(range_.min), double(range_.max));
+        position = int(std::lround((clamped - range_.min) * editor::kContinuousResolution));
+    }
+    if (position == this->value()) return;
+    showing_ = true;
+    setValue(position);
+    showing_ = false;
+}
+
+void EditorSlider::onValueChanged(int position) {
+    if (showing_) return;
+    if (range_.divisions <= 0) {
+        emit positionChosen(position);
+        return;
+    }
+    const int stop = editor::nearestStop(range_, double(position) / kStopResolution);
+    if (position != stop * kStopResolution) {
+        // Snap the handle onto the stop the build now holds.
+        showing_ = true;
+        setValue(stop * kStopResolution);
+        showing_ = false;
+    }
+    emit stopChosen(stop);
+}

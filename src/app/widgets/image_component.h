@@ -1,0 +1,57 @@
+// Pictures by path: a packaged image or one from the web, and a view that covers its box.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "core/util/util.h"
+
+class QNetworkAccessManager;
+class QPainter;
+class QRectF;
+
+// An image source: a web address or the name of a packaged image.
+struct ImageSource {
+    util::ImageSourceKind kind = util::ImageSourceKind::asset;
+    QString path;
+
+    // The packaged image, or a null pixmap for a web source or a missing file.
+    QPixmap assetPixmap() const;
+};
+
+// Shows a source scaled to cover its box, centred and cropped; web images arrive later.
+class CoverImage : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CoverImage(ImageSource source, QWidget* parent = nullptr);
+    const ImageSource& source() const { return source_; }
+    const QPixmap& pixmap() const { return pixmap_; }
+    QSize sizeHint() const override { return {96, 96}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    ImageSource source_;
+    QPixmap pixmap_;
+};
+
+namespace ui {
+
+// The source for `path`: web addresses start with "http://" or "https://".
+ImageSource getImageSource(const QString& path);
+// A view that shows the source of `path` covering its box.
+CoverImage* getImageComponent(const QString& path, QWidget* parent = nullptr);
+// The packaged image at `path` smoothly scaled to fit a `size` square, keeping its proportions;
+// an empty icon when there is no such image.
+QIcon assetIcon(const QString& path, int size);
+// The one network access manager used for web images.
+QNetworkAccessManager& imageNetwork();
+// Draws `pixmap` scaled to cover `box`, centred and cropped to it; nothing for a null pixmap.
+// The painter's render hints decide the filtering.
+void drawCovering(QPainter& painter, const QRectF& box, const QPixmap& pixmap);
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+#include "core/pass/buildcalc.h"
+
+#include "core/characters/character_manager.h"
+#include "core/formula/helper.h"
+#include "core/pass/pass_context.h"
+#include "core/state/global_state.h"
+#include "core/weapons/weapon_manager.h"
+
+namespace buildcalc {
+
+void buildcalc() {
+    GlobalState& gs = GlobalState::instance();
+    computeHeadTalentValues(gs);
+    helper::calResistance();
+
+    const auto character = CharacterManager::getCharacter(gs.currentCharacter());
+    const auto weapon = WeaponManager::getWeapon(gs.weaponSelect());
+    const PassContext pass{gs, *character, *weapon, gs.weaponLv(), gs.weaponRef()};
+
+    computeAnyBuffOn();
+    computeDefReduction(pass);
+    computeBaseStats(pass);
+    computeBonuses(pass);
+    computeResistanceMultipliers(pass);
+    computeTalentMultipliers(pass);
+    computeReactions(pass);
+    computePrecomputedHits(pass);
+}
+
+}  // namespace buildcalc

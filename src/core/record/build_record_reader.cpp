@@ -1,0 +1,599 @@
+#include "core/record/build_record_reader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/characters/character_manager.h"
+#include "core/formula/helper.h"
+#include "core/game/artifact.h"
+#include "core/game/constant_tables.h"
+#include "core/logging.h"
+#include "core/pass/buildcalc.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/panel_states.h"
+#include "core/state/variables.h"
+#include "core/util/alias_table.h"
+#include "core/weapons/weapon_manager.h"
+
+BuildRecordError::BuildRecordError(std::string member, std::string reason)
+    : std::runtime_error(member.empty() ? "build record: " + reason
+                                        : "build record member \"" + member + "\": " + reason),
+      member_(std::move(member)),
+      reason_(std::move(reason)) {}
+
+nlohmann::json parseBuildRecord(std::string_view text) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw BuildRecordFormatError(error.what());
+    } catch (const nlohmann::json::out_of_range& error) {
+        // A number too large for a double is a fault of the text, not of a member.
+        throw BuildRecordFormatError(error.what());
+    }
+}
+
+namespace {
+
+// The largest value the multiplier fields of the options panel can hold.
+constexpr double kMaxMultiplier = 99999.99;
+
+using Json = nlohmann::json;
+using BuffValue = std::variant<bool, std::int64_t, double>;
+
+// ---------------------------------------------------------------------------------------------
+// What a record may hold
+
+struct IntRange {
+    std::string_view name;
+    std::int64_t low;
+    std::int64_t high;
+};
+
+template <typename Table>
+constexpr IntRange keysOf(std::string_view name, const Table& table) {
+    return {name, table.firstKey(), table.firstKey() + static_cast<std::int64_t>(table.size()) - 1};
+}
+
+// Integer buff members and what they may hold. Levels, counts and refinements key a lookup table
+// or a drop-down of fixed items, which the calculation reads by these values.
+constexpr IntRange kBuffRanges[] = {
+    keysOf("bennetqlv", Variables::bennetqlvtoratio),
+    keysOf("kujoelv", Variables::kujoelvtoratio),
+    keysOf("raidenelv", Variables::raidenelvtoratio),
+    keysOf("gorouelv", Variables::gorouelvtodef),
+    keysOf("shenheelv", Variables::shenheelvtoratio),
+    keysOf("shenheqlv", Variables::shenheqlvtoratio),
+    keysOf("yunjinqlv", Variables::yunjinqlvtoratio),
+    keysOf("monaqlv", Variables::monaqlvtoratio),
+    keysOf("faruzanqlv", Variables::faruzanqlvtoratio),
+    keysOf("yunjinpartynum", Variables::yunjinpartynumtoratio),
+    {"elegyfortheendref", 1, 5},
+    {"freedomswornref", 1, 5},
+    {"mikascount", 1, 5},
+    // Number fields keep only digits up to a fixed count, so they hold 0 to the largest number
+    // of that many digits; larger values would also overflow the calculation's integer sums.
+    {"bennetbasicatk", 0, 9999},
+    {"kujobasicatk", 0, 999},
+    {"kazuhaem", 0, 9999},
+    {"baizhuhp", 0, 99999},
+    {"shenheatk", 0, 9999},
+    {"yunjindef", 0, 9999},
+    {"faruzanbasicatk", 0, 999},
+    {"manualatk", 0, 9999},
+    {"manualbasicatk", 0, 9999},
+    {"manualatkpercent", 0, 999},
+    {"manualhppercent", 0, 999},
+    {"manualdefpercent", 0, 999},
+    {"manualERpercent", 0, 999},
+    {"manualCRpercent", 0, 99},
+    {"manualCDpercent", 0, 999},
+    {"manualEM", 0, 999},
+    {"manualDMGpercent", 0, 999},
+    {"manualresdebuff", 0, 99},
+};
+
+const IntRange* buffRange(std::string_view name) {
+    for (const IntRange& range : kBuffRanges) {
+        if (range.name == name) return &range;
+    }
+    return nullptr;
+}
+
+// The order the buff members are stored in: the record's order, except that the manual pairs
+// follow the options panel's field order (each switch, then its value).
+constexpr std::array<std::string_view, 11> kManualOrder{
+    "manualatk",        "manualbasicatk",   "manualatkpercent", "manualhppercent",
+    "manualdefpercent", "manualERpercent",  "manualCRpercent",  "manualCDpercent",
+    "manualEM",         "manualDMGpercent", "manualresdebuff"};
+
+const VariableField& inputNamed(std::string_view name) {
+    for (const VariableField& field : teamAndManualInputs()) {
+        if (field.name == name) return field;
+    }
+    throw std::logic_error("no build input is named " + std::string(name));
+}
+
+bool isManualPair(std::string_view name) {
+    for (std::string_view manual : kManualOrder) {
+        if (name == manual || (name.size() == manual.size() + 2 && name.starts_with(manual) &&
+                               name.ends_with("On"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<const VariableField*>& buffApplyOrder() {
+    static const std::vector<const VariableField*> order = [] {
+        std::vector<const VariableField*> fields;
+        bool manualDone = false;
+        for (const VariableField& field : teamAndManualInputs()) {
+            if (!isManualPair(field.name)) {
+                fields.push_back(&field);
+                continue;
+            }
+            if (manualDone) continue;
+            manualDone = true;
+            for (std::string_view manual : kManualOrder) {
+                fields.push_back(&inputNamed(std::string(manual) + "On"));
+                fields.push_back(&inputNamed(manual));
+            }
+        }
+        return fields;
+    }();
+    return order;
+}
+
+// The buff members shown in a text field, and where that field lives.
+struct PanelField {
+    std::string_view name;
+    TextController BuffPanelState::*controller;
+};
+struct UsualField {
+    std::string_view name;
+    TextController UsualBuffState::*controller;
+};
+
+constexpr std::array<UsualField, 7> kUsualFields{{
+    {"bennetbasicatk", &UsualBuffState::bennetbasicatkController},
+    {"kujobasicatk", &UsualBuffState::kujobasicatkController},
+    {"kazuhaem", &UsualBuffState::kazuhaemController},
+    {"baizhuhp", &UsualBuffState::baizhuhpController},
+    {"shenheatk", &UsualBuffState::shenheatkController},
+    {"yunjindef", &UsualBuffState::yunjindefController},
+    {"faruzanbasicatk", &UsualBuffState::faruzanbasicatkController},
+}};
+
+constexpr std::array<PanelField, 16> kPanelFields{{
+    {"manualatk", &BuffPanelState::manualatkController},
+    {"manualbasicatk", &BuffPanelState::manualbasicatkController},
+    {"manualatkpercent", &BuffPanelState::manualatkpercentController},
+    {"manualhppercent", &BuffPanelState::manualhppercentController},
+    {"manualdefpercent", &BuffPanelState::manualdefpercentController},
+    {"manualERpercent", &BuffPanelState::manualERpercentController},
+    {"manualCRpercent", &BuffPanelState::manualCRpercentController},
+    {"manualCDpercent", &BuffPanelState::manualCDpercentController},
+    {"manualEM", &BuffPanelState::manualEMController},
+    {"manualDMGpercent", &BuffPanelState::manualDMGpercentController},
+    {"manualresdebuff", &BuffPanelState::manualresdebuffController},
+    {"manualnormalatk", &BuffPanelState::manualnormalatkController},
+    {"manualchargedatk", &BuffPanelState::manualchargedatkController},
+    {"manualplungeatk", &BuffPanelState::manualplungeatkController},
+    {"manualelementalskill", &BuffPanelState::manualelementalskillController},
+    {"manualelementalburst", &BuffPanelState::manualelementalburstController},
+}};
+
+// ---------------------------------------------------------------------------------------------
+// The checked record
+
+struct Piece {
+    std::int64_t star = 0;
+    std::int64_t level = 0;
+    ArtifactAttr mainAttr = ArtifactAttr::hp;
+    std::array<bool, 10> on{};
+    std::array<double, 10> value{};
+};
+
+struct CheckedRecord {
+    std::string character;
+    std::int64_t level = 0;
+    std::int64_t natkLv = 0;
+    std::int64_t eskillLv = 0;
+    std::int64_t eburstLv = 0;
+    std::int64_t cons = 0;
+    std::string weapon;
+    std::int64_t weaponLv = 0;
+    std::int64_t weaponRef = 0;
+    std::string setA;
+    std::string setB;
+    std::array<Piece, 5> pieces;
+    std::int64_t enemyLevel = 0;
+    std::int64_t enemyType = 0;
+    std::int64_t enemyDefence = 0;
+    // Parallel to buffApplyOrder(); nothing for an absent member, whose variable keeps its value.
+    std::vector<std::optional<BuffValue>> buffs;
+};
+
+// A short description of a value for an error message; containers are not spelt out.
+std::string describe(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::binary:
+            return "binary data";
+        case Json::value_t::discarded:
+            return "nothing";
+        case Json::value_t::string: {
+            constexpr std::size_t kShown = 40;
+            const std::string& text = value.get_ref<const std::string&>();
+            const Json shown = text.size() > kShown ? Json(text.substr(0, kShown) + "...") : value;
+            return shown.dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        default:
+            return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+template <typename Values>
+std::string listText(const Values& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += i + 1 == values.size() ? " or " : ", ";
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+// Reads the members of one record object, raising BuildRecordError at the first fault.
+class Checker {
+  public:
+    explicit Checker(const Json& record) : record_(record) {}
+
+    // The member's value, or null when it is absent or JSON null.
+    const Json* find(std::string_view key) const {
+        const auto it = record_.find(key);
+        if (it == record_.end() || it->is_null()) return nullptr;
+        return &*it;
+    }
+    const Json& required(std::string_view key) const {
+        if (const Json* value = find(key)) return *value;
+        fail(key, "is required");
+    }
+
+    std::string string(std::string_view key, const Json& value) const {
+        if (!value.is_string()) fail(key, "must be a string, found " + describe(value));
+        return value.get<std::string>();
+    }
+    bool boolean(std::string_view key, const Json& value) const {
+        if (!value.is_boolean()) fail(key, "must be true or false, found " + describe(value));
+        return value.get<bool>();
+    }
+    std::int64_t integer(std::string_view key, const Json& value) const {
+        if (!value.is_number_integer()) {
+            fail(key, "must be an integer, found " + describe(value));
+        }
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            fail(key, "is out of range, found " + describe(value));
+        }
+        return value.get<std::int64_t>();
+    }
+    // A number written with a fraction or an exponent.
+    double fractional(std::string_view key, const Json& value) const {
+        if (!value.is_number_float()) {
+            fail(key, "must be a number with a fraction (100.0), found " + describe(value));
+        }
+        return finite(key, value);
+    }
+    // Any number; an integer becomes the equal double.
+    double number(std::string_view key, const Json& value) const {
+        if (!value.is_number()) fail(key, "must be a number, found " + describe(value));
+        return finite(key, value);
+    }
+
+    std::int64_t integerIn(std::string_view key, const Json& value, std::int64_t low,
+                           std::int64_t high) const {
+        const std::int64_t number = integer(key, value);
+        if (number < low || number > high) {
+            fail(key, "must be from " + std::to_string(low) + " to " + std::to_string(high) +
+                          ", found " + std::to_string(number));
+        }
+        return number;
+    }
+    template <typename Values>
+    std::int64_t integerOneOf(std::string_view key, const Json& value,
+                              const Values& allowed) const {
+        const std::int64_t number = integer(key, value);
+        if (std::find(allowed.begin(), allowed.end(), number) == allowed.end()) {
+            fail(key, "must be " + listText(allowed) + ", found " + std::to_string(number));
+        }
+        return number;
+    }
+
+    [[noreturn]] static void fail(std::string_view key, std::string reason) {
+        throw BuildRecordError(std::string(key), std::move(reason));
+    }
+
+  private:
+    double finite(std::string_view key, const Json& value) const {
+        const double number = value.get<double>();
+        if (!std::isfinite(number)) fail(key, "must be a finite number");
+        return number;
+    }
+
+    const Json& record_;
+};
+
+std::string characterId(const Checker& in, const GlobalState& gs) {
+    const Json* value = in.find("character");
+    std::string id = value ? in.string("character", *value) : gs.currentCharacter();
+    if (auto alias = util::resolveAlias(characterAliases, id)) id = std::string(*alias);
+    if (!CharacterManager::findCharacter(id)) {
+        Checker::fail("character", value ? "names no character of the catalog: " + describe(*value)
+                                         : "is absent, and the build's own character " +
+                                               describe(Json(id)) + " is not in the catalog");
+    }
+    return id;
+}
+
+std::string weaponId(const Checker& in, const GlobalState& gs) {
+    const Json* value = in.find("weapon");
+    std::string id = value ? in.string("weapon", *value) : gs.weaponSelect();
+    if (auto alias = util::resolveAlias(weaponAliases, id)) id = std::string(*alias);
+    if (!WeaponManager::findWeapon(id)) {
+        Checker::fail("weapon", value ? "names no weapon of the catalog and no weapon type: " +
+                                            describe(*value)
+                                      : "is absent, and the build's own weapon " +
+                                            describe(Json(id)) + " is not in the catalog");
+    }
+    return id;
+}
+
+std::string setName(const Checker& in, std::string_view key) {
+    std::string name = in.string(key, in.required(key));
+    // The empty slot stands for an imported set the program does not know; the editor shows it.
+    if (!name.empty() && !artifactSetFromName(name)) {
+        Checker::fail(key, "names no artifact set: " + describe(Json(name)));
+    }
+    return name;
+}
+
+ArtifactAttr mainAttribute(const Checker& in, ArtifactType type) {
+    const std::span<const ArtifactAttr> options = info(type).mainOptions;
+    // The flower and the plume have one main attribute each; their members are not read.
+    if (options.size() == 1) return options.front();
+    const std::string key = build_record::mainAttrKey(type);
+    const Json& value = in.required(key);
+    if (value.is_number_integer()) {
+        const std::int64_t position =
+            in.integerIn(key, value, 1, static_cast<std::int64_t>(options.size()));
+        return options[static_cast<std::size_t>(position - 1)];
+    }
+    if (value.is_string()) {
+        if (auto attr = enumFromName<ArtifactAttr>(value.get_ref<const std::string&>())) {
+            return *attr;
+        }
+        Checker::fail(key, "names no artifact attribute: " + describe(value));
+    }
+    Checker::fail(key,
+                  "must be a position in the piece's main attribute list or an attribute "
+                  "name, found " +
+                      describe(value));
+}
+
+Piece piece(const Checker& in, ArtifactType type) {
+    Piece piece;
+    const std::string starKey = build_record::starKey(type);
+    const std::string levelKey = build_record::levelKey(type);
+    piece.star = in.integerOneOf(starKey, in.required(starKey), kMainStatStars);
+    piece.level = in.integerOneOf(levelKey, in.required(levelKey), kMainStatLevels);
+    piece.mainAttr = mainAttribute(in, type);
+    const auto& attrs = build_record::subStatAttrs();
+    for (std::size_t j = 0; j < attrs.size(); ++j) {
+        const std::string onKey = build_record::subStatOnKey(type, attrs[j]);
+        const std::string valueKey = build_record::subStatValueKey(type, attrs[j]);
+        piece.on[j] = in.boolean(onKey, in.required(onKey));
+        const Json& member = in.required(valueKey);
+        const double value = in.number(valueKey, member);
+        // Twice the editor's maximum is beyond any real piece, and keeps the pass's sums of
+        // sub-stats within the range of its integers.
+        const double most = 2 * info(attrs[j]).maxSub;
+        if (value < 0 || value > most) {
+            Checker::fail(valueKey,
+                          "must be from 0 to " + Json(most).dump() + ", found " + describe(member));
+        }
+        piece.value[j] = value + 0.0;  // -0.0 is stored as 0.0
+    }
+    return piece;
+}
+
+BuffValue buffValue(const Checker& in, const VariableField& field, const Json& value) {
+    return std::visit(
+        [&](auto member) -> BuffValue {
+            using Field = std::remove_cvref_t<decltype(std::declval<Variables>().*member)>;
+            if constexpr (std::is_same_v<Field, bool>) {
+                return in.boolean(field.name, value);
+            } else if constexpr (std::is_same_v<Field, std::int64_t>) {
+                if (const IntRange* range = buffRange(field.name)) {
+                    return in.integerIn(field.name, value, range->low, range->high);
+                }
+                return in.integer(field.name, value);
+            } else {
+                // The multiplier fields take digits and one point only, at most 99999.99: a
+                // larger multiplier could overflow a damage value to infinity.
+                const double number = in.fractional(field.name, value);
+                if (number < 0) {
+                    Checker::fail(field.name, "must not be negative, found " + describe(value));
+                }
+                if (number > kMaxMultiplier) {
+                    Checker::fail(field.name, "must be at most 99999.99, found " + describe(value));
+                }
+                return number;
+            }
+        },
+        field.member);
+}
+
+CheckedRecord check(const Json& record, const GlobalState& gs) {
+    if (!record.is_object()) {
+        Checker::fail("", "must be a JSON object, found " + describe(record));
+    }
+    const Checker in(record);
+    CheckedRecord out;
+    out.character = characterId(in, gs);
+    out.weapon = weaponId(in, gs);
+    out.level = in.integerOneOf("level", in.required("level"), build_record::kCharacterLevels);
+    out.natkLv = in.integerIn("normalatklv", in.required("normalatklv"), 1, 15);
+    out.eskillLv = in.integerIn("eskilllv", in.required("eskilllv"), 1, 15);
+    out.eburstLv = in.integerIn("eburstlv", in.required("eburstlv"), 1, 15);
+    out.cons = in.integerIn("Constellation", in.required("Constellation"), 0, 6);
+    out.weaponLv =
+        in.integerOneOf("weaponlv", in.required("weaponlv"), build_record::kWeaponLevels);
+    out.weaponRef = in.integerIn("weaponref", in.required("weaponref"), 1, 5);
+    out.setA = setName(in, "artifactAselect");
+    out.setB = setName(in, "artifactBselect");
+    for (ArtifactType type : allArtifactTypes()) {
+        out.pieces[static_cast<std::size_t>(type)] = piece(in, type);
+    }
+
+    const Json* enemyLevel = in.find("enemylv");
+    out.enemyLevel = enemyLevel ? in.integerIn("enemylv", *enemyLevel, 1, 100) : 80;
+    const Json* enemyType = in.find("enemytype");
+    out.enemyType = enemyType ? in.integer("enemytype", *enemyType) : 1;
+    if (out.enemyType < 1 || out.enemyType > INT_MAX ||
+        !findEnemy(static_cast<int>(out.enemyType))) {
+        Checker::fail("enemytype", "names no enemy type, found " + std::to_string(out.enemyType));
+    }
+    const Json* enemyDefence = in.find("enemydefinput");
+    out.enemyDefence = enemyDefence ? in.integerIn("enemydefinput", *enemyDefence, 0, 100) : 0;
+
+    for (const VariableField* field : buffApplyOrder()) {
+        const Json* value = in.find(field->name);
+        out.buffs.push_back(value ? std::optional(buffValue(in, *field, *value)) : std::nullopt);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Applying a checked record
+
+// A number as the record writes it: integers in decimal, doubles in their shortest form with
+// ".0" when integral.
+std::string numberText(const BuffValue& value) {
+    return std::visit(
+        [](auto number) -> std::string {
+            if constexpr (std::is_same_v<decltype(number), double>) {
+                return Json(number).dump();
+            } else if constexpr (std::is_same_v<decltype(number), std::int64_t>) {
+                return std::to_string(number);
+            } else {
+                return number ? "true" : "false";
+            }
+        },
+        value);
+}
+
+void store(const VariableField& field, const BuffValue& value) {
+    std::visit(
+        [&](auto member) {
+            using Field = std::remove_cvref_t<decltype(variables.*member)>;
+            variables.*member = std::get<Field>(value);
+        },
+        field.member);
+}
+
+void writeTextField(std::string_view name, const std::optional<BuffValue>& value,
+                    BuffPanelState& panel, UsualBuffState* usual) {
+    for (const UsualField& field : kUsualFields) {
+        if (field.name != name) continue;
+        if (usual && value) (usual->*field.controller).setText(numberText(*value));
+        return;
+    }
+    for (const PanelField& field : kPanelFields) {
+        if (field.name != name) continue;
+        if (value) {
+            (panel.*field.controller).setText(numberText(*value));
+        } else if (name == "manualEM") {
+            // The EM field is rewritten from its variable even when the record leaves it out.
+            (panel.*field.controller).setText(std::to_string(variables.manualEM));
+        }
+        return;
+    }
+}
+
+void apply(const CheckedRecord& record, BuffPanelState& panel, UsualBuffState* usual) {
+    GlobalState& gs = panel.globalState;
+    panel.setState([&] {
+        variables.currentcharacter = record.character;
+        gs.setCurrentCharacter(record.character);
+        panel.switchTheme(CharacterManager::getCharacter(record.character)->order);
+    });
+
+    gs.setLevel(record.level);
+    gs.setNatkLv(record.natkLv);
+    gs.setEskillLv(record.eskillLv);
+    gs.setEburstLv(record.eburstLv);
+    gs.setCons(record.cons);
+
+    gs.setWeaponSelect(record.weapon);
+    buildcalc::weaponstatcontrol(gs.weaponSelect());
+    gs.setWeaponLv(record.weaponLv);
+    gs.setWeaponRef(record.weaponRef);
+
+    gs.setArtifactSetA(record.setA);
+    gs.setArtifactSetB(record.setB);
+    helper::artifactstatcontrol("A", gs.artifactSetA());
+    helper::artifactstatcontrol("B", gs.artifactSetB());
+
+    const auto& attrs = build_record::subStatAttrs();
+    for (ArtifactType type : allArtifactTypes()) {
+        const Piece& piece = record.pieces[static_cast<std::size_t>(type)];
+        gs.setArtifactStar(type, piece.star);
+        gs.setArtifactLevel(type, piece.level);
+        gs.setArtifactMainAttr(type, piece.mainAttr);
+        for (std::size_t j = 0; j < attrs.size(); ++j) {
+            gs.setArtifactAttrOn(type, attrs[j], piece.on[j]);
+            gs.setArtifactAttrValue(type, attrs[j], piece.value[j]);
+        }
+    }
+
+    gs.setEnemyLevel(record.enemyLevel);
+    gs.setEnemyType(record.enemyType);
+    gs.setEnemyDefence(record.enemyDefence);
+
+    // Stored without notifying: only the final pass below sees the record's buffs.
+    const auto& order = buffApplyOrder();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const VariableField& field = *order[i];
+        const std::optional<BuffValue>& value = record.buffs[i];
+        if (value) store(field, *value);
+        if (field.name == "bennetbasicatk") {
+            logging::logger().info(value ? numberText(*value) : std::string("null"));
+        }
+        writeTextField(field.name, value, panel, usual);
+    }
+
+    panel.setState([] { buildcalc::buildcalc(); });
+}
+
+}  // namespace
+
+void applyBuildRecord(const nlohmann::json& record, BuffPanelState& panel, UsualBuffState* usual) {
+    const CheckedRecord checked = check(record, panel.globalState);
+    apply(checked, panel, usual);
+}
