@@ -11,6 +11,7 @@
 #include "core/formula/helper.h"
 #include "core/logging.h"
 #include "core/pass/buildcalc.h"
+#include "core/program.h"
 #include "core/state/buff.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -116,21 +117,21 @@ void switchCharacterChipsOn() {
 void prepareBuild(const std::string& characterId, bool teamBuffs) {
     loadCatalogs();
     variables = Variables{};
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     CharacterPtr character = CharacterManager::getCharacter(characterId);
     if (characterId != "diy") character = CharacterManager::loadFromRemote(character);
 
     variables.currentcharacter = characterId;
     gs.setCurrentCharacter(characterId);
     gs.setWeaponSelect(character->defaultWeaponId);
-    buildcalc::weaponstatcontrol();
-    helper::artifactstatcontrol("A", gs.artifactSetA());
-    helper::artifactstatcontrol("B", gs.artifactSetB());
+    buildcalc::weaponstatcontrol(program::state().weaponSelect(), variables);
+    helper::artifactstatcontrol("A", gs.artifactSetA(), variables);
+    helper::artifactstatcontrol("B", gs.artifactSetB(), variables);
     if (teamBuffs) {
         switchTeamBuffsOn();
         switchCharacterChipsOn();
     }
-    buildcalc::buildcalc();
+    buildcalc::buildcalc(program::state(), variables);
 }
 
 // A catalog character whose pass found no level row would measure an empty build.
@@ -140,7 +141,7 @@ void runPasses(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        buildcalc::buildcalc();
+        buildcalc::buildcalc(program::state(), variables);
         benchmark::DoNotOptimize(variables.totalatk);
         benchmark::ClobberMemory();
     }

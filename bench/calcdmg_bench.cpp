@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/formula/damage_formula.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
@@ -20,7 +21,7 @@ void prepareBuild() {
     v.cryoDMGpercent = 46.6, v.chargedatkDMGpercent = 15, v.allDMGpercent = 12;
     v.cryoresmultiplier = 0.9, v.enemydefreduction = 0;
     v.shenheepressOn = true;
-    (void)GlobalState::instance();
+    (void)program::state();
 }
 
 const std::array<BaseSectionItem, 3> kSections{
@@ -31,7 +32,8 @@ const std::array<double, 1> kBonuses{20};
 void BM_CalcDmgWords(benchmark::State& state) {
     prepareBuild();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(helper::calcDMG(kSections, kBonuses, "cryo", "charged", "exp"));
+        benchmark::DoNotOptimize(helper::calcDMG(variables, program::state(), kSections, kBonuses,
+                                                 "cryo", "charged", "exp"));
     }
 }
 BENCHMARK(BM_CalcDmgWords);
@@ -40,7 +42,8 @@ BENCHMARK(BM_CalcDmgWords);
 void BM_CalcDmgWordsWithComparison(benchmark::State& state) {
     prepareBuild();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(helper::calcDMG(kSections, kBonuses, "cryo", "charged", "exp",
+        benchmark::DoNotOptimize(helper::calcDMG(variables, program::state(), kSections, kBonuses,
+                                                 "cryo", "charged", "exp",
                                                  {.bonusstring = "cd78"}));
     }
 }
@@ -49,7 +52,7 @@ BENCHMARK(BM_CalcDmgWordsWithComparison);
 // The enum form with the build passed in.
 void BM_CalcDmgEnums(benchmark::State& state) {
     prepareBuild();
-    const GlobalState& gs = GlobalState::instance();
+    const GlobalState& gs = program::state();
     for (auto _ : state) {
         benchmark::DoNotOptimize(helper::calcDMG(variables, gs, kSections, kBonuses,
                                                  ElementType::ice, helper::AttackKind::charged,

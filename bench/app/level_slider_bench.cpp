@@ -22,6 +22,7 @@
 
 #include <malloc.h>
 #include "bench_setup.h"
+#include "core/program.h"
 
 #include <QApplication>
 #include <QFile>
@@ -198,8 +199,7 @@ struct Fixture {
     // Whether every panel shows the level of the build after a step: the character basics row
     // text, one rebuild of the skill damage panel and of the options panel each.
     std::optional<std::string> checkStep(int skillRebuilds, int optionsRebuilds) const {
-        const QString expected =
-            QStringLiteral("Lv: ") + QString::number(GlobalState::instance().level());
+        const QString expected = QStringLiteral("Lv: ") + QString::number(program::state().level());
         if (basic->rowLabel(0)->text() != expected) {
             return "the character basics panel shows \"" +
                    basic->rowLabel(0)->text().toStdString() + "\", not \"" +

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_setup.h"
+#include "core/program.h"
 
 #include <QApplication>
 #include <memory>
@@ -43,7 +44,7 @@ struct Fixture {
         panel->resize(350, 800);
         panel->show();
         variables.currentcharacter = kGanyu;
-        GlobalState::instance().setCurrentCharacter(kGanyu);
+        program::state().setCurrentCharacter(kGanyu);
         settle();
     }
 
@@ -59,7 +60,7 @@ struct Fixture {
     // on its next frame timer).
     void step(std::int64_t level, bool repaint) {
         const int before = panel->rebuilds();
-        GlobalState::instance().setLevel(level);
+        program::state().setLevel(level);
         while (panel->rebuilds() == before) QCoreApplication::sendPostedEvents();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

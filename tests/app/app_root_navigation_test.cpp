@@ -16,6 +16,7 @@
 #include "app/widgets/drawer.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/page_stack.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "shell_test_support.h"
@@ -96,7 +97,7 @@ TEST_F(AppRootNavigation, TheKeyboardStaysInTheOpenDrawer) {
     settle();
     std::string id;
     for (const auto& [key, character] : panel->characterMap()) {
-        if (key != GlobalState::instance().currentCharacter() && character->supported) {
+        if (key != program::state().currentCharacter() && character->supported) {
             id = key;
             break;
         }
@@ -107,10 +108,10 @@ TEST_F(AppRootNavigation, TheKeyboardStaysInTheOpenDrawer) {
     tile->setFocus();
     QTest::keyClick(tile, Qt::Key_Return);
     settle();
-    EXPECT_EQ(GlobalState::instance().currentCharacter(), id);
+    EXPECT_EQ(program::state().currentCharacter(), id);
     EXPECT_EQ(QApplication::focusWidget(), panel->characterEntry(id));
-    GlobalState::instance().setCurrentCharacter("10000037");
-    GlobalState::instance().setWeaponSelect("15502");
+    program::state().setCurrentCharacter("10000037");
+    program::state().setWeaponSelect("15502");
     variables.currentcharacter = "10000037";
 }
 

@@ -17,6 +17,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/expansion_tile.h"
+#include "core/program.h"
 #include "core/record/build_record_reader.h"
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"
@@ -58,9 +59,10 @@ class BuffPanelWidgetTest : public ::testing::Test {
     // The program's build is one per process: every test starts from, and leaves, the default.
     static void restoreDefaultBuild() {
         variables = Variables{};
-        shell_test::ScratchOptionsState scratch(GlobalState::instance());
-        applyBuildRecord(nlohmann::json(defaultRecord()), scratch, nullptr);
+        applyBuildRecord(nlohmann::json(defaultRecord()), program::state(), variables,
+                         program::inputs());
         variables = Variables{};
+        shell_test::resetInputTexts(program::inputs());
     }
 
     // The widget of the field whose text `text` holds.
@@ -96,7 +98,7 @@ class BuffPanelWidgetTest : public ::testing::Test {
         shell_test::settle();
     }
 
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     shell_test::ScopedLanguage language;
     std::unique_ptr<BuffPanel> panel;
     bool manualInitiallyExpanded = true;
@@ -119,13 +121,13 @@ TEST_F(BuffPanelWidgetTest, WholeNumberFieldKeepsWhatItsFilterAllowsAndStoresIt)
         {"x7", "7", 7},
     };
     ASSERT_GT(variables.totalatk, 0.0) << "the default build's results are there to compare";
-    ControlWidget* field = fieldOf(panel->manualatkController);
+    ControlWidget* field = fieldOf(panel->buildInputs.manualatkController);
     ASSERT_NE(field, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         typeInto(field->lineEdit(), c.typed);
         EXPECT_EQ(field->lineEdit()->text().toStdString(), c.shown);
-        EXPECT_EQ(panel->manualatkController.text(), c.shown);
+        EXPECT_EQ(panel->buildInputs.manualatkController.text(), c.shown);
         EXPECT_EQ(variables.manualatk, c.stored);
     }
 }
@@ -147,7 +149,7 @@ TEST_F(BuffPanelWidgetTest, DecimalFieldKeepsTheLeadingNumberWithTwoDecimals) {
         {"123456", true, "12345", 12345.0},
     };
     switchCharacter("diy");
-    ControlWidget* field = fieldOf(panel->manualnormalatkController);
+    ControlWidget* field = fieldOf(panel->buildInputs.manualnormalatkController);
     ASSERT_NE(field, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.pasted ? " pasted" : " typed"));
@@ -162,7 +164,7 @@ TEST_F(BuffPanelWidgetTest, DecimalFieldKeepsTheLeadingNumberWithTwoDecimals) {
 }
 
 TEST_F(BuffPanelWidgetTest, EveryKeptKeystrokeRunsOneBuffUpdateAndARefusedOneNone) {
-    ControlWidget* field = fieldOf(panel->manualCRpercentController);  // two digits
+    ControlWidget* field = fieldOf(panel->buildInputs.manualCRpercentController);  // two digits
     ASSERT_NE(field, nullptr);
     typeInto(field->lineEdit(), "");
     const std::int64_t before = gs.buffUpdates();
@@ -175,7 +177,7 @@ TEST_F(BuffPanelWidgetTest, EveryKeptKeystrokeRunsOneBuffUpdateAndARefusedOneNon
 
 TEST_F(BuffPanelWidgetTest, AnAmountTypedWhileItsChipIsOffCountsOnlyOnceTheChipIsOn) {
     const double atkBefore = variables.totalatk;
-    ControlWidget* field = fieldOf(panel->manualatkController);
+    ControlWidget* field = fieldOf(panel->buildInputs.manualatkController);
     ASSERT_NE(field, nullptr);
     typeInto(field->lineEdit(), "50");
     EXPECT_EQ(variables.manualatk, 50);
@@ -269,7 +271,7 @@ TEST_F(BuffPanelWidgetTest, TheCustomTileIsShownExpandedOnlyForTheCustomCharacte
     switchCharacter("diy");
     EXPECT_TRUE(custom->isVisible());
     EXPECT_TRUE(custom->isExpanded());
-    ControlWidget* field = fieldOf(panel->manualchargedatkController);
+    ControlWidget* field = fieldOf(panel->buildInputs.manualchargedatkController);
     EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("200"));
     typeInto(field->lineEdit(), "75.5");
     custom->setExpanded(false, false);
@@ -306,16 +308,18 @@ TEST_F(BuffPanelWidgetTest, APastedRecordFillsTheFieldsWithoutRunningTheirHandle
     const std::int64_t updatesBefore = gs.buffUpdates();
     BuffPanelState* state = global_state::buffPanelKey().currentState();
     ASSERT_NE(state, nullptr);
-    state->setBuildFromText(record.dump());
+    applyBuildRecordText(record.dump(), program::state(), variables, program::inputs());
     shell_test::settle();
 
     // The reader's setters notify 129 times and its final pass calls the calculation directly;
     // a field handler would add a buff update and a notification of its own.
     EXPECT_EQ(notifications, 129);
     EXPECT_EQ(gs.buffUpdates(), updatesBefore);
-    EXPECT_EQ(fieldOf(panel->manualatkController)->lineEdit()->text(), QStringLiteral("321"));
-    EXPECT_EQ(fieldOf(panel->manualCRpercentController)->lineEdit()->text(), QStringLiteral("12"));
-    EXPECT_EQ(fieldOf(panel->manualnormalatkController)->lineEdit()->text(),
+    EXPECT_EQ(fieldOf(panel->buildInputs.manualatkController)->lineEdit()->text(),
+              QStringLiteral("321"));
+    EXPECT_EQ(fieldOf(panel->buildInputs.manualCRpercentController)->lineEdit()->text(),
+              QStringLiteral("12"));
+    EXPECT_EQ(fieldOf(panel->buildInputs.manualnormalatkController)->lineEdit()->text(),
               QStringLiteral("150.25"));
     EXPECT_EQ(variables.manualatk, 321);
     EXPECT_TRUE(variables.manualatkOn);
@@ -327,12 +331,16 @@ TEST_F(BuffPanelWidgetTest, APastedRecordFillsTheFieldsWithoutRunningTheirHandle
     record["manualatk"] = 999;
     record["level"] = 85;
     notifications = 0;
-    EXPECT_THROW(state->setBuildFromText(record.dump()), BuildRecordError);
-    EXPECT_THROW(state->setBuildFromText("{not json"), BuildRecordFormatError);
+    EXPECT_THROW(
+        applyBuildRecordText(record.dump(), program::state(), variables, program::inputs()),
+        BuildRecordError);
+    EXPECT_THROW(applyBuildRecordText("{not json", program::state(), variables, program::inputs()),
+                 BuildRecordFormatError);
     shell_test::settle();
     EXPECT_EQ(notifications, 0);
     EXPECT_EQ(variables.manualatk, 321);
-    EXPECT_EQ(fieldOf(panel->manualatkController)->lineEdit()->text(), QStringLiteral("321"));
+    EXPECT_EQ(fieldOf(panel->buildInputs.manualatkController)->lineEdit()->text(),
+              QStringLiteral("321"));
     gs.removeListener(counter);
 }
 

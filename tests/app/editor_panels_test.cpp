@@ -17,6 +17,7 @@
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/image_component.h"
 #include "core/game/constant_tables.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "shell_test_support.h"
@@ -34,7 +35,7 @@ class EditorPanels : public testing::Test {
     }
     void TearDown() override {
         settle();
-        GlobalState& gs = GlobalState::instance();
+        GlobalState& gs = program::state();
         gs.setLevel(80);
         gs.setWeaponSelect("15502");
         gs.setWeaponLv(80);
@@ -59,7 +60,7 @@ void stepUp(QSlider* slider) {
 }
 
 TEST_F(EditorPanels, CharacterLevelStepsThroughTheStopsAndShowsOffStopValues) {
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     CharacterBasic panel;
     EXPECT_EQ(global_state::characterBasicKey().currentState(), &panel);
     gs.setLevel(1);
@@ -93,7 +94,7 @@ TEST_F(EditorPanels, CharacterLevelStepsThroughTheStopsAndShowsOffStopValues) {
 
 TEST_F(EditorPanels, CustomCharacterShowsItsNameWithoutElementIcon) {
     variables.currentcharacter = "diy";
-    GlobalState::instance().setCurrentCharacter("diy");
+    program::state().setCurrentCharacter("diy");
     CharacterBasic panel;
     EXPECT_EQ(panel.nameLabel()->text(), QStringLiteral("Custom Character"));
     EXPECT_TRUE(panel.elementIcon()->isHidden());
@@ -102,7 +103,7 @@ TEST_F(EditorPanels, CustomCharacterShowsItsNameWithoutElementIcon) {
 }
 
 TEST_F(EditorPanels, WeaponLevelStepsAndTheDialogOfTheCustomCharacter) {
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     WeaponPanel panel;
     gs.setWeaponLv(1);
     settle();
@@ -145,7 +146,7 @@ TEST_F(EditorPanels, WeaponLevelStepsAndTheDialogOfTheCustomCharacter) {
 }
 
 TEST_F(EditorPanels, SetDialogSwitchesTheSetFlagsAndPieceSlidersStop) {
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     ArtifactPanel panel;
     ArtifactSetDialog* dialog = panel.openSetDialog(editor::SetSlot::a);
     EXPECT_EQ(dialog->optionNames().size(), 29);
@@ -187,7 +188,7 @@ TEST_F(EditorPanels, SetDialogSwitchesTheSetFlagsAndPieceSlidersStop) {
 }
 
 TEST_F(EditorPanels, SubStatDialogKeepsAtMostFourOn) {
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     ArtifactPanel panel;
     SubStatDialog* dialog = panel.openSubStatDialog(ArtifactType::flower);
     const auto& rows = dialog->rows();
@@ -213,7 +214,7 @@ TEST_F(EditorPanels, SubStatDialogKeepsAtMostFourOn) {
 }
 
 TEST_F(EditorPanels, EnemyTypeChangeUpdatesTheResistanceColumns) {
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     AttributePanel panel;
     settle();
     for (int i = 0; i < 8; ++i) EXPECT_EQ(panel.resistanceValue(i)->text(), QStringLiteral("10"));

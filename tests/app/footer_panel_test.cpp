@@ -1,4 +1,5 @@
 #include "app/panels/footer_panel.h"
+#include "core/program.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ struct FooterFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(FooterFixture, ShareUploadsTheRecordAndShowsTheLink) {
-    const std::string record = helper::exportdata().dump();
+    const std::string record = helper::exportdata(program::state(), variables).dump();
     button("shareBuild")->click();
     EXPECT_EQ(snackText(), "Loading.....");
     ASSERT_TRUE(waitUntil([&] { return footer->shareDialog() != nullptr; }));
@@ -146,9 +147,8 @@ TEST_F(FooterFixture, ShareFailuresAreShownAndOpenNoDialog) {
 }
 
 TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {
-    shell_test::RegisteredOptionsState options;
-    GlobalState& gs = GlobalState::instance();
-    auto record = helper::exportdata();
+    GlobalState& gs = program::state();
+    auto record = helper::exportdata(program::state(), variables);
     record["level"] = 50;
     const std::string text = record.dump();
 
@@ -167,12 +167,12 @@ TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {
     EXPECT_EQ(snackText(), "Unreleased Content Mode Activated");
     SnackBarHost::of(footer)->hideCurrent();
 
-    const std::string before = helper::exportdata().dump();
+    const std::string before = helper::exportdata(program::state(), variables).dump();
     clip->content = "plain words";
     button("pasteBuild")->click();
     EXPECT_TRUE(snackText().startsWith("Error: ")) << snackText().toStdString();
     EXPECT_GT(snackText().size(), 7);
-    EXPECT_EQ(helper::exportdata().dump(), before);
+    EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
 
     gs.setLevel(80);
 }
@@ -181,7 +181,8 @@ TEST_F(FooterFixture, SaveAppendsCapsAndReportsOnlyWrittenSaves) {
     auto& store = *language.prefs.store;
     button("saveBuild")->click();
     ASSERT_EQ(store.getStringList("items")->size(), 1);
-    EXPECT_EQ(store.getStringList("items")->front().toStdString(), helper::exportdata().dump());
+    EXPECT_EQ(store.getStringList("items")->front().toStdString(),
+              helper::exportdata(program::state(), variables).dump());
     EXPECT_TRUE(snackText().startsWith("Your build is saved"));
     SnackBarHost::of(footer)->hideCurrent();
 
@@ -206,7 +207,7 @@ TEST_F(FooterFixture, SaveAppendsCapsAndReportsOnlyWrittenSaves) {
 TEST_F(FooterFixture, ImportCallsTheCallbackAndSlidersSetTheScales) {
     button("importFromUid")->click();
     EXPECT_EQ(imports, 1);
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     footer->statScaleSlider()->setValue(7);
     footer->dmgScaleSlider()->setValue(3);
     EXPECT_EQ(gs.statScale(), 7);

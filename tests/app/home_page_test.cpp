@@ -13,6 +13,7 @@
 #include "app/platform/network_http_client.h"
 #include "app/platform/test_doubles.h"
 #include "app/widgets/snack_bar.h"
+#include "core/program.h"
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -24,8 +25,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-using shell_test::RegisteredOptionsState;
 
 const QString kKey = QStringLiteral("savedstate");
 
@@ -100,12 +99,13 @@ class HomePageTest : public ::testing::Test {
 TEST_F(HomePageTest, FirstRunWritesTheBuildAfterTheDelayThenEveryPeriod) {
     page->start();
     shell_test::settle();
-    EXPECT_EQ(GlobalState::instance().currentCharacter(), "10000037");
+    EXPECT_EQ(program::state().currentCharacter(), "10000037");
     timers->advance(14999ms);
     EXPECT_FALSE(prefs().contains(kKey));
     timers->advance(1ms);
     ASSERT_TRUE(prefs().contains(kKey));
-    EXPECT_EQ(prefs().getString(kKey)->toStdString(), helper::exportdata().dump());
+    EXPECT_EQ(prefs().getString(kKey)->toStdString(),
+              helper::exportdata(program::state(), variables).dump());
     const int writes = prefs().writeCount;
     timers->advance(10000ms);
     EXPECT_EQ(prefs().writeCount, writes + 2);
@@ -115,30 +115,30 @@ TEST_F(HomePageTest, TextsThatAreNoBuildBehaveLikeAFirstRun) {
     for (const char* stored : {"999", "not a build", ""}) {
         SCOPED_TRACE(stored);
         prefs().setString(kKey, QString::fromUtf8(stored));
-        GlobalState::instance().setCurrentCharacter("10000037");
+        program::state().setCurrentCharacter("10000037");
         EXPECT_TRUE(page->restoreSavedState());
         EXPECT_TRUE(page->savedBuildGuard().mayWrite());
         EXPECT_EQ(snackText(), QString());
     }
     page->start();
     timers->advance(15s);
-    EXPECT_EQ(prefs().getString(kKey)->toStdString(), helper::exportdata().dump());
+    EXPECT_EQ(prefs().getString(kKey)->toStdString(),
+              helper::exportdata(program::state(), variables).dump());
 }
 
-TEST_F(HomePageTest, ASavedBuildIsRestoredThroughTheOptionsPanel) {
-    RegisteredOptionsState panel;
-    auto record = helper::exportdata();
+TEST_F(HomePageTest, ASavedBuildIsRestoredWithoutAnyPanelShown) {
+    auto record = helper::exportdata(program::state(), variables);
     record["character"] = "ganyu";  // an alias: the record's id becomes current
     record["level"] = 90;
     record["manualatk"] = 123;
     prefs().setString(kKey, QString::fromStdString(record.dump()));
-    GlobalState::instance().setLevel(80);
+    program::state().setLevel(80);
 
     page->start();
     shell_test::settle();
-    EXPECT_EQ(GlobalState::instance().currentCharacter(), "10000037");
-    EXPECT_EQ(GlobalState::instance().level(), 90);
-    EXPECT_EQ(panel.manualatkController.text(), "123");
+    EXPECT_EQ(program::state().currentCharacter(), "10000037");
+    EXPECT_EQ(program::state().level(), 90);
+    EXPECT_EQ(program::inputs().manualatkController.text(), "123");
     EXPECT_TRUE(page->savedBuildGuard().mayWrite());
     EXPECT_EQ(snackText(), QString());
     timers->advance(15s);
@@ -146,7 +146,7 @@ TEST_F(HomePageTest, ASavedBuildIsRestoredThroughTheOptionsPanel) {
 }
 
 TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild) {
-    auto valid = helper::exportdata();
+    auto valid = helper::exportdata(program::state(), variables);
     auto badLevel = valid;
     badLevel["level"] = 85;  // no level row: the reader refuses the record
     auto badCharacter = valid;
@@ -154,12 +154,9 @@ TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild
     struct Case {
         const char* name;
         std::string text;
-        bool withPanel;
     };
-    for (const Case& c :
-         {Case{"not JSON", "{broken", true}, Case{"record error", badLevel.dump(), true},
-          Case{"unknown character", badCharacter.dump(), true},
-          Case{"no options panel", valid.dump(), false}}) {
+    for (const Case& c : {Case{"not JSON", "{broken"}, Case{"record error", badLevel.dump()},
+                          Case{"unknown character", badCharacter.dump()}}) {
         SCOPED_TRACE(c.name);
         delete page;
         auto owned = std::make_unique<home::ManualTimers>();
@@ -169,8 +166,6 @@ TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild
         shell_test::settle();
         const QString stored = QString::fromStdString(c.text);
         prefs().setString(kKey, stored);
-        std::optional<RegisteredOptionsState> panel;
-        if (c.withPanel) panel.emplace();
         LogCapture log;
 
         page->start();
@@ -182,9 +177,10 @@ TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild
         EXPECT_EQ(prefs().getString(kKey), stored);
 
         // The user's own change makes the build on screen the one to keep.
-        GlobalState::instance().setDmgScale(10);
+        program::state().setDmgScale(10);
         timers->advance(5s);
-        EXPECT_EQ(prefs().getString(kKey)->toStdString(), helper::exportdata().dump());
+        EXPECT_EQ(prefs().getString(kKey)->toStdString(),
+                  helper::exportdata(program::state(), variables).dump());
     }
 }
 
@@ -207,7 +203,8 @@ TEST_F(HomePageTest, AFailedAutosaveKeepsThePreviousValueAndIsLogged) {
     EXPECT_TRUE(log.contains("autosave failed"));
     prefs().failWrites = false;
     page->autosave();
-    EXPECT_EQ(prefs().getString(kKey)->toStdString(), helper::exportdata().dump());
+    EXPECT_EQ(prefs().getString(kKey)->toStdString(),
+              helper::exportdata(program::state(), variables).dump());
 }
 
 TEST_F(HomePageTest, VersionCheckSetsTheNewVersionNoticeOnlyForANewerVersion) {

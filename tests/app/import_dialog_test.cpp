@@ -1,6 +1,7 @@
 // The import-by-UID dialog against the local services server, its countdown button with a beat
 // fired by hand, and the review prompt with a fixed clock.
 #include "app/dialogs/import_dialog.h"
+#include "core/program.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ struct ImportDialogFixture : ::testing::Test {
 
     void SetUp() override {
         shell_test::ensureCatalogs();
-        savedBuild = nlohmann::json(helper::exportdata());
+        savedBuild = nlohmann::json(helper::exportdata(program::state(), variables));
         ImportDialog::resetSessionForTests();
         server.start();
         useTimeout(5000);
@@ -89,9 +90,9 @@ struct ImportDialogFixture : ::testing::Test {
         setAppSettings(previousSettings);
         server.stop();
         ImportDialog::resetSessionForTests();
-        shell_test::ScratchOptionsState scratch(GlobalState::instance());
-        applyBuildRecord(savedBuild, scratch, nullptr);
+        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
         variables = Variables{};
+        shell_test::resetInputTexts(program::inputs());
     }
 
     // The showcase service on the local server, with a client deadline taken from the settings.
@@ -211,7 +212,7 @@ TEST_F(ImportDialogFixture, AGoodUidListsTheCharactersAndACardImportsIntoTheBuil
     variables.totalhp = -1;  // the calculation pass writes it again
     dialog->cards()[0]->click();
     shell_test::settle();
-    EXPECT_EQ(GlobalState::instance().currentCharacter(), "10000046");
+    EXPECT_EQ(program::state().currentCharacter(), "10000046");
     EXPECT_EQ(variables.currentcharacter, "10000046");
     EXPECT_GT(variables.totalhp, 0);
     const CharacterPtr imported = CharacterManager::getCharacter("10000046");

@@ -1,4 +1,5 @@
 #include "app/pages/main_frame.h"
+#include "core/program.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,7 @@ TEST(MainFrame, AppBarShowsTheTitleAndTheVersionBoxInTheCurrentLanguage) {
 TEST(MainFrame, TheVersionBoxShowsANewCharacterOnlyAfterTheNextRebuild) {
     shell_test::ensureCatalogs();
     FrameAt at(1300, 900);
-    GlobalState& state = GlobalState::instance();
+    GlobalState& state = program::state();
     const std::string before = state.currentCharacter();
     state.setCurrentCharacter("10000049");
     EXPECT_EQ(at.frame.versionText(), QStringLiteral("ver Ganyu3.0"));

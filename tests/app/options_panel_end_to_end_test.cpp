@@ -22,6 +22,7 @@
 #include "app/platform/test_doubles.h"
 #include "app/platform/url_opener.h"
 #include "app/theme/theme_switcher.h"
+#include "core/program.h"
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -80,13 +81,14 @@ class OptionsPanelEndToEnd : public ::testing::Test {
 
     void resetBuild() {
         variables = Variables{};
-        panel->setBuild(nlohmann::json(defaultRecord()));
+        applyBuildRecord(nlohmann::json(defaultRecord()), program::state(), variables,
+                         program::inputs());
         shell_test::settle();
     }
 
     // The total ATK of `record` as applied through the panel; the build is reset afterwards.
     double totalAtkOf(const OrderedJson& record) {
-        panel->setBuild(nlohmann::json(record));
+        applyBuildRecord(nlohmann::json(record), program::state(), variables, program::inputs());
         shell_test::settle();
         const double total = variables.totalatk;
         resetBuild();
@@ -96,7 +98,7 @@ class OptionsPanelEndToEnd : public ::testing::Test {
     MemoryPreferences& prefs() { return *language_.prefs.store; }
 
     shell_test::ScopedLanguage language_{"en_US"};
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     std::unique_ptr<BuffPanel> panel;
 
   private:
@@ -124,11 +126,11 @@ TEST_F(OptionsPanelEndToEnd, StartUpRestoreAppliesTheSavedBuildToThePanel) {
     shell_test::settle();
 
     EXPECT_EQ(gs.level(), kLevel);
-    EXPECT_EQ(panel->manualatkController.text(), "321");
+    EXPECT_EQ(panel->buildInputs.manualatkController.text(), "321");
     EXPECT_EQ(variables.manualatk, kFlatAtk);
     EXPECT_TRUE(variables.manualatkOn);
     EXPECT_NEAR(variables.totalatk, atkWithoutAdjustment + kFlatAtk, 1e-6);
-    EXPECT_EQ(helper::exportdata()["manualatk"], kFlatAtk);
+    EXPECT_EQ(helper::exportdata(program::state(), variables)["manualatk"], kFlatAtk);
     page.reset();
 }
 
@@ -154,18 +156,18 @@ TEST_F(OptionsPanelEndToEnd, PasteBuildAppliesARecordAndLeavesTheBuildOnJunk) {
         paste->click();
         shell_test::settle();
         EXPECT_EQ(gs.level(), kLevel);
-        EXPECT_EQ(panel->manualatkController.text(), "321");
+        EXPECT_EQ(panel->buildInputs.manualatkController.text(), "321");
         EXPECT_EQ(variables.manualatk, kFlatAtk);
         EXPECT_TRUE(variables.manualatkOn);
         EXPECT_NEAR(variables.totalatk, atkWithoutAdjustment + kFlatAtk, 1e-6);
 
-        const std::string before = helper::exportdata().dump();
+        const std::string before = helper::exportdata(program::state(), variables).dump();
         const double atkBefore = variables.totalatk;
         clip->content = QStringLiteral("plain words, no build");
         paste->click();
         shell_test::settle();
-        EXPECT_EQ(helper::exportdata().dump(), before);
-        EXPECT_EQ(panel->manualatkController.text(), "321");
+        EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
+        EXPECT_EQ(panel->buildInputs.manualatkController.text(), "321");
         EXPECT_DOUBLE_EQ(variables.totalatk, atkBefore);
     }
     setUrlOpener(previousOpener);

@@ -2,6 +2,7 @@
 // notification popup, the links, the background loads of the character list, switching the
 // character, and switching the display language.
 #include "app/panels/side_panel.h"
+#include "core/program.h"
 
 #include <gtest/gtest.h>
 
@@ -56,15 +57,15 @@ class SidePanelTest : public ::testing::Test {
         stack.reset();
         settle();
         setUrlOpener(previousOpener_);
-        GlobalState& gs = GlobalState::instance();
+        GlobalState& gs = program::state();
         gs.setCurrentCharacter(kGanyu);
         gs.setWeaponSelect("15502");
         gs.setWeaponLv(80);
         variables = Variables{};
         variables.currentcharacter = kGanyu;
         // The switches leave passive flags behind; the default build gets its own back.
-        buildcalc::weaponstatcontrol();
-        buildcalc::buildcalc();
+        buildcalc::weaponstatcontrol(program::state().weaponSelect(), variables);
+        buildcalc::buildcalc(program::state(), variables);
         auto& themes = theme::ThemeSwitcher::instance();
         themes.setTheme(previousTheme_);
         themes.setAnimationDuration(previousDuration_);
@@ -225,7 +226,7 @@ TEST_F(SidePanelTest, CharacterRecordsLoadInTheBackgroundAndEnableTheirEntries) 
 }
 
 TEST_F(SidePanelTest, ChoosingACharacterSwitchesCharacterDefaultWeaponAndTheme) {
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     gs.setWeaponLv(70);
     SidePanel* panel = openPanel();
     settle();

@@ -1,4 +1,5 @@
 #include "app/panels/skill_damage.h"
+#include "core/program.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,12 @@ struct GanyuBuild {
 
     static void reset() {
         variables = Variables{};
-        GlobalState& state = GlobalState::instance();
+        GlobalState& state = program::state();
         variables.currentcharacter = kGanyu;
         state.setCurrentCharacter(kGanyu);
         state.setLevel(80);
         state.setWeaponSelect("15502");
-        buildcalc::weaponstatcontrol();
+        buildcalc::weaponstatcontrol(program::state().weaponSelect(), variables);
         state.updateBuff();
         shell_test::settle();
     }
@@ -182,7 +183,7 @@ TEST(SkillDamagePanel, ShowsGanyusRowsWithTheTextsOfTheModelAfterAPass) {
     SkillDamagePanel& panel = shown.panel;
 
     // A pass: the panel follows on the next turn of the event loop.
-    GlobalState::instance().setCurrentCharacter(kGanyu);
+    program::state().setCurrentCharacter(kGanyu);
     EXPECT_TRUE(panel.rebuildPending());
     shell_test::settle();
     EXPECT_FALSE(panel.rebuildPending());
@@ -236,8 +237,8 @@ TEST(SkillDamagePanel, ASliderStepUpdatesTheSameWidgetsAndTheBarsGlide) {
     // Two steps of a drag before the event loop turns: one rebuild.
     QElapsedTimer clock;
     clock.start();
-    GlobalState::instance().setLevel(85);
-    GlobalState::instance().setLevel(90);
+    program::state().setLevel(85);
+    program::state().setLevel(90);
     EXPECT_EQ(charged->valueTexts(), oldValues) << "nothing changes inside the setter";
     shell_test::settle();
     EXPECT_EQ(panel.rebuilds(), rebuilds + 1);
@@ -274,7 +275,7 @@ TEST(SkillDamagePanel, ACharacterSwitchLaysThePanelOutAnew) {
     ASSERT_FALSE(ganyuRow.isNull());
     const int structureBuilds = panel.structureBuilds();
 
-    side_panel::switchCharacter("10000049", GlobalState::instance(), {});
+    side_panel::switchCharacter("10000049", program::state(), {});
     shell_test::settle();
     EXPECT_EQ(panel.structureBuilds(), structureBuilds + 1);
     EXPECT_TRUE(ganyuRow.isNull()) << "Ganyu's rows are gone";
@@ -285,7 +286,7 @@ TEST(SkillDamagePanel, ACharacterSwitchLaysThePanelOutAnew) {
     expectShows(panel, yoimiya);
 
     // A character without burst rows has no burst card, heading included.
-    side_panel::switchCharacter("10000057", GlobalState::instance(), {});
+    side_panel::switchCharacter("10000057", program::state(), {});
     shell_test::settle();
     EXPECT_EQ(panel.cardWidget("burst"), nullptr);
     EXPECT_NE(panel.cardWidget("skill"), nullptr);
@@ -304,7 +305,7 @@ TEST(SkillDamagePanel, OpenTilesStayOpenWhileTheCharacterStays) {
         << "the first normal attack shows in the open tile";
 
     // A slider step: the same tile, still open.
-    GlobalState::instance().setLevel(90);
+    program::state().setLevel(90);
     shell_test::settle();
     EXPECT_EQ(panel.tileWidget(kChargedAimTile), tile);
     EXPECT_TRUE(tile->isExpanded());
@@ -315,7 +316,7 @@ TEST(SkillDamagePanel, OpenTilesStayOpenWhileTheCharacterStays) {
     const double shownBefore = panel.rowWidget(kChargedAimRow)->bar()->shownWidth(0);
     const int structureBuilds = panel.structureBuilds();
     variables.skywardblade2On = true;
-    GlobalState::instance().updateBuff();
+    program::state().updateBuff();
     shell_test::settle();
     EXPECT_EQ(panel.structureBuilds(), structureBuilds + 1);
     ExpansionTile* rebuiltTile = panel.tileWidget(kChargedAimTile);
@@ -327,9 +328,9 @@ TEST(SkillDamagePanel, OpenTilesStayOpenWhileTheCharacterStays) {
     expectShows(panel, model);
 
     // Another character and back: the tiles start as the model says.
-    side_panel::switchCharacter("10000049", GlobalState::instance(), {});
+    side_panel::switchCharacter("10000049", program::state(), {});
     shell_test::settle();
-    side_panel::switchCharacter(kGanyu, GlobalState::instance(), {});
+    side_panel::switchCharacter(kGanyu, program::state(), {});
     shell_test::settle();
     ASSERT_NE(panel.tileWidget(kChargedAimTile), nullptr);
     EXPECT_FALSE(panel.tileWidget(kChargedAimTile)->isExpanded());
@@ -346,7 +347,7 @@ TEST(SkillDamagePanel, IsRegisteredUnderItsKeyWhileShown) {
     auto* state = dynamic_cast<SkillDamagePanelState*>(key.currentState());
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(&state->panel(), panel.get());
-    EXPECT_EQ(&state->globalState, &GlobalState::instance());
+    EXPECT_EQ(&state->globalState, &program::state());
     panel->hide();
     EXPECT_EQ(key.currentState(), nullptr);
     panel->show();

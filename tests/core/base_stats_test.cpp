@@ -118,7 +118,8 @@ class BaseStatsTest : public test_support::FreshVariables {
     }
 
     void run() {
-        const buildcalc::PassContext pass{*gs, character, weapon, gs->weaponLv(), gs->weaponRef()};
+        const buildcalc::PassContext pass{*gs,    variables,      character,
+                                          weapon, gs->weaponLv(), gs->weaponRef()};
         buildcalc::computeBaseStats(pass);
     }
 
@@ -250,7 +251,7 @@ TEST(HeadTalentValues, ReadTheSevenRowsAtTheirTalentLevelsWhateverTheCharacter) 
         for (const Levels& c : cases) {
             gs.setEskillLv(c.eskill);
             gs.setEburstLv(c.eburst);
-            buildcalc::computeHeadTalentValues(gs);
+            buildcalc::computeHeadTalentValues(gs, variables);
             const std::string where = std::string(character) + " skill " +
                                       std::to_string(c.eskill) + " burst " +
                                       std::to_string(c.eburst);
@@ -340,13 +341,13 @@ TEST_F(AnyBuffOnTest, TheSwitchListIsThePartsList) {
 
 TEST_F(AnyBuffOnTest, FalseWithTheInitialSwitchesAndFalseAgainAfterATrue) {
     // The initial build has set, weapon-passive and character switches on; none counts.
-    buildcalc::computeAnyBuffOn();
+    buildcalc::computeAnyBuffOn(variables);
     EXPECT_FALSE(variables.anybuffOn);
     variables.pyro2On = true;
-    buildcalc::computeAnyBuffOn();
+    buildcalc::computeAnyBuffOn(variables);
     EXPECT_TRUE(variables.anybuffOn);
     variables.pyro2On = false;
-    buildcalc::computeAnyBuffOn();
+    buildcalc::computeAnyBuffOn(variables);
     EXPECT_FALSE(variables.anybuffOn);
 }
 
@@ -354,7 +355,7 @@ TEST_F(AnyBuffOnTest, EachListedSwitchAloneTurnsItOn) {
     for (std::string_view name : kSpecBuffSwitches) {
         variables = Variables{};
         variables.*switchMember(name) = true;
-        buildcalc::computeAnyBuffOn();
+        buildcalc::computeAnyBuffOn(variables);
         EXPECT_TRUE(variables.anybuffOn) << name;
     }
 }
@@ -374,7 +375,7 @@ TEST_F(AnyBuffOnTest, TheBuildsOwnSetWeaponAndCharacterSwitchesDoNotCount) {
     for (const auto& [name, member] : own) {
         variables = Variables{};
         variables.*member = true;
-        buildcalc::computeAnyBuffOn();
+        buildcalc::computeAnyBuffOn(variables);
         EXPECT_FALSE(variables.anybuffOn) << name;
     }
 }
@@ -397,11 +398,11 @@ TEST_F(AnyBuffOnTest, ASupportsOwnBuffDoesNotCountWhileThatSupportIsEdited) {
         variables = Variables{};
         variables.currentcharacter = c.character;
         variables.*c.member = true;
-        buildcalc::computeAnyBuffOn();
+        buildcalc::computeAnyBuffOn(variables);
         EXPECT_EQ(variables.anybuffOn, c.expected) << c.character;
         // Any other switch counts as usual.
         variables.kazuhatOn = true;
-        buildcalc::computeAnyBuffOn();
+        buildcalc::computeAnyBuffOn(variables);
         EXPECT_TRUE(variables.anybuffOn) << c.character;
     }
 }

@@ -104,7 +104,8 @@ class BonusesTest : public test_support::FreshVariables {
     }
 
     void run() {
-        const buildcalc::PassContext pass{gs, character, weapon, gs.weaponLv(), gs.weaponRef()};
+        const buildcalc::PassContext pass{gs,     variables,     character,
+                                          weapon, gs.weaponLv(), gs.weaponRef()};
         buildcalc::computeBonuses(pass);
     }
 

@@ -13,6 +13,7 @@
 #include "core/components/buff_panel/manual_adjustments.h"
 #include "core/components/buff_panel/options_panel.h"
 #include "core/formula/damage_formula.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/panel_states.h"
 #include "core/state/variables.h"
@@ -120,7 +121,7 @@ struct AdjustmentRow {
     bool Variables::*flag;
     std::string field;
     std::int64_t Variables::*amount;
-    TextController BuffPanelState::*controller;
+    TextController BuildInputs::*controller;
     std::string largest;  // the most the field takes
     int width;
 };
@@ -128,27 +129,27 @@ struct AdjustmentRow {
 // In screen order.
 const std::vector<AdjustmentRow> kAdjustments = {
     {"ATK", &Variables::manualatkOn, "Bonus atk:", &Variables::manualatk,
-     &BuffPanelState::manualatkController, "9999", 100},
+     &BuildInputs::manualatkController, "9999", 100},
     {"Crit Rate%", &Variables::manualCRpercentOn, "Bonus Crit Rate%:", &Variables::manualCRpercent,
-     &BuffPanelState::manualCRpercentController, "99", 100},
+     &BuildInputs::manualCRpercentController, "99", 100},
     {"ATK%", &Variables::manualatkpercentOn, "Bonus atk%:", &Variables::manualatkpercent,
-     &BuffPanelState::manualatkpercentController, "999", 100},
+     &BuildInputs::manualatkpercentController, "999", 100},
     {"Crit Damage%", &Variables::manualCDpercentOn, "Bonus Crit Damage%:",
-     &Variables::manualCDpercent, &BuffPanelState::manualCDpercentController, "999", 120},
+     &Variables::manualCDpercent, &BuildInputs::manualCDpercentController, "999", 120},
     {"EM", &Variables::manualEMOn, "Bonus EM:", &Variables::manualEM,
-     &BuffPanelState::manualEMController, "999", 100},
+     &BuildInputs::manualEMController, "999", 100},
     {"Damage Bonus%", &Variables::manualDMGpercentOn, "Damage Bonus%:",
-     &Variables::manualDMGpercent, &BuffPanelState::manualDMGpercentController, "999", 100},
+     &Variables::manualDMGpercent, &BuildInputs::manualDMGpercentController, "999", 100},
     {"RES debuff", &Variables::manualresdebuffOn, "Enemy Res Decrease:",
-     &Variables::manualresdebuff, &BuffPanelState::manualresdebuffController, "99", 120},
+     &Variables::manualresdebuff, &BuildInputs::manualresdebuffController, "99", 120},
     {"Basic ATK", &Variables::manualbasicatkOn, "Bonus basic atk:", &Variables::manualbasicatk,
-     &BuffPanelState::manualbasicatkController, "9999", 100},
+     &BuildInputs::manualbasicatkController, "9999", 100},
     {"HP%", &Variables::manualhppercentOn, "Bonus hp%:", &Variables::manualhppercent,
-     &BuffPanelState::manualhppercentController, "999", 120},
+     &BuildInputs::manualhppercentController, "999", 120},
     {"DEF%", &Variables::manualdefpercentOn, "Bonus def%:", &Variables::manualdefpercent,
-     &BuffPanelState::manualdefpercentController, "999", 100},
+     &BuildInputs::manualdefpercentController, "999", 100},
     {"Energy Recharge%", &Variables::manualERpercentOn, "Bonus ER%:", &Variables::manualERpercent,
-     &BuffPanelState::manualERpercentController, "999", 120},
+     &BuildInputs::manualERpercentController, "999", 120},
 };
 
 TEST_F(BuffPanelTiles, EachAdjustmentIsAToggleChipOnItsFlagBesideAFieldOfItsAmount) {
@@ -191,7 +192,7 @@ TEST_F(BuffPanelTiles, EachAdjustmentIsAToggleChipOnItsFlagBesideAFieldOfItsAmou
         EXPECT_TRUE(apply(field, Edit{row.largest}, panel));
         EXPECT_FALSE(apply(field, Edit{row.largest + "9"}, panel));
         EXPECT_EQ(variables.*row.amount, std::stoll(row.largest));
-        EXPECT_EQ((panel.*row.controller).text(), row.largest);
+        EXPECT_EQ((panel.buildInputs.*row.controller).text(), row.largest);
         EXPECT_EQ(gs.buffUpdates(), updates + 3);
         variables = Variables{};
     }
@@ -231,7 +232,7 @@ TEST_F(BuffPanelTiles, TypingIntoAFieldWhoseChipIsOffStoresTheAmountAndStillReca
     EXPECT_TRUE(apply(atkChip, Tap{}, panel));
     EXPECT_TRUE(apply(atkChip, Tap{}, panel));
     EXPECT_EQ(variables.manualatk, 50);
-    EXPECT_EQ(panel.manualatkController.text(), "50");
+    EXPECT_EQ(panel.buildInputs.manualatkController.text(), "50");
 }
 
 TEST_F(BuffPanelTiles, FieldTextsLiveInThePanelStateAndSurviveRebuildingTheTiles) {
@@ -241,7 +242,7 @@ TEST_F(BuffPanelTiles, FieldTextsLiveInThePanelStateAndSurviveRebuildingTheTiles
         const Block multipliers = customMultiplierBlock(panel);
         EXPECT_TRUE(apply(multipliers.rows[4].controls[1], Edit{"512.5"}, panel));
     }
-    EXPECT_EQ(panel.manualEMController.text(), "77");
+    EXPECT_EQ(panel.buildInputs.manualEMController.text(), "77");
     EXPECT_EQ(evaluate(manualAdjustBlock(panel).rows[2].controls[1], gs).field->text, "77");
     EXPECT_EQ(evaluate(customMultiplierBlock(panel).rows[4].controls[1], gs).field->text, "512.5");
     EXPECT_EQ(variables.manualEM, 77);
@@ -319,7 +320,7 @@ TEST_F(BuffPanelTiles, AMultiplierTypedAsAnEndlessNumberStaysFiniteAndSoDoesItsD
     const Block block = customMultiplierBlock(panel);
     const Control& burst = block.rows[4].controls[1];
     EXPECT_TRUE(apply(burst, Edit{std::string(400, '9')}, panel));
-    EXPECT_EQ(panel.manualelementalburstController.text(), "99999");
+    EXPECT_EQ(panel.buildInputs.manualelementalburstController.text(), "99999");
     EXPECT_EQ(variables.manualelementalburst, 99999.0);
     EXPECT_TRUE(apply(burst, Edit{"99999.99"}, panel));
     EXPECT_FALSE(apply(burst, Edit{"999999.99"}, panel));
@@ -385,8 +386,8 @@ class BuffPanelResults : public ::testing::Test {
                 variables.totalERpercent};
     }
 
-    GlobalState& gs = GlobalState::instance();
-    TestBuffPanel panel{gs};
+    GlobalState& gs = program::state();
+    TestBuffPanel panel{gs, program::inputs()};
 
   private:
     static inline std::shared_ptr<util::AssetStore> previousStore_;

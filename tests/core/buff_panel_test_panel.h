@@ -1,6 +1,7 @@
 // An options panel state for tests: it has no widget to rebuild.
 #pragma once
 
+#include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
 #include "core/state/panel_states.h"
 #include "support/pass_fixture.h"
@@ -18,5 +19,6 @@ class BuffPanelFixture : public test_support::FreshVariables {
   protected:
     int passes = 0;
     GlobalState gs{[this] { ++passes; }};
-    TestBuffPanel panel{gs};
+    BuildInputs inputs;
+    TestBuffPanel panel{gs, inputs};
 };

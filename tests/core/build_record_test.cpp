@@ -17,10 +17,11 @@
 
 #include "core/characters/character_manager.h"
 #include "core/logging.h"
+#include "core/program.h"
 #include "core/record/build_record_reader.h"
 #include "core/record/record_writer.h"
+#include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
-#include "core/state/panel_states.h"
 #include "core/state/variables.h"
 #include "core/weapons/weapon_manager.h"
 #include "support/pass_fixture.h"
@@ -30,21 +31,17 @@ namespace {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-// An options panel state without a window: counts rebuild marks and remembers theme switches.
-struct TestPanel : BuffPanelState {
-    explicit TestPanel(GlobalState& gs) : BuffPanelState(gs) {}
-    void switchTheme(std::int64_t themeNumber) override { themes.push_back(themeNumber); }
-    void markNeedsBuild() override {
-        marks.push_back(notificationsSoFar ? notificationsSoFar() : 0);
+// The build's text fields, remembering the record steps and theme switches they are told.
+struct TestInputs : BuildInputs {
+    TestInputs() {
+        switchTheme = [this](std::int64_t themeNumber) { themes.push_back(themeNumber); };
+        recordSteps.addListener(
+            [this] { marks.push_back(notificationsSoFar ? notificationsSoFar() : 0); });
     }
     std::vector<std::int64_t> themes;
-    // For each rebuild mark, how many notifications the build had sent by then.
+    // For each record step, how many notifications the build had sent by then.
     std::vector<int> marks;
     std::function<int()> notificationsSoFar;
-};
-
-struct TestUsual : UsualBuffState {
-    explicit TestUsual(GlobalState& gs) : UsualBuffState(gs) {}
 };
 
 // Counts the build's notifications while alive.
@@ -65,12 +62,12 @@ OrderedJson defaultRecord() {
     const Variables saved = variables;
     variables = Variables{};
     GlobalState fresh([] {});
-    OrderedJson record = helper::exportdata(fresh);
+    OrderedJson record = helper::exportdata(fresh, variables);
     variables = saved;
     return record;
 }
 
-std::vector<std::string> controllerTexts(const BuffPanelState& panel, const UsualBuffState& usual) {
+std::vector<std::string> controllerTexts(const BuildInputs& panel, const BuildInputs& usual) {
     return {panel.manualatkController.text(),
             panel.manualbasicatkController.text(),
             panel.manualatkpercentController.text(),
@@ -159,25 +156,25 @@ class BuildRecordTest : public ::testing::Test {
     void TearDown() override {
         counter.reset();
         restoreDefaultBuild();
-        global_state::usualBuffKey().detach(&usual);
         logging::logger().setOutput([](const std::string& line) { std::puts(line.c_str()); });
     }
 
     // The program's build is one per process: every test starts from, and leaves, the default.
     void restoreDefaultBuild() {
         variables = Variables{};
-        TestPanel scratch(gs);
-        applyBuildRecord(Json(defaultRecord()), scratch, nullptr);
+        BuildInputs scratch;
+        applyBuildRecord(Json(defaultRecord()), gs, variables, scratch);
         variables = Variables{};
     }
 
-    std::string written() const { return helper::exportdata().dump(); }
+    std::string written() const { return helper::exportdata(program::state(), variables).dump(); }
     void countNotifications() { counter.emplace(gs); }
     int notifications() const { return counter ? counter->count : 0; }
 
-    GlobalState& gs = GlobalState::instance();
-    TestPanel panel{gs};
-    TestUsual usual{gs};
+    GlobalState& gs = program::state();
+    // The text fields the records are applied to: the options panel's and the team panel's.
+    TestInputs panel;
+    TestInputs& usual = panel;
     std::optional<NotificationCounter> counter;
     std::vector<std::string> logLines;
 };
@@ -233,10 +230,11 @@ std::string expectedDefaultText() {
 }
 
 TEST_F(BuildRecordTest, WriterGivesTheDefaultBuildAsAllMembersInTheirOrder) {
-    const OrderedJson record = helper::exportdata();
+    const OrderedJson record = helper::exportdata(program::state(), variables);
     EXPECT_EQ(record.size(), build_record::kMemberCount);
     EXPECT_EQ(record.dump(), expectedDefaultText());
-    EXPECT_EQ(helper::exportdata().dump(), record.dump()) << "a second call writes the same";
+    EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), record.dump())
+        << "a second call writes the same";
 }
 
 TEST_F(BuildRecordTest, WriterKeepsNumberKindsAndSubStatSwitches) {
@@ -268,7 +266,7 @@ TEST_F(BuildRecordTest, WriterKeepsNumberKindsAndSubStatSwitches) {
     // Custom character and custom weapon are written as their keys.
     gs.setCurrentCharacter("diy");
     gs.setWeaponSelect("sword");
-    const OrderedJson record = helper::exportdata();
+    const OrderedJson record = helper::exportdata(program::state(), variables);
     EXPECT_EQ(record["character"], "diy");
     EXPECT_EQ(record["weapon"], "sword");
 }
@@ -291,18 +289,18 @@ TEST_F(BuildRecordTest, WritingReadingAndWritingAgainGivesTheSameRecord) {
 
     for (const auto& build : builds) {
         SCOPED_TRACE(build.name);
-        applyBuildRecord(Json::parse(build.record.dump()), panel, &usual);
+        applyBuildRecord(Json::parse(build.record.dump()), gs, variables, panel);
         const std::string first = written();
         EXPECT_EQ(first, build.record.dump()) << "the record is the build it describes";
         restoreDefaultBuild();
-        applyBuildRecord(parseBuildRecord(first), panel, &usual);
+        applyBuildRecord(parseBuildRecord(first), gs, variables, panel);
         EXPECT_EQ(written(), first);
     }
 }
 
 TEST_F(BuildRecordTest, ValidRecordFillsTheTextFieldsAndTheVariables) {
     const OrderedJson record = changedRecord();
-    applyBuildRecord(Json(record), panel, &usual);
+    applyBuildRecord(Json(record), gs, variables, panel);
 
     EXPECT_EQ(variables.currentcharacter, "10000052");
     EXPECT_EQ(gs.currentCharacter(), "10000052");
@@ -336,7 +334,7 @@ TEST_F(BuildRecordTest, ValidRecordNotifiesOnceForEverySetterAndPassesLastWithIt
     const auto probe = gs.addListener([&] { buffSeenByPasses.push_back(variables.anybuffOn); });
     countNotifications();
 
-    applyBuildRecord(Json(record), panel, &usual);
+    applyBuildRecord(Json(record), gs, variables, panel);
     gs.removeListener(probe);
 
     // 1 character + 5 head + 1 weapon + 2 weapon level/refinement + 2 sets + 5 x 23 piece
@@ -355,21 +353,20 @@ TEST_F(BuildRecordTest, ValidRecordNotifiesOnceForEverySetterAndPassesLastWithIt
     EXPECT_TRUE(logLines[0].ends_with("[INFO]\t612")) << logLines[0];
 }
 
-TEST_F(BuildRecordTest, SetBuildReachesTheShownUsualBuffsPanelAndAppliesText) {
+TEST_F(BuildRecordTest, TeamBuffFieldsFollowTheRecordWhetherOrNotTheirPanelIsShown) {
     usual.bennetbasicatkController.setText("text before");
     OrderedJson record = defaultRecord();
     record["bennetbasicatk"] = 321;
     record["kazuhaem"] = 950;
 
-    // Without the Usual Buffs panel shown the variables are stored and no field is written.
-    panel.setBuild(Json(record));
+    // The build owns the fields, so no panel needs to exist for them to follow the record.
+    applyBuildRecord(Json(record), gs, variables, panel);
     EXPECT_EQ(variables.bennetbasicatk, 321);
     EXPECT_EQ(variables.kazuhaem, 950);
-    EXPECT_EQ(usual.bennetbasicatkController.text(), "text before");
+    EXPECT_EQ(usual.bennetbasicatkController.text(), "321");
 
-    global_state::usualBuffKey().attach(&usual);
     record["bennetbasicatk"] = 322;
-    panel.setBuildFromText(record.dump());
+    applyBuildRecordText(record.dump(), gs, variables, panel);
     EXPECT_EQ(usual.bennetbasicatkController.text(), "322");
     EXPECT_EQ(usual.kazuhaemController.text(), "950");
 }
@@ -573,7 +570,7 @@ TEST_F(BuildRecordTest, AcceptedFormsAndAbsentMembers) {
         if (c.before) c.before();
         OrderedJson record = defaultRecord();
         c.edit(record);
-        applyBuildRecord(Json(record), panel, &usual);
+        applyBuildRecord(Json(record), gs, variables, panel);
         c.check();
     }
 }
@@ -582,7 +579,7 @@ TEST_F(BuildRecordTest, LogsTheRecordsBennettBaseAtkAndNothingElse) {
     OrderedJson record = defaultRecord();
     record.erase("bennetbasicatk");
     variables.bennetbasicatk = 777;
-    applyBuildRecord(Json(record), panel, &usual);
+    applyBuildRecord(Json(record), gs, variables, panel);
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_TRUE(logLines[0].ends_with("[INFO]\tnull")) << "the record's value, not the variable";
     EXPECT_EQ(variables.bennetbasicatk, 777);
@@ -606,16 +603,19 @@ struct Snapshot {
 class RefusedRecordTest : public BuildRecordTest {
   protected:
     Snapshot snapshot() const {
-        return {helper::exportdata().dump(), controllerTexts(panel, usual),
-                variables.currentcharacter,  variables.amos1On,
-                variables.blizzard2On,       variables.anybuffOn};
+        return {helper::exportdata(program::state(), variables).dump(),
+                controllerTexts(panel, usual),
+                variables.currentcharacter,
+                variables.amos1On,
+                variables.blizzard2On,
+                variables.anybuffOn};
     }
 
     // Applies `record` and expects it refused at `member` with nothing changed.
     void expectRefused(const Json& record, const std::string& member) {
         const Snapshot before = snapshot();
         try {
-            applyBuildRecord(record, panel, &usual);
+            applyBuildRecord(record, gs, variables, panel);
             ADD_FAILURE() << "accepted; expected a fault at \"" << member << "\"";
         } catch (const BuildRecordError& error) {
             EXPECT_EQ(error.member(), member) << error.what();
@@ -781,7 +781,7 @@ TEST_F(RefusedRecordTest, TextThatIsNotJsonChangesNothing) {
          {full.substr(0, full.size() / 2), full.substr(0, full.size() - 1), std::string(),
           std::string("{"), std::string(R"({"level":1e400})"), std::string("{'level':80}")}) {
         SCOPED_TRACE(text.substr(0, 60));
-        EXPECT_THROW(panel.setBuildFromText(text), BuildRecordFormatError);
+        EXPECT_THROW(applyBuildRecordText(text, gs, variables, panel), BuildRecordFormatError);
     }
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(notifications(), 0);

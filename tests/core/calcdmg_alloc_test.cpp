@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/formula/damage_formula.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
@@ -131,7 +132,7 @@ TEST(CalcDmgAllocation, NoAllocationOnAnyPath) {
         builds.back()->setWeaponRef(3);
     }
     // The program's instance is created on first use; that is not the formula's allocation.
-    (void)GlobalState::instance();
+    (void)program::state();
 
     double sum = 0;
     long calls = 0;
@@ -154,7 +155,8 @@ TEST(CalcDmgAllocation, NoAllocationOnAnyPath) {
                                                    helper::damageElementFromWord(element),
                                                    helper::attackKindFromWord(kind),
                                                    helper::damageModeFromWord(mode), options);
-                            sum += helper::calcDMG(sections, bonuses, element, kind, mode, options);
+                            sum += helper::calcDMG(variables, program::state(), sections, bonuses,
+                                                   element, kind, mode, options);
                             calls += 2;
                         }
                     }

@@ -1,4 +1,5 @@
 #include "core/formula/damage_formula.h"
+#include "core/program.h"
 
 #include <gtest/gtest.h>
 
@@ -544,7 +545,7 @@ TEST_F(DamageFormula, WholeHitMultipliesEveryFactor) {
 }
 
 TEST_F(DamageFormula, WordsOverloadReadsTheProgramsBuild) {
-    const GlobalState& program = GlobalState::instance();
+    const GlobalState& program = program::state();
     const double level = static_cast<double>(program.level());
     const double def = (level + 100) / (static_cast<double>(program.enemyLevel()) + 200 + level);
     variables = Variables{};
@@ -555,11 +556,14 @@ TEST_F(DamageFormula, WordsOverloadReadsTheProgramsBuild) {
     variables.pyroresmultiplier = 0.9;
     const Sections sections = {BaseSectionItem(100, "allatk"), BaseSectionItem(300, "fix")};
     const std::vector<double> bonuses = {10};
-    EXPECT_DOUBLE_EQ(helper::calcDMG(sections, bonuses, "pyro", "skill", "exp"),
-                     2100 * 1.566 * def * 0.9 * 1.72);
-    EXPECT_DOUBLE_EQ(helper::calcDMG(sections, bonuses, "pyro", "skill", "c", {.alonebonusCD = 30}),
+    EXPECT_DOUBLE_EQ(
+        helper::calcDMG(variables, program::state(), sections, bonuses, "pyro", "skill", "exp"),
+        2100 * 1.566 * def * 0.9 * 1.72);
+    EXPECT_DOUBLE_EQ(helper::calcDMG(variables, program::state(), sections, bonuses, "pyro",
+                                     "skill", "c", {.alonebonusCD = 30}),
                      2100 * 1.566 * def * 0.9 * 2.5);
-    EXPECT_EQ(helper::calcDMG(sections, bonuses, "diy", "skill", "c"), 0.0);
+    EXPECT_EQ(helper::calcDMG(variables, program::state(), sections, bonuses, "diy", "skill", "c"),
+              0.0);
     variables = Variables{};
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/characters/character_manager.h"
+#include "core/program.h"
 #include "core/state/buff.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -58,7 +59,7 @@ TEST(DefaultBuild, TotalsOfTheDefaultBuildFollowTheDataFiles) {
     ASSERT_TRUE(variables.khajOn);
     ASSERT_TRUE(variables.hunterOn);
 
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     ASSERT_EQ(gs.currentCharacter(), "10000037");
     ASSERT_EQ(gs.weaponSelect(), "15502");
     ASSERT_EQ(gs.artifactSetA(), "blizzard");

@@ -10,6 +10,7 @@
 #include "core/components/editor/editor_models.h"
 #include "core/components/editor/slider_stops.h"
 #include "core/game/constant_tables.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/util/asset_store.h"
@@ -164,7 +165,7 @@ TEST(WeaponPanelModel, EveryOfferedWeaponResolvesInTheCatalog) {
 
 TEST(ArtifactPanelModel, ChoosingASetSwitchesTheSetFlagsAndChoosingAWeaponItsPassives) {
     ensureCatalogs();
-    GlobalState& state = GlobalState::instance();
+    GlobalState& state = program::state();
     chooseArtifactSet(state, SetSlot::a, "witch");
     EXPECT_EQ(state.artifactSetA(), "witch");
     EXPECT_TRUE(variables.witch2On);

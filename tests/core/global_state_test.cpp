@@ -1,4 +1,6 @@
 #include "core/state/global_state.h"
+#include "core/state/build_inputs.h"
+#include "core/state/panel_states.h"
 
 #include <gtest/gtest.h>
 
@@ -237,10 +239,11 @@ TEST(GlobalKeys, GiveTheShownPanelStateOrNothing) {
     auto& key = global_state::buffPanelKey();
     EXPECT_EQ(key.currentState(), nullptr);
     {
-        Panel panel(build.gs);
+        BuildInputs inputs;
+        Panel panel(build.gs, inputs);
         key.attach(&panel);
         ASSERT_EQ(key.currentState(), &panel);
-        EXPECT_EQ(key.currentState()->manualnormalatkController.text(), "100");
+        EXPECT_EQ(key.currentState()->buildInputs.manualnormalatkController.text(), "100");
         key.currentState()->setState([] {});
         EXPECT_EQ(panel.rebuilds, 1);
         EXPECT_THROW(panel.setState([] { throw std::runtime_error("bad record"); }),

@@ -69,7 +69,8 @@ struct HitPass : test_support::EmptyBuildPass {
     void run(const std::string& weaponId, std::int64_t r = 1) {
         weapon = test_support::emptyWeapon(weaponId);
         gs.setWeaponRef(r);
-        buildcalc::computePrecomputedHits(buildcalc::PassContext{gs, character, weapon, 90, r});
+        buildcalc::computePrecomputedHits(
+            buildcalc::PassContext{gs, variables, character, weapon, 90, r});
     }
 };
 

@@ -35,7 +35,9 @@ struct ReactionPass : test_support::EmptyBuildPass {
         gs.setLevel(90);
     }
 
-    void run() { buildcalc::computeReactions(buildcalc::PassContext{gs, character, weapon, 1, 1}); }
+    void run() {
+        buildcalc::computeReactions(buildcalc::PassContext{gs, variables, character, weapon, 1, 1});
+    }
 };
 
 struct Multiplier {

@@ -1,4 +1,5 @@
 #include "core/pass/resistance.h"
+#include "core/program.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ struct EnemyBuild : test_support::FreshVariables {
     Character character = Character::getEmptyDiyCharacter();
     Weapon weapon = test_support::emptyWeapon();
 
-    buildcalc::PassContext pass() { return {gs, character, weapon, 90, 1}; }
+    buildcalc::PassContext pass() { return {gs, variables, character, weapon, 90, 1}; }
 
     Resistances resistances() const {
         Resistances r{};
@@ -154,7 +155,7 @@ TEST(ResistanceMultiplier, EachBandAndItsBorders) {
 TEST_F(EnemyBuild, EnemyTypeOneWithoutShredsHasTenEverywhere) {
     gs.setEnemyType(1);
     const int before = notifications;
-    helper::calResistance(gs);
+    helper::calResistance(gs, variables);
     EXPECT_EQ(resistances(), allOf(10));
     // Written from inside the calculation's own listener: it must not notify again.
     EXPECT_EQ(notifications, before);
@@ -165,7 +166,7 @@ TEST_F(EnemyBuild, TableValuesComeFromTheEnemyType) {
     for (const EnemyType& enemy : enemyTable()) {
         SCOPED_TRACE(enemy.key);
         gs.setEnemyType(enemy.key);
-        helper::calResistance(gs);
+        helper::calResistance(gs, variables);
         Resistances expected{};
         for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = enemy.resistance(i);
         EXPECT_EQ(resistances(), expected);
@@ -312,7 +313,7 @@ TEST_F(EnemyBuild, EachShredOnlyWithItsConditionAndOnlyOnItsElements) {
         variables = Variables{};
         GlobalState build([] {});
         c.setup(build);
-        helper::calResistance(build);
+        helper::calResistance(build, variables);
         Resistances actual{};
         for (std::size_t i = 0; i < kOrder.size(); ++i) {
             actual[i] = build.getEnemyResistance(kOrder[i]);
@@ -332,7 +333,7 @@ TEST_F(EnemyBuild, EveryShredAtOnceAddsUp) {
     variables.currentcharacter = "10000070";
     variables.nilouc2On = true;
     gs.addBuff(Buff("40001"));
-    helper::calResistance(gs);
+    helper::calResistance(gs, variables);
     const Resistances expected{
         10 - 20 - 5 - 40 - 25 - 13,      10 - 20 - 40 - 5, 10 - 20 - 40 - 5 - 35,
         10 - 20 - 5 - 35 - 30,           10 - 20 - 40 - 5, 10 - 20 - 5 - 30 - 40,
@@ -359,7 +360,7 @@ TEST_F(EnemyBuild, ImmunityHoldsUnlessTheShredsExceed199) {
         gs.setEnemyType(5);
         variables.manualresdebuffOn = true;
         variables.manualresdebuff = c.manual;
-        helper::calResistance(gs);
+        helper::calResistance(gs, variables);
         buildcalc::computeResistanceMultipliers(pass());
         EXPECT_EQ(gs.getEnemyResistance(ElementType::fire), c.pyro);
         EXPECT_DOUBLE_EQ(variables.pyroresmultiplier, c.multiplier);
@@ -372,7 +373,7 @@ TEST_F(EnemyBuild, UnknownEnemyTypeReadsEnemyTypeOne) {
         SCOPED_TRACE(type);
         gs.setEnemyType(type);
         variables.zhonglieOn = true;
-        helper::calResistance(gs);
+        helper::calResistance(gs, variables);
         EXPECT_EQ(resistances(), allOf(-10));
     }
 }
@@ -380,14 +381,14 @@ TEST_F(EnemyBuild, UnknownEnemyTypeReadsEnemyTypeOne) {
 TEST_F(EnemyBuild, ExtremeManualDecreasesSaturateInsteadOfOverflowing) {
     variables.manualresdebuffOn = true;
     variables.manualresdebuff = kMin;
-    helper::calResistance(gs);
+    helper::calResistance(gs, variables);
     EXPECT_EQ(resistances(), allOf(kMax));
     buildcalc::computeResistanceMultipliers(pass());
     EXPECT_EQ(variables.georesmultiplier, 0.0);
 
     variables.zhonglieOn = true;
     variables.manualresdebuff = kMax;
-    helper::calResistance(gs);
+    helper::calResistance(gs, variables);
     EXPECT_EQ(resistances(), allOf(kMin));
     buildcalc::computeResistanceMultipliers(pass());
     EXPECT_TRUE(std::isfinite(variables.georesmultiplier));
@@ -396,19 +397,19 @@ TEST_F(EnemyBuild, ExtremeManualDecreasesSaturateInsteadOfOverflowing) {
 
 TEST_F(EnemyBuild, WithoutArgumentsTheProgramsBuildIsWritten) {
     // Whatever enemy the program's build holds, Zhongli's shield lowers each resistance by 20.
-    GlobalState& program = GlobalState::instance();
-    helper::calResistance();
+    GlobalState& program = program::state();
+    helper::calResistance(program::state(), variables);
     Resistances without{};
     for (std::size_t i = 0; i < kOrder.size(); ++i) {
         without[i] = program.getEnemyResistance(kOrder[i]);
     }
     variables.zhonglieOn = true;
-    helper::calResistance();
+    helper::calResistance(program::state(), variables);
     for (std::size_t i = 0; i < kOrder.size(); ++i) {
         EXPECT_EQ(program.getEnemyResistance(kOrder[i]), without[i] - 20);
     }
     variables = Variables{};
-    helper::calResistance();
+    helper::calResistance(program::state(), variables);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -429,7 +430,7 @@ TEST_F(EnemyBuild, EachMultiplierReadsItsOwnElement) {
 }
 
 TEST_F(EnemyBuild, EnemyTypeOneGivesPointNineEverywhereAndShredsRaiseIt) {
-    helper::calResistance(gs);
+    helper::calResistance(gs, variables);
     buildcalc::computeResistanceMultipliers(pass());
     for (double m : {variables.physicalresmultiplier, variables.pyroresmultiplier,
                      variables.hydroresmultiplier, variables.dendroresmultiplier,
@@ -439,7 +440,7 @@ TEST_F(EnemyBuild, EnemyTypeOneGivesPointNineEverywhereAndShredsRaiseIt) {
     }
 
     variables.zhonglieOn = variables.vsetOn = true;
-    helper::calResistance(gs);
+    helper::calResistance(gs, variables);
     buildcalc::computeResistanceMultipliers(pass());
     EXPECT_EQ(gs.getEnemyResistance(ElementType::fire), -50);
     EXPECT_DOUBLE_EQ(variables.pyroresmultiplier, 1.25);

@@ -18,6 +18,7 @@
 #include "core/game/artifact.h"
 #include "core/logging.h"
 #include "core/pass/buildcalc.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/weapons/weapon_manager.h"
@@ -141,15 +142,15 @@ struct BuildSnapshot {
 // Puts the program's build back to the default build with the switches its creation set, so
 // tests that share the process find it as they expect.
 void restoreDefaultBuild() {
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     constexpr std::array<A, 5> kMains{A::hp, A::atk, A::atkPercent, A::cryoDmg, A::crPercent};
     for (T type : allArtifactTypes()) {
         gs.getArtifactAttribute(type) = ArtifactAttribute(kMains[static_cast<std::size_t>(type)]);
     }
     variables = Variables{};
-    buildcalc::weaponstatcontrol("15502");
-    helper::artifactstatcontrol("A", "blizzard");
-    helper::artifactstatcontrol("B", "blizzard");
+    buildcalc::weaponstatcontrol("15502", variables);
+    helper::artifactstatcontrol("A", "blizzard", variables);
+    helper::artifactstatcontrol("B", "blizzard", variables);
     gs.setCurrentCharacter("10000037");
     gs.setLevel(80);
     gs.setNatkLv(8);
@@ -178,7 +179,7 @@ class ShowcaseTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (listener_) GlobalState::instance().removeListener(*listener_);
+        if (listener_) program::state().removeListener(*listener_);
         restoreDefaultBuild();
         variables = Variables{};
         logging::logger().setOutput([](const std::string& line) { std::puts(line.c_str()); });
@@ -186,7 +187,7 @@ class ShowcaseTest : public ::testing::Test {
 
     // Records, for every notification of the program's build, which values it changed.
     void recordChanges() {
-        GlobalState& gs = GlobalState::instance();
+        GlobalState& gs = program::state();
         last_ = BuildSnapshot::of(gs);
         listener_ = gs.addListener([this, &gs] {
             ++notifications;
@@ -645,7 +646,7 @@ TEST_F(ShowcaseTest, SetsPairFromTheWornPieces) {
 
 TEST_F(ShowcaseTest, OneImportSetsTheBuildInOrderAndEndsWithAPass) {
     recordChanges();
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     // Values the import must leave alone.
     gs.getArtifactAttribute(T::flower).star = 4;
     gs.getArtifactAttribute(T::flower).level = 16;
@@ -716,7 +717,7 @@ TEST_F(ShowcaseTest, OneImportSetsTheBuildInOrderAndEndsWithAPass) {
                                       variables.totalCDpercent,
                                       variables.normalatkDMGpercent,
                                       variables.anemoDMGpercent};
-    buildcalc::buildcalc();
+    buildcalc::buildcalc(program::state(), variables);
     const std::array<double, 6> again{variables.totalatk,
                                       variables.totalhp,
                                       variables.totalCRpercent,
@@ -735,7 +736,7 @@ TEST_F(ShowcaseTest, OneImportSetsTheBuildInOrderAndEndsWithAPass) {
 }
 
 TEST_F(ShowcaseTest, ImportWithoutWeaponOrGobletResetsAndKeeps) {
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     gs.setArtifactMainAttr(T::goblet, A::geoDmg);
     gs.setArtifactAttrOn(T::goblet, A::crPercent, true);
     gs.setArtifactAttrValue(T::goblet, A::crPercent, 5.0);
@@ -763,7 +764,7 @@ TEST_F(ShowcaseTest, ImportWithoutWeaponOrGobletResetsAndKeeps) {
 }
 
 TEST_F(ShowcaseTest, UnknownWeaponIsReportedAndTheBuildKeepsItsWeapon) {
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     gs.setWeaponLv(70);
     gs.setWeaponRef(3);
     const showcase::ImportOutcome outcome = showcase::importEntry(loadReply(kMixedRoster), 3);
@@ -877,7 +878,7 @@ TEST_F(ShowcaseTest, MalformedReplyFailsWholeNamingTheMemberAndChangesNothing) {
     }
     EXPECT_EQ(notifications, 0);
     EXPECT_EQ(variables.currentcharacter, "10000037");
-    EXPECT_EQ(GlobalState::instance().weaponSelect(), "15502");
+    EXPECT_EQ(program::state().weaponSelect(), "15502");
 
     // The weapon level of an entry without a weapon id is never read.
     const Reply withoutId =

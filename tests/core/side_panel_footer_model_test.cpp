@@ -2,12 +2,13 @@
 
 #include <memory>
 
-#include "buff_panel_test_panel.h"
 #include "core/characters/character_manager.h"
 #include "core/components/footer/footer_model.h"
 #include "core/components/side_panel/side_panel_model.h"
+#include "core/program.h"
 #include "core/record/build_record_reader.h"
 #include "core/record/record_writer.h"
+#include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/weapons/weapon_manager.h"
@@ -25,7 +26,7 @@ class CatalogFixture : public ::testing::Test {
         variables = Variables{};
     }
     void TearDown() override {
-        GlobalState& gs = GlobalState::instance();
+        GlobalState& gs = program::state();
         gs.setCurrentCharacter("10000037");
         gs.setWeaponSelect("15502");
         variables = Variables{};
@@ -117,7 +118,7 @@ TEST_F(CatalogFixture, UnloadedIdsAreTheSupportedUnloadedOnesAndShrinkAsRecordsL
 }
 
 TEST_F(CatalogFixture, SwitchingCharacterSetsCharacterDefaultWeaponAndThenTheTheme) {
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     const CharacterMap sorted = CharacterManager::getSortedCharacters();
     // A character other than the default whose default weapon differs from the equipped one.
     std::string id;
@@ -223,33 +224,34 @@ TEST(FooterSave, ListGrowsToTheCapPlusOneThenReplacesTheSecondOldest) {
 }
 
 TEST_F(CatalogFixture, PasteHandlesNoTextTheHiddenCodeRecordsAndJunk) {
-    GlobalState& gs = GlobalState::instance();
-    TestBuffPanel panel(gs);
+    GlobalState& gs = program::state();
+    BuildInputs inputs;
 
-    EXPECT_EQ(footer::paste(std::nullopt, &panel).result, footer::PasteResult::nothing);
+    EXPECT_EQ(footer::paste(std::nullopt, gs, variables, inputs).result,
+              footer::PasteResult::nothing);
 
-    const auto before = helper::exportdata(gs).dump();
-    EXPECT_EQ(footer::paste(std::string("qjx"), &panel).result, footer::PasteResult::hiddenMode);
+    const auto before = helper::exportdata(gs, variables).dump();
+    EXPECT_EQ(footer::paste(std::string("qjx"), gs, variables, inputs).result,
+              footer::PasteResult::hiddenMode);
     EXPECT_TRUE(variables.spoilermode);
-    EXPECT_EQ(helper::exportdata(gs).dump(), before);
+    EXPECT_EQ(helper::exportdata(gs, variables).dump(), before);
     variables.spoilermode = false;
     // Only the exact code counts.
-    EXPECT_EQ(footer::paste(std::string("qjx "), &panel).result, footer::PasteResult::error);
+    EXPECT_EQ(footer::paste(std::string("qjx "), gs, variables, inputs).result,
+              footer::PasteResult::error);
     EXPECT_FALSE(variables.spoilermode);
 
     for (const char* junk : {"hello world", "{\"lv\":", "[1,2]", "{\"level\":\"high\"}"}) {
-        const auto outcome = footer::paste(std::string(junk), &panel);
+        const auto outcome = footer::paste(std::string(junk), gs, variables, inputs);
         EXPECT_EQ(outcome.result, footer::PasteResult::error) << junk;
         EXPECT_FALSE(outcome.error.empty()) << junk;
-        EXPECT_EQ(helper::exportdata(gs).dump(), before) << junk;
+        EXPECT_EQ(helper::exportdata(gs, variables).dump(), before) << junk;
     }
 
-    auto record = helper::exportdata(gs);
+    auto record = helper::exportdata(gs, variables);
     record["level"] = 60;
     const std::string text = record.dump();
-    EXPECT_EQ(footer::paste(text, nullptr).result, footer::PasteResult::noPanel);
-    EXPECT_EQ(gs.level(), 80);
-    EXPECT_EQ(footer::paste(text, &panel).result, footer::PasteResult::applied);
+    EXPECT_EQ(footer::paste(text, gs, variables, inputs).result, footer::PasteResult::applied);
     EXPECT_EQ(gs.level(), 60);
     gs.setLevel(80);
 }

@@ -13,6 +13,7 @@
 #include "core/formula/damage_formula.h"
 #include "core/formula/helper.h"
 #include "core/pass/buildcalc.h"
+#include "core/program.h"
 #include "core/state/buff.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -178,14 +179,15 @@ void expectCard(const Card& card, const std::vector<Expected>& expected) {
         for (std::size_t m = 0; m < 3; ++m) {
             double value = 0.0;
             for (const ExpHit& h : want.hits) {
-                value += helper::calcDMG(h.sections, h.bonuses, want.element, want.kind, kModes[m],
+                value += helper::calcDMG(variables, program::state(), h.sections, h.bonuses,
+                                         want.element, want.kind, kModes[m],
                                          {.ignorereaction = h.ignoreReaction}) *
                          h.factor;
             }
             EXPECT_DOUBLE_EQ(got.damage->values[m], value) << want.label << " " << kModes[m];
             EXPECT_EQ(got.damage->texts[m], oneDecimal(value)) << want.label;
             EXPECT_DOUBLE_EQ(got.damage->barWidths[m],
-                             helper::barWidth(value, GlobalState::instance().dmgScale()));
+                             helper::barWidth(value, program::state().dmgScale()));
             if (want.hits.front().sections.front().ratio() > 0 && want.element != "diy") {
                 EXPECT_GT(value, 0) << want.label;
             }
@@ -211,20 +213,20 @@ class SkillDamageCharacters : public ::testing::Test {
     }
 
     void SetUp() override {
-        GlobalState& gs = GlobalState::instance();
+        GlobalState& gs = program::state();
         saved_ = {gs.currentCharacter(), gs.level(),
                   gs.natkLv(),           gs.eskillLv(),
                   gs.eburstLv(),         gs.weaponRef(),
                   gs.dmgScale(),         gs.getArtifactAttribute(ArtifactType::flower)};
         variables = Variables{};
         // The switches the program's build starts with, for its bow and two blizzard sets.
-        buildcalc::weaponstatcontrol();
-        helper::artifactstatcontrol("A", gs.artifactSetA());
-        helper::artifactstatcontrol("B", gs.artifactSetB());
+        buildcalc::weaponstatcontrol(program::state().weaponSelect(), variables);
+        helper::artifactstatcontrol("A", gs.artifactSetA(), variables);
+        helper::artifactstatcontrol("B", gs.artifactSetB(), variables);
     }
 
     void TearDown() override {
-        GlobalState& gs = GlobalState::instance();
+        GlobalState& gs = program::state();
         gs.getArtifactAttribute(ArtifactType::flower) = saved_.flower;
         gs.setLevel(saved_.level);
         gs.setNatkLv(saved_.natkLv);
@@ -240,12 +242,12 @@ class SkillDamageCharacters : public ::testing::Test {
     // Makes `id` current as the drawer does; the setter runs the pass.
     static void useCharacter(const std::string& id) {
         variables.currentcharacter = id;
-        GlobalState::instance().setCurrentCharacter(id);
+        program::state().setCurrentCharacter(id);
     }
 
     // Higher levels and talents, a refined bow and Elemental Mastery for the amplifiers.
     static void changeBuild() {
-        GlobalState& gs = GlobalState::instance();
+        GlobalState& gs = program::state();
         gs.setLevel(90);
         gs.setNatkLv(10);
         gs.setEskillLv(9);
@@ -486,7 +488,7 @@ TEST_F(SkillDamageCharacters, KamisatoAyakaWithHerInfusionAtAChangedBuild) {
     useCharacter("10000002");
     changeBuild();
     variables.ayakacryoinfusionOn = true;
-    GlobalState::instance().updateBuff();
+    program::state().updateBuff();
     expectAyaka("cryo");
 }
 
@@ -566,17 +568,17 @@ TEST_F(SkillDamageCharacters, CustomCharacterFollowsTypedMultipliersAtAChangedBu
     variables.manualplungeatk = 62.72;
     variables.manualelementalskill = 333.3;
     variables.manualelementalburst = 1000.0;
-    GlobalState::instance().updateBuff();
+    program::state().updateBuff();
     ASSERT_GT(variables.meltmultiplier, 0);
     expectCustomCharacter();
 }
 
 TEST_F(SkillDamageCharacters, WeaponRowsShowTheHitsThePassWorkedOut) {
     useCharacter("10000037");
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     const std::string weapon = gs.weaponSelect();
     gs.setWeaponSelect("13409");
-    buildcalc::weaponstatcontrol();
+    buildcalc::weaponstatcontrol(program::state().weaponSelect(), variables);
     gs.setWeaponRef(1);
 
     const SkillDamageModel model = buildSkillDamageModel();
@@ -597,7 +599,7 @@ TEST_F(SkillDamageCharacters, WeaponRowsShowTheHitsThePassWorkedOut) {
                                                           variables.dragonspinecryodmgc}));
 
     gs.setWeaponSelect(weapon);
-    buildcalc::weaponstatcontrol();
+    buildcalc::weaponstatcontrol(program::state().weaponSelect(), variables);
     gs.setWeaponRef(1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/formula/helper.h"
 #include "core/pass/buildcalc.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "support/pass_fixture.h"
@@ -72,7 +73,7 @@ TEST_F(Switches, WeaponChoiceSwitchesOnItsOwnFlagsAndOffEveryOther) {
         for (bool before : {false, true}) {
             SCOPED_TRACE(testing::Message() << "weapon \"" << choice.id << "\", flags " << before);
             for (Flag flag : allWeaponFlags()) variables.*flag = before;
-            buildcalc::weaponstatcontrol(choice.id);
+            buildcalc::weaponstatcontrol(choice.id, variables);
             for (Flag flag : allWeaponFlags()) {
                 EXPECT_EQ(variables.*flag, contains(choice.flags, flag));
             }
@@ -83,23 +84,23 @@ TEST_F(Switches, WeaponChoiceSwitchesOnItsOwnFlagsAndOffEveryOther) {
 
 TEST_F(Switches, KhajRestartsAtThreeStacksAndKeepsTheCountWhenLeft) {
     variables.khajstack = 1;
-    buildcalc::weaponstatcontrol("11511");
+    buildcalc::weaponstatcontrol("11511", variables);
     EXPECT_TRUE(variables.khajOn);
     EXPECT_EQ(variables.khajstack, 3);
 
-    buildcalc::weaponstatcontrol("15502");
+    buildcalc::weaponstatcontrol("15502", variables);
     EXPECT_FALSE(variables.khajOn);
     EXPECT_EQ(variables.khajstack, 3);
 
     variables.khajstack = 2;
-    buildcalc::weaponstatcontrol("13511");
+    buildcalc::weaponstatcontrol("13511", variables);
     EXPECT_EQ(variables.khajstack, 2);
 }
 
 TEST_F(Switches, DeathmatchAlwaysStartsWithItsFirstVariant) {
     variables.deathmatch1On = false;
     variables.deathmatch2On = true;
-    buildcalc::weaponstatcontrol("13405");
+    buildcalc::weaponstatcontrol("13405", variables);
     EXPECT_TRUE(variables.deathmatch1On);
     EXPECT_FALSE(variables.deathmatch2On);
 }
@@ -108,30 +109,13 @@ TEST_F(Switches, FirstGreatMagicStackAndOtherCountsAreLeftAlone) {
     variables.amosstack = 5;
     variables.scarletsandstack = 1;
     variables.thefirstgreatmagicstack = 0;
-    buildcalc::weaponstatcontrol("15512");
+    buildcalc::weaponstatcontrol("15512", variables);
     EXPECT_EQ(variables.thefirstgreatmagicstack, 1);
-    buildcalc::weaponstatcontrol("13511");
+    buildcalc::weaponstatcontrol("13511", variables);
     EXPECT_EQ(variables.thefirstgreatmagicstack, 0);
     // Choosing scarletsand does not restart its count: only the options panel sets it.
     EXPECT_EQ(variables.scarletsandstack, 1);
     EXPECT_EQ(variables.amosstack, 5);
-}
-
-TEST_F(Switches, WithoutArgumentsTheProgramsWeaponIsRead) {
-    const std::string weapon = GlobalState::instance().weaponSelect();
-    const auto flagsAfter = [](auto runSwitch) {
-        for (Flag flag : allWeaponFlags()) variables.*flag = true;
-        variables.thefirstgreatmagicstack = 7;
-        runSwitch();
-        std::vector<bool> flags;
-        for (Flag flag : allWeaponFlags()) flags.push_back(variables.*flag);
-        flags.push_back(variables.thefirstgreatmagicstack == 1);
-        return flags;
-    };
-    const std::vector<bool> fromProgram = flagsAfter([] { buildcalc::weaponstatcontrol(); });
-    const std::vector<bool> fromId = flagsAfter([&] { buildcalc::weaponstatcontrol(weapon); });
-    EXPECT_EQ(fromProgram, fromId);
-    EXPECT_NE(fromProgram, std::vector<bool>(fromProgram.size(), true));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -218,8 +202,8 @@ TEST_F(Switches, EverySetPairGivesTwoPieceForOneSlotAndFourPieceForBoth) {
                 SCOPED_TRACE(testing::Message() << "\"" << a << "\" + \"" << b << "\", " << before);
                 variables.artifactAset = variables.artifactBset = "";
                 setAll(before);
-                helper::artifactstatcontrol("A", a);
-                helper::artifactstatcontrol("B", b);
+                helper::artifactstatcontrol("A", a, variables);
+                helper::artifactstatcontrol("B", b, variables);
                 EXPECT_EQ(variables.artifactAset, a);
                 EXPECT_EQ(variables.artifactBset, b);
                 expectFlags(expectedOn(a, b));
@@ -233,8 +217,8 @@ TEST_F(Switches, EverySetPairGivesTwoPieceForOneSlotAndFourPieceForBoth) {
 TEST_F(Switches, SetEdgeCases) {
     // Blizzard with troupe: two 2-piece flags and no 4-piece flag, deepwood4On kept.
     variables.deepwood4On = true;
-    helper::artifactstatcontrol("A", "blizzard");
-    helper::artifactstatcontrol("B", "troupe");
+    helper::artifactstatcontrol("A", "blizzard", variables);
+    helper::artifactstatcontrol("B", "troupe", variables);
     EXPECT_TRUE(variables.blizzard2On);
     EXPECT_TRUE(variables.troupe2On);
     EXPECT_FALSE(variables.blizzard4cryoOn);
@@ -244,27 +228,27 @@ TEST_F(Switches, SetEdgeCases) {
 
     // Deepwood in both slots, then slot B changed to witch.
     variables.deepwood4On = false;
-    helper::artifactstatcontrol("A", "deepwood");
-    helper::artifactstatcontrol("B", "deepwood");
+    helper::artifactstatcontrol("A", "deepwood", variables);
+    helper::artifactstatcontrol("B", "deepwood", variables);
     EXPECT_TRUE(variables.deepwood4On);
-    helper::artifactstatcontrol("B", "witch");
+    helper::artifactstatcontrol("B", "witch", variables);
     EXPECT_TRUE(variables.deepwood2On);
     EXPECT_TRUE(variables.deepwood4On);
     EXPECT_TRUE(variables.witch2On);
     EXPECT_FALSE(variables.witch4On);
 
     // Golden in both slots: the off-field chip starts off even after the user switched it on.
-    helper::artifactstatcontrol("A", "golden");
+    helper::artifactstatcontrol("A", "golden", variables);
     variables.golden4offfieldOn = true;
-    helper::artifactstatcontrol("B", "golden");
+    helper::artifactstatcontrol("B", "golden", variables);
     EXPECT_TRUE(variables.golden2On);
     EXPECT_TRUE(variables.golden4On);
     EXPECT_FALSE(variables.golden4offfieldOn);
 
     // Empty slot A (the import found no set) and echo in slot B.
     setAll(true);
-    helper::artifactstatcontrol("A", "");
-    helper::artifactstatcontrol("B", "echo");
+    helper::artifactstatcontrol("A", "", variables);
+    helper::artifactstatcontrol("B", "echo", variables);
     expectFlags({&V::echo2On});
 }
 
@@ -273,12 +257,12 @@ TEST_F(Switches, AnotherSlotStoresNothingButRecomputesEveryFlag) {
     variables.artifactBset = "echo";
     setAll(false);
     variables.witch2On = true;
-    helper::artifactstatcontrol("C", "witch");
+    helper::artifactstatcontrol("C", "witch", variables);
     EXPECT_EQ(variables.artifactAset, "echo");
     EXPECT_EQ(variables.artifactBset, "echo");
     expectFlags({&V::echo2On, &V::echo4On});
     // Slot names are exact.
-    helper::artifactstatcontrol("a", "witch");
+    helper::artifactstatcontrol("a", "witch", variables);
     EXPECT_EQ(variables.artifactAset, "echo");
 }
 
@@ -286,29 +270,14 @@ TEST_F(Switches, TeamTogglesAndStacksAreLeftAlone) {
     for (bool vset : {false, true}) {
         variables.vsetOn = vset;
         variables.witchstack = 3;
-        helper::artifactstatcontrol("A", "viridescent");
-        helper::artifactstatcontrol("B", "viridescent");
+        helper::artifactstatcontrol("A", "viridescent", variables);
+        helper::artifactstatcontrol("B", "viridescent", variables);
         EXPECT_TRUE(variables.viridescent2On);
         EXPECT_EQ(variables.vsetOn, vset);
-        helper::artifactstatcontrol("A", "witch");
-        helper::artifactstatcontrol("B", "witch");
+        helper::artifactstatcontrol("A", "witch", variables);
+        helper::artifactstatcontrol("B", "witch", variables);
         EXPECT_EQ(variables.witchstack, 3);
     }
-}
-
-TEST_F(Switches, WithOnlyASlotTheProgramsSetIsRead) {
-    const GlobalState& program = GlobalState::instance();
-    variables.artifactAset = "echo";
-    variables.artifactBset = "witch";
-    helper::artifactstatcontrol("A");
-    EXPECT_EQ(variables.artifactAset, program.artifactSetA());
-    EXPECT_EQ(variables.artifactBset, "witch");
-    expectFlags(expectedOn(program.artifactSetA(), "witch"));
-    helper::artifactstatcontrol("B");
-    EXPECT_EQ(variables.artifactBset, program.artifactSetB());
-    expectFlags(expectedOn(program.artifactSetA(), program.artifactSetB()));
-    helper::artifactstatcontrol("C");
-    EXPECT_EQ(variables.artifactAset, program.artifactSetA());
 }
 
 }  // namespace

@@ -282,7 +282,7 @@ class TalentMultipliersTest : public test_support::EmptyBuildPass {
 
     void run(const std::string& characterId) {
         variables.currentcharacter = characterId;
-        const buildcalc::PassContext pass{gs, character, weapon, 80, 1};
+        const buildcalc::PassContext pass{gs, variables, character, weapon, 80, 1};
         buildcalc::computeTalentMultipliers(pass);
     }
 };

@@ -15,27 +15,20 @@
 
 #include "core/characters/character_manager.h"
 #include "core/logging.h"
+#include "core/program.h"
 #include "core/record/build_record_reader.h"
 #include "core/record/record_writer.h"
+#include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
-#include "core/state/panel_states.h"
 #include "core/state/variables.h"
 #include "core/util/asset_store.h"
 #include "core/weapons/weapon_manager.h"
 
 namespace {
 
-struct FuzzPanel : BuffPanelState {
-    using BuffPanelState::BuffPanelState;
-    void markNeedsBuild() override {}
-};
-
-struct FuzzUsual : UsualBuffState {
-    using UsualBuffState::UsualBuffState;
-};
-
-FuzzPanel* panel = nullptr;
-FuzzUsual* usual = nullptr;
+// The text fields of the program's build: both the options panel's and the team panel's.
+BuildInputs* panel = nullptr;
+BuildInputs* usual = nullptr;
 
 std::vector<std::string> fieldTexts() {
     std::vector<std::string> texts;
@@ -83,9 +76,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::fprintf(stderr, "the catalogs did not load from %s\n", SULDANE_SOURCE_DIR);
         std::abort();
     }
-    // Never destroyed: the program's build keeps no pointer to them, but inputs run until exit.
-    panel = new FuzzPanel(GlobalState::instance());
-    usual = new FuzzUsual(GlobalState::instance());
+    panel = &program::inputs();
+    usual = panel;
     return 0;
 }
 
@@ -97,13 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const std::string buildBefore = helper::exportdata().dump();
+    const std::string buildBefore = helper::exportdata(program::state(), variables).dump();
     const std::vector<std::string> textsBefore = fieldTexts();
     const std::string characterBefore = variables.currentcharacter;
     try {
-        applyBuildRecord(record, *panel, usual);
+        applyBuildRecord(record, program::state(), variables, *panel);
     } catch (const BuildRecordError& error) {
-        if (helper::exportdata().dump() != buildBefore) broken("refused record kept", error.what());
+        if (helper::exportdata(program::state(), variables).dump() != buildBefore)
+            broken("refused record kept", error.what());
         if (fieldTexts() != textsBefore) broken("refused record wrote a field", error.what());
         if (variables.currentcharacter != characterBefore) {
             broken("refused record switched the character", error.what());
@@ -112,12 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Whatever the reader accepts, the writer describes, and that description reads back as is.
-    const std::string written = helper::exportdata().dump();
+    const std::string written = helper::exportdata(program::state(), variables).dump();
     try {
-        applyBuildRecord(parseBuildRecord(written), *panel, usual);
+        applyBuildRecord(parseBuildRecord(written), program::state(), variables, *panel);
     } catch (const std::exception& error) {
         broken("the record of an accepted build is refused", written + "\n" + error.what());
     }
-    if (helper::exportdata().dump() != written) broken("the record does not read back", written);
+    if (helper::exportdata(program::state(), variables).dump() != written)
+        broken("the record does not read back", written);
     return 0;
 }

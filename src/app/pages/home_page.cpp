@@ -1,5 +1,9 @@
 #include "app/pages/home_page.h"
 
+#include "core/components/home/restore_saved_build.h"
+#include "core/program.h"
+#include "core/state/build_inputs.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QTimer>
@@ -59,19 +63,19 @@ HomePage::HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Time
 }
 
 HomePage::~HomePage() {
-    if (listener_ != 0) GlobalState::instance().removeListener(listener_);
+    if (listener_ != 0) program::state().removeListener(listener_);
 }
 
 void HomePage::start() {
     if (std::exchange(started_, true)) return;
     // A change the restore did not make is the user's: from then on the build on screen is the
     // one to keep, even over a saved build that could not be restored.
-    listener_ = GlobalState::instance().addListener([this] {
+    listener_ = program::state().addListener([this] {
         if (!restoring_) guard_.buildChanged();
     });
     fetchServerVersion();
     initDeepLinks();
-    // The options panel registers its key when it is built; the restore waits for that turn.
+    // Restored on the next turn, once the window and its panels are up to show it.
     QTimer::singleShot(0, this, [this] { restoreSavedState(); });
     countUsage();
     home::startAutosave(*timers_, schedule_, [this] { autosave(); });
@@ -159,50 +163,19 @@ void HomePage::closePagesAboveHome() {
 
 bool HomePage::restoreSavedState() {
     const auto stored = preferences().getString(kSavedStateKey);
-    const home::RestorePlan plan = home::planRestore(
-        stored ? std::optional<std::string>(stored->toStdString()) : std::nullopt);
-    GlobalState& build = GlobalState::instance();
     restoring_ = true;
-    struct EndRestore {
-        bool& flag;
-        ~EndRestore() { flag = false; }
-    } endRestore{restoring_};
-    switch (plan.kind) {
-        case home::RestorePlan::Kind::defaults:
-            try {
-                const CharacterPtr character = CharacterManager::loadFromRemote(
-                    CharacterManager::getCharacter(build.currentCharacter()));
-                WeaponManager::loadFromRemote(WeaponManager::getWeapon(character->defaultWeaponId));
-                build.setCurrentCharacter(character->entity.id.get());
-            } catch (const std::exception& error) {
-                // Nothing saved is at stake; the catalog load already logged the file fault.
-                logging::logger().error(std::string("loading the default build failed: ") +
-                                        error.what());
-            }
+    const home::RestoreOutcome outcome = home::restoreSavedBuild(
+        stored ? std::optional<std::string>(stored->toStdString()) : std::nullopt, program::state(),
+        variables, program::inputs());
+    restoring_ = false;
+    switch (outcome.kind) {
+        case home::RestoreOutcome::Kind::defaults:
             return true;
-        case home::RestorePlan::Kind::broken:
-            restoreFailed(plan.problem);
+        case home::RestoreOutcome::Kind::failed:
+            restoreFailed(outcome.problem);
             return false;
-        case home::RestorePlan::Kind::saved:
+        case home::RestoreOutcome::Kind::restored:
             break;
-    }
-    logging::logger().debug("restoring saved build: " + stored->toStdString());
-    try {
-        const CharacterPtr character =
-            CharacterManager::loadFromRemote(CharacterManager::getCharacter(plan.character));
-        const WeaponPtr weapon =
-            WeaponManager::loadFromRemote(WeaponManager::getWeapon(plan.weapon));
-        build.setCurrentCharacter(character->entity.id.get());
-        build.setWeaponSelect(weapon->entity.id.get());
-        BuffPanelState* panel = global_state::buffPanelKey().currentState();
-        if (panel == nullptr) {
-            restoreFailed("the options panel is not built yet");
-            return false;
-        }
-        panel->setBuild(plan.record);
-    } catch (const std::exception& error) {
-        restoreFailed(error.what());
-        return false;
     }
     guard_.restoreSucceeded();
     logging::logger().info("restored saved build");
@@ -233,7 +206,8 @@ void HomePage::autosave() {
         logging::logger().debug("autosave skipped: keeping the saved build not yet restored");
         return;
     }
-    const QString text = QString::fromStdString(helper::exportdata().dump());
+    const QString text =
+        QString::fromStdString(helper::exportdata(program::state(), variables).dump());
     // The store replaces the whole file in one step, so a failed write leaves the last value.
     if (!preferences().setString(kSavedStateKey, text)) {
         logging::logger().error("autosave failed: \"savedstate\" keeps its previous build");

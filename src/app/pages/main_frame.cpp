@@ -1,5 +1,7 @@
 #include "app/pages/main_frame.h"
 
+#include "core/program.h"
+
 #include <QEvent>
 #include <QMetaMethod>
 #include <QPainter>
@@ -186,7 +188,7 @@ class MainFrame::BoundedColumn : public QScrollArea {
 MainFrame::MainFrame(ImportCallback importCallback, QWidget* parent)
     : QWidget(parent),
       importCallback_(std::move(importCallback)),
-      globalState_(GlobalState::instance()),
+      globalState_(program::state()),
       appBar_(new AppBar(this)),
       title_(new Title),
       scroll_(new QScrollArea(this)) {

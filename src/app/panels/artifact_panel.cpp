@@ -1,5 +1,7 @@
 #include "app/panels/artifact_panel.h"
 
+#include "core/program.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,7 +83,7 @@ QStringList ArtifactSetDialog::optionNames() const {
     return names;
 }
 
-ArtifactPanel::ArtifactPanel(QWidget* parent) : ArtifactPanel(GlobalState::instance(), parent) {}
+ArtifactPanel::ArtifactPanel(QWidget* parent) : ArtifactPanel(program::state(), parent) {}
 
 ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("artifactPanel"));

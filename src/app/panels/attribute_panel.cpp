@@ -1,5 +1,7 @@
 #include "app/panels/attribute_panel.h"
 
+#include "core/program.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,7 +44,7 @@ QLabel* selectable(QWidget* parent, const QString& style = {}) {
 
 }  // namespace
 
-AttributePanel::AttributePanel(QWidget* parent) : AttributePanel(GlobalState::instance(), parent) {}
+AttributePanel::AttributePanel(QWidget* parent) : AttributePanel(program::state(), parent) {}
 
 AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     : QWidget(parent), state_(state) {

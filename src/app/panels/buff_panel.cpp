@@ -1,5 +1,7 @@
 #include "app/panels/buff_panel.h"
 
+#include "core/program.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -309,9 +311,10 @@ QLabel* textLine(QWidget* parent, int pixelSize) {
 
 }  // namespace
 
-BuffPanel::BuffPanel(QWidget* parent) : BuffPanel(GlobalState::instance(), parent) {}
+BuffPanel::BuffPanel(QWidget* parent) : BuffPanel(program::state(), program::inputs(), parent) {}
 
-BuffPanel::BuffPanel(GlobalState& state, QWidget* parent) : Card(parent), BuffPanelState(state) {
+BuffPanel::BuffPanel(GlobalState& state, BuildInputs& inputs, QWidget* parent)
+    : Card(parent), BuffPanelState(state, inputs) {
     setObjectName(QStringLiteral("buffPanel"));
     setPadding(10);
     setRadius(10);
@@ -323,11 +326,14 @@ BuffPanel::BuffPanel(GlobalState& state, QWidget* parent) : Card(parent), BuffPa
         retranslate_ = true;
         markNeedsBuild();
     });
+    // A record applied from anywhere marks the panel where it would mark itself.
+    recordSteps_ = buildInputs.recordSteps.addListener([this] { markNeedsBuild(); });
     global_state::buffPanelKey().attach(this);
     rebuildNow();
 }
 
 BuffPanel::~BuffPanel() {
+    buildInputs.recordSteps.removeListener(recordSteps_);
     global_state::buffPanelKey().detach(this);
 }
 
@@ -429,10 +435,6 @@ void BuffPanel::setCharacterBuffs(QWidget* panel) {
 
 void BuffPanel::setTeamBuffs(QWidget* panel) {
     teamBuffsHost_->addWidget(panel);
-}
-
-void BuffPanel::switchTheme(std::int64_t themeNumber) {
-    theme::ThemeSwitcher::instance().setTheme(themeNumber);
 }
 
 void BuffPanel::onAction(const Control& control, const UserAction& action) {

@@ -17,6 +17,7 @@
 #include "app/widgets/card.h"
 #include "core/components/buff_panel/option_control.h"
 #include "core/components/buff_panel/options_panel.h"
+#include "core/state/build_inputs.h"
 #include "core/state/panel_states.h"
 
 class Chip;
@@ -113,10 +114,10 @@ class BlockWidget : public QWidget {
 class BuffPanel : public Card, public BuffPanelState {
     Q_OBJECT
   public:
-    // Builds the panel on `state` (the program's build by default), subscribes to it and
-    // registers under global_state::buffPanelKey() until destroyed.
+    // Builds the panel on `state` and its text fields `inputs` (the program's build by default),
+    // subscribes to them and registers under global_state::buffPanelKey() until destroyed.
     explicit BuffPanel(QWidget* parent = nullptr);
-    BuffPanel(GlobalState& state, QWidget* parent);
+    BuffPanel(GlobalState& state, BuildInputs& inputs, QWidget* parent);
     ~BuffPanel() override;
 
     // The weapon blocks and the artifact-set parts the tiles choose from, in screen order; the
@@ -126,9 +127,6 @@ class BuffPanel : public Card, public BuffPanelState {
     // Places the character buff panel and the team buff panel in their places in the card.
     void setCharacterBuffs(QWidget* panel);
     void setTeamBuffs(QWidget* panel);
-
-    // Switches the application's theme through the theme switcher.
-    void switchTheme(std::int64_t themeNumber) override;
 
     // The widget of a card child (null for one the card has not built) and of a tile.
     ExpansionTile* tile(buff_panel::PanelChild child) const;
@@ -156,6 +154,7 @@ class BuffPanel : public Card, public BuffPanelState {
     void onAction(const buff_panel::Control& control, const buff_panel::UserAction& action);
 
     std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    ChangeNotifier::ListenerId recordSteps_ = 0;
     buff_panel::TileExpansion expansion_;
     bool retranslate_ = false;
     int rebuilds_ = 0;

@@ -1,5 +1,7 @@
 #include "app/panels/character_basic.h"
 
+#include "core/program.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -24,7 +26,7 @@ namespace {
     l10n::key("Elemental Burst Lv"), l10n::key("Constellation")};
 }  // namespace
 
-CharacterBasic::CharacterBasic(QWidget* parent) : CharacterBasic(GlobalState::instance(), parent) {}
+CharacterBasic::CharacterBasic(QWidget* parent) : CharacterBasic(program::state(), parent) {}
 
 CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     : QWidget(parent), state_(state) {

@@ -1,5 +1,7 @@
 #include "app/panels/footer_panel.h"
 
+#include "core/program.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,9 +60,7 @@ QString shareLinkPrefix() {
 }  // namespace
 
 FooterPanel::FooterPanel(std::function<void()> importCallback, QWidget* parent)
-    : QWidget(parent),
-      importCallback_(std::move(importCallback)),
-      globalState_(GlobalState::instance()) {
+    : QWidget(parent), importCallback_(std::move(importCallback)), globalState_(program::state()) {
     shareButton_ = actionButton("shareBuild", QStyle::SP_ArrowUp, this);
     importButton_ = actionButton("importFromUid", QStyle::SP_FileDialogListView, this);
     pasteButton_ = actionButton("pasteBuild", QStyle::SP_DialogApplyButton, this);
@@ -138,8 +138,8 @@ void FooterPanel::showError(const QString& text) {
 }
 
 void FooterPanel::share() {
-    const std::string body =
-        footer::shareRequestBody(variables.currentcharacter, helper::exportdata());
+    const std::string body = footer::shareRequestBody(
+        variables.currentcharacter, helper::exportdata(program::state(), variables));
     SnackBarHost::of(this)->showSnackBar(
         SnackBarContent::untilDismissed(l10n::t("Loading....."), kBlue));
     const HttpHeaders headers{
@@ -225,7 +225,7 @@ void FooterPanel::paste() {
     logging::logger().info("paste: " + std::to_string(text->size()) + " characters");
     logging::logger().info(l10n::Localization::instance().languageCode().toStdString());
     const footer::PasteOutcome outcome =
-        footer::paste(text->toStdString(), global_state::buffPanelKey().currentState());
+        footer::paste(text->toStdString(), globalState_, variables, program::inputs());
     switch (outcome.result) {
         case footer::PasteResult::hiddenMode:
             logging::logger().info("spoilermode:true");
@@ -252,7 +252,8 @@ void FooterPanel::save() {
     std::vector<std::string> items;
     items.reserve(std::size_t(stored.size()) + 1);
     for (const QString& item : stored) items.push_back(item.toStdString());
-    items = footer::appendSavedBuild(std::move(items), helper::exportdata().dump());
+    items = footer::appendSavedBuild(std::move(items),
+                                     helper::exportdata(program::state(), variables).dump());
     QStringList updated;
     updated.reserve(qsizetype(items.size()));
     for (const std::string& item : items) updated.append(QString::fromStdString(item));

@@ -1,5 +1,7 @@
 #include "app/panels/side_panel.h"
 
+#include "core/program.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -108,7 +110,7 @@ class SidePanel::Portrait : public QWidget {
 
 SidePanel::SidePanel(QWidget* parent)
     : QWidget(parent),
-      globalState_(GlobalState::instance()),
+      globalState_(program::state()),
       characterMap_(CharacterManager::getSortedCharacters()),
       column_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("sidePanel"));

@@ -1,5 +1,7 @@
 #include "app/panels/skill_damage.h"
 
+#include "core/program.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -319,8 +321,7 @@ RowTexts rowTexts() {
 
 }  // namespace
 
-SkillDamagePanel::SkillDamagePanel(QWidget* parent)
-    : SkillDamagePanel(GlobalState::instance(), parent) {}
+SkillDamagePanel::SkillDamagePanel(QWidget* parent) : SkillDamagePanel(program::state(), parent) {}
 
 SkillDamagePanel::SkillDamagePanel(GlobalState& state, QWidget* parent)
     : QWidget(parent),

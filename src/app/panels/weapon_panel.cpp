@@ -1,5 +1,7 @@
 #include "app/panels/weapon_panel.h"
 
+#include "core/program.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -58,7 +60,7 @@ QPushButton* WeaponDialog::option(const QString& id) const {
     return findChild<QPushButton*>(id);
 }
 
-WeaponPanel::WeaponPanel(QWidget* parent) : WeaponPanel(GlobalState::instance(), parent) {}
+WeaponPanel::WeaponPanel(QWidget* parent) : WeaponPanel(program::state(), parent) {}
 
 WeaponPanel::WeaponPanel(GlobalState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("weaponPanel"));

@@ -5,6 +5,8 @@
 
 #include "app/platform/preferences.h"
 #include "core/logging.h"
+#include "core/program.h"
+#include "core/state/build_inputs.h"
 
 namespace theme {
 
@@ -144,7 +146,15 @@ ThemeSwitcher::~ThemeSwitcher() = default;
 ThemeSwitcher& ThemeSwitcher::instance() {
     // Never destroyed: a running palette animation must not be torn down after the
     // application object is gone at exit.
-    static ThemeSwitcher* switcher = new ThemeSwitcher;
+    static ThemeSwitcher* switcher = [] {
+        auto* created = new ThemeSwitcher;
+        // A build record applied anywhere (paste, restore, a shared build) brings its
+        // character's theme.
+        program::inputs().switchTheme = [created](std::int64_t themeNumber) {
+            created->setTheme(themeNumber);
+        };
+        return created;
+    }();
     return *switcher;
 }
 

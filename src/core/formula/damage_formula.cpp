@@ -253,12 +253,12 @@ double calcDMG(const Variables& v, const GlobalState& gs, std::span<const BaseSe
     return flat * bonusFactor * (def * terms.resMultiplier) * critFactor;
 }
 
-double calcDMG(std::span<const BaseSectionItem> sections, std::span<const double> bonuses,
+double calcDMG(const Variables& vars, const GlobalState& gs,
+               std::span<const BaseSectionItem> sections, std::span<const double> bonuses,
                std::string_view element, std::string_view kind, std::string_view mode,
                const DamageOptions& options) {
-    return calcDMG(variables, GlobalState::instance(), sections, bonuses,
-                   damageElementFromWord(element), attackKindFromWord(kind),
-                   damageModeFromWord(mode), options);
+    return calcDMG(vars, gs, sections, bonuses, damageElementFromWord(element),
+                   attackKindFromWord(kind), damageModeFromWord(mode), options);
 }
 
 double barWidth(double value, std::int64_t scale) {

@@ -81,9 +81,9 @@ double calcDMG(const Variables& vars, const GlobalState& gs,
                ElementType element, AttackKind kind, DamageMode mode,
                const DamageOptions& options = {});
 
-// The damage of one hit of the current build (`variables`, GlobalState::instance()), with the
-// element, kind and mode given as their words; allocates nothing.
-double calcDMG(std::span<const BaseSectionItem> sections, std::span<const double> bonuses,
+// As above, with the element, kind and mode given as their words; allocates nothing.
+double calcDMG(const Variables& vars, const GlobalState& gs,
+               std::span<const BaseSectionItem> sections, std::span<const double> bonuses,
                std::string_view element, std::string_view kind, std::string_view mode,
                const DamageOptions& options = {});
 

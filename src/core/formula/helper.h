@@ -7,19 +7,17 @@
 #include "core/formula/damage_formula.h"
 
 class GlobalState;
+struct Variables;
 
 namespace helper {
 
-// Writes the eight enemy resistances (table value minus the build's shreds) into the build
-// state without notifying; only the calculation pass calls it.
-void calResistance();
-// The same for the build `gs`. An enemy type missing from the enemy table reads enemy type 1.
-void calResistance(GlobalState& gs);
+// Writes the eight enemy resistances (table value minus the shreds of `vars`) into the build
+// `gs` without notifying; only the calculation pass calls it. An enemy type missing from the
+// enemy table reads enemy type 1.
+void calResistance(GlobalState& gs, const Variables& vars);
 
-// As the two-argument form with the set the program's build holds in slot "A" or "B".
-void artifactstatcontrol(std::string_view slot);
-// Records `setKey` as the set of slot "A" or "B" (any other slot records nothing), then sets
-// every set's 2-piece and 4-piece flags from the two recorded slots. Notifies nobody.
-void artifactstatcontrol(std::string_view slot, std::string_view setKey);
+// Records `setKey` as the set of slot "A" or "B" of `vars` (any other slot records nothing), then
+// sets every set's 2-piece and 4-piece flags from the two recorded slots. Notifies nobody.
+void artifactstatcontrol(std::string_view slot, std::string_view setKey, Variables& vars);
 
 }  // namespace helper

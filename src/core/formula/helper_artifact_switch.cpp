@@ -78,37 +78,26 @@ static_assert(kSetBonusFlags.size() == kArtifactSetInfos.size() && everySetOnce(
 
 }  // namespace
 
-void artifactstatcontrol(std::string_view slot, std::string_view setKey) {
+void artifactstatcontrol(std::string_view slot, std::string_view setKey, Variables& vars) {
     if (slot == "A") {
-        variables.artifactAset = setKey;
+        vars.artifactAset = setKey;
     } else if (slot == "B") {
-        variables.artifactBset = setKey;
+        vars.artifactBset = setKey;
     }
 
     // A key that names no set (the import's empty slot) counts for none.
-    const std::optional<ArtifactSet> a = artifactSetFromName(variables.artifactAset);
-    const std::optional<ArtifactSet> b = artifactSetFromName(variables.artifactBset);
+    const std::optional<ArtifactSet> a = artifactSetFromName(vars.artifactAset);
+    const std::optional<ArtifactSet> b = artifactSetFromName(vars.artifactBset);
     for (const SetBonusFlags& row : kSetBonusFlags) {
         const int pieces = (a == row.set) + (b == row.set);
-        if (row.twoPiece != nullptr) variables.*row.twoPiece = pieces >= 1;
+        if (row.twoPiece != nullptr) vars.*row.twoPiece = pieces >= 1;
         for (bool Variables::*flag : row.fourPiece) {
             if (flag == nullptr) continue;
             if (row.fourPieceRule == FourPieceRule::bothSlots || pieces == 2) {
-                variables.*flag = pieces == 2;
+                vars.*flag = pieces == 2;
             }
         }
-        if (row.offOnEverySwitch != nullptr) variables.*row.offOnEverySwitch = false;
-    }
-}
-
-void artifactstatcontrol(std::string_view slot) {
-    const GlobalState& gs = GlobalState::instance();
-    if (slot == "A") {
-        artifactstatcontrol(slot, gs.artifactSetA());
-    } else if (slot == "B") {
-        artifactstatcontrol(slot, gs.artifactSetB());
-    } else {
-        artifactstatcontrol(slot, {});
+        if (row.offOnEverySwitch != nullptr) vars.*row.offOnEverySwitch = false;
     }
 }
 

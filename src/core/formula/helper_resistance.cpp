@@ -41,7 +41,7 @@ enum ElementBits : unsigned {
 // elements.
 struct Shred {
     unsigned elements;
-    Int (*amount)(const GlobalState& gs);
+    Int (*amount)(const GlobalState& gs, const Variables& vars);
 };
 
 // Toward zero, as the game rounds a talent's shred; a value that is no finite number removes
@@ -54,48 +54,55 @@ Int truncated(double value) {
 
 // Shenhe's burst level comes from the team panel (1 to 13) or a pasted record; a level outside
 // the table reads the nearest level it has.
-Int shenheBurstShred() {
-    return Variables::shenheqlvtoratio.nearest(variables.shenheqlv).toInt();
+Int shenheBurstShred(const Variables& v) {
+    return Variables::shenheqlvtoratio.nearest(v.shenheqlv).toInt();
 }
 
 constexpr std::array<Shred, 15> kShreds{{
-    {kAllElements, [](const GlobalState&) -> Int { return variables.zhonglieOn ? 20 : 0; }},
-    {kPyro | kHydro | kElectro | kCryo,
-     [](const GlobalState&) -> Int { return variables.vsetOn ? 40 : 0; }},
     {kAllElements,
-     [](const GlobalState&) -> Int {
-         return variables.manualresdebuffOn ? variables.manualresdebuff : 0;
+     [](const GlobalState&, const Variables& v) -> Int { return v.zhonglieOn ? 20 : 0; }},
+    {kPyro | kHydro | kElectro | kCryo,
+     [](const GlobalState&, const Variables& v) -> Int { return v.vsetOn ? 40 : 0; }},
+    {kAllElements,
+     [](const GlobalState&, const Variables& v) -> Int {
+         return v.manualresdebuffOn ? v.manualresdebuff : 0;
      }},
-    {kPhysical, [](const GlobalState&) -> Int { return variables.superconductOn ? 40 : 0; }},
+    {kPhysical,
+     [](const GlobalState&, const Variables& v) -> Int { return v.superconductOn ? 40 : 0; }},
     // Eula's Grimheart shreds for the team whoever is being edited.
     {kPhysical | kCryo,
-     [](const GlobalState&) -> Int {
-         return variables.eulagrimheart1On ? truncated(variables.eulaIcetideRESDecrease) : 0;
+     [](const GlobalState&, const Variables& v) -> Int {
+         return v.eulagrimheart1On ? truncated(v.eulaIcetideRESDecrease) : 0;
      }},
     {kPhysical | kCryo,
-     [](const GlobalState&) -> Int { return variables.shenheqOn ? shenheBurstShred() : 0; }},
-    {kPyro,
-     [](const GlobalState&) -> Int {
-         return currentCharacterIs("10000023") && variables.xianglingc1On ? 15 : 0;
+     [](const GlobalState&, const Variables& v) -> Int {
+         return v.shenheqOn ? shenheBurstShred(v) : 0;
      }},
     {kPyro,
-     [](const GlobalState&) -> Int {
-         return currentCharacterIs("10000084") && variables.lyneyc4On ? 20 : 0;
+     [](const GlobalState&, const Variables& v) -> Int {
+         return v.currentCharacterIs("10000023") && v.xianglingc1On ? 15 : 0;
+     }},
+    {kPyro,
+     [](const GlobalState&, const Variables& v) -> Int {
+         return v.currentCharacterIs("10000084") && v.lyneyc4On ? 20 : 0;
      }},
     {kHydro,
-     [](const GlobalState&) -> Int {
-         return currentCharacterIs("10000025") && variables.xingqiuc2On ? 15 : 0;
+     [](const GlobalState&, const Variables& v) -> Int {
+         return v.currentCharacterIs("10000025") && v.xingqiuc2On ? 15 : 0;
      }},
     {kHydro | kDendro,
-     [](const GlobalState&) -> Int {
-         return currentCharacterIs("10000070") && variables.nilouc2On ? 35 : 0;
+     [](const GlobalState&, const Variables& v) -> Int {
+         return v.currentCharacterIs("10000070") && v.nilouc2On ? 35 : 0;
      }},
-    {kDendro, [](const GlobalState&) -> Int { return variables.deepwood4On ? 30 : 0; }},
-    {kAnemo, [](const GlobalState&) -> Int { return variables.faruzanqOn ? 30 : 0; }},
-    {kAnemo, [](const GlobalState&) -> Int { return variables.jeanc4On ? 40 : 0; }},
+    {kDendro, [](const GlobalState&, const Variables& v) -> Int { return v.deepwood4On ? 30 : 0; }},
+    {kAnemo, [](const GlobalState&, const Variables& v) -> Int { return v.faruzanqOn ? 30 : 0; }},
+    {kAnemo, [](const GlobalState&, const Variables& v) -> Int { return v.jeanc4On ? 40 : 0; }},
     // The registered constellation buff of the default character.
-    {kCryo, [](const GlobalState& gs) -> Int { return gs.hasBuffById("40001") ? 15 : 0; }},
-    {kGeo, [](const GlobalState&) -> Int { return variables.geo2On ? 20 : 0; }},
+    {kCryo,
+     [](const GlobalState& gs, const Variables&) -> Int {
+         return gs.hasBuffById("40001") ? 15 : 0;
+     }},
+    {kGeo, [](const GlobalState&, const Variables& v) -> Int { return v.geo2On ? 20 : 0; }},
 }};
 
 // a - b, held at the ends of the range: a pasted manual decrease may be any integer.
@@ -118,13 +125,13 @@ const EnemyType& enemyOf(const GlobalState& gs) {
 
 }  // namespace
 
-void calResistance(GlobalState& gs) {
+void calResistance(GlobalState& gs, const Variables& vars) {
     std::array<Int, buildcalc::kResistanceElements.size()> resistances{};
     const EnemyType& enemy = enemyOf(gs);
     for (std::size_t i = 0; i < resistances.size(); ++i) resistances[i] = enemy.resistance(i);
 
     for (const Shred& shred : kShreds) {
-        const Int amount = shred.amount(gs);
+        const Int amount = shred.amount(gs, vars);
         if (amount == 0) continue;
         for (std::size_t i = 0; i < resistances.size(); ++i) {
             if (shred.elements & (1u << i)) resistances[i] = saturatingSub(resistances[i], amount);
@@ -134,10 +141,6 @@ void calResistance(GlobalState& gs) {
     for (std::size_t i = 0; i < resistances.size(); ++i) {
         gs.setEnemyResistance(buildcalc::kResistanceElements[i], resistances[i]);
     }
-}
-
-void calResistance() {
-    calResistance(GlobalState::instance());
 }
 
 }  // namespace helper

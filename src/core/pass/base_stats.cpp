@@ -47,8 +47,7 @@ std::int64_t roundHalfAway(double value) {
 
 }  // namespace
 
-void computeHeadTalentValues(GlobalState& gs) {
-    Variables& v = variables;
+void computeHeadTalentValues(GlobalState& gs, Variables& v) {
     v.ittoRoyalDescentDEF2ATK =
         talentValue("10000057", "Royal Descent:Behold, Itto the Evil DEF2ATK", gs.eburstLv());
     v.xiaoBaneofAllEvilDMGBonus =
@@ -62,25 +61,25 @@ void computeHeadTalentValues(GlobalState& gs) {
     v.eulaIcetideRESDecrease = talentValue("10000051", "Icetide RES Decrease", gs.eskillLv());
 }
 
-void computeAnyBuffOn() {
+void computeAnyBuffOn(Variables& v) {
     bool any = false;
     for (const BuffSwitch& buffSwitch : anyBuffSwitches()) {
-        if (!(variables.*buffSwitch.member)) continue;
+        if (!(v.*buffSwitch.member)) continue;
         // A support's own buff does not count while that support is the character edited.
         if (!buffSwitch.exceptForCharacter.empty() &&
-            currentCharacterIs(buffSwitch.exceptForCharacter)) {
+            v.currentCharacterIs(buffSwitch.exceptForCharacter)) {
             continue;
         }
         any = true;
         break;
     }
-    variables.anybuffOn = any;
+    v.anybuffOn = any;
 }
 
 namespace {
 
 void computeEnergyRecharge(const PassContext& pass) {
-    Variables& v = variables;
+    Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
     const std::int64_t r = pass.r;
 
@@ -92,14 +91,14 @@ void computeEnergyRecharge(const PassContext& pass) {
     if (v.tsuba2On) bonus += 20;
     if (v.manualERpercentOn) bonus += static_cast<double>(v.manualERpercent);
     if (v.engulfinglightning2On) bonus += static_cast<double>(5 * r + 25);
-    if (currentCharacterIs("10000042") && v.keqingaristocraticdignityOn) bonus += 15;
+    if (v.currentCharacterIs("10000042") && v.keqingaristocraticdignityOn) bonus += 15;
 
     v.bonusERpercent = bonus;
     v.totalERpercent = v.clevelERpercent + v.bonusERpercent;
 }
 
 void computeHp(const PassContext& pass, std::string_view weaponId) {
-    Variables& v = variables;
+    Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
     const std::int64_t r = pass.r;
 
@@ -121,18 +120,18 @@ void computeHp(const PassContext& pass, std::string_view weaponId) {
     if (v.tenacity2On) addPercent(20);
     if (v.glow2On) addPercent(20);
     if (weaponId == "13501") addPercent(5 * r + 15);
-    if (currentCharacterIs("10000066") && v.ayatoc2On && v.ayatonamisenstack >= 3) addPercent(50);
+    if (v.currentCharacterIs("10000066") && v.ayatoc2On && v.ayatonamisenstack >= 3) addPercent(50);
     if (weaponId == "15508") addPercent(4 * r + 12);
-    if (currentCharacterIs("10000060") && v.yelanpartynum < 4) {
+    if (v.currentCharacterIs("10000060") && v.yelanpartynum < 4) {
         addPercent(static_cast<double>(6 * v.yelanpartynum));
     }
-    if (currentCharacterIs("10000060") && v.yelanpartynum == 4) addPercent(30);
-    if (currentCharacterIs("10000060") && v.yelanc4On)
+    if (v.currentCharacterIs("10000060") && v.yelanpartynum == 4) addPercent(30);
+    if (v.currentCharacterIs("10000060") && v.yelanc4On)
         addPercent(static_cast<double>(10 * v.yelanc4stack));
     if (v.hydro2On) addPercent(25);
     if (weaponId == "11511") addPercent(5 * r + 15);
     if (weaponId == "12511" && v.reedsea3On) addPercent(8 * r + 24);
-    if (currentCharacterIs("10000079") && v.dehyac1On) addPercent(20);
+    if (v.currentCharacterIs("10000079") && v.dehyac1On) addPercent(20);
     if (v.manualhppercentOn) addPercent(static_cast<double>(v.manualhppercent));
 
     v.bonushp = bonus;
@@ -140,7 +139,7 @@ void computeHp(const PassContext& pass, std::string_view weaponId) {
 }
 
 void computeDef(const PassContext& pass, std::string_view weaponId) {
-    Variables& v = variables;
+    Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
     const std::int64_t r = pass.r;
 
@@ -175,7 +174,7 @@ void computeDef(const PassContext& pass, std::string_view weaponId) {
 }
 
 void computeElementalMastery(const PassContext& pass, std::string_view weaponId) {
-    Variables& v = variables;
+    Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
     const std::int64_t r = pass.r;
     const double rD = static_cast<double>(r);
@@ -189,7 +188,7 @@ void computeElementalMastery(const PassContext& pass, std::string_view weaponId)
         static_cast<std::int64_t>(truncated(gs.getSumMainArtifactAttrValue(ArtifactAttr::em)));
     if (v.troupe2On) bonus += 80;
     if (weaponId == "14402" && v.widsithsong == 3) bonus += 60 * r + 180;
-    if (currentCharacterIs("10000069") && v.tighnarikeensightOn) bonus += 50;
+    if (v.currentCharacterIs("10000069") && v.tighnarikeensightOn) bonus += 50;
     if (v.dendro2On) {
         bonus += 50;
         if (v.dendro2p1On) bonus += 20;
@@ -202,22 +201,22 @@ void computeElementalMastery(const PassContext& pass, std::string_view weaponId)
     if (v.glideddream4On) bonus += 50 * (3 - v.glideddreamstack);
     if (v.tighnaric4p1On) bonus += 60;
     if (v.tighnaric4p2On) bonus += 60;
-    if (currentCharacterIs("10000070") && v.niloudancingpetalsOn) bonus += 100;
+    if (v.currentCharacterIs("10000070") && v.niloudancingpetalsOn) bonus += 100;
     if (weaponId == "11511") {
         bonus +=
             roundHalfAway(v.totalhp * (0.09 + 0.03 * rD) * static_cast<double>(v.khajstack) / 100);
     }
     // As the Part says: no weapon condition of its own; the weapon switch sets the flag.
     if (v.khajOn) bonus += roundHalfAway(v.totalhp * (0.15 + 0.05 * rD) / 100);
-    if (currentCharacterIs("10000071") && v.cynowolfswiftnessOn) bonus += 100;
+    if (v.currentCharacterIs("10000071") && v.cynowolfswiftnessOn) bonus += 100;
     if (weaponId == "14511") bonus += (8 * r + 24) * (v.atfdnum - 1);
-    if (currentCharacterIs("10000073") && v.nahidac4On) bonus += 20 * v.nahidaskandhanum + 80;
-    if (currentCharacterIs("10000078") && v.alhaithamc2On) bonus += 50 * v.alhaithamc2stack;
-    if (currentCharacterIs("10000082") && v.baizhuc4On) bonus += 80;
+    if (v.currentCharacterIs("10000073") && v.nahidac4On) bonus += 20 * v.nahidaskandhanum + 80;
+    if (v.currentCharacterIs("10000078") && v.alhaithamc2On) bonus += 50 * v.alhaithamc2stack;
+    if (v.currentCharacterIs("10000082") && v.baizhuc4On) bonus += 80;
     v.bonusEM = bonus;
 
     v.nahidahighestEM = v.nahidaEMhighestOn ? v.basicEM + v.bonusEM : v.partyhighestEM;
-    if (currentCharacterIs("10000073") && v.nahidaillusoryheartOn && v.nahidacompassionOn) {
+    if (v.currentCharacterIs("10000073") && v.nahidaillusoryheartOn && v.nahidacompassionOn) {
         v.nahidacompassionEM = std::min<std::int64_t>(
             roundHalfAway(0.25 * static_cast<double>(v.nahidahighestEM)), 250);
     } else {
@@ -227,7 +226,7 @@ void computeElementalMastery(const PassContext& pass, std::string_view weaponId)
 }
 
 void computeAtk(const PassContext& pass, std::string_view weaponId) {
-    Variables& v = variables;
+    Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
     const std::int64_t r = pass.r;
     const double rD = static_cast<double>(r);
@@ -287,7 +286,7 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
     if (weaponId == "13501") addFlat(v.totalhp * (0.6 + 0.2 * rD) / 100);
     if (weaponId == "13501" && v.lowhpOn) addFlat(v.totalhp * (0.8 + 0.2 * rD) / 100);
     if (weaponId == "14402" && v.widsithsong == 1) addPercent(15 * r + 45);
-    if (currentCharacterIs("10000046") && v.hutaoparamitaOn) {
+    if (v.currentCharacterIs("10000046") && v.hutaoparamitaOn) {
         const double p = talentValue("10000046", "paramita atk increase", gs.eskillLv());
         addFlat(std::min(v.totalhp * p / 100, 4 * baseD));
     }
@@ -315,10 +314,10 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
             addPercent((7.5 + 2.5 * rD) * static_cast<double>(v.polarstarstack));
         }
     }
-    if (currentCharacterIs("10000057") && v.ittoroyaldescentOn) {
+    if (v.currentCharacterIs("10000057") && v.ittoroyaldescentOn) {
         addFlat(v.totaldef * v.ittoRoyalDescentDEF2ATK / 100);
     }
-    if (currentCharacterIs("10000023") && v.xianglingsuperhotOn) addPercent(10);
+    if (v.currentCharacterIs("10000023") && v.xianglingsuperhotOn) addPercent(10);
     if (v.elegyfortheendbuffOn || v.freedomswornbuffOn) {
         std::int64_t refinement = 0;
         if (v.elegyfortheendbuffOn) refinement = v.elegyfortheendref;
@@ -332,8 +331,8 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
         addFlat(static_cast<double>(sum) / 100);
     }
     if (weaponId == "14416") addFlat(static_cast<double>((6 * r + 18) * v.totalEM) / 100);
-    if (currentCharacterIs("10000042") && v.keqingc4On) addPercent(25);
-    if (currentCharacterIs("10000075") && v.wandererpyroOn) addPercent(30);
+    if (v.currentCharacterIs("10000042") && v.keqingc4On) addPercent(25);
+    if (v.currentCharacterIs("10000075") && v.wandererpyroOn) addPercent(30);
     if (weaponId == "12511" && v.reedsea1On) addPercent(5 * r + 15);
     if (weaponId == "12511" && v.reedsea2On) addPercent(5 * r + 15);
     if (v.nymph4On) {
@@ -351,7 +350,7 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
                 break;
         }
     }
-    if (currentCharacterIs("10000034") && v.noellesweepingtimeOn) {
+    if (v.currentCharacterIs("10000034") && v.noellesweepingtimeOn) {
         addFlat((v.noelleSweepingTimeATKBonus + (v.noellec6On ? 50 : 0)) * v.totaldef / 100);
     }
     if (weaponId == "15512" && v.thefirstgreatmagicstack == 1) addPercent(4 * r + 12);

@@ -25,12 +25,14 @@
 namespace buildcalc {
 namespace {
 
-// What a term tests besides `variables`: the refinement and the ids of weapon and character.
+// What a term tests: the buffs and results so far in `v`, the refinement and the ids of weapon and
+// character.
 struct Facts {
     const PassContext& pass;
+    Variables& v;
     std::int64_t r;
     std::string_view weaponId;     // a custom weapon's id matches no weapon term
-    std::string_view characterId;  // variables.currentcharacter
+    std::string_view characterId;  // v.currentcharacter
 
     bool weapon(std::string_view id) const { return weaponId == id; }
     bool character(std::string_view id) const { return characterId == id; }
@@ -72,104 +74,98 @@ std::int64_t burstEnergy(F f) {
 // Crit rate and crit damage
 
 constexpr Term kCritRateTerms[] = {
-    {[](F f) { return f.character("10000037") && variables.ganyuundividedheartOn; },
+    {[](F f) { return f.character("10000037") && f.v.ganyuundividedheartOn; },
      [](F) { return 20.0; }},
-    {[](F) { return variables.skywardblade1On; }, [](F f) -> double { return f.r + 3; }},
-    {[](F) { return variables.skywardspine1On; }, [](F f) -> double { return 2 * f.r + 6; }},
-    {[](F) { return variables.blizzard4cryoOn; }, [](F) { return 20.0; }},
-    {[](F) { return variables.blizzard4frozenOn; }, [](F) { return 20.0; }},
-    {[](F) { return variables.cryo2On; }, [](F) { return 15.0; }},
-    {[](F) { return variables.manualCRpercentOn; },
-     [](F) -> double { return variables.manualCRpercent; }},
+    {[](F f) { return f.v.skywardblade1On; }, [](F f) -> double { return f.r + 3; }},
+    {[](F f) { return f.v.skywardspine1On; }, [](F f) -> double { return 2 * f.r + 6; }},
+    {[](F f) { return f.v.blizzard4cryoOn; }, [](F) { return 20.0; }},
+    {[](F f) { return f.v.blizzard4frozenOn; }, [](F) { return 20.0; }},
+    {[](F f) { return f.v.cryo2On; }, [](F) { return 15.0; }},
+    {[](F f) { return f.v.manualCRpercentOn; }, [](F f) -> double { return f.v.manualCRpercent; }},
     // The constellation switch counts whoever is current.
-    {[](F) { return variables.hutaoc6On; }, [](F) { return 100.0; }},
+    {[](F f) { return f.v.hutaoc6On; }, [](F) { return 100.0; }},
     {[](F f) { return f.weapon("11302"); }, [](F f) { return 10.5 + 3.5 * f.r; }},
     // This character cannot land crits at all; the total may go negative.
     {[](F f) { return f.character("10000054"); }, [](F) { return -100.0; }},
-    {[](F f) { return f.character("10000070") && variables.nilouc6On; },
-     [](F) { return std::min(variables.totalhp * 0.0006, 30.0); }},
-    {[](F f) { return f.character("10000042") && variables.keqingaristocraticdignityOn; },
+    {[](F f) { return f.character("10000070") && f.v.nilouc6On; },
+     [](F f) { return std::min(f.v.totalhp * 0.0006, 30.0); }},
+    {[](F f) { return f.character("10000042") && f.v.keqingaristocraticdignityOn; },
      [](F) { return 15.0; }},
-    {[](F f) { return f.character("10000075") && variables.wanderercryoOn; },
-     [](F) { return 20.0; }},
+    {[](F f) { return f.character("10000075") && f.v.wanderercryoOn; }, [](F) { return 20.0; }},
     {[](F f) { return f.weapon("11512"); }, [](F f) -> double { return f.r + 3; }},
-    {[](F f) { return f.character("10000078") && variables.alhaithamc6On; },
-     [](F) { return 10.0; }},
-    {[](F) { return variables.marechaussee4On; },
-     [](F) -> double { return 12 * variables.marechausseestack; }},
+    {[](F f) { return f.character("10000078") && f.v.alhaithamc6On; }, [](F) { return 10.0; }},
+    {[](F f) { return f.v.marechaussee4On; },
+     [](F f) -> double { return 12 * f.v.marechausseestack; }},
 };
 
 constexpr Term kCritDamageTerms[] = {
-    {[](F) { return variables.skywardharpOn; }, [](F f) -> double { return 5 * f.r + 15; }},
-    {[](F) { return variables.kujouc6On; }, [](F) { return 60.0; }},
-    {[](F) { return variables.gorouc6On && variables.goroue1On; }, [](F) { return 10.0; }},
-    {[](F) { return variables.gorouc6On && variables.goroue3On; }, [](F) { return 30.0; }},
-    {[](F) { return variables.faruzanc6On; }, [](F) { return 40.0; }},
-    {[](F f) { return f.character("10000070") && variables.nilouc6On; },
-     [](F) { return std::min(variables.totalhp * 0.0012, 60.0); }},
-    {[](F) { return variables.manualCDpercentOn; },
-     [](F) -> double { return variables.manualCDpercent; }},
-    {[](F f) { return f.character("10000078") && variables.alhaithamc6On; },
-     [](F) { return 70.0; }},
-    {[](F f) { return f.character("10000084") && variables.lyneyc2On; },
-     [](F) -> double { return 20 * variables.lyneyc2stack; }},
+    {[](F f) { return f.v.skywardharpOn; }, [](F f) -> double { return 5 * f.r + 15; }},
+    {[](F f) { return f.v.kujouc6On; }, [](F) { return 60.0; }},
+    {[](F f) { return f.v.gorouc6On && f.v.goroue1On; }, [](F) { return 10.0; }},
+    {[](F f) { return f.v.gorouc6On && f.v.goroue3On; }, [](F) { return 30.0; }},
+    {[](F f) { return f.v.faruzanc6On; }, [](F) { return 40.0; }},
+    {[](F f) { return f.character("10000070") && f.v.nilouc6On; },
+     [](F f) { return std::min(f.v.totalhp * 0.0012, 60.0); }},
+    {[](F f) { return f.v.manualCDpercentOn; }, [](F f) -> double { return f.v.manualCDpercent; }},
+    {[](F f) { return f.character("10000078") && f.v.alhaithamc6On; }, [](F) { return 70.0; }},
+    {[](F f) { return f.character("10000084") && f.v.lyneyc2On; },
+     [](F f) -> double { return 20 * f.v.lyneyc2stack; }},
 };
 
 void computeCrit(F f) {
     const GlobalState& gs = f.pass.gs;
     const std::string& id = gs.currentCharacter();
 
-    variables.clevelCRpercent = ascension_tables::critRate.at(id, gs.level());
-    variables.weaponCRpercent = f.pass.weapon.getCritical(f.pass.weaponLv);
-    variables.bonusCRpercent = addTerms(
-        variables.weaponCRpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::crPercent) +
-            gs.getSumArtifactAttrValue(ArtifactAttr::crPercent),
-        kCritRateTerms, f);
+    f.v.clevelCRpercent = ascension_tables::critRate.at(id, gs.level());
+    f.v.weaponCRpercent = f.pass.weapon.getCritical(f.pass.weaponLv);
+    f.v.bonusCRpercent =
+        addTerms(f.v.weaponCRpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::crPercent) +
+                     gs.getSumArtifactAttrValue(ArtifactAttr::crPercent),
+                 kCritRateTerms, f);
     // Not capped at 100 here: the damage formula clamps the rate where it uses it.
-    variables.totalCRpercent = variables.clevelCRpercent + variables.bonusCRpercent;
-    variables.catchburstCRpercent = f.weapon("13415") ? 4.5 + 1.5 * f.r : 0.0;
+    f.v.totalCRpercent = f.v.clevelCRpercent + f.v.bonusCRpercent;
+    f.v.catchburstCRpercent = f.weapon("13415") ? 4.5 + 1.5 * f.r : 0.0;
 
-    variables.clevelCDpercent = ascension_tables::critDamage.at(id, gs.level());
-    variables.weaponCDpercent = f.pass.weapon.getCriticalDamage(f.pass.weaponLv);
-    variables.bonusCDpercent = addTerms(
-        variables.weaponCDpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::cdPercent) +
-            gs.getSumArtifactAttrValue(ArtifactAttr::cdPercent),
-        kCritDamageTerms, f);
-    variables.totalCDpercent = variables.clevelCDpercent + variables.bonusCDpercent;
+    f.v.clevelCDpercent = ascension_tables::critDamage.at(id, gs.level());
+    f.v.weaponCDpercent = f.pass.weapon.getCriticalDamage(f.pass.weaponLv);
+    f.v.bonusCDpercent =
+        addTerms(f.v.weaponCDpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::cdPercent) +
+                     gs.getSumArtifactAttrValue(ArtifactAttr::cdPercent),
+                 kCritDamageTerms, f);
+    f.v.totalCDpercent = f.v.clevelCDpercent + f.v.bonusCDpercent;
 }
 
 // ------------------------------------------------------------------------------------------
 // Shield strength and healing
 
 constexpr Term kShieldStrengthTerms[] = {
-    {[](F) { return variables.geo2On; }, [](F) { return 15.0; }},
-    {[](F) { return variables.tenacity4On; }, [](F) { return 30.0; }},
-    {[](F) { return variables.bolide2On; }, [](F) { return 35.0; }},
+    {[](F f) { return f.v.geo2On; }, [](F) { return 15.0; }},
+    {[](F f) { return f.v.tenacity4On; }, [](F) { return 30.0; }},
+    {[](F f) { return f.v.bolide2On; }, [](F) { return 35.0; }},
     {[](F f) { return f.weapon("13504"); }, [](F f) -> double { return 5 * f.r + 15; }},
-    {[](F f) { return f.character("10000030") && variables.zhonglieOn; },
-     [](F) -> double { return 5 * variables.zhongliresonantwavesstack; }},
+    {[](F f) { return f.character("10000030") && f.v.zhonglieOn; },
+     [](F f) -> double { return 5 * f.v.zhongliresonantwavesstack; }},
 };
 
 constexpr Term kHealingBonusTerms[] = {
     {[](F f) { return f.character("10000054"); }, [](F) { return 25.0; }},
-    {[](F) { return variables.oceanhued2On; }, [](F) { return 15.0; }},
+    {[](F f) { return f.v.oceanhued2On; }, [](F) { return 15.0; }},
     {[](F f) { return f.weapon("14506"); }, [](F f) { return 7.5 + 2.5 * f.r; }},
-    {[](F) { return variables.maiden2On; }, [](F) { return 15.0; }},
-    {[](F f) { return f.character("10000082") && variables.baizhufivefortunes1On; },
+    {[](F f) { return f.v.maiden2On; }, [](F) { return 15.0; }},
+    {[](F f) { return f.character("10000082") && f.v.baizhufivefortunes1On; },
      [](F) { return 20.0; }},
 };
 
 void computeShieldAndHealing(F f) {
     const GlobalState& gs = f.pass.gs;
-    variables.shieldstrengthpercent = addTerms(0.0, kShieldStrengthTerms, f);
+    f.v.shieldstrengthpercent = addTerms(0.0, kShieldStrengthTerms, f);
 
-    variables.clevelhealingpercent =
-        ascension_tables::healingBonus.at(gs.currentCharacter(), gs.level());
+    f.v.clevelhealingpercent = ascension_tables::healingBonus.at(gs.currentCharacter(), gs.level());
     // Healing bonus exists only as a main stat.
-    variables.healingbonuspercent = addTerms(
-        variables.clevelhealingpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::healingBonus),
+    f.v.healingbonuspercent = addTerms(
+        f.v.clevelhealingpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::healingBonus),
         kHealingBonusTerms, f);
-    variables.incominghealingpercent = variables.maiden4On ? 20.0 : 0.0;
+    f.v.incominghealingpercent = f.v.maiden4On ? 20.0 : 0.0;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -190,61 +186,61 @@ struct AttackKindTerm {
 };
 
 constexpr AttackKindTerm kAttackKindTerms[] = {
-    {[](F) { return variables.amos1On; },
+    {[](F f) { return f.v.amos1On; },
      [](F f) {
          const double v = 3 * f.r + 9;
          return AttackKindBonus{.normal = v, .charged = v};
      }},
-    {[](F) { return variables.amos2On; },
+    {[](F f) { return f.v.amos2On; },
      [](F f) {
-         const double v = (2 * f.r + 6) * variables.amosstack;
+         const double v = (2 * f.r + 6) * f.v.amosstack;
          return AttackKindBonus{.normal = v, .charged = v};
      }},
-    {[](F) { return variables.rustOn; },
+    {[](F f) { return f.v.rustOn; },
      [](F f) {
          const double normal = 10 * f.r + 30;
          return AttackKindBonus{.normal = normal, .charged = -10.0};
      }},
-    {[](F) { return variables.reminiscenceofshime4On; },
+    {[](F f) { return f.v.reminiscenceofshime4On; },
      [](F) { return AttackKindBonus{.normal = 50.0, .charged = 50.0, .plunge = 50.0}; }},
-    {[](F) { return variables.desert4On; },
+    {[](F f) { return f.v.desert4On; },
      [](F) { return AttackKindBonus{.normal = 40.0, .charged = 40.0, .plunge = 40.0}; }},
-    {[](F f) { return f.character("10000002") && variables.ayakaamatsumiOn; },
+    {[](F f) { return f.character("10000002") && f.v.ayakaamatsumiOn; },
      [](F) { return AttackKindBonus{.normal = 30.0, .charged = 30.0}; }},
-    {[](F f) { return f.character("10000002") && variables.ayakac6On; },
+    {[](F f) { return f.character("10000002") && f.v.ayakac6On; },
      [](F) { return AttackKindBonus{.charged = 298.0}; }},
     // The set's attack bonus is for melee weapons only.
-    {[](F f) { return variables.gladiator4On && !wieldsBowOrCatalyst(f); },
+    {[](F f) { return f.v.gladiator4On && !wieldsBowOrCatalyst(f); },
      [](F) { return AttackKindBonus{.normal = 35.0}; }},
-    {[](F) { return variables.troupe4On; }, [](F) { return AttackKindBonus{.charged = 35.0}; }},
-    {[](F) { return variables.thunderingpulse2On; },
+    {[](F f) { return f.v.troupe4On; }, [](F) { return AttackKindBonus{.charged = 35.0}; }},
+    {[](F f) { return f.v.thunderingpulse2On; },
      [](F f) {
-         const std::int64_t stack = variables.thunderingpulsestack;
+         const std::int64_t stack = f.v.thunderingpulsestack;
          const double v = stack == 1 ? 3 * f.r + 9 : stack == 2 ? 6 * f.r + 18 : 10 * f.r + 30;
          return AttackKindBonus{.normal = v};
      }},
-    {[](F) { return variables.theblackswordOn; },
+    {[](F f) { return f.v.theblackswordOn; },
      [](F f) {
          const double v = 5 * f.r + 15;
          return AttackKindBonus{.normal = v, .charged = v};
      }},
-    {[](F) { return variables.shenheeholdOn; },
+    {[](F f) { return f.v.shenheeholdOn; },
      [](F) { return AttackKindBonus{.normal = 15.0, .charged = 15.0, .plunge = 15.0}; }},
-    {[](F) { return variables.shenheepressOn; },
+    {[](F f) { return f.v.shenheepressOn; },
      [](F) { return AttackKindBonus{.skill = 15.0, .burst = 15.0}; }},
-    {[](F) { return variables.yunjinc2On; }, [](F) { return AttackKindBonus{.normal = 15.0}; }},
-    {[](F) { return variables.bolide4On; },
+    {[](F f) { return f.v.yunjinc2On; }, [](F) { return AttackKindBonus{.normal = 15.0}; }},
+    {[](F f) { return f.v.bolide4On; },
      [](F) { return AttackKindBonus{.normal = 40.0, .charged = 40.0}; }},
-    {[](F) { return variables.heartofdepth4On; },
+    {[](F f) { return f.v.heartofdepth4On; },
      [](F) { return AttackKindBonus{.normal = 30.0, .charged = 30.0}; }},
-    {[](F f) { return f.character("10000026") && variables.xiaobaneofallevilOn; },
-     [](F) {
-         const double v = variables.xiaoBaneofAllEvilDMGBonus;
+    {[](F f) { return f.character("10000026") && f.v.xiaobaneofallevilOn; },
+     [](F f) {
+         const double v = f.v.xiaoBaneofAllEvilDMGBonus;
          return AttackKindBonus{.normal = v, .charged = v, .plunge = v};
      }},
     {[](F f) { return f.weapon("15414"); },
      [](F f) {
-         const bool on = variables.hamayumiOn;
+         const bool on = f.v.hamayumiOn;
          const double normal = on ? 8 * f.r + 24 : 4 * f.r + 12;
          const double charged = on ? 6 * f.r + 18 : 3 * f.r + 9;
          return AttackKindBonus{.normal = normal, .charged = charged};
@@ -256,19 +252,19 @@ constexpr AttackKindTerm kAttackKindTerms[] = {
      }},
     {[](F f) { return f.weapon("11510"); },
      [](F f) {
-         const double v = (5 * f.r + 15) * variables.haranstack;
+         const double v = (5 * f.r + 15) * f.v.haranstack;
          return AttackKindBonus{.normal = v};
      }},
-    {[](F f) { return f.character("10000066") && variables.ayatosuiyuuOn; },
-     [](F) { return AttackKindBonus{.normal = variables.ayatoSuiyuuNormalATKDMGBonus}; }},
-    {[](F) { return variables.freedomswornbuffOn; },
-     [](F) {
-         const double v = 4 * variables.freedomswornref + 12;
+    {[](F f) { return f.character("10000066") && f.v.ayatosuiyuuOn; },
+     [](F f) { return AttackKindBonus{.normal = f.v.ayatoSuiyuuNormalATKDMGBonus}; }},
+    {[](F f) { return f.v.freedomswornbuffOn; },
+     [](F f) {
+         const double v = 4 * f.v.freedomswornref + 12;
          return AttackKindBonus{.normal = v, .charged = v, .plunge = v};
      }},
     {[](F f) { return f.character("10000069"); },
-     [](F) {
-         const double v = std::min(variables.totalEM * 0.06, 60.0);
+     [](F f) {
+         const double v = std::min(f.v.totalEM * 0.06, 60.0);
          return AttackKindBonus{.charged = v, .burst = v};
      }},
     {[](F f) { return f.weapon("15304"); },
@@ -277,10 +273,10 @@ constexpr AttackKindTerm kAttackKindTerms[] = {
          return AttackKindBonus{.normal = v, .charged = v};
      }},
     {[](F f) { return f.weapon("14512"); },
-     [](F f) { return AttackKindBonus{.normal = (3.6 + 1.2 * f.r) * variables.tulaytullahstack}; }},
-    {[](F f) { return f.character("10000034") && variables.noellec2On; },
+     [](F f) { return AttackKindBonus{.normal = (3.6 + 1.2 * f.r) * f.v.tulaytullahstack}; }},
+    {[](F f) { return f.character("10000034") && f.v.noellec2On; },
      [](F) { return AttackKindBonus{.charged = 15.0}; }},
-    {[](F) { return variables.marechaussee2On; },
+    {[](F f) { return f.v.marechaussee2On; },
      [](F) { return AttackKindBonus{.normal = 15.0, .charged = 15.0}; }},
     {[](F f) { return f.weapon("15512"); },
      [](F f) {
@@ -288,20 +284,20 @@ constexpr AttackKindTerm kAttackKindTerms[] = {
          return AttackKindBonus{.charged = v};
      }},
     {[](F f) { return f.character("10000058"); },
-     [](F) { return AttackKindBonus{.skill = variables.totalEM * 0.15}; }},
+     [](F f) { return AttackKindBonus{.skill = f.v.totalEM * 0.15}; }},
     {[](F f) { return f.weapon("15507"); },
      [](F f) {
          const double v = 3 * f.r + 9;
          return AttackKindBonus{.skill = v, .burst = v};
      }},
     {[](F f) { return f.character("10000026"); },
-     [](F) {
-         const double v = variables.xiaodissolutioneonDMGpercent;
+     [](F f) {
+         const double v = f.v.xiaodissolutioneonDMGpercent;
          return AttackKindBonus{.skill = v};
      }},
     {[](F f) { return f.weapon("14509"); },
      [](F f) {
-         const double v = (3 * f.r + 9) * variables.kagurastack;
+         const double v = (3 * f.r + 9) * f.v.kagurastack;
          return AttackKindBonus{.skill = v};
      }},
     {[](F f) { return f.weapon("15402"); },
@@ -309,29 +305,29 @@ constexpr AttackKindTerm kAttackKindTerms[] = {
          const double v = 6 * f.r + 18;
          return AttackKindBonus{.skill = v, .burst = v};
      }},
-    {[](F) { return variables.glow4On; },
-     [](F) {
-         const double v = 8 * variables.glowstack + 10;
+    {[](F f) { return f.v.glow4On; },
+     [](F f) {
+         const double v = 8 * f.v.glowstack + 10;
          return AttackKindBonus{.skill = v, .burst = v};
      }},
-    {[](F) { return variables.golden2On; }, [](F) { return AttackKindBonus{.skill = 20.0}; }},
-    {[](F) { return variables.golden4On; }, [](F) { return AttackKindBonus{.skill = 25.0}; }},
-    {[](F) { return variables.golden4On && variables.golden4offfieldOn; },
+    {[](F f) { return f.v.golden2On; }, [](F) { return AttackKindBonus{.skill = 20.0}; }},
+    {[](F f) { return f.v.golden4On; }, [](F) { return AttackKindBonus{.skill = 25.0}; }},
+    {[](F f) { return f.v.golden4On && f.v.golden4offfieldOn; },
      [](F) { return AttackKindBonus{.skill = 25.0}; }},
-    {[](F) { return variables.royal2On; }, [](F) { return AttackKindBonus{.burst = 20.0}; }},
-    {[](F) { return variables.tsuba4On; },
-     [](F) { return AttackKindBonus{.burst = std::min(variables.totalERpercent / 4, 75.0)}; }},
+    {[](F f) { return f.v.royal2On; }, [](F) { return AttackKindBonus{.burst = 20.0}; }},
+    {[](F f) { return f.v.tsuba4On; },
+     [](F f) { return AttackKindBonus{.burst = std::min(f.v.totalERpercent / 4, 75.0)}; }},
     {[](F f) { return f.weapon("13415"); },
      [](F f) {
          const double v = 4 * f.r + 12;
          return AttackKindBonus{.burst = v};
      }},
     {[](F f) { return f.character("10000052"); },
-     [](F) { return AttackKindBonus{.burst = 90 * variables.raidentranscendencebuff}; }},
+     [](F f) { return AttackKindBonus{.burst = 90 * f.v.raidentranscendencebuff}; }},
     // The supporting character's buff does not stack with her own passive while she is current.
-    {[](F f) { return variables.raideneOn && !f.character("10000052"); },
+    {[](F f) { return f.v.raideneOn && !f.character("10000052"); },
      [](F f) {
-         const double ratio = Variables::raidenelvtoratio.nearest(variables.raidenelv);
+         const double ratio = Variables::raidenelvtoratio.nearest(f.v.raidenelv);
          return AttackKindBonus{.burst = static_cast<double>(burstEnergy(f)) * ratio};
      }},
     {[](F f) { return f.weapon("12412"); },
@@ -352,65 +348,65 @@ void computeAttackKindBonuses(F f) {
         sum.skill += add.skill;
         sum.burst += add.burst;
     }
-    variables.normalatkDMGpercent = sum.normal;
-    variables.chargedatkDMGpercent = sum.charged;
-    variables.plungeatkDMGpercent = sum.plunge;
-    variables.elementalskillDMGpercent = sum.skill;
-    variables.elementalburstDMGpercent = sum.burst;
+    f.v.normalatkDMGpercent = sum.normal;
+    f.v.chargedatkDMGpercent = sum.charged;
+    f.v.plungeatkDMGpercent = sum.plunge;
+    f.v.elementalskillDMGpercent = sum.skill;
+    f.v.elementalburstDMGpercent = sum.burst;
 }
 
 // ------------------------------------------------------------------------------------------
 // DMG bonus for every attack, and the aimed-shot bonus
 
 constexpr Term kAllDamageTerms[] = {
-    {[](F) { return variables.monaqOn; },
-     [](F) -> double { return Variables::monaqlvtoratio.nearest(variables.monaqlv); }},
-    {[](F) { return variables.thundersoother4On; }, [](F) { return 35.0; }},
-    {[](F) { return variables.manualDMGpercentOn; },
-     [](F) -> double { return variables.manualDMGpercent; }},
+    {[](F f) { return f.v.monaqOn; },
+     [](F f) -> double { return Variables::monaqlvtoratio.nearest(f.v.monaqlv); }},
+    {[](F f) { return f.v.thundersoother4On; }, [](F) { return 35.0; }},
+    {[](F f) { return f.v.manualDMGpercentOn; },
+     [](F f) -> double { return f.v.manualDMGpercent; }},
     {[](F f) { return f.weapon("14502"); },
-     [](F f) -> double { return (2 * f.r + 6) * variables.lostprayerstack; }},
+     [](F f) -> double { return (2 * f.r + 6) * f.v.lostprayerstack; }},
     {[](F f) { return f.weapon("12409"); },
-     [](F f) -> double { return (f.r + 5) * variables.serpentstack; }},
-    {[](F) { return variables.primordialjadewingedspearmaxOn; },
+     [](F f) -> double { return (f.r + 5) * f.v.serpentstack; }},
+    {[](F f) { return f.v.primordialjadewingedspearmaxOn; },
      [](F f) -> double { return 3 * f.r + 9; }},
-    {[](F) { return variables.dragonsbaneOn; }, [](F f) -> double { return 4 * f.r + 16; }},
+    {[](F f) { return f.v.dragonsbaneOn; }, [](F f) -> double { return 4 * f.r + 16; }},
     {[](F f) { return f.weapon("12501"); }, [](F f) -> double { return 2 * f.r + 6; }},
     {[](F f) { return f.weapon("14501"); }, [](F f) -> double { return 3 * f.r + 9; }},
-    {[](F) { return variables.geo2On; }, [](F) { return 15.0; }},
-    {[](F f) { return f.character("10000026") && variables.xiaobaneofallevilOn; },
-     [](F) -> double { return variables.xiaoconquerorDMGpercent; }},
-    {[](F f) { return f.weapon("14509") && variables.kagurastack == 3; },
+    {[](F f) { return f.v.geo2On; }, [](F) { return 15.0; }},
+    {[](F f) { return f.character("10000026") && f.v.xiaobaneofallevilOn; },
+     [](F f) -> double { return f.v.xiaoconquerorDMGpercent; }},
+    {[](F f) { return f.weapon("14509") && f.v.kagurastack == 3; },
      [](F f) -> double { return 3 * f.r + 9; }},
-    {[](F f) { return f.weapon("14402") && variables.widsithsong == 2; },
+    {[](F f) { return f.weapon("14402") && f.v.widsithsong == 2; },
      [](F f) -> double { return 12 * f.r + 36; }},
     {[](F f) { return f.weapon("15508"); }, [](F f) -> double { return 5 * f.r + 15; }},
-    {[](F f) { return f.character("10000060") && variables.yelanadaptwitheaseOn; },
-     [](F) { return variables.yelanadaptDMGpercent; }},
+    {[](F f) { return f.character("10000060") && f.v.yelanadaptwitheaseOn; },
+     [](F f) { return f.v.yelanadaptDMGpercent; }},
     {[](F f) { return f.weapon("11503"); }, [](F f) { return 7.5 + 2.5 * f.r; }},
     {[](F f) { return f.weapon("11407"); },
-     [](F f) { return (4.5 + 1.5 * f.r) * variables.ironstingstack; }},
+     [](F f) { return (4.5 + 1.5 * f.r) * f.v.ironstingstack; }},
     {[](F f) { return f.weapon("14511"); },
-     [](F f) -> double { return (4 * f.r + 6) * (4 - variables.atfdnum); }},
-    {[](F) { return variables.magicguideOn; }, [](F f) -> double { return 3 * f.r + 9; }},
+     [](F f) -> double { return (4 * f.r + 6) * (4 - f.v.atfdnum); }},
+    {[](F f) { return f.v.magicguideOn; }, [](F f) -> double { return 3 * f.r + 9; }},
     {[](F f) { return f.weapon("11405"); }, [](F f) -> double { return 4 * f.r + 16; }},
     {[](F f) { return f.weapon("14505"); },
      [](F f) {
          const double cap = 8 * f.r + 4;
-         return std::min(variables.totalhp / 1000 * (0.1 + 0.2 * f.r), cap);
+         return std::min(f.v.totalhp / 1000 * (0.1 + 0.2 * f.r), cap);
      }},
 };
 
 void computeAllAndAimedBonuses(F f) {
-    variables.allDMGpercent = addTerms(0.0, kAllDamageTerms, f);
+    f.v.allDMGpercent = addTerms(0.0, kAllDamageTerms, f);
 
     // The aimed shot gets the stacks the normal and charged bonus lacks to five, at most three.
     // Stacks above five (never offered by the editor) add nothing instead of a negative bonus.
-    if (variables.amos2On) {
-        const std::int64_t steps = std::clamp<std::int64_t>(5 - variables.amosstack, 0, 3);
-        variables.amosDMGpercent = static_cast<double>((2 * f.r + 6) * steps);
+    if (f.v.amos2On) {
+        const std::int64_t steps = std::clamp<std::int64_t>(5 - f.v.amosstack, 0, 3);
+        f.v.amosDMGpercent = static_cast<double>((2 * f.r + 6) * steps);
     } else {
-        variables.amosDMGpercent = 0.0;
+        f.v.amosDMGpercent = 0.0;
     }
 }
 
@@ -492,21 +488,21 @@ constexpr bool isPyroHydroCryoOrElectro(ElementType e) {
 }
 
 constexpr EveryElementTerm kEveryElementTerms[] = {
-    {[](F, ElementType) { return variables.mistsplitterreforged1On; },
+    {[](F f, ElementType) { return f.v.mistsplitterreforged1On; },
      [](F f) -> double { return 3 * f.r + 9; }},
     {[](F f, ElementType) { return f.weapon("11510"); }, [](F f) -> double { return 3 * f.r + 9; }},
     // The emblem stacks raise only the wielder's own element.
     {[](F f, ElementType e) {
-         return variables.mistsplitterreforged2On && f.pass.character.elementType == e;
+         return f.v.mistsplitterreforged2On && f.pass.character.elementType == e;
      },
      [](F f) -> double {
-         const std::int64_t stack = variables.mistsplitterreforgedstack;
+         const std::int64_t stack = f.v.mistsplitterreforgedstack;
          return stack == 1 ? 2 * f.r + 6 : stack == 2 ? 4 * f.r + 12 : 7 * f.r + 21;
      }},
     {[](F f, ElementType) { return f.weapon("15511"); }, [](F f) -> double { return 3 * f.r + 9; }},
     // Swirl can only carry these four elements.
-    {[](F, ElementType e) { return variables.kazuhatOn && isPyroHydroCryoOrElectro(e); },
-     [](F) { return variables.kazuhaem * 0.04; }},
+    {[](F f, ElementType e) { return f.v.kazuhatOn && isPyroHydroCryoOrElectro(e); },
+     [](F f) { return f.v.kazuhaem * 0.04; }},
 };
 
 struct OneElementTerm {
@@ -516,30 +512,30 @@ struct OneElementTerm {
 };
 
 constexpr OneElementTerm kOneElementTerms[] = {
-    {ElementType::physical, [](F) { return variables.pale2On; },
-     [](F) { return variables.pale4On && variables.palestack == 2 ? 50.0 : 25.0; }},
-    {ElementType::physical, [](F f) { return f.character("10000051") && variables.eulac1On; },
+    {ElementType::physical, [](F f) { return f.v.pale2On; },
+     [](F f) { return f.v.pale4On && f.v.palestack == 2 ? 50.0 : 25.0; }},
+    {ElementType::physical, [](F f) { return f.character("10000051") && f.v.eulac1On; },
      [](F) { return 30.0; }},
-    {ElementType::physical, [](F) { return variables.blood2On; }, [](F) { return 25.0; }},
-    {ElementType::physical, [](F) { return variables.mikasOn; },
-     [](F) -> double { return 10 * variables.mikascount; }},
+    {ElementType::physical, [](F f) { return f.v.blood2On; }, [](F) { return 25.0; }},
+    {ElementType::physical, [](F f) { return f.v.mikasOn; },
+     [](F f) -> double { return 10 * f.v.mikascount; }},
 
     {ElementType::fire, [](F f) { return f.character("10000049"); },
-     [](F) -> double { return 2 * variables.yoimiyatricksstack; }},
-    {ElementType::fire, [](F f) { return f.character("10000049") && variables.yoimiyabonfiresOn; },
+     [](F f) -> double { return 2 * f.v.yoimiyatricksstack; }},
+    {ElementType::fire, [](F f) { return f.character("10000049") && f.v.yoimiyabonfiresOn; },
      [](F) { return 25.0; }},
-    {ElementType::fire, [](F) { return variables.witch2On; },
-     [](F) { return 15.0 + (variables.witch4On ? 7.5 * variables.witchstack : 0.0); }},
-    {ElementType::fire, [](F f) { return f.character("10000046") && variables.lowhpOn; },
+    {ElementType::fire, [](F f) { return f.v.witch2On; },
+     [](F f) { return 15.0 + (f.v.witch4On ? 7.5 * f.v.witchstack : 0.0); }},
+    {ElementType::fire, [](F f) { return f.character("10000046") && f.v.lowhpOn; },
      [](F) { return 33.0; }},
-    {ElementType::fire, [](F f) { return f.character("10000023") && variables.xianglingc6On; },
+    {ElementType::fire, [](F f) { return f.character("10000023") && f.v.xianglingc6On; },
      [](F) { return 15.0; }},
 
-    {ElementType::water, [](F) { return variables.heartofdepth2On; }, [](F) { return 15.0; }},
-    {ElementType::water, [](F) { return variables.nymph2On; }, [](F) { return 15.0; }},
-    {ElementType::water, [](F) { return variables.nymph4On; },
-     [](F) {
-         switch (variables.nymphstack) {
+    {ElementType::water, [](F f) { return f.v.heartofdepth2On; }, [](F) { return 15.0; }},
+    {ElementType::water, [](F f) { return f.v.nymph2On; }, [](F) { return 15.0; }},
+    {ElementType::water, [](F f) { return f.v.nymph4On; },
+     [](F f) {
+         switch (f.v.nymphstack) {
              case 1:
                  return 4.0;
              case 2:
@@ -550,57 +546,55 @@ constexpr OneElementTerm kOneElementTerms[] = {
                  return 0.0;
          }
      }},
-    {ElementType::water,
-     [](F f) { return f.character("10000025") && variables.xingqiuraindropsOn; },
+    {ElementType::water, [](F f) { return f.character("10000025") && f.v.xingqiuraindropsOn; },
      [](F) { return 20.0; }},
-    {ElementType::water, [](F f) { return f.character("10000054") && variables.kokomic6On; },
+    {ElementType::water, [](F f) { return f.character("10000054") && f.v.kokomic6On; },
      [](F) { return 40.0; }},
 
-    {ElementType::ice, [](F) { return variables.blizzard2On; }, [](F) { return 15.0; }},
-    {ElementType::ice, [](F f) { return f.character("10000037") && variables.ganyuharmonyOn; },
+    {ElementType::ice, [](F f) { return f.v.blizzard2On; }, [](F) { return 15.0; }},
+    {ElementType::ice, [](F f) { return f.character("10000037") && f.v.ganyuharmonyOn; },
      [](F) { return 20.0; }},
-    {ElementType::ice, [](F f) { return f.character("10000002") && variables.ayakakantenOn; },
+    {ElementType::ice, [](F f) { return f.character("10000002") && f.v.ayakakantenOn; },
      [](F) { return 18.0; }},
-    {ElementType::ice, [](F) { return variables.shenheqOn; }, [](F) { return 15.0; }},
+    {ElementType::ice, [](F f) { return f.v.shenheqOn; }, [](F) { return 15.0; }},
 
-    {ElementType::electric, [](F) { return variables.thunderbird2On; }, [](F) { return 15.0; }},
+    {ElementType::electric, [](F f) { return f.v.thunderbird2On; }, [](F) { return 15.0; }},
     {ElementType::electric, [](F f) { return f.character("10000052"); },
-     [](F) { return (variables.totalERpercent - 100) * 0.4; }},
-    {ElementType::electric, [](F f) { return variables.yaec4On && f.character("10000058"); },
+     [](F f) { return (f.v.totalERpercent - 100) * 0.4; }},
+    {ElementType::electric, [](F f) { return f.v.yaec4On && f.character("10000058"); },
      [](F) { return 20.0; }},
-    {ElementType::electric, [](F f) { return f.character("10000071") && variables.cynoc2On; },
-     [](F) -> double { return 10 * variables.cynoc2stack; }},
-    {ElementType::electric, [](F f) { return f.character("10000042") && variables.keqingc6On; },
-     [](F) -> double { return 6 * variables.keqingc6stack; }},
+    {ElementType::electric, [](F f) { return f.character("10000071") && f.v.cynoc2On; },
+     [](F f) -> double { return 10 * f.v.cynoc2stack; }},
+    {ElementType::electric, [](F f) { return f.character("10000042") && f.v.keqingc6On; },
+     [](F f) -> double { return 6 * f.v.keqingc6stack; }},
 
-    {ElementType::wind, [](F) { return variables.viridescent2On; }, [](F) { return 15.0; }},
-    {ElementType::wind, [](F) { return variables.desert2On; }, [](F) { return 15.0; }},
-    {ElementType::wind, [](F) { return variables.faruzanqOn; },
-     [](F) { return Variables::faruzanqlvtoratio.nearest(variables.faruzanqlv).toDouble(); }},
+    {ElementType::wind, [](F f) { return f.v.viridescent2On; }, [](F) { return 15.0; }},
+    {ElementType::wind, [](F f) { return f.v.desert2On; }, [](F) { return 15.0; }},
+    {ElementType::wind, [](F f) { return f.v.faruzanqOn; },
+     [](F f) { return Variables::faruzanqlvtoratio.nearest(f.v.faruzanqlv).toDouble(); }},
 
-    {ElementType::rock, [](F) { return variables.husk4On; },
-     [](F) -> double { return 6 * variables.huskstack; }},
-    {ElementType::rock, [](F) { return variables.goroue3On; }, [](F) { return 15.0; }},
-    {ElementType::rock, [](F) { return variables.archaic2On; }, [](F) { return 15.0; }},
+    {ElementType::rock, [](F f) { return f.v.husk4On; },
+     [](F f) -> double { return 6 * f.v.huskstack; }},
+    {ElementType::rock, [](F f) { return f.v.goroue3On; }, [](F) { return 15.0; }},
+    {ElementType::rock, [](F f) { return f.v.archaic2On; }, [](F) { return 15.0; }},
 
-    {ElementType::grass, [](F) { return variables.deepwood2On; }, [](F) { return 15.0; }},
-    {ElementType::grass, [](F) { return variables.tighnaric2On; }, [](F) { return 20.0; }},
-    {ElementType::grass, [](F f) { return f.character("10000078") && variables.alhaithamc4On; },
-     [](F) -> double { return 10 * variables.alhaithamc4stack; }},
-    {ElementType::grass,
-     [](F f) { return f.character("10000082") && variables.baizhufivefortunes2On; },
+    {ElementType::grass, [](F f) { return f.v.deepwood2On; }, [](F) { return 15.0; }},
+    {ElementType::grass, [](F f) { return f.v.tighnaric2On; }, [](F) { return 20.0; }},
+    {ElementType::grass, [](F f) { return f.character("10000078") && f.v.alhaithamc4On; },
+     [](F f) -> double { return 10 * f.v.alhaithamc4stack; }},
+    {ElementType::grass, [](F f) { return f.character("10000082") && f.v.baizhufivefortunes2On; },
      [](F) { return 25.0; }},
 };
 
 void computeElementBonuses(F f) {
     for (const ElementBonus& element : kElementBonuses) {
         if (const std::optional<double> part = element.characterSource(f)) {
-            variables.*element.characterPart = *part;
+            f.v.*element.characterPart = *part;
         }
         if (const std::optional<double> part = element.weaponSource(f)) {
-            variables.*element.weaponPart = *part;
+            f.v.*element.weaponPart = *part;
         }
-        double total = variables.*element.characterPart + variables.*element.weaponPart +
+        double total = f.v.*element.characterPart + f.v.*element.weaponPart +
                        f.pass.gs.getSumMainArtifactAttrValue(element.goblet);
         if (element.element != ElementType::physical) {
             for (const EveryElementTerm& term : kEveryElementTerms) {
@@ -610,14 +604,15 @@ void computeElementBonuses(F f) {
         for (const OneElementTerm& term : kOneElementTerms) {
             if (term.element == element.element && term.applies(f)) total += term.amount(f);
         }
-        variables.*element.total = total;
+        f.v.*element.total = total;
     }
 }
 
 }  // namespace
 
 void computeBonuses(const PassContext& pass) {
-    const Facts facts{pass, pass.r, pass.weapon.entity.id.get(), variables.currentcharacter};
+    const Facts facts{pass, pass.vars, pass.r, pass.weapon.entity.id.get(),
+                      pass.vars.currentcharacter};
     computeCrit(facts);
     computeShieldAndHealing(facts);
     computeAttackKindBonuses(facts);

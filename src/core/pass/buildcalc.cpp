@@ -8,16 +8,15 @@
 
 namespace buildcalc {
 
-void buildcalc() {
-    GlobalState& gs = GlobalState::instance();
-    computeHeadTalentValues(gs);
-    helper::calResistance();
+void buildcalc(GlobalState& gs, Variables& vars) {
+    computeHeadTalentValues(gs, vars);
+    helper::calResistance(gs, vars);
 
     const auto character = CharacterManager::getCharacter(gs.currentCharacter());
     const auto weapon = WeaponManager::getWeapon(gs.weaponSelect());
-    const PassContext pass{gs, *character, *weapon, gs.weaponLv(), gs.weaponRef()};
+    const PassContext pass{gs, vars, *character, *weapon, gs.weaponLv(), gs.weaponRef()};
 
-    computeAnyBuffOn();
+    computeAnyBuffOn(vars);
     computeDefReduction(pass);
     computeBaseStats(pass);
     computeBonuses(pass);

@@ -4,16 +4,18 @@
 
 #include <string_view>
 
+class GlobalState;
+struct Variables;
+
 namespace buildcalc {
 
 // Recomputes every stat total, bonus, resistance, talent multiplier, reaction value and
-// precomputed hit of the current build into `variables`. Runs first on every build change.
-void buildcalc();
+// precomputed hit of the build `gs` into `vars`. The program runs it first on every build change.
+void buildcalc(GlobalState& gs, Variables& vars);
 
-// Sets the weapon-passive flags and stacks for the weapon now selected in the build.
-void weaponstatcontrol();
-// Switches on the passive flags of weapon `weaponId` at their starting state and switches off
-// those of every other weapon; a few stack counts restart with them. Notifies nobody.
-void weaponstatcontrol(std::string_view weaponId);
+// Switches on the passive flags of weapon `weaponId` in `vars` at their starting state and
+// switches off those of every other weapon; a few stack counts restart with them. Notifies
+// nobody.
+void weaponstatcontrol(std::string_view weaponId, Variables& vars);
 
 }  // namespace buildcalc

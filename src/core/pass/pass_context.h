@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class GlobalState;
+struct Variables;
 class Character;
 class Weapon;
 
@@ -12,6 +13,7 @@ namespace buildcalc {
 
 struct PassContext {
     GlobalState& gs;
+    Variables& vars;             // the results the steps write, and the buffs they read
     const Character& character;  // catalog character of GlobalState.currentCharacter
     const Weapon& weapon;        // catalog weapon of GlobalState.weaponSelect
     std::int64_t weaponLv;
@@ -19,9 +21,9 @@ struct PassContext {
 };
 
 // Step 1: the talent values that totals and resistances read, for every character.
-void computeHeadTalentValues(GlobalState& gs);
+void computeHeadTalentValues(GlobalState& gs, Variables& vars);
 // Step 4: whether any team, set or manual buff switch is on.
-void computeAnyBuffOn();
+void computeAnyBuffOn(Variables& vars);
 // Steps 6 to 10: Energy Recharge, HP, DEF, Elemental Mastery and ATK totals.
 void computeBaseStats(const PassContext& pass);
 // Step 11: crit, shield, healing and DMG bonuses.

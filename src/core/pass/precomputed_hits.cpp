@@ -55,8 +55,7 @@ double kokomiHealing(const Variables& v, double regeneration, double extraRatio,
            (1 + v.healingbonuspercent / 100 + v.incominghealingpercent / 100);
 }
 
-void computeCharacterSpecials() {
-    Variables& v = variables;
+void computeCharacterSpecials(Variables& v) {
     const std::string& id = v.currentcharacter;
     if (id == "10000037") {  // Ganyu
         v.ganyuTrailoftheQilinHPvalue = v.totalhp * v.ganyuTrailoftheQilinHP / 100;
@@ -87,9 +86,9 @@ void computeCharacterSpecials() {
 }  // namespace
 
 void computePrecomputedHits(const PassContext& pass) {
-    computeCharacterSpecials();
+    computeCharacterSpecials(pass.vars);
 
-    Variables& v = variables;
+    Variables& v = pass.vars;
     const std::string& weaponId = pass.weapon.entity.id.get();
     const double def =
         defFactor(pass.gs.level(), pass.gs.enemyLevel(), static_cast<double>(v.enemydefreduction));

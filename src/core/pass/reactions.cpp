@@ -107,7 +107,7 @@ double baizhuTransformative(double h) {
 }  // namespace
 
 void computeReactions(const PassContext& pass) {
-    Variables& v = variables;
+    Variables& v = pass.vars;
     const double em = static_cast<double>(std::max<std::int64_t>(v.totalEM, 0));
     v.amplifyingEMbonus = amplifyingBonus(em);
     v.transformativeEMbonus = transformativeBonus(em);

@@ -63,14 +63,14 @@ void computeDefReduction(const PassContext& pass) {
     // Capped at 100 % because every reader divides by what is left of the enemy's DEF; the user's
     // entry is capped first so that a huge pasted value cannot overflow the sum.
     std::int64_t reduction = std::min(pass.gs.enemyDefence(), kMaxDefReduction);
-    if (variables.nahidaconstellation2On1) reduction += 30;
-    if (currentCharacterIs("10000002") && variables.ayakac4On) reduction += 30;
-    variables.enemydefreduction = std::min(reduction, kMaxDefReduction);
+    if (pass.vars.nahidaconstellation2On1) reduction += 30;
+    if (pass.vars.currentCharacterIs("10000002") && pass.vars.ayakac4On) reduction += 30;
+    pass.vars.enemydefreduction = std::min(reduction, kMaxDefReduction);
 }
 
 void computeResistanceMultipliers(const PassContext& pass) {
     for (const MultiplierRow& row : kMultipliers) {
-        variables.*row.multiplier = resistanceMultiplier(pass.gs.getEnemyResistance(row.element));
+        pass.vars.*row.multiplier = resistanceMultiplier(pass.gs.getEnemyResistance(row.element));
     }
 }
 

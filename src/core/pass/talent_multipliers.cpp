@@ -85,12 +85,12 @@ class TalentReadSet {
 
     // Writes every value of the set at the given levels; throws TalentTableError when the
     // character's table lacks one of the rows.
-    void apply(const TalentLevels& levels) {
+    void apply(const TalentLevels& levels, Variables& vars) {
         std::call_once(resolved_, [this] { rows_ = resolve(); });
         for (const ResolvedRead& read : rows_) {
             // The editor stays in 1 to 15, but a pasted build record can carry any whole number;
             // reading the nearest column keeps every pass working until the level is fixed.
-            variables.*read.result = read.row->atNearest(levels[read.talent]);
+            vars.*read.result = read.row->atNearest(levels[read.talent]);
         }
     }
 
@@ -573,26 +573,27 @@ std::array<TalentReadSet, 4> yaeSesshouSakura{{
 
 // The character buff panel keeps the Sesshou Sakura level within 1 to 4, but a pasted build
 // record can carry any number; it reads the nearest of the four rows.
-TalentReadSet& sesshouSakuraReads() {
-    const std::int64_t level = std::clamp<std::int64_t>(variables.yaesesshousakuralv, 1, 4);
+TalentReadSet& sesshouSakuraReads(const Variables& vars) {
+    const std::int64_t level = std::clamp<std::int64_t>(vars.yaesesshousakuralv, 1, 4);
     return yaeSesshouSakura[static_cast<std::size_t>(level - 1)];
 }
 
 }  // namespace
 
 void computeTalentMultipliers(const PassContext& pass) {
-    const std::string_view id = variables.currentcharacter;
+    Variables& vars = pass.vars;
+    const std::string_view id = vars.currentcharacter;
     const auto branch =
         std::find_if(characterReads.begin(), characterReads.end(),
                      [id](const TalentReadSet& reads) { return reads.characterId() == id; });
     if (branch == characterReads.end()) return;
 
     const TalentLevels levels(pass.gs);
-    branch->apply(levels);
+    branch->apply(levels, vars);
     if (id == kCynoId) {
-        (variables.cynowolfswiftnessOn ? cynoWolfsSwiftness : cynoPlain).apply(levels);
+        (vars.cynowolfswiftnessOn ? cynoWolfsSwiftness : cynoPlain).apply(levels, vars);
     } else if (id == kYaeId) {
-        sesshouSakuraReads().apply(levels);
+        sesshouSakuraReads(vars).apply(levels, vars);
     }
 }
 

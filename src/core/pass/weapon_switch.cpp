@@ -2,7 +2,6 @@
 #include <string_view>
 
 #include "core/pass/buildcalc.h"
-#include "core/state/global_state.h"
 #include "core/state/variables.h"
 
 namespace buildcalc {
@@ -14,7 +13,7 @@ namespace {
 struct WeaponPassive {
     std::string_view id;
     std::array<bool Variables::*, 3> flags;  // unused entries are null
-    void (*reset)(bool selected) = nullptr;
+    void (*reset)(bool selected, Variables& vars) = nullptr;
 };
 
 constexpr std::array<WeaponPassive, 23> kPassives{{
@@ -30,8 +29,8 @@ constexpr std::array<WeaponPassive, 23> kPassives{{
     // Equipping it starts at full stacks; the count is kept while another weapon is worn.
     {"11511",
      {&Variables::khajOn},
-     [](bool selected) {
-         if (selected) variables.khajstack = 3;
+     [](bool selected, Variables& vars) {
+         if (selected) vars.khajstack = 3;
      }},
     {"11502", {&Variables::skywardblade1On, &Variables::skywardblade2On}},
     {"11414", {&Variables::amenomakageuchiOn}},
@@ -42,31 +41,31 @@ constexpr std::array<WeaponPassive, 23> kPassives{{
     // The maximum-stack bonus is the user's choice, never a starting state.
     {"13505",
      {&Variables::primordialjadewingedspearOn},
-     [](bool) { variables.primordialjadewingedspearmaxOn = false; }},
+     [](bool, Variables& vars) { vars.primordialjadewingedspearmaxOn = false; }},
     // Its two passive variants exclude each other; the first one is the starting state.
-    {"13405", {&Variables::deathmatch1On}, [](bool) { variables.deathmatch2On = false; }},
+    {"13405",
+     {&Variables::deathmatch1On},
+     [](bool, Variables& vars) { vars.deathmatch2On = false; }},
     {"13401", {&Variables::dragonsbaneOn}},
     {"14301", {&Variables::magicguideOn}},
     {"12503", {&Variables::brokenpinesOn}},
     {"12511", {&Variables::reedsea1On, &Variables::reedsea2On, &Variables::reedsea3On}},
     // No flag: its passive is a stack count, 1 while equipped and none otherwise.
-    {"15512", {}, [](bool selected) { variables.thefirstgreatmagicstack = selected ? 1 : 0; }},
+    {"15512",
+     {},
+     [](bool selected, Variables& vars) { vars.thefirstgreatmagicstack = selected ? 1 : 0; }},
 }};
 
 }  // namespace
 
-void weaponstatcontrol(std::string_view weaponId) {
+void weaponstatcontrol(std::string_view weaponId, Variables& vars) {
     for (const WeaponPassive& passive : kPassives) {
         const bool selected = passive.id == weaponId;
         for (bool Variables::*flag : passive.flags) {
-            if (flag != nullptr) variables.*flag = selected;
+            if (flag != nullptr) vars.*flag = selected;
         }
-        if (passive.reset != nullptr) passive.reset(selected);
+        if (passive.reset != nullptr) passive.reset(selected, vars);
     }
-}
-
-void weaponstatcontrol() {
-    weaponstatcontrol(GlobalState::instance().weaponSelect());
 }
 
 }  // namespace buildcalc

@@ -21,8 +21,8 @@
 #include "core/logging.h"
 #include "core/pass/buildcalc.h"
 #include "core/record/record_writer.h"
+#include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
-#include "core/state/panel_states.h"
 #include "core/state/variables.h"
 #include "core/util/alias_table.h"
 #include "core/weapons/weapon_manager.h"
@@ -155,45 +155,6 @@ const std::vector<const VariableField*>& buffApplyOrder() {
     }();
     return order;
 }
-
-// The buff members shown in a text field, and where that field lives.
-struct PanelField {
-    std::string_view name;
-    TextController BuffPanelState::*controller;
-};
-struct UsualField {
-    std::string_view name;
-    TextController UsualBuffState::*controller;
-};
-
-constexpr std::array<UsualField, 7> kUsualFields{{
-    {"bennetbasicatk", &UsualBuffState::bennetbasicatkController},
-    {"kujobasicatk", &UsualBuffState::kujobasicatkController},
-    {"kazuhaem", &UsualBuffState::kazuhaemController},
-    {"baizhuhp", &UsualBuffState::baizhuhpController},
-    {"shenheatk", &UsualBuffState::shenheatkController},
-    {"yunjindef", &UsualBuffState::yunjindefController},
-    {"faruzanbasicatk", &UsualBuffState::faruzanbasicatkController},
-}};
-
-constexpr std::array<PanelField, 16> kPanelFields{{
-    {"manualatk", &BuffPanelState::manualatkController},
-    {"manualbasicatk", &BuffPanelState::manualbasicatkController},
-    {"manualatkpercent", &BuffPanelState::manualatkpercentController},
-    {"manualhppercent", &BuffPanelState::manualhppercentController},
-    {"manualdefpercent", &BuffPanelState::manualdefpercentController},
-    {"manualERpercent", &BuffPanelState::manualERpercentController},
-    {"manualCRpercent", &BuffPanelState::manualCRpercentController},
-    {"manualCDpercent", &BuffPanelState::manualCDpercentController},
-    {"manualEM", &BuffPanelState::manualEMController},
-    {"manualDMGpercent", &BuffPanelState::manualDMGpercentController},
-    {"manualresdebuff", &BuffPanelState::manualresdebuffController},
-    {"manualnormalatk", &BuffPanelState::manualnormalatkController},
-    {"manualchargedatk", &BuffPanelState::manualchargedatkController},
-    {"manualplungeatk", &BuffPanelState::manualplungeatkController},
-    {"manualelementalskill", &BuffPanelState::manualelementalskillController},
-    {"manualelementalburst", &BuffPanelState::manualelementalburstController},
-}};
 
 // ---------------------------------------------------------------------------------------------
 // The checked record
@@ -508,41 +469,36 @@ std::string numberText(const BuffValue& value) {
         value);
 }
 
-void store(const VariableField& field, const BuffValue& value) {
+void store(const VariableField& field, const BuffValue& value, Variables& vars) {
     std::visit(
         [&](auto member) {
-            using Field = std::remove_cvref_t<decltype(variables.*member)>;
-            variables.*member = std::get<Field>(value);
+            using Field = std::remove_cvref_t<decltype(vars.*member)>;
+            vars.*member = std::get<Field>(value);
         },
         field.member);
 }
 
 void writeTextField(std::string_view name, const std::optional<BuffValue>& value,
-                    BuffPanelState& panel, UsualBuffState* usual) {
-    for (const UsualField& field : kUsualFields) {
-        if (field.name != name) continue;
-        if (usual && value) (usual->*field.controller).setText(numberText(*value));
-        return;
-    }
-    for (const PanelField& field : kPanelFields) {
+                    const Variables& vars, BuildInputs& inputs) {
+    for (const BuildInputField& field : buildInputFields()) {
         if (field.name != name) continue;
         if (value) {
-            (panel.*field.controller).setText(numberText(*value));
+            (inputs.*field.controller).setText(numberText(*value));
         } else if (name == "manualEM") {
             // The EM field is rewritten from its variable even when the record leaves it out.
-            (panel.*field.controller).setText(std::to_string(variables.manualEM));
+            (inputs.*field.controller).setText(std::to_string(vars.manualEM));
         }
         return;
     }
 }
 
-void apply(const CheckedRecord& record, BuffPanelState& panel, UsualBuffState* usual) {
-    GlobalState& gs = panel.globalState;
-    panel.setState([&] {
-        variables.currentcharacter = record.character;
-        gs.setCurrentCharacter(record.character);
-        panel.switchTheme(CharacterManager::getCharacter(record.character)->order);
-    });
+void apply(const CheckedRecord& record, GlobalState& gs, Variables& vars, BuildInputs& inputs) {
+    vars.currentcharacter = record.character;
+    gs.setCurrentCharacter(record.character);
+    if (inputs.switchTheme) {
+        inputs.switchTheme(CharacterManager::getCharacter(record.character)->order);
+    }
+    inputs.recordSteps.notifyListeners();
 
     gs.setLevel(record.level);
     gs.setNatkLv(record.natkLv);
@@ -551,14 +507,14 @@ void apply(const CheckedRecord& record, BuffPanelState& panel, UsualBuffState* u
     gs.setCons(record.cons);
 
     gs.setWeaponSelect(record.weapon);
-    buildcalc::weaponstatcontrol(gs.weaponSelect());
+    buildcalc::weaponstatcontrol(gs.weaponSelect(), vars);
     gs.setWeaponLv(record.weaponLv);
     gs.setWeaponRef(record.weaponRef);
 
     gs.setArtifactSetA(record.setA);
     gs.setArtifactSetB(record.setB);
-    helper::artifactstatcontrol("A", gs.artifactSetA());
-    helper::artifactstatcontrol("B", gs.artifactSetB());
+    helper::artifactstatcontrol("A", gs.artifactSetA(), vars);
+    helper::artifactstatcontrol("B", gs.artifactSetB(), vars);
 
     const auto& attrs = build_record::subStatAttrs();
     for (ArtifactType type : allArtifactTypes()) {
@@ -581,19 +537,31 @@ void apply(const CheckedRecord& record, BuffPanelState& panel, UsualBuffState* u
     for (std::size_t i = 0; i < order.size(); ++i) {
         const VariableField& field = *order[i];
         const std::optional<BuffValue>& value = record.buffs[i];
-        if (value) store(field, *value);
+        if (value) store(field, *value, vars);
         if (field.name == "bennetbasicatk") {
             logging::logger().info(value ? numberText(*value) : std::string("null"));
         }
-        writeTextField(field.name, value, panel, usual);
+        writeTextField(field.name, value, vars, inputs);
     }
 
-    panel.setState([] { buildcalc::buildcalc(); });
+    buildcalc::buildcalc(gs, vars);
+    inputs.recordSteps.notifyListeners();
 }
 
 }  // namespace
 
-void applyBuildRecord(const nlohmann::json& record, BuffPanelState& panel, UsualBuffState* usual) {
-    const CheckedRecord checked = check(record, panel.globalState);
-    apply(checked, panel, usual);
+build_record::RecordIds build_record::checkBuildRecord(const nlohmann::json& record,
+                                                       const GlobalState& gs) {
+    const CheckedRecord checked = check(record, gs);
+    return {checked.character, checked.weapon};
+}
+
+void applyBuildRecord(const nlohmann::json& record, GlobalState& gs, Variables& vars,
+                      BuildInputs& inputs) {
+    apply(check(record, gs), gs, vars, inputs);
+}
+
+void applyBuildRecordText(std::string_view text, GlobalState& gs, Variables& vars,
+                          BuildInputs& inputs) {
+    applyBuildRecord(parseBuildRecord(text), gs, vars, inputs);
 }

@@ -1,5 +1,5 @@
-// Reading a build record back into the live build: the options panel's "set build" operation
-// behind Paste Build and the start-up restore. A record is checked whole before anything is
+// Reading a build record back into a build: Paste Build, the start-up restore and every other
+// place that applies a saved or shared build. A record is checked whole before anything is
 // applied, so a refused record leaves the build, the variables and the text fields untouched.
 #pragma once
 
@@ -11,8 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-class BuffPanelState;
-class UsualBuffState;
+class BuildInputs;
+class GlobalState;
+struct Variables;
 
 // Text handed over as a record that is not JSON at all (or holds a number no double can hold).
 class BuildRecordFormatError : public std::runtime_error {
@@ -44,16 +45,31 @@ inline constexpr std::array<std::int64_t, 10> kCharacterLevels{1,  10, 20, 30, 4
 inline constexpr std::array<std::int64_t, 19> kWeaponLevels{1,  5,  10, 15, 20, 25, 30, 35, 40, 45,
                                                             50, 55, 60, 65, 70, 75, 80, 85, 90};
 
+// The catalog ids a record names, aliases resolved.
+struct RecordIds {
+    std::string character;
+    std::string weapon;
+};
+
+// Checks `record` whole against the catalogs and tables, as applyBuildRecord does, without
+// changing anything; a member the record leaves out reads as the build `gs` holds it. Throws
+// BuildRecordError at the first fault.
+RecordIds checkBuildRecord(const nlohmann::json& record, const GlobalState& gs);
+
 }  // namespace build_record
 
 // Decodes record text; throws BuildRecordFormatError with the decoder's message when the text is
 // not JSON.
 nlohmann::json parseBuildRecord(std::string_view text);
 
-// Applies `record` to the build of `panel` (the program's build, which the final calculation pass
-// reads) and to the text fields of `panel` and, when not null, of `usual`. The whole record is
-// checked first against the catalogs and tables; on a fault it throws BuildRecordError and
-// changes nothing. Otherwise every field goes through its notifying setter (129 notifications),
-// the character switch and the final pass each run as one state change of the panel, and the
-// record's "bennetbasicatk" is logged at info level.
-void applyBuildRecord(const nlohmann::json& record, BuffPanelState& panel, UsualBuffState* usual);
+// Applies `record` to the build `gs`, its variables `vars` and its text fields `inputs`. The
+// whole record is checked first (checkBuildRecord); on a fault it throws BuildRecordError and
+// changes nothing. Otherwise every field goes through its notifying setter (129 notifications);
+// `inputs` tells its record steps after the character switch (and its theme switch) and after the
+// final calculation pass, and the record's "bennetbasicatk" is logged at info level.
+void applyBuildRecord(const nlohmann::json& record, GlobalState& gs, Variables& vars,
+                      BuildInputs& inputs);
+// As applyBuildRecord with the record's text; text that is not JSON throws
+// BuildRecordFormatError before anything changes.
+void applyBuildRecordText(std::string_view text, GlobalState& gs, Variables& vars,
+                          BuildInputs& inputs);

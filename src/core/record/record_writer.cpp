@@ -57,7 +57,7 @@ const std::array<ArtifactAttr, 10>& subStatAttrs() {
 
 namespace helper {
 
-nlohmann::ordered_json exportdata(const GlobalState& gs) {
+nlohmann::ordered_json exportdata(const GlobalState& gs, const Variables& vars) {
     nlohmann::ordered_json record = nlohmann::ordered_json::object();
     record["character"] = gs.currentCharacter();
     record["level"] = gs.level();
@@ -76,7 +76,7 @@ nlohmann::ordered_json exportdata(const GlobalState& gs) {
 
     // Each variable keeps its own kind: the multipliers stay doubles even when integral.
     for (const VariableField& field : teamAndManualInputs()) {
-        std::visit([&](auto member) { record[std::string(field.name)] = variables.*member; },
+        std::visit([&](auto member) { record[std::string(field.name)] = vars.*member; },
                    field.member);
     }
 
@@ -91,10 +91,6 @@ nlohmann::ordered_json exportdata(const GlobalState& gs) {
         }
     }
     return record;
-}
-
-nlohmann::ordered_json exportdata() {
-    return exportdata(GlobalState::instance());
 }
 
 }  // namespace helper

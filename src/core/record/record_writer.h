@@ -11,6 +11,7 @@
 #include "core/game/artifact.h"
 
 class GlobalState;
+struct Variables;
 
 namespace build_record {
 
@@ -32,11 +33,9 @@ const std::array<ArtifactAttr, 10>& subStatAttrs();
 
 namespace helper {
 
-// The record of the build `gs` and the program's variables: all 216 members in their fixed
-// order, integers as integers and the custom multipliers and sub-stat values as doubles. Changes
-// nothing; dump() of the result is the record's text.
-nlohmann::ordered_json exportdata(const GlobalState& gs);
-// The record of the program's build (GlobalState::instance()).
-nlohmann::ordered_json exportdata();
+// The record of the build `gs` with the team buffs and manual adjustments of `vars`: all 216
+// members in their fixed order, integers as integers and the custom multipliers and sub-stat
+// values as doubles. Changes nothing; dump() of the result is the record's text.
+nlohmann::ordered_json exportdata(const GlobalState& gs, const Variables& vars);
 
 }  // namespace helper

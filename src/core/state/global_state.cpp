@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "core/characters/character_manager.h"
-#include "core/formula/helper.h"
-#include "core/pass/buildcalc.h"
 #include "core/weapons/weapon_manager.h"
 
 namespace {
@@ -18,25 +16,6 @@ constexpr std::size_t index(ElementType element) {
 
 GlobalState::GlobalState(Calculation calculation) {
     addListener(std::move(calculation));
-}
-
-namespace {
-GlobalState* makeProgramState() {
-    auto* state = new GlobalState([] { buildcalc::buildcalc(); });
-    // The passive and set switches start as fixed values that describe no particular build; the
-    // default build never passes through the weapon or set dialogs, so set them for its own
-    // weapon and sets before its first pass.
-    buildcalc::weaponstatcontrol(state->weaponSelect());
-    helper::artifactstatcontrol("A", state->artifactSetA());
-    helper::artifactstatcontrol("B", state->artifactSetB());
-    return state;
-}
-}  // namespace
-
-GlobalState& GlobalState::instance() {
-    // Never destroyed: panels and the calculation hold on to it for the whole run.
-    static GlobalState* state = makeProgramState();
-    return *state;
 }
 
 #define SULDANE_SETTER(Name, field, Type) \
@@ -196,7 +175,6 @@ namespace global_state {
         return key;                     \
     }
 SULDANE_GLOBAL_KEY(mainFrameKey, MainFrameState)
-SULDANE_GLOBAL_KEY(usualBuffKey, UsualBuffState)
 SULDANE_GLOBAL_KEY(buffPanelKey, BuffPanelState)
 SULDANE_GLOBAL_KEY(skillDamageKey, SkillDamageState)
 SULDANE_GLOBAL_KEY(artifactPanelKey, ArtifactPanelState)

@@ -21,11 +21,9 @@ class GlobalState : public ChangeNotifier {
     using Calculation = std::function<void()>;
 
     // A build with every default and `calculation` as its first listener; the calculation does
-    // not run until the first change. The program's instance uses the real calculation pass.
+    // not run until the first change. The program's instance (program::state()) uses the real
+    // calculation pass.
     explicit GlobalState(Calculation calculation);
-
-    // The program's one instance, created with the default build on first use.
-    static GlobalState& instance();
 
     const std::string& currentCharacter() const { return currentCharacter_; }
     std::int64_t level() const { return level_; }
@@ -141,7 +139,6 @@ class GlobalState : public ChangeNotifier {
 namespace global_state {
 
 GlobalKey<MainFrameState>& mainFrameKey();
-GlobalKey<UsualBuffState>& usualBuffKey();
 GlobalKey<BuffPanelState>& buffPanelKey();
 GlobalKey<SkillDamageState>& skillDamageKey();
 GlobalKey<ArtifactPanelState>& artifactPanelKey();

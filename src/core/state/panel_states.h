@@ -2,14 +2,9 @@
 // that code needs them. The panels derive from these.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "core/state/text_controller.h"
-
+class BuildInputs;
 class GlobalState;
 
 // A handle a panel carries while it is shown; it gives the panel's state, else nothing.
@@ -55,10 +50,11 @@ class CharacterBasicState {
     virtual ~CharacterBasicState() = default;
 };
 
-// The options panel's state: the manual adjustments and the custom character's multipliers.
+// The options panel's state: the build it edits and the build's text fields it shows.
 class BuffPanelState {
   public:
-    explicit BuffPanelState(GlobalState& state) : globalState(state) {}
+    BuffPanelState(GlobalState& state, BuildInputs& inputs)
+        : globalState(state), buildInputs(inputs) {}
     virtual ~BuffPanelState() = default;
 
     // Runs the change at once, then marks the panel for a rebuild; an error in the change passes
@@ -72,56 +68,10 @@ class BuffPanelState {
     // panel redraw; every control of the options panel ends its handler here.
     void changeBuff(const std::function<void()>& change);
 
-    // Applies a whole build record to the build, its buff variables and the text fields of this
-    // panel and of the Usual Buffs panel while that is shown; a refused record throws
-    // BuildRecordError and changes nothing (components/build_record_reader.h).
-    void setBuild(const nlohmann::json& record);
-    // As setBuild with the record's text; text that is not JSON throws BuildRecordFormatError
-    // before anything changes.
-    void setBuildFromText(std::string_view text);
-
-    // Switches the application's theme to the character theme numbered `themeNumber` (a
-    // character's order). The app's options panel does so; a state without a window has no
-    // theme to switch.
-    virtual void switchTheme(std::int64_t themeNumber) { static_cast<void>(themeNumber); }
-
     GlobalState& globalState;
-    // Manual adjustments, in the order the panel makes them.
-    TextController manualatkController{"0"};
-    TextController manualbasicatkController{"0"};
-    TextController manualatkpercentController{"0"};
-    TextController manualhppercentController{"0"};
-    TextController manualdefpercentController{"0"};
-    TextController manualERpercentController{"0"};
-    TextController manualCRpercentController{"0"};
-    TextController manualCDpercentController{"0"};
-    TextController manualEMController{"0"};
-    TextController manualDMGpercentController{"0"};
-    TextController manualresdebuffController{"0"};
-    // The custom character's talent multipliers in percent.
-    TextController manualnormalatkController{"100"};
-    TextController manualchargedatkController{"200"};
-    TextController manualplungeatkController{"200"};
-    TextController manualelementalskillController{"300"};
-    TextController manualelementalburstController{"500"};
+    BuildInputs& buildInputs;
 
   protected:
     // Schedules the panel's rebuild for the next frame.
     virtual void markNeedsBuild() = 0;
-};
-
-// The team buffs panel's state: the seven number fields of supporting characters.
-class UsualBuffState {
-  public:
-    explicit UsualBuffState(GlobalState& state) : globalState(state) {}
-    virtual ~UsualBuffState() = default;
-
-    GlobalState& globalState;
-    TextController bennetbasicatkController{"500"};
-    TextController kujobasicatkController{"869"};
-    TextController kazuhaemController{"800"};
-    TextController baizhuhpController{"50000"};
-    TextController shenheatkController{"2700"};
-    TextController yunjindefController{"2000"};
-    TextController faruzanbasicatkController{"761"};
 };

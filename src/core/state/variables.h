@@ -884,15 +884,13 @@ struct Variables {
     double spreadflatDMG = 0.0;
     double spreadflatDMGem100 = 0.0;
     double spreadflatDMGem23 = 0.0;
+
+    // Whether `id` is the character being edited.
+    bool currentCharacterIs(std::string_view id) const { return currentcharacter == id; }
 };
 
 // The one instance the whole program reads and writes.
 extern Variables variables;
-
-// Whether `id` is the character being edited.
-inline bool currentCharacterIs(std::string_view id) {
-    return variables.currentcharacter == id;
-}
 
 // A numeric or switch input variable under its build-record name, with its field in Variables.
 struct VariableField {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game/element_type.h"
+#include "core/state/build_inputs.h"
 #include "core/state/panel_states.h"
 
 namespace buff_panel {
@@ -30,33 +31,33 @@ struct Adjustment {
     int maxDigits;
     int width;
     std::int64_t Variables::*amount;
-    TextController BuffPanelState::*text;
+    TextController BuildInputs::*text;
 };
 
 // In screen order.
 const Adjustment kAdjustments[] = {
     {"ATK", "", &Variables::manualatkOn, "Bonus atk", ":", 4, 100, &Variables::manualatk,
-     &BuffPanelState::manualatkController},
+     &BuildInputs::manualatkController},
     {"Crit Rate", "%", &Variables::manualCRpercentOn, "Bonus Crit Rate", "%:", 2, 100,
-     &Variables::manualCRpercent, &BuffPanelState::manualCRpercentController},
+     &Variables::manualCRpercent, &BuildInputs::manualCRpercentController},
     {"ATK", "%", &Variables::manualatkpercentOn, "Bonus atk", "%:", 3, 100,
-     &Variables::manualatkpercent, &BuffPanelState::manualatkpercentController},
+     &Variables::manualatkpercent, &BuildInputs::manualatkpercentController},
     {"Crit Damage", "%", &Variables::manualCDpercentOn, "Bonus Crit Damage", "%:", 3, 120,
-     &Variables::manualCDpercent, &BuffPanelState::manualCDpercentController},
+     &Variables::manualCDpercent, &BuildInputs::manualCDpercentController},
     {"EM", "", &Variables::manualEMOn, "Bonus EM", ":", 3, 100, &Variables::manualEM,
-     &BuffPanelState::manualEMController},
+     &BuildInputs::manualEMController},
     {"Damage Bonus", "%", &Variables::manualDMGpercentOn, "Damage Bonus", "%:", 3, 100,
-     &Variables::manualDMGpercent, &BuffPanelState::manualDMGpercentController},
+     &Variables::manualDMGpercent, &BuildInputs::manualDMGpercentController},
     {"RES debuff", "", &Variables::manualresdebuffOn, "Enemy Res Decrease", ":", 2, 120,
-     &Variables::manualresdebuff, &BuffPanelState::manualresdebuffController},
+     &Variables::manualresdebuff, &BuildInputs::manualresdebuffController},
     {"Basic ATK", "", &Variables::manualbasicatkOn, "Bonus basic atk", ":", 4, 100,
-     &Variables::manualbasicatk, &BuffPanelState::manualbasicatkController},
+     &Variables::manualbasicatk, &BuildInputs::manualbasicatkController},
     {"HP", "%", &Variables::manualhppercentOn, "Bonus hp", "%:", 3, 120,
-     &Variables::manualhppercent, &BuffPanelState::manualhppercentController},
+     &Variables::manualhppercent, &BuildInputs::manualhppercentController},
     {"DEF", "%", &Variables::manualdefpercentOn, "Bonus def", "%:", 3, 100,
-     &Variables::manualdefpercent, &BuffPanelState::manualdefpercentController},
+     &Variables::manualdefpercent, &BuildInputs::manualdefpercentController},
     {"Energy Recharge", "%", &Variables::manualERpercentOn, "Bonus ER", "%:", 3, 120,
-     &Variables::manualERpercent, &BuffPanelState::manualERpercentController},
+     &Variables::manualERpercent, &BuildInputs::manualERpercentController},
 };
 
 // The lines of adjustments: which of them (first and count), their alignment and the gap after.
@@ -74,18 +75,17 @@ constexpr Line kLines[] = {
 struct Multiplier {
     const char* attack;
     double Variables::*value;
-    TextController BuffPanelState::*text;
+    TextController BuildInputs::*text;
 };
 
 const Multiplier kMultipliers[] = {
-    {"Normal Attack DMG", &Variables::manualnormalatk, &BuffPanelState::manualnormalatkController},
-    {"Charged Attack DMG", &Variables::manualchargedatk,
-     &BuffPanelState::manualchargedatkController},
-    {"Plunge Damage", &Variables::manualplungeatk, &BuffPanelState::manualplungeatkController},
+    {"Normal Attack DMG", &Variables::manualnormalatk, &BuildInputs::manualnormalatkController},
+    {"Charged Attack DMG", &Variables::manualchargedatk, &BuildInputs::manualchargedatkController},
+    {"Plunge Damage", &Variables::manualplungeatk, &BuildInputs::manualplungeatkController},
     {"Elemental Skill DMG", &Variables::manualelementalskill,
-     &BuffPanelState::manualelementalskillController},
+     &BuildInputs::manualelementalskillController},
     {"Elemental Burst DMG", &Variables::manualelementalburst,
-     &BuffPanelState::manualelementalburstController},
+     &BuildInputs::manualelementalburstController},
 };
 
 }  // namespace
@@ -99,9 +99,9 @@ Block manualAdjustBlock(BuffPanelState& panel) {
             row.controls.push_back(
                 toggleChip(signed_(adjustment.chip, adjustment.chipSign), adjustment.flag)
                     .withColors(kSelectedFill, kBackgroundFill));
-            row.controls.push_back(wholeNumberField(signed_(adjustment.field, adjustment.fieldSign),
-                                                    adjustment.amount, panel.*adjustment.text,
-                                                    adjustment.maxDigits, adjustment.width));
+            row.controls.push_back(wholeNumberField(
+                signed_(adjustment.field, adjustment.fieldSign), adjustment.amount,
+                panel.buildInputs.*adjustment.text, adjustment.maxDigits, adjustment.width));
         }
         block.rows.push_back(std::move(row));
     }
@@ -114,8 +114,8 @@ Block customMultiplierBlock(BuffPanelState& panel) {
         const Label label = signed_(multiplier.attack, "%");
         Row row{{}, RowAlign::center, 0};
         row.controls.push_back(infoChip(label).withColors(kSelectedFill, kBackgroundFill));
-        row.controls.push_back(
-            decimalField(label, multiplier.value, panel.*multiplier.text, /*width=*/100));
+        row.controls.push_back(decimalField(label, multiplier.value,
+                                            panel.buildInputs.*multiplier.text, /*width=*/100));
         block.rows.push_back(std::move(row));
     }
     return block;

@@ -9,6 +9,7 @@
 #include "core/pass/buildcalc.h"
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"
+#include "core/state/variables.h"
 #include "core/util/number_text.h"
 #include "core/weapons/weapon_manager.h"
 
@@ -118,8 +119,8 @@ std::vector<std::string_view> flattenedOptions(const std::vector<WeaponSection>&
 
 void chooseWeapon(GlobalState& state, std::string_view weaponId) {
     state.setWeaponSelect(std::string(weaponId));
-    buildcalc::weaponstatcontrol();
-    buildcalc::buildcalc();
+    buildcalc::weaponstatcontrol(state.weaponSelect(), variables);
+    buildcalc::buildcalc(state, variables);
 }
 
 std::string weaponImage(std::string_view weaponId) {
@@ -138,12 +139,12 @@ std::string weaponName(std::string_view weaponId, std::string_view languageCode)
 void chooseArtifactSet(GlobalState& state, SetSlot slot, std::string_view setName) {
     if (slot == SetSlot::a) {
         state.setArtifactSetA(std::string(setName));
-        helper::artifactstatcontrol("A", setName);
+        helper::artifactstatcontrol("A", setName, variables);
     } else {
         state.setArtifactSetB(std::string(setName));
-        helper::artifactstatcontrol("B", setName);
+        helper::artifactstatcontrol("B", setName, variables);
     }
-    buildcalc::buildcalc();
+    buildcalc::buildcalc(state, variables);
 }
 
 std::string_view artifactSetImage(std::string_view setName) {

@@ -54,17 +54,17 @@ std::string shareLink(std::string_view prefix, std::string_view id) {
     return std::string(prefix) + percentEncode(id);
 }
 
-PasteOutcome paste(const std::optional<std::string>& text, BuffPanelState* panel) {
+PasteOutcome paste(const std::optional<std::string>& text, GlobalState& gs, Variables& vars,
+                   BuildInputs& inputs) {
     if (!text) return {PasteResult::nothing, {}};
     if (*text == kHiddenModeCode) {
-        variables.spoilermode = true;
+        vars.spoilermode = true;
         return {PasteResult::hiddenMode, {}};
     }
-    if (!panel) return {PasteResult::noPanel, {}};
     // The reader checks the whole record before applying any of it, so a refusal leaves the
     // build as it was.
     try {
-        panel->setBuildFromText(*text);
+        applyBuildRecordText(*text, gs, vars, inputs);
     } catch (const BuildRecordFormatError& e) {
         return {PasteResult::error, e.what()};
     } catch (const BuildRecordError& e) {

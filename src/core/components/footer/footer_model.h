@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-class BuffPanelState;
+class BuildInputs;
+class GlobalState;
+struct Variables;
 
 namespace footer {
 
@@ -43,8 +45,7 @@ std::string shareLink(std::string_view prefix, std::string_view id);
 enum class PasteResult {
     nothing,     // the clipboard held no text
     hiddenMode,  // the unreleased-content mode was switched on
-    applied,     // the record was handed to the options panel
-    noPanel,     // a record, but no options panel to read it
+    applied,     // the record is now the build
     error,       // the text was refused; the build is unchanged
 };
 struct PasteOutcome {
@@ -53,9 +54,11 @@ struct PasteOutcome {
     std::string error;
 };
 
-// Pastes clipboard text: the hidden-mode code sets variables.spoilermode, anything else goes to
-// `panel`'s build reader (when the panel exists). A refused record is reported, not thrown.
-PasteOutcome paste(const std::optional<std::string>& text, BuffPanelState* panel);
+// Pastes clipboard text: the hidden-mode code sets `vars.spoilermode`, anything else is applied
+// as a build record to the build `gs`, `vars` and `inputs`. A refused record is reported, not
+// thrown, and changes nothing.
+PasteOutcome paste(const std::optional<std::string>& text, GlobalState& gs, Variables& vars,
+                   BuildInputs& inputs);
 
 // The saved-builds list after saving `record`: over the cap, the entry at position 1 goes first
 // (the oldest is kept), then the record is appended. At most kSavedBuildsCap + 1 entries remain.

@@ -1,5 +1,7 @@
 #include "core/components/import/showcase_mapping.h"
 
+#include "core/program.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -489,7 +491,7 @@ ImportedCharacter applyChanges(const BuildChanges& changes,
     imported.order = imported.character->order;
     imported.needsRecordLoad = !imported.character->loaded;
 
-    GlobalState& gs = GlobalState::instance();
+    GlobalState& gs = program::state();
     gs.setCurrentCharacter(changes.characterId);
     variables.currentcharacter = changes.characterId;
     if (onCharacterCurrent) onCharacterCurrent(imported);
@@ -507,7 +509,7 @@ ImportedCharacter applyChanges(const BuildChanges& changes,
         if (changes.weapon->id != "diy") {
             if (changes.weapon->level) gs.setWeaponLv(*changes.weapon->level);
             if (changes.weapon->refinement) gs.setWeaponRef(*changes.weapon->refinement);
-            buildcalc::weaponstatcontrol();
+            buildcalc::weaponstatcontrol(gs.weaponSelect(), variables);
         }
     }
 
@@ -532,9 +534,9 @@ ImportedCharacter applyChanges(const BuildChanges& changes,
 
     gs.setArtifactSetA(changes.setA);
     gs.setArtifactSetB(changes.setB);
-    helper::artifactstatcontrol("A", gs.artifactSetA());
-    helper::artifactstatcontrol("B", gs.artifactSetB());
-    buildcalc::buildcalc();
+    helper::artifactstatcontrol("A", gs.artifactSetA(), variables);
+    helper::artifactstatcontrol("B", gs.artifactSetB(), variables);
+    buildcalc::buildcalc(gs, variables);
     return imported;
 }
 

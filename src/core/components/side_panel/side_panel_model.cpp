@@ -51,8 +51,8 @@ void switchCharacter(const std::string& id, GlobalState& state,
     variables.currentcharacter = id;
     state.setCurrentCharacter(id);
     if (id != "diy") state.setWeaponSelect(character->defaultWeaponId);
-    buildcalc::weaponstatcontrol();
-    buildcalc::buildcalc();
+    buildcalc::weaponstatcontrol(state.weaponSelect(), variables);
+    buildcalc::buildcalc(state, variables);
     if (switchTheme) switchTheme(character->order);
 }
 

@@ -1,0 +1,56 @@
+#include "core/components/home/restore_saved_build.h"
+
+#include <exception>
+
+#include "core/characters/character_manager.h"
+#include "core/components/home/home_start.h"
+#include "core/logging.h"
+#include "core/record/build_record_reader.h"
+#include "core/state/global_state.h"
+#include "core/weapons/weapon_manager.h"
+
+namespace home {
+
+namespace {
+
+RestoreOutcome loadDefaults(GlobalState& gs) {
+    try {
+        const CharacterPtr character =
+            CharacterManager::loadFromRemote(CharacterManager::getCharacter(gs.currentCharacter()));
+        WeaponManager::loadFromRemote(WeaponManager::getWeapon(character->defaultWeaponId));
+        gs.setCurrentCharacter(character->entity.id.get());
+    } catch (const std::exception& error) {
+        // Nothing saved is at stake; the catalog load already logged the file fault.
+        logging::logger().error(std::string("loading the default build failed: ") + error.what());
+    }
+    return {RestoreOutcome::Kind::defaults, {}};
+}
+
+}  // namespace
+
+RestoreOutcome restoreSavedBuild(const std::optional<std::string>& stored, GlobalState& gs,
+                                 Variables& vars, BuildInputs& inputs) {
+    const RestorePlan plan = planRestore(stored);
+    switch (plan.kind) {
+        case RestorePlan::Kind::defaults:
+            return loadDefaults(gs);
+        case RestorePlan::Kind::broken:
+            return {RestoreOutcome::Kind::failed, plan.problem};
+        case RestorePlan::Kind::saved:
+            break;
+    }
+    logging::logger().debug("restoring saved build: " + *stored);
+    try {
+        // Checked before anything is read or set: a refused record must not leave the build
+        // half switched to its character or weapon.
+        const build_record::RecordIds ids = build_record::checkBuildRecord(plan.record, gs);
+        CharacterManager::loadFromRemote(CharacterManager::getCharacter(ids.character));
+        WeaponManager::loadFromRemote(WeaponManager::getWeapon(ids.weapon));
+        applyBuildRecord(plan.record, gs, vars, inputs);
+    } catch (const std::exception& error) {
+        return {RestoreOutcome::Kind::failed, error.what()};
+    }
+    return {RestoreOutcome::Kind::restored, {}};
+}
+
+}  // namespace home
