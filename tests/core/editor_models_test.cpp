@@ -2,6 +2,8 @@
 // set dialogs and the sub-stat rules, checked against a build state without a window.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +110,61 @@ TEST(CharacterBasicModel, RowsAndStopsWriteTheirFields) {
     EXPECT_EQ(state.eburstLv(), 10);
     EXPECT_EQ(state.cons(), 6);
     EXPECT_EQ(notifications, 5);
+}
+
+TEST(EditorSliders, AStopTheBuildAlreadyHoldsChangesNothing) {
+    // Each slider's stop for the default build's value, and another stop.
+    struct Case {
+        const char* name;
+        std::function<bool(GlobalState&, int)> apply;
+        int heldStop;
+        int otherStop;
+        std::function<std::int64_t(const GlobalState&)> read;
+        std::int64_t otherValue;
+    };
+    const std::vector<Case> cases{
+        {"level", [](GlobalState& s, int p) { return applyBasicStop(s, BasicField::level, p); }, 8,
+         9, [](const GlobalState& s) { return s.level(); }, 90},
+        {"constellation",
+         [](GlobalState& s, int p) { return applyBasicStop(s, BasicField::cons, p); }, 0, 2,
+         [](const GlobalState& s) { return s.cons(); }, 2},
+        {"weapon level",
+         [](GlobalState& s, int p) { return applyWeaponStop(s, WeaponField::level, p); }, 16, 17,
+         [](const GlobalState& s) { return s.weaponLv(); }, 85},
+        {"refinement",
+         [](GlobalState& s, int p) { return applyWeaponStop(s, WeaponField::refinement, p); }, 0, 4,
+         [](const GlobalState& s) { return s.weaponRef(); }, 5},
+        {"piece star",
+         [](GlobalState& s, int p) {
+             return applyPieceStop(s, ArtifactType::sands, PieceField::star, p);
+         },
+         1, 0, [](const GlobalState& s) { return s.getArtifactStar(ArtifactType::sands); }, 4},
+        {"piece level",
+         [](GlobalState& s, int p) {
+             return applyPieceStop(s, ArtifactType::goblet, PieceField::level, p);
+         },
+         5, 0, [](const GlobalState& s) { return s.getArtifactLevel(ArtifactType::goblet); }, 1},
+        {"enemy level",
+         [](GlobalState& s, int p) { return applyEnemyPosition(s, EnemyField::level, p); },
+         (80 - 1) * kContinuousResolution, (95 - 1) * kContinuousResolution,
+         [](const GlobalState& s) { return s.enemyLevel(); }, 95},
+        {"enemy DEF reduction",
+         [](GlobalState& s, int p) { return applyEnemyPosition(s, EnemyField::defence, p); }, 0,
+         30 * kContinuousResolution, [](const GlobalState& s) { return s.enemyDefence(); }, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalState state = quietState();
+        int notifications = 0;
+        state.addListener([&] { ++notifications; });
+        const std::int64_t held = c.read(state);
+        EXPECT_FALSE(c.apply(state, c.heldStop));
+        EXPECT_EQ(notifications, 0);
+        EXPECT_EQ(c.read(state), held);
+        EXPECT_TRUE(c.apply(state, c.otherStop));
+        EXPECT_EQ(notifications, 1);
+        EXPECT_EQ(c.read(state), c.otherValue);
+    }
 }
 
 TEST(CharacterBasicModel, HeaderOfTheCustomCharacterAndUnknownIds) {

@@ -147,12 +147,10 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
         middle->addWidget(row.levelLabel);
         middle->addWidget(row.levelSlider);
         connect(row.starSlider, &EditorSlider::stopChosen, this, [this, type](int stop) {
-            const std::int64_t value = editor::storedValue(editor::kArtifactStarSlider, stop);
-            if (value != state_.getArtifactStar(type)) state_.setArtifactStar(type, value);
+            editor::applyPieceStop(state_, type, editor::PieceField::star, stop);
         });
         connect(row.levelSlider, &EditorSlider::stopChosen, this, [this, type](int stop) {
-            const std::int64_t value = editor::storedValue(editor::kArtifactLevelSlider, stop);
-            if (value != state_.getArtifactLevel(type)) state_.setArtifactLevel(type, value);
+            editor::applyPieceStop(state_, type, editor::PieceField::level, stop);
         });
         line->addLayout(middle, 1);
 

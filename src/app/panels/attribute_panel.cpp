@@ -129,14 +129,10 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     defenceColumn->addLayout(defenceRow);
     column->addWidget(defenceBox);
     connect(levelSlider_, &EditorSlider::positionChosen, this, [this](int position) {
-        const std::int64_t value =
-            editor::continuousStoredValue(editor::kEnemyLevelSlider, position);
-        if (value != state_.enemyLevel()) state_.setEnemyLevel(value);
+        editor::applyEnemyPosition(state_, editor::EnemyField::level, position);
     });
     connect(defenceSlider_, &EditorSlider::positionChosen, this, [this](int position) {
-        const std::int64_t value =
-            editor::continuousStoredValue(editor::kEnemyDefenceSlider, position);
-        if (value != state_.enemyDefence()) state_.setEnemyDefence(value);
+        editor::applyEnemyPosition(state_, editor::EnemyField::defence, position);
     });
 
     column->addWidget(sections_[4]);

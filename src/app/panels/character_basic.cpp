@@ -72,14 +72,8 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
         controls->contentLayout()->addWidget(labels_[i]);
         controls->contentLayout()->addWidget(sliders_[i]);
         const editor::BasicField field = rows[i].field;
-        connect(sliders_[i], &EditorSlider::stopChosen, this, [this, field, i](int stop) {
-            // The same stored value again changes nothing the panels show.
-            if (editor::storedValue(sliders_[i]->range(), stop) ==
-                editor::characterBasicRows(state_)[i].value) {
-                return;
-            }
-            editor::applyBasicStop(state_, field, stop);
-        });
+        connect(sliders_[i], &EditorSlider::stopChosen, this,
+                [this, field](int stop) { editor::applyBasicStop(state_, field, stop); });
     }
     column->addWidget(controls);
     column->addStretch();

@@ -91,12 +91,10 @@ WeaponPanel::WeaponPanel(GlobalState& state, QWidget* parent) : QWidget(parent),
     column->addLayout(refinementRow);
 
     connect(levelSlider_, &EditorSlider::stopChosen, this, [this](int stop) {
-        const std::int64_t value = editor::storedValue(editor::kWeaponLevelSlider, stop);
-        if (value != state_.weaponLv()) state_.setWeaponLv(value);
+        editor::applyWeaponStop(state_, editor::WeaponField::level, stop);
     });
     connect(refinementSlider_, &EditorSlider::stopChosen, this, [this](int stop) {
-        const std::int64_t value = editor::storedValue(editor::kRefinementSlider, stop);
-        if (value != state_.weaponRef()) state_.setWeaponRef(value);
+        editor::applyWeaponStop(state_, editor::WeaponField::refinement, stop);
     });
 
     auto* outer = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace util {
@@ -14,8 +15,7 @@ struct AliasRow {
 };
 
 // The id the alias `key` stands for, or nothing when no row has exactly that alias.
-template <std::size_t N>
-constexpr std::optional<std::string_view> resolveAlias(const std::array<AliasRow, N>& table,
+constexpr std::optional<std::string_view> resolveAlias(std::span<const AliasRow> table,
                                                        std::string_view key) {
     for (const AliasRow& row : table) {
         if (row.alias == key) return row.id;

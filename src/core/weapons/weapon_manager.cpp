@@ -1,13 +1,12 @@
 #include "core/weapons/weapon_manager.h"
 
 #include <exception>
-#include <optional>
 #include <utility>
 #include <vector>
 
+#include "core/catalog/catalog.h"
 #include "core/catalog/catalog_files.h"
 #include "core/characters/character.h"
-#include "core/generated/json/base/json_convert_content.h"
 #include "core/logging.h"
 #include "core/util/deferred.h"
 
@@ -16,9 +15,16 @@ namespace {
 constexpr std::string_view kDefaultCharacterId = "10000037";
 constexpr std::string_view kListPath = "assets/weaponlist.json";
 
-WeaponMap& catalog() {
-    static WeaponMap weapons;
+Catalog<Weapon>& catalog() {
+    static Catalog<Weapon> weapons("weapon", "weapon", weaponAliases);
     return weapons;
+}
+
+// A new custom weapon for a weapon-type key; null for every other key ("diy" included, which is
+// a catalog id).
+WeaponPtr customWeapon(std::string_view key) {
+    const WeaponType type = weaponTypeFromKey(key);
+    return type == WeaponType::diy ? nullptr : WeaponManager::getDiyWeapon(type);
 }
 
 // A background read must not escape into whoever runs posted tasks: it is reported and the list
@@ -30,25 +36,6 @@ void loadInBackground(const WeaponPtr& weapon) {
         logging::logger().error(std::string("load weapon exception: ") + error.what());
     } catch (...) {
         logging::logger().error("load weapon exception: unknown error");
-    }
-}
-
-// Stores the list entries in order, posting each one's full read; the first bad entry throws
-// and leaves the rest unread.
-void storeListEntries() {
-    const nlohmann::ordered_json decoded = catalog_files::read(std::string(kListPath));
-    const nlohmann::ordered_json& data = catalog_files::dataList(decoded, kListPath);
-    for (std::size_t index = 0; index < data.size(); ++index) {
-        const nlohmann::json entry = catalog_files::entryObject(data, index, kListPath);
-        WeaponPtr weapon;
-        try {
-            weapon = std::make_shared<const Weapon>(
-                Weapon::fromJson(entry, "", catalog_files::member(entry, "spoiler")));
-        } catch (const JsonTypeError& error) {
-            throw JsonTypeError(catalog_files::entryPlace(kListPath, index) + ": " + error.what());
-        }
-        catalog().insertOrAssign(catalog_files::entryId(entry, index, kListPath), weapon);
-        util::postTask([weapon] { loadInBackground(weapon); });
     }
 }
 
@@ -64,72 +51,44 @@ void loadFromRemoteById(const std::string& id) {
 UnknownWeaponError::UnknownWeaponError(std::string key, const std::string& detail)
     : std::out_of_range("no weapon \"" + key + "\"" + detail), key_(std::move(key)) {}
 
-namespace {
-
-std::optional<std::string>& lastInitError() {
-    static std::optional<std::string> error;
-    return error;
-}
-
-}  // namespace
-
 const std::optional<std::string>& WeaponManager::initError() {
-    return lastInitError();
+    return catalog().initError();
 }
 
 void WeaponManager::init() {
-    lastInitError().reset();
-    try {
+    catalog().init([] {
         loadFromRemoteById(Character::getDefaultWeapon(kDefaultCharacterId));
-        storeListEntries();
-    } catch (const std::exception& error) {
-        logging::logger().error(std::string("load weapons exception: ") + error.what());
-        lastInitError() = error.what();
-    } catch (...) {
-        logging::logger().error("load weapons exception: unknown error");
-        lastInitError() = "unknown error";
-    }
+        catalog().storeList(
+            kListPath,
+            [](const nlohmann::json& entry) -> WeaponPtr {
+                return std::make_shared<const Weapon>(
+                    Weapon::fromJson(entry, "", catalog_files::member(entry, "spoiler")));
+            },
+            // Each entry's full record is read later, off the start-up path.
+            [](const WeaponPtr& weapon) {
+                util::postTask([weapon] { loadInBackground(weapon); });
+            });
+    });
 }
 
 WeaponPtr WeaponManager::loadFromRemote(const WeaponPtr& weapon) {
-    if (!weapon) throw std::invalid_argument("WeaponManager::loadFromRemote: no weapon");
-    if (weapon->loaded) return weapon;
-    const std::string id = weapon->entity.id.get();
-    const nlohmann::json object = catalog_files::readObject("assets/weapon/" + id + ".json");
-    auto full = std::make_shared<Weapon>(WeaponEntity::fromJson(object), "", weapon->spoiler);
-    full->loaded = true;
-    catalog().insertOrAssign(id, full);
-    logging::logger().info("loaded weapon: " + full->entity.id.get());
-    return full;
+    return catalog().loadFull(weapon, [](const nlohmann::json& object, const Weapon& entry) {
+        return std::make_shared<Weapon>(WeaponEntity::fromJson(object), "", entry.spoiler);
+    });
 }
 
 WeaponPtr WeaponManager::getWeapon(std::string_view key) {
-    if (std::optional<std::string_view> id = util::resolveAlias(weaponAliases, key)) {
-        if (const WeaponPtr* found = catalog().find(*id)) return *found;
-        throw UnknownWeaponError(std::string(key),
-                                 " (alias of \"" + std::string(*id) + "\") in the weapon catalog");
-    }
-    if (const WeaponType type = weaponTypeFromKey(key); type != WeaponType::diy) {
-        return getDiyWeapon(type);
-    }
-    if (const WeaponPtr* found = catalog().find(key)) return *found;
-    throw UnknownWeaponError(std::string(key), " in the weapon catalog");
+    auto found = catalog().lookup(key, customWeapon);
+    if (!found.entry) throw UnknownWeaponError(std::string(key), found.missing);
+    return std::move(found.entry);
 }
 
 WeaponPtr WeaponManager::findWeapon(std::string_view key) {
-    if (std::optional<std::string_view> id = util::resolveAlias(weaponAliases, key)) {
-        const WeaponPtr* found = catalog().find(*id);
-        return found ? *found : nullptr;
-    }
-    if (const WeaponType type = weaponTypeFromKey(key); type != WeaponType::diy) {
-        return getDiyWeapon(type);
-    }
-    const WeaponPtr* found = catalog().find(key);
-    return found ? *found : nullptr;
+    return catalog().lookup(key, customWeapon).entry;
 }
 
 WeaponMap WeaponManager::getWeapons() {
-    return catalog();
+    return catalog().entries();
 }
 
 WeaponPtr WeaponManager::getDiyWeapon(WeaponType type) {
@@ -146,5 +105,5 @@ WeaponPtr WeaponManager::getDiyWeapon(WeaponType type) {
 }
 
 void WeaponManager::resetForTests() {
-    catalog().clear();
+    catalog().reset();
 }

@@ -27,24 +27,78 @@ std::array<BasicRow, 5> characterBasicRows(const GlobalState& state) {
     }};
 }
 
-void applyBasicStop(GlobalState& state, BasicField field, int stop) {
+namespace {
+
+// Stores `value` through `set` unless the build already holds it: the same stored value again
+// changes nothing the panels show, so it costs no notification and no pass.
+bool storeIfChanged(GlobalState& state, std::int64_t value,
+                    std::int64_t (GlobalState::*get)() const,
+                    void (GlobalState::*set)(std::int64_t)) {
+    if ((state.*get)() == value) return false;
+    (state.*set)(value);
+    return true;
+}
+
+}  // namespace
+
+bool applyBasicStop(GlobalState& state, BasicField field, int stop) {
     switch (field) {
         case BasicField::level:
-            state.setLevel(storedValue(kCharacterLevelSlider, stop));
-            return;
+            return storeIfChanged(state, storedValue(kCharacterLevelSlider, stop),
+                                  &GlobalState::level, &GlobalState::setLevel);
         case BasicField::natkLv:
-            state.setNatkLv(storedValue(kTalentLevelSlider, stop));
-            return;
+            return storeIfChanged(state, storedValue(kTalentLevelSlider, stop),
+                                  &GlobalState::natkLv, &GlobalState::setNatkLv);
         case BasicField::eskillLv:
-            state.setEskillLv(storedValue(kTalentLevelSlider, stop));
-            return;
+            return storeIfChanged(state, storedValue(kTalentLevelSlider, stop),
+                                  &GlobalState::eskillLv, &GlobalState::setEskillLv);
         case BasicField::eburstLv:
-            state.setEburstLv(storedValue(kTalentLevelSlider, stop));
-            return;
+            return storeIfChanged(state, storedValue(kTalentLevelSlider, stop),
+                                  &GlobalState::eburstLv, &GlobalState::setEburstLv);
         case BasicField::cons:
-            state.setCons(storedValue(kConstellationSlider, stop));
-            return;
+            return storeIfChanged(state, storedValue(kConstellationSlider, stop),
+                                  &GlobalState::cons, &GlobalState::setCons);
     }
+    return false;
+}
+
+bool applyWeaponStop(GlobalState& state, WeaponField field, int stop) {
+    switch (field) {
+        case WeaponField::level:
+            return storeIfChanged(state, storedValue(kWeaponLevelSlider, stop),
+                                  &GlobalState::weaponLv, &GlobalState::setWeaponLv);
+        case WeaponField::refinement:
+            return storeIfChanged(state, storedValue(kRefinementSlider, stop),
+                                  &GlobalState::weaponRef, &GlobalState::setWeaponRef);
+    }
+    return false;
+}
+
+bool applyPieceStop(GlobalState& state, ArtifactType type, PieceField field, int stop) {
+    const SliderRange& range =
+        field == PieceField::star ? kArtifactStarSlider : kArtifactLevelSlider;
+    const std::int64_t value = storedValue(range, stop);
+    const std::int64_t held =
+        field == PieceField::star ? state.getArtifactStar(type) : state.getArtifactLevel(type);
+    if (value == held) return false;
+    if (field == PieceField::star) {
+        state.setArtifactStar(type, value);
+    } else {
+        state.setArtifactLevel(type, value);
+    }
+    return true;
+}
+
+bool applyEnemyPosition(GlobalState& state, EnemyField field, int position) {
+    switch (field) {
+        case EnemyField::level:
+            return storeIfChanged(state, continuousStoredValue(kEnemyLevelSlider, position),
+                                  &GlobalState::enemyLevel, &GlobalState::setEnemyLevel);
+        case EnemyField::defence:
+            return storeIfChanged(state, continuousStoredValue(kEnemyDefenceSlider, position),
+                                  &GlobalState::enemyDefence, &GlobalState::setEnemyDefence);
+    }
+    return false;
 }
 
 CharacterHeader characterHeader(std::string_view characterId, std::string_view languageCode) {

@@ -32,8 +32,9 @@ struct BasicRow {
 
 // The five rows in panel order with the build's current values.
 std::array<BasicRow, 5> characterBasicRows(const GlobalState& state);
-// Stores the value of slider stop `stop` into the row's field; the setter notifies.
-void applyBasicStop(GlobalState& state, BasicField field, int stop);
+// Stores the value of slider stop `stop` into the row's field, whose setter notifies; a value the
+// build already holds changes nothing. Returns whether the build changed.
+bool applyBasicStop(GlobalState& state, BasicField field, int stop);
 
 // The name card and background of the character being edited.
 struct CharacterHeader {
@@ -63,6 +64,11 @@ std::vector<WeaponSection> weaponDialogSectionsFor(std::string_view characterId)
 // The options of the sections in dialog order.
 std::vector<std::string_view> flattenedOptions(const std::vector<WeaponSection>& sections);
 
+enum class WeaponField { level, refinement };
+
+// Stores the value of stop `stop` of the weapon level or refinement slider, as applyBasicStop.
+bool applyWeaponStop(GlobalState& state, WeaponField field, int stop);
+
 // Makes `weaponId` (an id or a type key) the weapon: the setter notifies, then the passive
 // flags follow the new weapon and the pass runs again.
 void chooseWeapon(GlobalState& state, std::string_view weaponId);
@@ -78,6 +84,11 @@ enum class SetSlot { a, b };
 // Makes `setName` the set of the slot: the setter notifies, then the set flags are worked out
 // from both slots and the pass runs again.
 void chooseArtifactSet(GlobalState& state, SetSlot slot, std::string_view setName);
+enum class PieceField { star, level };
+
+// Stores the value of stop `stop` of a piece's star or level slider, as applyBasicStop.
+bool applyPieceStop(GlobalState& state, ArtifactType type, PieceField field, int stop);
+
 // The image of the set in a slot; a name without image shows the custom picture.
 std::string_view artifactSetImage(std::string_view setName);
 
@@ -130,6 +141,12 @@ struct EnemyOption {
     int key;
     std::string_view nameKey;
 };
+
+enum class EnemyField { level, defence };
+
+// Stores the value at `position` of the enemy level or DEF-reduction slider (a slider without
+// stops), as applyBasicStop.
+bool applyEnemyPosition(GlobalState& state, EnemyField field, int position);
 
 // Every enemy type in key order.
 std::vector<EnemyOption> enemyOptions();
