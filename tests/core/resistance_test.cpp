@@ -1,4 +1,4 @@
-#include "core/pass/resistance.h"
+#include "core/formula/enemy_factors.h"
 #include "core/program.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "core/pass/resistance.h"
+#include "core/formula/enemy_factors.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 

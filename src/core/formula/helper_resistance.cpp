@@ -6,7 +6,7 @@
 
 #include "core/formula/helper.h"
 #include "core/game/constant_tables.h"
-#include "core/pass/resistance.h"
+#include "core/formula/enemy_factors.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 

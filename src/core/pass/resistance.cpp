@@ -1,7 +1,8 @@
-#include "core/pass/resistance.h"
-
+// Steps 5 and 12 of the calculation pass: the enemy DEF reduction and the resistance multipliers.
 #include <algorithm>
+#include <array>
 
+#include "core/formula/enemy_factors.h"
 #include "core/pass/pass_context.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -9,11 +10,6 @@
 namespace buildcalc {
 
 namespace {
-
-// What is left of the enemy's DEF after removing `percent` of it; never below nothing.
-double remainingShare(double percent) {
-    return std::max(0.0, 1.0 - percent / 100.0);
-}
 
 struct MultiplierRow {
     ElementType element;
@@ -40,24 +36,6 @@ constexpr bool multipliersFollowResistanceOrder() {
 static_assert(multipliersFollowResistanceOrder());
 
 }  // namespace
-
-double defFactor(std::int64_t characterLevel, std::int64_t enemyLevel, double defReductionPercent,
-                 double ignoreDefPercent) {
-    // Levels are taken as doubles so that no record value can overflow the sums.
-    const double level = static_cast<double>(std::max<std::int64_t>(characterLevel, 1));
-    const double enemyLevelTerm = std::max(0.0, static_cast<double>(enemyLevel) + 100.0);
-    const double enemyDef =
-        remainingShare(defReductionPercent) * enemyLevelTerm * remainingShare(ignoreDefPercent);
-    return (level + 100.0) / (enemyDef + 100.0 + level);
-}
-
-double resistanceMultiplier(std::int64_t resistancePercent) {
-    const double r = static_cast<double>(resistancePercent);
-    if (resistancePercent < 0) return 1.0 - r / 200.0;
-    if (resistancePercent <= 75) return 1.0 - r / 100.0;
-    if (resistancePercent < 800) return 1.0 / (4.0 * r / 100.0 + 1.0);
-    return 0.0;
-}
 
 void computeDefReduction(const PassContext& pass) {
     // Capped at 100 % because every reader divides by what is left of the enemy's DEF; the user's
