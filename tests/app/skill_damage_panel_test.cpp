@@ -188,7 +188,8 @@ TEST(SkillDamagePanel, ShowsGanyusRowsWithTheTextsOfTheModelAfterAPass) {
     shell_test::settle();
     EXPECT_FALSE(panel.rebuildPending());
 
-    const skill_damage::SkillDamageModel model = skill_damage::buildSkillDamageModel();
+    const skill_damage::SkillDamageModel model =
+        skill_damage::buildSkillDamageModel({variables, program::state()});
     EXPECT_EQ(skill_damage::structureKeys(panel.model()), skill_damage::structureKeys(model));
     ASSERT_EQ(model.cards.size(), 4u);
     for (const char* card : {"normal", "skill", "burst", "reactions"}) {
@@ -247,7 +248,8 @@ TEST(SkillDamagePanel, ASliderStepUpdatesTheSameWidgetsAndTheBarsGlide) {
     ASSERT_EQ(panel.rowWidgets(), before) << "the same widgets";
     for (const QPointer<RowWidget>& row : watched) EXPECT_FALSE(row.isNull());
     EXPECT_NE(charged->valueTexts(), oldValues);
-    const skill_damage::SkillDamageModel model = skill_damage::buildSkillDamageModel();
+    const skill_damage::SkillDamageModel model =
+        skill_damage::buildSkillDamageModel({variables, program::state()});
     expectShows(panel, model);
 
     // The bar glides from its old width along the ease-in curve, slower than linear at first.
@@ -280,7 +282,8 @@ TEST(SkillDamagePanel, ACharacterSwitchLaysThePanelOutAnew) {
     EXPECT_EQ(panel.structureBuilds(), structureBuilds + 1);
     EXPECT_TRUE(ganyuRow.isNull()) << "Ganyu's rows are gone";
     EXPECT_EQ(panel.rowWidget(kChargedAimRow), nullptr);
-    const skill_damage::SkillDamageModel yoimiya = skill_damage::buildSkillDamageModel();
+    const skill_damage::SkillDamageModel yoimiya =
+        skill_damage::buildSkillDamageModel({variables, program::state()});
     EXPECT_EQ(skill_damage::structureKeys(panel.model()), skill_damage::structureKeys(yoimiya));
     EXPECT_NE(panel.rowWidget("normal/10000049/normal0/0/t0"), nullptr);
     expectShows(panel, yoimiya);
@@ -324,7 +327,8 @@ TEST(SkillDamagePanel, OpenTilesStayOpenWhileTheCharacterStays) {
     EXPECT_TRUE(rebuiltTile->isExpanded());
     EXPECT_FALSE(panel.tileWidget("normal/10000037/normal0/1")->isExpanded());
     EXPECT_NEAR(panel.rowWidget(kChargedAimRow)->bar()->shownWidth(0), shownBefore, 1.0);
-    const skill_damage::SkillDamageModel model = skill_damage::buildSkillDamageModel();
+    const skill_damage::SkillDamageModel model =
+        skill_damage::buildSkillDamageModel({variables, program::state()});
     expectShows(panel, model);
 
     // Another character and back: the tiles start as the model says.

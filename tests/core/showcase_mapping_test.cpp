@@ -655,12 +655,13 @@ TEST_F(ShowcaseTest, OneImportSetsTheBuildInOrderAndEndsWithAPass) {
     variables.hutaoparamitaOn = true;
 
     std::vector<showcase::ImportedCharacter> hooked;
-    const showcase::ImportOutcome outcome = showcase::importEntry(
-        loadReply(kTwoCharacters), 1, [&](const showcase::ImportedCharacter& character) {
-            hooked.push_back(character);
-            changes.push_back("hook");
-            EXPECT_EQ(variables.currentcharacter, "10000046");
-        });
+    const showcase::ImportOutcome outcome =
+        showcase::importEntry(loadReply(kTwoCharacters), 1, program::state(), variables,
+                              [&](const showcase::ImportedCharacter& character) {
+                                  hooked.push_back(character);
+                                  changes.push_back("hook");
+                                  EXPECT_EQ(variables.currentcharacter, "10000046");
+                              });
 
     const std::vector<std::string> expected{"character", "hook",      "level",  "cons",   "natk",
                                             "eskill",    "eburst",    "eskill", "eburst", "weapon",
@@ -743,7 +744,8 @@ TEST_F(ShowcaseTest, ImportWithoutWeaponOrGobletResetsAndKeeps) {
     gs.setWeaponLv(70);
     gs.setWeaponRef(3);
 
-    const showcase::ImportOutcome outcome = showcase::importEntry(loadReply(kMixedRoster), 1);
+    const showcase::ImportOutcome outcome =
+        showcase::importEntry(loadReply(kMixedRoster), 1, program::state(), variables);
     ASSERT_TRUE(outcome.imported.has_value());
     EXPECT_EQ(outcome.imported->order, 998);  // the custom character
     EXPECT_FALSE(outcome.imported->needsRecordLoad);
@@ -767,7 +769,8 @@ TEST_F(ShowcaseTest, UnknownWeaponIsReportedAndTheBuildKeepsItsWeapon) {
     GlobalState& gs = program::state();
     gs.setWeaponLv(70);
     gs.setWeaponRef(3);
-    const showcase::ImportOutcome outcome = showcase::importEntry(loadReply(kMixedRoster), 3);
+    const showcase::ImportOutcome outcome =
+        showcase::importEntry(loadReply(kMixedRoster), 3, program::state(), variables);
     ASSERT_TRUE(outcome.imported.has_value());
     EXPECT_TRUE(mentions(outcome.notes, "15999"));
     EXPECT_EQ(gs.currentCharacter(), "10000084");
@@ -781,7 +784,8 @@ TEST_F(ShowcaseTest, UnknownWeaponIsReportedAndTheBuildKeepsItsWeapon) {
 
 TEST_F(ShowcaseTest, UnknownCharacterIsReportedAndNothingChanges) {
     recordChanges();
-    const showcase::ImportOutcome outcome = showcase::importEntry(loadReply(kMixedRoster), 2);
+    const showcase::ImportOutcome outcome =
+        showcase::importEntry(loadReply(kMixedRoster), 2, program::state(), variables);
     EXPECT_FALSE(outcome.imported.has_value());
     EXPECT_TRUE(mentions(outcome.notes, "10000999"));
     EXPECT_EQ(notifications, 0);
@@ -863,7 +867,7 @@ TEST_F(ShowcaseTest, MalformedReplyFailsWholeNamingTheMemberAndChangesNothing) {
         SCOPED_TRACE(c.pointer);
         const Reply reply = changed(loadReply(c.file), c.pointer, c.value);
         try {
-            showcase::importEntry(reply, c.position);
+            showcase::importEntry(reply, c.position, program::state(), variables);
             ADD_FAILURE() << "imported";
         } catch (const ShowcaseFormatError& error) {
             EXPECT_EQ(error.path(), c.path);
@@ -871,7 +875,7 @@ TEST_F(ShowcaseTest, MalformedReplyFailsWholeNamingTheMemberAndChangesNothing) {
         }
     }
     try {
-        showcase::importEntry(loadReply(kTwoCharacters), 2);
+        showcase::importEntry(loadReply(kTwoCharacters), 2, program::state(), variables);
         ADD_FAILURE() << "imported a position past the list";
     } catch (const ShowcaseFormatError& error) {
         EXPECT_EQ(error.path(), "avatarInfoList[2]");

@@ -325,7 +325,7 @@ std::vector<Expected> ganyuBurst() {
 }
 
 void expectGanyu() {
-    const SkillDamageModel model = buildSkillDamageModel();
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
     ASSERT_EQ(model.cards.size(), 4U);
     expectCard(cardNamed(model, "normal"), ganyuNormal());
     expectCard(cardNamed(model, "burst"), ganyuBurst());
@@ -423,7 +423,7 @@ void expectYoimiya() {
     burst.tile().title(ryukin).child(vaporize(ryukin, 1.5)).child(melt(ryukin, 2));
     burst.tile().title(aurous).child(vaporize(aurous, 1.5)).child(melt(aurous, 2));
 
-    const SkillDamageModel model = buildSkillDamageModel();
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
     expectCard(cardNamed(model, "normal"), normal.list);
     expectCard(cardNamed(model, "skill"), skill.list);
     expectCard(cardNamed(model, "burst"), burst.list);
@@ -473,7 +473,7 @@ void expectAyaka(const char* infusedElement) {
     burst.tile().title(cutting).child(melt(cutting));
     burst.tile().title(bloom).child(melt(bloom));
 
-    const SkillDamageModel model = buildSkillDamageModel();
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
     expectCard(cardNamed(model, "normal"), normal.list);
     expectCard(cardNamed(model, "skill"), skill.list);
     expectCard(cardNamed(model, "burst"), burst.list);
@@ -535,7 +535,7 @@ void expectCustomCharacter() {
     Lines burst;
     addCustomTile(burst, "Elemental Burst Damage", v.manualelementalburst, "burst");
 
-    const SkillDamageModel model = buildSkillDamageModel();
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
     expectCard(cardNamed(model, "normal"), normal.list);
     expectCard(cardNamed(model, "skill"), skill.list);
     expectCard(cardNamed(model, "burst"), burst.list);
@@ -543,7 +543,7 @@ void expectCustomCharacter() {
 
 TEST_F(SkillDamageCharacters, CustomCharacterAtItsStartingMultipliers) {
     useCharacter("diy");
-    const SkillDamageModel model = buildSkillDamageModel();
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
     std::vector<std::string> titles;
     for (const char* key : {"normal", "skill", "burst"}) {
         for (const EvaluatedEntry& entry : cardNamed(model, key).entries) {
@@ -581,7 +581,7 @@ TEST_F(SkillDamageCharacters, WeaponRowsShowTheHitsThePassWorkedOut) {
     buildcalc::weaponstatcontrol(program::state().weaponSelect(), variables);
     gs.setWeaponRef(1);
 
-    const SkillDamageModel model = buildSkillDamageModel();
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
     const auto& entries = cardNamed(model, "normal").entries;
     ASSERT_GE(entries.size(), 3U);
     const auto& spine = std::get<EvaluatedRow>(entries[entries.size() - 3]);

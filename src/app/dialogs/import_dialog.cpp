@@ -24,6 +24,8 @@
 #include "core/characters/character_manager.h"
 #include "core/components/import/showcase_mapping.h"
 #include "core/logging.h"
+#include "core/program.h"
+#include "core/state/variables.h"
 
 namespace {
 
@@ -291,8 +293,8 @@ void ImportDialog::importCard(int index) {
         });
     };
     try {
-        const showcase::ImportOutcome outcome =
-            showcase::importEntry(*session().reply(), card.position, onCurrent);
+        const showcase::ImportOutcome outcome = showcase::importEntry(
+            *session().reply(), card.position, program::state(), variables, onCurrent);
         showNotes(outcome.notes);
     } catch (const showcase::ShowcaseFormatError& e) {
         showError(l10n::t("The showcase reply could not be read: ") + QString::fromUtf8(e.what()));

@@ -1,7 +1,5 @@
 #include "core/components/import/showcase_mapping.h"
 
-#include "core/program.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -484,16 +482,15 @@ ShowcaseImport mapEntry(const Reply& reply, std::size_t position) {
     return result;
 }
 
-ImportedCharacter applyChanges(const BuildChanges& changes,
+ImportedCharacter applyChanges(const BuildChanges& changes, GlobalState& gs, Variables& vars,
                                const CharacterMadeCurrent& onCharacterCurrent) {
     ImportedCharacter imported;
     imported.character = CharacterManager::getCharacter(changes.characterId);
     imported.order = imported.character->order;
     imported.needsRecordLoad = !imported.character->loaded;
 
-    GlobalState& gs = program::state();
     gs.setCurrentCharacter(changes.characterId);
-    variables.currentcharacter = changes.characterId;
+    vars.currentcharacter = changes.characterId;
     if (onCharacterCurrent) onCharacterCurrent(imported);
 
     gs.setLevel(changes.level);
@@ -509,7 +506,7 @@ ImportedCharacter applyChanges(const BuildChanges& changes,
         if (changes.weapon->id != "diy") {
             if (changes.weapon->level) gs.setWeaponLv(*changes.weapon->level);
             if (changes.weapon->refinement) gs.setWeaponRef(*changes.weapon->refinement);
-            buildcalc::weaponstatcontrol(gs.weaponSelect(), variables);
+            buildcalc::weaponstatcontrol(gs.weaponSelect(), vars);
         }
     }
 
@@ -534,18 +531,19 @@ ImportedCharacter applyChanges(const BuildChanges& changes,
 
     gs.setArtifactSetA(changes.setA);
     gs.setArtifactSetB(changes.setB);
-    helper::artifactstatcontrol("A", gs.artifactSetA(), variables);
-    helper::artifactstatcontrol("B", gs.artifactSetB(), variables);
-    buildcalc::buildcalc(gs, variables);
+    helper::artifactstatcontrol("A", gs.artifactSetA(), vars);
+    helper::artifactstatcontrol("B", gs.artifactSetB(), vars);
+    buildcalc::buildcalc(gs, vars);
     return imported;
 }
 
-ImportOutcome importEntry(const Reply& reply, std::size_t position,
-                          const CharacterMadeCurrent& onCharacterCurrent) {
+ImportOutcome importEntry(const Reply& reply, std::size_t position, GlobalState& gs,
+                          Variables& vars, const CharacterMadeCurrent& onCharacterCurrent) {
     ShowcaseImport mapped = mapEntry(reply, position);
     ImportOutcome outcome;
     outcome.notes = std::move(mapped.notes);
-    if (mapped.changes) outcome.imported = applyChanges(*mapped.changes, onCharacterCurrent);
+    if (mapped.changes)
+        outcome.imported = applyChanges(*mapped.changes, gs, vars, onCharacterCurrent);
     return outcome;
 }
 

@@ -19,6 +19,9 @@
 #include "core/characters/character_manager.h"
 #include "core/game/artifact.h"
 
+class GlobalState;
+struct Variables;
+
 namespace showcase {
 
 // A decoded reply. Talent levels and refinement are read by member position, so the members
@@ -151,7 +154,7 @@ using CharacterMadeCurrent = std::function<void(const ImportedCharacter&)>;
 // their constellation bonus, the weapon with its passive switch when it has a catalog id, the five
 // pieces, the two sets with their set switches, and one calculation pass last. Throws
 // UnknownCharacterError, before changing anything, when the character has left the catalog.
-ImportedCharacter applyChanges(const BuildChanges& changes,
+ImportedCharacter applyChanges(const BuildChanges& changes, GlobalState& gs, Variables& vars,
                                const CharacterMadeCurrent& onCharacterCurrent = {});
 
 struct ImportOutcome {
@@ -159,9 +162,10 @@ struct ImportOutcome {
     std::vector<std::string> notes;
 };
 
-// Maps entry `position` and applies it when it can be imported; a reply that cannot be mapped
-// throws ShowcaseFormatError and changes nothing. The notes of the mapping come back either way.
-ImportOutcome importEntry(const Reply& reply, std::size_t position,
-                          const CharacterMadeCurrent& onCharacterCurrent = {});
+// Maps entry `position` and applies it to the build `gs` and `vars` when it can be imported; a
+// reply that cannot be mapped throws ShowcaseFormatError and changes nothing. The notes of the
+// mapping come back either way.
+ImportOutcome importEntry(const Reply& reply, std::size_t position, GlobalState& gs,
+                          Variables& vars, const CharacterMadeCurrent& onCharacterCurrent = {});
 
 }  // namespace showcase

@@ -1,15 +1,9 @@
 #include "core/components/skill_damage/row_model.h"
 
-#include "core/program.h"
-
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
 namespace skill_damage {
-
-EvalContext programContext() {
-    return {variables, program::state()};
-}
 
 double Value::operator()(const EvalContext& context) const {
     struct Read {

@@ -30,9 +30,6 @@ struct EvalContext {
     const GlobalState& state;
 };
 
-// The program's own results and build.
-EvalContext programContext();
-
 // A number read at evaluation time: a constant, a field of Variables, or a function of them.
 class Value {
   public:

@@ -201,10 +201,6 @@ SkillDamageModel buildSkillDamageModel(const EvalContext& context) {
     return model;
 }
 
-SkillDamageModel buildSkillDamageModel() {
-    return buildSkillDamageModel(programContext());
-}
-
 std::vector<std::string> structureKeys(const SkillDamageModel& model) {
     std::vector<std::string> keys;
     for (const Card& card : model.cards) {

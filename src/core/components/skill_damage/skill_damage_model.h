@@ -37,8 +37,6 @@ bool showsBurstCard(std::string_view characterId);
 
 // The cards for the current character of `context` (its variables' currentcharacter).
 SkillDamageModel buildSkillDamageModel(const EvalContext& context);
-// The cards for the program's build and results.
-SkillDamageModel buildSkillDamageModel();
 
 // Every card, entry, tile child and title row key in display order; two models with the same
 // keys can be shown by the same widgets, updated in place.
