@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -762,6 +763,27 @@ TEST_F(RefusedRecordTest, TheFirstFaultInApplicationOrderIsNamed) {
     record["manualCRpercent"] = 1.0;
     record["manualhppercent"] = 1.0;
     expectRefused(Json(record), "manualhppercent");
+}
+
+TEST_F(RefusedRecordTest, ALevelOffTheLevelRowsNamesTheLevelsThereAre) {
+    // A level without its row would read all-zero base stats, so only the stops are taken.
+    for (const auto& [key, value, reason] :
+         {std::tuple<const char*, int, const char*>{
+              "level", 85, "must be one of 1, 10, 20, 30, 40, 50, 60, 70, 80 or 90, found 85"},
+          {"weaponlv", 83,
+           "must be one of 1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85 "
+           "or 90, found 83"}}) {
+        SCOPED_TRACE(key);
+        OrderedJson record = changedRecord();
+        record[key] = value;
+        try {
+            applyBuildRecord(Json(record), gs, variables, panel);
+            ADD_FAILURE() << "accepted";
+        } catch (const BuildRecordError& error) {
+            EXPECT_EQ(error.member(), key);
+            EXPECT_EQ(error.reason(), reason);
+        }
+    }
 }
 
 TEST_F(RefusedRecordTest, ARecordThatIsNoObjectIsRefusedAsAWhole) {

@@ -281,7 +281,7 @@ class Checker {
                               const Values& allowed) const {
         const std::int64_t number = integer(key, value);
         if (std::find(allowed.begin(), allowed.end(), number) == allowed.end()) {
-            fail(key, "must be " + listText(allowed) + ", found " + std::to_string(number));
+            fail(key, "must be one of " + listText(allowed) + ", found " + std::to_string(number));
         }
         return number;
     }
