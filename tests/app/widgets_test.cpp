@@ -16,8 +16,11 @@
 #include "app/widgets/chip.h"
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/expansion_tile.h"
+#include "app/widgets/panel_binding.h"
 #include "app/widgets/responsive_grid.h"
 #include "app/widgets/snack_bar.h"
+#include "core/state/global_state.h"
+#include "core/state/panel_states.h"
 #include "shell_test_support.h"
 
 using shell_test::settle;
@@ -272,4 +275,38 @@ TEST(Card, HoldsItsContentInsideItsMarginAndPadding) {
     EXPECT_EQ(card.surfaceColor(), theme::cardSurface(card.palette()));
     card.setSurfaceColor(Qt::white);
     EXPECT_EQ(card.surfaceColor(), QColor(Qt::white));
+}
+
+TEST(PanelBinding, HoldsTheKeyAndRebuildsOncePerTurnUntilThePanelGoes) {
+    GlobalState build([] {});
+    GlobalKey<MainFrameState> key;
+    struct Panel : QWidget, MainFrameState {};
+    Panel panel;
+    const std::size_t listenersBefore = build.listenerCount();
+    int rebuilds = 0;
+    int languageChanges = 0;
+    auto binding = std::make_unique<PanelBinding>(
+        &panel, build, key, static_cast<MainFrameState*>(&panel), [&] { ++rebuilds; },
+        [&] { ++languageChanges; });
+    EXPECT_EQ(key.currentState(), &panel);
+    EXPECT_EQ(rebuilds, 1) << "the first rebuild runs at once";
+
+    build.setLevel(10);
+    build.setLevel(20);
+    EXPECT_EQ(rebuilds, 1) << "changes wait for the next turn";
+    settle();
+    EXPECT_EQ(rebuilds, 2) << "however many changes a turn brings";
+
+    emit l10n::Localization::instance().localeChanged();
+    EXPECT_EQ(languageChanges, 1);
+    EXPECT_EQ(rebuilds, 2);
+
+    binding.reset();
+    EXPECT_EQ(key.currentState(), nullptr);
+    EXPECT_EQ(build.listenerCount(), listenersBefore);
+    build.setLevel(30);
+    emit l10n::Localization::instance().localeChanged();
+    settle();
+    EXPECT_EQ(rebuilds, 2);
+    EXPECT_EQ(languageChanges, 1);
 }

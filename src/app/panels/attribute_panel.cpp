@@ -142,16 +142,12 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
-    global_state::attributePanelKey().attach(this);
-    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
-    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
-            &AttributePanel::rebuild);
-    rebuild();
+    binding_ = std::make_unique<PanelBinding>(this, state_, global_state::attributePanelKey(),
+                                              static_cast<AttributePanelState*>(this),
+                                              [this] { rebuild(); });
 }
 
-AttributePanel::~AttributePanel() {
-    global_state::attributePanelKey().detach(this);
-}
+AttributePanel::~AttributePanel() = default;
 
 void AttributePanel::setSection(AttributeSection section, QWidget* panel) {
     sections_.at(std::size_t(section))->setPanel(panel);

@@ -2,7 +2,7 @@
 // enemy level and DEF reduction, and the options panel, in one scrolling column.
 #pragma once
 
-#include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/panel_binding.h"
 
 #include <memory>
 
@@ -45,7 +45,7 @@ class AttributePanel : public QWidget, public AttributePanelState {
 
   private:
     GlobalState& state_;
-    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    std::unique_ptr<PanelBinding> binding_;
     std::array<PanelSlot*, 5> sections_{};
     QLabel* resistanceTitle_;
     QLabel* enemyTypeLabel_;

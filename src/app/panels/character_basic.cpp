@@ -83,16 +83,12 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
-    global_state::characterBasicKey().attach(this);
-    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
-    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
-            &CharacterBasic::rebuild);
-    rebuild();
+    binding_ = std::make_unique<PanelBinding>(this, state_, global_state::characterBasicKey(),
+                                              static_cast<CharacterBasicState*>(this),
+                                              [this] { rebuild(); });
 }
 
-CharacterBasic::~CharacterBasic() {
-    global_state::characterBasicKey().detach(this);
-}
+CharacterBasic::~CharacterBasic() = default;
 
 void CharacterBasic::rebuild() {
     wiki_->setVisible(variables.spoilermode);

@@ -2,7 +2,7 @@
 // of level, the three talent levels and constellation.
 #pragma once
 
-#include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/panel_binding.h"
 
 #include <memory>
 
@@ -48,7 +48,7 @@ class CharacterBasic : public QWidget, public CharacterBasicState {
     void openWiki();
 
     GlobalState& state_;
-    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    std::unique_ptr<PanelBinding> binding_;
     std::string shownCharacter_;
     std::string shownLanguage_;
     CoverImage* background_ = nullptr;

@@ -107,10 +107,7 @@ FooterPanel::FooterPanel(std::function<void()> importCallback, QWidget* parent)
     connect(dmgSlider_, &QSlider::valueChanged, this,
             [this](int value) { globalState_.setDmgScale(value); });
 
-    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, globalState_, [this] { rebuild(); });
-    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
-            &FooterPanel::rebuild);
-    rebuild();
+    binding_ = std::make_unique<PanelBinding>(this, globalState_, [this] { rebuild(); });
 }
 
 FooterPanel::~FooterPanel() = default;

@@ -2,7 +2,7 @@
 // scales and the credit line.
 #pragma once
 
-#include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/panel_binding.h"
 
 #include <memory>
 
@@ -47,7 +47,7 @@ class FooterPanel : public QWidget {
 
     std::function<void()> importCallback_;
     GlobalState& globalState_;
-    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    std::unique_ptr<PanelBinding> binding_;
     QPushButton* shareButton_;
     QPushButton* importButton_;
     QPushButton* pasteButton_;
