@@ -29,49 +29,48 @@ std::array<BasicRow, 5> characterBasicRows(const GlobalState& state) {
 
 namespace {
 
-// Stores `value` through `set` unless the build already holds it: the same stored value again
+// A build field that a slider sets, with the slider's range.
+struct SliderField {
+    const SliderRange* range;
+    std::int64_t (GlobalState::*get)() const;
+    void (GlobalState::*set)(std::int64_t);
+};
+
+// Indexed by BasicField, WeaponField and EnemyField.
+constexpr SliderField kBasicFields[] = {
+    {&kCharacterLevelSlider, &GlobalState::level, &GlobalState::setLevel},
+    {&kTalentLevelSlider, &GlobalState::natkLv, &GlobalState::setNatkLv},
+    {&kTalentLevelSlider, &GlobalState::eskillLv, &GlobalState::setEskillLv},
+    {&kTalentLevelSlider, &GlobalState::eburstLv, &GlobalState::setEburstLv},
+    {&kConstellationSlider, &GlobalState::cons, &GlobalState::setCons},
+};
+constexpr SliderField kWeaponFields[] = {
+    {&kWeaponLevelSlider, &GlobalState::weaponLv, &GlobalState::setWeaponLv},
+    {&kRefinementSlider, &GlobalState::weaponRef, &GlobalState::setWeaponRef},
+};
+constexpr SliderField kEnemyFields[] = {
+    {&kEnemyLevelSlider, &GlobalState::enemyLevel, &GlobalState::setEnemyLevel},
+    {&kEnemyDefenceSlider, &GlobalState::enemyDefence, &GlobalState::setEnemyDefence},
+};
+
+// Stores `value` into the field unless the build already holds it: the same stored value again
 // changes nothing the panels show, so it costs no notification and no pass.
-bool storeIfChanged(GlobalState& state, std::int64_t value,
-                    std::int64_t (GlobalState::*get)() const,
-                    void (GlobalState::*set)(std::int64_t)) {
-    if ((state.*get)() == value) return false;
-    (state.*set)(value);
+bool storeIfChanged(GlobalState& state, const SliderField& field, std::int64_t value) {
+    if ((state.*field.get)() == value) return false;
+    (state.*field.set)(value);
     return true;
 }
 
 }  // namespace
 
 bool applyBasicStop(GlobalState& state, BasicField field, int stop) {
-    switch (field) {
-        case BasicField::level:
-            return storeIfChanged(state, storedValue(kCharacterLevelSlider, stop),
-                                  &GlobalState::level, &GlobalState::setLevel);
-        case BasicField::natkLv:
-            return storeIfChanged(state, storedValue(kTalentLevelSlider, stop),
-                                  &GlobalState::natkLv, &GlobalState::setNatkLv);
-        case BasicField::eskillLv:
-            return storeIfChanged(state, storedValue(kTalentLevelSlider, stop),
-                                  &GlobalState::eskillLv, &GlobalState::setEskillLv);
-        case BasicField::eburstLv:
-            return storeIfChanged(state, storedValue(kTalentLevelSlider, stop),
-                                  &GlobalState::eburstLv, &GlobalState::setEburstLv);
-        case BasicField::cons:
-            return storeIfChanged(state, storedValue(kConstellationSlider, stop),
-                                  &GlobalState::cons, &GlobalState::setCons);
-    }
-    return false;
+    const SliderField& slider = kBasicFields[static_cast<std::size_t>(field)];
+    return storeIfChanged(state, slider, storedValue(*slider.range, stop));
 }
 
 bool applyWeaponStop(GlobalState& state, WeaponField field, int stop) {
-    switch (field) {
-        case WeaponField::level:
-            return storeIfChanged(state, storedValue(kWeaponLevelSlider, stop),
-                                  &GlobalState::weaponLv, &GlobalState::setWeaponLv);
-        case WeaponField::refinement:
-            return storeIfChanged(state, storedValue(kRefinementSlider, stop),
-                                  &GlobalState::weaponRef, &GlobalState::setWeaponRef);
-    }
-    return false;
+    const SliderField& slider = kWeaponFields[static_cast<std::size_t>(field)];
+    return storeIfChanged(state, slider, storedValue(*slider.range, stop));
 }
 
 bool applyPieceStop(GlobalState& state, ArtifactType type, PieceField field, int stop) {
@@ -90,15 +89,8 @@ bool applyPieceStop(GlobalState& state, ArtifactType type, PieceField field, int
 }
 
 bool applyEnemyPosition(GlobalState& state, EnemyField field, int position) {
-    switch (field) {
-        case EnemyField::level:
-            return storeIfChanged(state, continuousStoredValue(kEnemyLevelSlider, position),
-                                  &GlobalState::enemyLevel, &GlobalState::setEnemyLevel);
-        case EnemyField::defence:
-            return storeIfChanged(state, continuousStoredValue(kEnemyDefenceSlider, position),
-                                  &GlobalState::enemyDefence, &GlobalState::setEnemyDefence);
-    }
-    return false;
+    const SliderField& slider = kEnemyFields[static_cast<std::size_t>(field)];
+    return storeIfChanged(state, slider, continuousStoredValue(*slider.range, position));
 }
 
 CharacterHeader characterHeader(std::string_view characterId, std::string_view languageCode) {
