@@ -1,7 +1,8 @@
 // Start-up of the desktop program.
 //
 // Hidden option for documentation and checks: `--screenshot <file.png>` starts the program
-// offscreen at 1400x900, saves the main window as a PNG once it has been painted, and exits.
+// offscreen at 1400x900 (`--width <pixels>` sets another width), saves the main window as a PNG
+// once it has been painted, and exits.
 #include <QApplication>
 #include <QCursor>
 #include <QPointer>
@@ -12,12 +13,11 @@
 
 namespace {
 
-// The file named after --screenshot, or an empty text.
-QString screenshotPath(int argc, char* argv[]) {
+// The value after option `name`, or an empty text.
+QString optionValue(int argc, char* argv[], const char* name) {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (QLatin1String(argv[i]) == QLatin1String("--screenshot")) {
+        if (QLatin1String(argv[i]) == QLatin1String(name))
             return QString::fromLocal8Bit(argv[i + 1]);
-        }
     }
     return {};
 }
@@ -34,12 +34,14 @@ void saveScreenshotAndQuit(QWidget* window, const QString& path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const QString screenshot = screenshotPath(argc, argv);
+    const QString screenshot = optionValue(argc, argv, "--screenshot");
     if (!screenshot.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
 
-    const QSize size = screenshot.isEmpty() ? QSize(1280, 800) : QSize(1400, 900);
+    const int width = optionValue(argc, argv, "--width").toInt();
+    const QSize size =
+        screenshot.isEmpty() ? QSize(1280, 800) : QSize(width > 0 ? width : 1400, 900);
     // The offscreen pointer rests inside the window and would show a hover; park it outside.
     if (!screenshot.isEmpty()) QCursor::setPos(size.width() * 2, size.height() * 2);
     std::unique_ptr<QWidget> window = startApplication(size);
