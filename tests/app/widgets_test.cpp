@@ -17,7 +17,9 @@
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/responsive_grid.h"
+#include "app/widgets/responsive_grid_layout.h"
 #include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
 #include "shell_test_support.h"
 
 using shell_test::settle;

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <array>
 
-#include "app/widgets/page_stack.h"
+#include "app/widgets/page.h"
 
 // One icon the launcher can show: the name the native side registers it under, and its image.
 struct AppIconChoice {

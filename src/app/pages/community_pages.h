@@ -4,7 +4,7 @@
 // empty page under its title.
 #pragma once
 
-#include "app/widgets/page_stack.h"
+#include "app/widgets/page.h"
 
 class PanelDojoPage : public Page {
     Q_OBJECT

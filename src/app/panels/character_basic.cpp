@@ -14,6 +14,7 @@
 #include "app/widgets/card.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/page_stack.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
