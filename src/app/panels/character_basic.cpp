@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/l10n/localization.h"
-#include "app/pages/community_pages.h"
+#include "app/pages/wiki_page.h"
 #include "app/widgets/card.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/image_component.h"
