@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/panels/buff_panel.h"
+#include "app/panels/buff_panel/block_widget.h"
+#include "app/panels/buff_panel/control_widget.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/expansion_tile.h"

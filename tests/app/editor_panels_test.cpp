@@ -9,7 +9,9 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "app/dialogs/artifact_set_dialog.h"
 #include "app/dialogs/substat_dialog.h"
+#include "app/dialogs/weapon_dialog.h"
 #include "app/panels/artifact_panel.h"
 #include "app/panels/attribute_panel.h"
 #include "app/panels/character_basic.h"

@@ -12,6 +12,7 @@
 #include "app/platform/network_http_client.h"
 #include "app/platform/test_doubles.h"
 #include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
 #include "core/components/footer/footer_model.h"
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"

@@ -17,6 +17,7 @@
 #include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
 #include "core/record/build_record_reader.h"
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"

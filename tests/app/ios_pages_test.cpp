@@ -19,6 +19,8 @@
 #include "app/platform/secure_store.h"
 #include "app/platform/test_doubles.h"
 #include "app/widgets/app_bar.h"
+#include "app/widgets/icon_selector.h"
+#include "app/widgets/page_stack.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 

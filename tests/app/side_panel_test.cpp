@@ -12,7 +12,8 @@
 
 #include "app/pages/app_icon_page.h"
 #include "app/pages/app_widget_page.h"
-#include "app/pages/community_pages.h"
+#include "app/pages/panel_dojo_page.h"
+#include "app/pages/website_page.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/test_doubles.h"
 #include "app/platform/url_opener.h"

@@ -12,6 +12,9 @@
 
 #include "app/app_root.h"
 #include "app/pages/main_frame.h"
+#include "app/panels/skill_damage_rows/damage_row_widget.h"
+#include "app/panels/skill_damage_rows/row_widget.h"
+#include "app/panels/skill_damage_rows/value_line_row_widget.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/animated_bar.h"
 #include "app/widgets/card.h"

@@ -21,6 +21,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
 #include "core/components/import/showcase_mapping.h"
 #include "core/logging.h"

@@ -19,6 +19,7 @@
 #include "app/platform/url_opener.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/glyph_icons.h"
+#include "app/widgets/page_stack.h"
 #include "core/logging.h"
 
 namespace {

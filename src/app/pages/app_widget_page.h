@@ -6,7 +6,7 @@
 #include <array>
 
 #include "app/platform/secret.h"
-#include "app/widgets/page_stack.h"
+#include "app/widgets/page.h"
 
 class QDialog;
 class QPlainTextEdit;

@@ -17,6 +17,7 @@
 #include "app/platform/platform.h"
 #include "app/platform/preferences.h"
 #include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
 #include "core/logging.h"
 #include "core/record/record_writer.h"

@@ -6,11 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/dialogs/artifact_set_dialog.h"
 #include "app/dialogs/substat_dialog.h"
 #include "app/l10n/localization.h"
 #include "app/widgets/card.h"
@@ -36,52 +36,6 @@ std::size_t slotIndex(editor::SetSlot slot) {
 }
 
 }  // namespace
-
-ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, QWidget* parent)
-    : QDialog(parent) {
-    const QString title = slot == editor::SetSlot::a ? l10n::t("Select Artifact 2-Set A:")
-                                                     : l10n::t("Select Artifact 2-Set B:");
-    setWindowTitle(title);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(new QLabel(title, this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    for (ArtifactSet set : allArtifactSets()) {
-        const ArtifactSetInfo& setInfo = info(set);
-        auto* option = new QPushButton(list);
-        option->setObjectName(
-            QString::fromUtf8(setInfo.name.data(), qsizetype(setInfo.name.size())));
-        const std::string_view image = editor::artifactSetImage(setInfo.name);
-        option->setIcon(
-            ui::assetIcon(QString::fromUtf8(image.data(), qsizetype(image.size())), 100));
-        option->setIconSize(QSize(100, 100));
-        option->setText(l10n::t(setInfo.label));
-        option->setFlat(true);
-        option->setStyleSheet(QStringLiteral("text-align: left;"));
-        const std::string name(setInfo.name);
-        connect(option, &QPushButton::clicked, this, [this, &state, slot, name] {
-            editor::chooseArtifactSet(state, slot, name);
-            done(QDialog::Accepted);
-        });
-        column->addWidget(option);
-    }
-    column->addStretch();
-    scroll->setWidget(list);
-    outer->addWidget(scroll);
-    resize(440, 640);
-}
-
-QPushButton* ArtifactSetDialog::option(const QString& setName) const {
-    return findChild<QPushButton*>(setName);
-}
-
-QStringList ArtifactSetDialog::optionNames() const {
-    QStringList names;
-    for (const QPushButton* option : findChildren<QPushButton*>()) names << option->objectName();
-    return names;
-}
 
 ArtifactPanel::ArtifactPanel(QWidget* parent) : ArtifactPanel(program::state(), parent) {}
 

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include <QDialog>
 #include <QWidget>
 #include <array>
 #include <string>
@@ -16,21 +15,13 @@
 #include "core/state/change_notifier.h"
 #include "core/state/panel_states.h"
 
+class ArtifactSetDialog;
 class EditorSlider;
 class GlobalState;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class SubStatDialog;
-
-// The set selection dialog of one slot: one option per set, named after the set.
-class ArtifactSetDialog : public QDialog {
-    Q_OBJECT
-  public:
-    ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, QWidget* parent = nullptr);
-    QPushButton* option(const QString& setName) const;
-    QStringList optionNames() const;
-};
 
 class ArtifactPanel : public QWidget, public ArtifactPanelState {
     Q_OBJECT

@@ -7,11 +7,8 @@
 #pragma once
 
 #include <QHash>
-#include <QLayout>
-#include <QPointer>
 #include <QWidget>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "app/widgets/card.h"
@@ -20,93 +17,13 @@
 #include "core/state/build_inputs.h"
 #include "core/state/panel_states.h"
 
-class Chip;
 class ExpansionTile;
 class QLabel;
-class QLineEdit;
 class QVBoxLayout;
 class RebuildOnChange;
 
 namespace buff_panel_widgets {
-
-// A line of items that continues on the next line when too narrow, as the panel's rows do.
-class FlowLayout : public QLayout {
-  public:
-    FlowLayout(QWidget* parent, int spacing, Qt::Alignment lineAlignment);
-    ~FlowLayout() override;
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return static_cast<int>(items_.size()); }
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    void setGeometry(const QRect& rect) override;
-
-  private:
-    int arrange(const QRect& rect, bool apply) const;
-
-    std::vector<QLayoutItem*> items_;
-    int spacing_;
-    Qt::Alignment lineAlignment_;
-};
-
-// Where a control widget sends the user's action: the control's handler under the panel's buff
-// update.
-using ActionSink = std::function<void(const buff_panel::Control&, const buff_panel::UserAction&)>;
-
-// One control drawn from its view. refresh() repaints only when the view changed (or when the
-// language changed, as the views hold untranslated keys).
-class ControlWidget : public QWidget {
-    Q_OBJECT
-  public:
-    ControlWidget(const buff_panel::Control& control, ActionSink sink, QWidget* parent = nullptr);
-
-    const buff_panel::Control& control() const { return control_; }
-    // Shows the control's view for `state`; `retranslate` redraws the texts even when the view
-    // is unchanged.
-    void refresh(const GlobalState& state, bool retranslate);
-    // The chips of a chip control or stack row, in order; empty for a field.
-    const std::vector<Chip*>& chips() const { return chips_; }
-    // The field's editor; null for chip controls.
-    QLineEdit* lineEdit() const { return edit_; }
-    // The field's caption shown over a non-empty text; null for chip controls.
-    QLabel* caption() const { return caption_; }
-
-  private:
-    void buildChips(const buff_panel::ControlView& view);
-    void showChips(const buff_panel::ControlView& view);
-    void showField(const buff_panel::FieldView& view);
-    void onEdited(const QString& text);
-    // The controller's text replaced (by an edit's filter or a build record): show it.
-    void showText(const std::string& text);
-
-    const buff_panel::Control& control_;
-    ActionSink sink_;
-    std::optional<buff_panel::ControlView> view_;
-    std::vector<Chip*> chips_;
-    QLineEdit* edit_ = nullptr;
-    QLabel* caption_ = nullptr;
-};
-
-// The rows of one block, each a wrapping line of its controls followed by its gap.
-class BlockWidget : public QWidget {
-    Q_OBJECT
-  public:
-    BlockWidget(const buff_panel::Block& block, const ActionSink& sink, QWidget* parent = nullptr);
-
-    const buff_panel::Block& block() const { return block_; }
-    void refresh(const GlobalState& state, bool retranslate);
-    const std::vector<ControlWidget*>& controls() const { return controls_; }
-
-  private:
-    const buff_panel::Block& block_;
-    std::vector<ControlWidget*> controls_;
-};
-
+class BlockWidget;
 }  // namespace buff_panel_widgets
 
 // The options panel card: title, character buffs, the "Weapon" and "Artifact" tiles, the team

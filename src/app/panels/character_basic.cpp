@@ -10,10 +10,11 @@
 #include <QVBoxLayout>
 
 #include "app/l10n/localization.h"
-#include "app/pages/community_pages.h"
+#include "app/pages/wiki_page.h"
 #include "app/widgets/card.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/page_stack.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"

@@ -19,6 +19,7 @@
 #include "app/platform/preferences.h"
 #include "app/platform/url_opener.h"
 #include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
 #include "core/components/footer/footer_model.h"
 #include "core/logging.h"
 #include "core/record/record_writer.h"

@@ -3,14 +3,16 @@
 #include "core/program.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "app/l10n/localization.h"
+#include "app/panels/skill_damage_rows/damage_row_widget.h"
+#include "app/panels/skill_damage_rows/row_widget.h"
+#include "app/panels/skill_damage_rows/stat_bar_row_widget.h"
+#include "app/panels/skill_damage_rows/value_line_row_widget.h"
 #include "app/widgets/animated_bar.h"
 #include "app/widgets/card.h"
 #include "app/widgets/expansion_tile.h"
@@ -20,266 +22,8 @@
 
 namespace skill_damage_view {
 
-namespace {
-
 using skill_damage::EvaluatedRow;
 using skill_damage::RowKind;
-
-constexpr int kRowTextPixels = 15;
-constexpr int kHeadingPixels = 20;
-// Space between a value and the next caption of a damage row's value line.
-constexpr int kValueGap = 6;
-
-QColor colorOf(skill_damage::Colour argb) {
-    return QColor::fromRgba(argb);
-}
-
-// A selectable text of a row. Its colour is a style sheet of its own: the program's style
-// sheet re-polishes widgets and drops palettes set on them. Black, the panel's text colour, and
-// an invalid colour need none.
-class RowText : public QLabel {
-  public:
-    explicit RowText(QWidget* parent) : QLabel(parent) {}
-
-    QColor color() const { return color_.isValid() ? color_ : QColor(Qt::black); }
-    void setColor(const QColor& color) {
-        if (color == color_) return;
-        color_ = color;
-        const bool plain = !color.isValid() || color == QColor(Qt::black);
-        setStyleSheet(plain ? QString()
-                            : QStringLiteral("color: rgba(%1, %2, %3, %4);")
-                                  .arg(color.red())
-                                  .arg(color.green())
-                                  .arg(color.blue())
-                                  .arg(color.alpha()));
-    }
-
-  private:
-    QColor color_;
-};
-
-RowText* makeText(QWidget* parent, int pixels = kRowTextPixels) {
-    auto* label = new RowText(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    label->setFont(font);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setTextFormat(Qt::PlainText);
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return label;
-}
-
-void setTextIfChanged(QLabel* label, const QString& text) {
-    if (label->text() != text) label->setText(text);
-}
-
-// An invalid colour gives the text back the panel's text colour.
-void setTextColor(QLabel* label, const QColor& color) {
-    static_cast<RowText*>(label)->setColor(color);
-}
-
-QColor textColor(const QLabel* label) {
-    return static_cast<const RowText*>(label)->color();
-}
-
-QString labelText(const std::vector<skill_damage::LabelText>& pieces) {
-    QString text;
-    for (const skill_damage::LabelText& piece : pieces) {
-        text += piece.translate ? l10n::t(piece.text) : QString::fromStdString(piece.text);
-    }
-    return text;
-}
-
-// The caption and the value of a value line sit side by side with nothing between them.
-QHBoxLayout* makeLine(QVBoxLayout* lines) {
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
-    lines->addLayout(line);
-    return line;
-}
-
-}  // namespace
-
-RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
-    : QScrollArea(parent), key_(row.key), kind_(row.kind), content_(new QWidget) {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setWidgetResizable(true);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
-    lines_ = new QVBoxLayout(content_);
-    lines_->setContentsMargins(0, 2, 0, 2);
-    lines_->setSpacing(2);
-    lines_->setSizeConstraint(QLayout::SetMinimumSize);
-    setWidget(content_);
-    // setWidget() makes the content paint its background; the card shows through instead.
-    content_->setAutoFillBackground(false);
-    // The strip's height includes the scroll bar while the row is wider than its card.
-    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
-}
-
-RowWidget::~RowWidget() = default;
-
-QString RowWidget::labelText() const {
-    return label_ && !label_->isHidden() ? label_->text() : QString();
-}
-
-QColor RowWidget::labelColor() const {
-    return label_ ? textColor(label_) : QColor();
-}
-
-QSize RowWidget::sizeHint() const {
-    const QSize content = content_->sizeHint();
-    const QScrollBar* bar = horizontalScrollBar();
-    const int barHeight = bar->maximum() > 0 ? bar->sizeHint().height() : 0;
-    return {content.width(), content.height() + barHeight};
-}
-
-QSize RowWidget::minimumSizeHint() const {
-    return {60, sizeHint().height()};
-}
-
-QLabel* RowWidget::addLabelLine() {
-    label_ = makeText(content_);
-    lines_->addWidget(label_);
-    return label_;
-}
-
-AnimatedBar* RowWidget::addBarLine(int layers) {
-    bar_ = new AnimatedBar(layers, content_);
-    bar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    lines_->addWidget(bar_);
-    return bar_;
-}
-
-void RowWidget::setLabel(const EvaluatedRow& row) {
-    if (!label_) return;
-    // Translating the pieces again on every rebuild costs more than comparing them; a change
-    // of language lays the panel out anew (see SkillDamagePanel::rebuild).
-    if (row.label != labelPieces_) {
-        labelPieces_ = row.label;
-        setTextIfChanged(label_, skill_damage_view::labelText(row.label));
-    }
-    label_->setHidden(label_->text().isEmpty());
-    setTextColor(label_, colorOf(row.labelColour));
-}
-
-void RowWidget::finishBar(bool animate) {
-    if (!bar_) return;
-    if (!animate) bar_->finishAnimations();
-    double widest = 0;
-    for (int i = 0; i < bar_->layerCount(); ++i) widest = std::max(widest, bar_->targetWidth(i));
-    // The bar line is as wide as its longest bar, so a long bar scrolls instead of being cut.
-    const int minimum = int(std::ceil(widest));
-    if (bar_->minimumWidth() != minimum) bar_->setMinimumWidth(minimum);
-}
-
-DamageRowWidget::DamageRowWidget(const EvaluatedRow& row, QWidget* parent)
-    : RowWidget(row, parent) {
-    addLabelLine();
-    QHBoxLayout* line = makeLine(lines());
-    for (int i = 0; i < 3; ++i) {
-        captions_[i] = makeText(widget());
-        captions_[i]->setObjectName(QStringLiteral("caption%1").arg(i));
-        values_[i] = makeText(widget());
-        values_[i]->setObjectName(QStringLiteral("value%1").arg(i));
-        line->addWidget(captions_[i]);
-        line->addWidget(values_[i]);
-        if (i < 2) line->addSpacing(kValueGap);
-    }
-    line->addStretch(1);
-    addBarLine(3);
-}
-
-void DamageRowWidget::apply(const EvaluatedRow& row, const RowTexts& texts, bool animate) {
-    setLabel(row);
-    if (!row.damage) return;
-    const skill_damage::EvaluatedDamage& damage = *row.damage;
-    for (int i = 0; i < 3; ++i) {
-        setTextIfChanged(captions_[i], texts.captions[i]);
-        setTextIfChanged(values_[i], QString::fromStdString(damage.texts[i]));
-        const QColor color = damage.colours ? colorOf((*damage.colours)[i]) : QColor();
-        colored_ = damage.colours.has_value();
-        setTextColor(values_[i], color);
-        // Crit at the back, expectation over it, non-crit in front.
-        bar()->setLayer(layerOf(i), color, damage.barWidths[i]);
-    }
-    finishBar(animate);
-}
-
-QStringList DamageRowWidget::valueTexts() const {
-    return {values_[0]->text(), values_[1]->text(), values_[2]->text()};
-}
-
-QStringList DamageRowWidget::captionTexts() const {
-    return {captions_[0]->text(), captions_[1]->text(), captions_[2]->text()};
-}
-
-QColor DamageRowWidget::valueColor(int index) const {
-    // The value of a row without an element colour has the plain text colour.
-    return colored_ ? textColor(values_.at(index)) : QColor();
-}
-
-StatBarRowWidget::StatBarRowWidget(const EvaluatedRow& row, QWidget* parent)
-    : RowWidget(row, parent) {
-    addLabelLine();
-    addBarLine(1);
-}
-
-void StatBarRowWidget::apply(const EvaluatedRow& row, const RowTexts&, bool animate) {
-    setLabel(row);
-    if (row.bar) bar()->setLayer(0, colorOf(row.bar->colour), row.bar->width);
-    finishBar(animate);
-}
-
-ValueLineRowWidget::ValueLineRowWidget(const EvaluatedRow& row, QWidget* parent)
-    : RowWidget(row, parent) {
-    addLabelLine();
-    if (row.valueText) {
-        valueLine_ = new QWidget(widget());
-        auto* line = new QHBoxLayout(valueLine_);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(0);
-        caption_ = makeText(valueLine_);
-        value_ = makeText(valueLine_);
-        value_->setObjectName(QStringLiteral("value"));
-        line->addWidget(caption_);
-        line->addWidget(value_);
-        line->addStretch(1);
-        lines()->addWidget(valueLine_);
-    }
-    if (row.bar) addBarLine(1);
-}
-
-void ValueLineRowWidget::apply(const EvaluatedRow& row, const RowTexts&, bool animate) {
-    setLabel(row);
-    if (valueLine_) {
-        valueLine_->setVisible(row.valueText.has_value());
-        if (row.valueText) {
-            setTextIfChanged(caption_, skill_damage_view::labelText(row.valueText->caption));
-            setTextIfChanged(value_,
-                             QString::fromStdString(row.valueText->text + row.valueText->suffix));
-            setTextColor(value_, colorOf(row.valueText->colour));
-        }
-    }
-    if (bar()) {
-        bar()->setVisible(row.bar.has_value());
-        if (row.bar) bar()->setLayer(0, colorOf(row.bar->colour), row.bar->width);
-    }
-    finishBar(animate);
-}
-
-QString ValueLineRowWidget::valueLineText() const {
-    if (!valueLine_ || valueLine_->isHidden()) return {};
-    return caption_->text() + value_->text();
-}
-
-QColor ValueLineRowWidget::valueColor() const {
-    return value_ ? textColor(value_) : QColor();
-}
 
 RowWidget* makeRowWidget(const EvaluatedRow& row, QWidget* parent) {
     switch (row.kind) {
@@ -304,6 +48,8 @@ using skill_damage_view::RowWidget;
 
 namespace {
 
+// The cards' headings stand out above their rows' texts.
+constexpr int kHeadingPixels = 20;
 // The palest red of the material palette.
 const QColor kPanelBackground = QColor::fromRgba(0xFFFFEBEE);
 // White at 80 % opacity.
@@ -471,7 +217,7 @@ QWidget* SkillDamagePanel::buildCard(const skill_damage::Card& card, const RowTe
     QVBoxLayout* column = widget->contentLayout();
     column->setSpacing(0);
 
-    QLabel* heading = skill_damage_view::makeText(widget, 20);
+    QLabel* heading = skill_damage_view::makeText(widget, kHeadingPixels);
     heading->setObjectName(QStringLiteral("heading"));
     QFont font = heading->font();
     font.setWeight(QFont::Medium);

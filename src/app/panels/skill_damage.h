@@ -7,9 +7,7 @@
 
 #include <QScrollArea>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
-#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,7 +16,6 @@
 #include "core/components/skill_damage/skill_damage_model.h"
 #include "core/state/panel_states.h"
 
-class AnimatedBar;
 class Card;
 class ExpansionTile;
 class GlobalState;
@@ -44,103 +41,8 @@ class SkillDamagePanelState final : public SkillDamageState {
 
 namespace skill_damage_view {
 
-// The texts every row of one rebuild shares: the captions of the value line, translated once.
-struct RowTexts {
-    std::array<QString, 3> captions;  // "Non-Crit:", "Expectation:", "Crit:"
-};
-
-// One row of the panel: its lines in a strip that scrolls sideways when the row is wider than
-// its card. Each kind of row (R, L and P damage rows, S stat bars, H value lines) fills the
-// strip with its own lines; apply() puts a row's new values into the same widgets.
-class RowWidget : public QScrollArea {
-    Q_OBJECT
-  public:
-    ~RowWidget() override;
-
-    const std::string& key() const { return key_; }
-    skill_damage::RowKind kind() const { return kind_; }
-    // The label line as shown (empty for a value line without one).
-    QString labelText() const;
-    QColor labelColor() const;
-    // The row's bar line, or null for a row without one.
-    AnimatedBar* bar() const { return bar_; }
-
-    // Shows `row`'s texts, colours and widths in place; bars glide there from where they are,
-    // unless `animate` is false (a row built for the first time jumps there).
-    virtual void apply(const skill_damage::EvaluatedRow& row, const RowTexts& texts,
-                       bool animate) = 0;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-  protected:
-    RowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent);
-
-    QVBoxLayout* lines() const { return lines_; }
-    QLabel* addLabelLine();
-    AnimatedBar* addBarLine(int layers);
-    void setLabel(const skill_damage::EvaluatedRow& row);
-    // After the bar's layers are set: jumps them to their widths unless `animate`, and widens
-    // the strip to the longest bar.
-    void finishBar(bool animate);
-
-  private:
-    std::string key_;
-    skill_damage::RowKind kind_;
-    QWidget* content_;
-    QVBoxLayout* lines_;
-    QLabel* label_ = nullptr;
-    AnimatedBar* bar_ = nullptr;
-    std::vector<skill_damage::LabelText> labelPieces_;
-};
-
-// R, L and P: the label, the line "Non-Crit:v Expectation:v Crit:v" and three stacked bars (crit
-// at the back, non-crit in front).
-class DamageRowWidget final : public RowWidget {
-    Q_OBJECT
-  public:
-    DamageRowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent = nullptr);
-    void apply(const skill_damage::EvaluatedRow& row, const RowTexts& texts, bool animate) override;
-
-    // The three values as shown: non-crit, expectation, crit.
-    QStringList valueTexts() const;
-    QStringList captionTexts() const;
-    QColor valueColor(int index) const;
-    // The bar layer of a value (0 non-crit, 1 expectation, 2 crit).
-    static int layerOf(int valueIndex) { return 2 - valueIndex; }
-
-  private:
-    std::array<QLabel*, 3> captions_{};
-    std::array<QLabel*, 3> values_{};
-    bool colored_ = false;
-};
-
-// S: the label over one bar.
-class StatBarRowWidget final : public RowWidget {
-    Q_OBJECT
-  public:
-    StatBarRowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent = nullptr);
-    void apply(const skill_damage::EvaluatedRow& row, const RowTexts& texts, bool animate) override;
-};
-
-// H: a text line (hidden when empty), an optional coloured value after its caption, an optional
-// bar.
-class ValueLineRowWidget final : public RowWidget {
-    Q_OBJECT
-  public:
-    ValueLineRowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent = nullptr);
-    void apply(const skill_damage::EvaluatedRow& row, const RowTexts& texts, bool animate) override;
-
-    // The value line as shown ("DMG:1234.5 × 2"), empty without one.
-    QString valueLineText() const;
-    QColor valueColor() const;
-
-  private:
-    QWidget* valueLine_ = nullptr;
-    QLabel* caption_ = nullptr;
-    QLabel* value_ = nullptr;
-    QLabel* suffix_ = nullptr;
-};
+class RowWidget;
+struct RowTexts;
 
 // The widget of a row of `row`'s kind.
 RowWidget* makeRowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent = nullptr);

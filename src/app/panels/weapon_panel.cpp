@@ -5,60 +5,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/dialogs/weapon_dialog.h"
 #include "app/l10n/localization.h"
 #include "app/widgets/card.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/image_component.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
-#include "core/state/variables.h"
 #include "core/util/number_text.h"
-
-WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent) : QDialog(parent), state_(state) {
-    setWindowTitle(l10n::t("Select Weapon:"));
-    auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(l10n::t("Select Weapon:"), this);
-    outer->addWidget(title);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    const std::string language = l10n::Localization::instance().languageCode().toStdString();
-    for (std::string_view id :
-         editor::flattenedOptions(editor::weaponDialogSectionsFor(variables.currentcharacter))) {
-        auto* option = new QPushButton(list);
-        option->setObjectName(QString::fromUtf8(id.data(), qsizetype(id.size())));
-        option->setIcon(ui::assetIcon(QString::fromStdString(editor::weaponImage(id)), 140));
-        option->setIconSize(QSize(140, 140));
-        option->setText(QString::fromStdString(editor::weaponName(id, language)));
-        option->setFlat(true);
-        option->setStyleSheet(QStringLiteral("text-align: left;"));
-        const std::string chosen(id);
-        connect(option, &QPushButton::clicked, this, [this, chosen] {
-            editor::chooseWeapon(state_, chosen);
-            done(QDialog::Accepted);
-        });
-        column->addWidget(option);
-    }
-    column->addStretch();
-    scroll->setWidget(list);
-    outer->addWidget(scroll);
-    resize(480, 640);
-}
-
-QStringList WeaponDialog::optionIds() const {
-    QStringList ids;
-    for (const QPushButton* option : findChildren<QPushButton*>()) ids << option->objectName();
-    return ids;
-}
-
-QPushButton* WeaponDialog::option(const QString& id) const {
-    return findChild<QPushButton*>(id);
-}
 
 WeaponPanel::WeaponPanel(QWidget* parent) : WeaponPanel(program::state(), parent) {}
 

@@ -1,12 +1,10 @@
-// The weapon panel: the selected weapon's image (tap to choose another), level and refinement;
-// and the weapon selection dialog.
+// The weapon panel: the selected weapon's image (tap to choose another), level and refinement.
 #pragma once
 
 #include "app/widgets/rebuild_on_change.h"
 
 #include <memory>
 
-#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -18,21 +16,7 @@ class EditorSlider;
 class GlobalState;
 class QLabel;
 class QPushButton;
-
-// The weapon selection dialog: one option per weapon of the sections of the character current
-// when it opens, each named after its id or type key; pressing one chooses it and closes.
-class WeaponDialog : public QDialog {
-    Q_OBJECT
-  public:
-    WeaponDialog(GlobalState& state, QWidget* parent = nullptr);
-    // The options' ids (or type keys) in dialog order.
-    QStringList optionIds() const;
-    // The option of `id`, or null.
-    QPushButton* option(const QString& id) const;
-
-  private:
-    GlobalState& state_;
-};
+class WeaponDialog;
 
 class WeaponPanel : public QWidget, public WeaponPanelState {
     Q_OBJECT

@@ -1,10 +1,5 @@
 #include "app/widgets/page_stack.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
-#include "app/widgets/app_bar.h"
-
 PageStack::PageStack(QWidget* home, QWidget* parent) : QStackedWidget(parent) {
     addWidget(home);
 }
@@ -47,52 +42,4 @@ void openPage(QWidget* from, QWidget* page) {
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->resize(800, 600);
     page->show();
-}
-
-Page::Page(const QString& title, QWidget* parent)
-    : QWidget(parent),
-      appBar_(new AppBar(this)),
-      title_(new QLabel),
-      column_(new QVBoxLayout(this)) {
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    QFont font = title_->font();
-    font.setPixelSize(20);
-    font.setWeight(QFont::Medium);
-    title_->setFont(font);
-    title_->setAlignment(Qt::AlignCenter);
-    appBar_->setTitleWidget(title_);
-    appBar_->setBackButtonVisible(true);
-    column_->addWidget(appBar_);
-    column_->addStretch(1);
-    connect(appBar_, &AppBar::backRequested, this, &Page::close);
-    setTitle(title);
-}
-
-void Page::setBody(QWidget* body) {
-    delete body_;
-    body_ = body;
-    // Index 1 is the stretch that stands in for a missing body.
-    QLayoutItem* filler = column_->count() > 1 ? column_->itemAt(1) : nullptr;
-    if (filler && filler->spacerItem()) delete column_->takeAt(1);
-    column_->insertWidget(1, body, 1);
-}
-
-void Page::setTitle(const QString& title) {
-    title_->setText(title);
-    setWindowTitle(title);
-    title_->adjustSize();
-}
-
-QString Page::title() const {
-    return title_->text();
-}
-
-void Page::close() {
-    PageStack* stack = PageStack::of(this);
-    if (stack && stack->top() == this) {
-        stack->pop();
-    } else {
-        QWidget::close();
-    }
 }

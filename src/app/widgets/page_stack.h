@@ -1,13 +1,7 @@
-// Full pages pushed over the home page: the stack that shows the top one, and the page frame with
-// its app bar (back button, title, actions) and body.
+// The stack of full pages pushed over the home page, which shows the top one.
 #pragma once
 
-#include <QPointer>
 #include <QStackedWidget>
-
-class AppBar;
-class QLabel;
-class QVBoxLayout;
 
 class PageStack : public QStackedWidget {
     Q_OBJECT
@@ -36,27 +30,3 @@ class PageStack : public QStackedWidget {
 // Opens `page` over the page that shows `from`; when `from` is on no stack (a panel shown on its
 // own), the page opens as a window of its own that deletes itself when closed.
 void openPage(QWidget* from, QWidget* page);
-
-// A pushed page: an app bar with the back button and the title, and the body below it.
-class Page : public QWidget {
-    Q_OBJECT
-  public:
-    explicit Page(const QString& title, QWidget* parent = nullptr);
-
-    // Puts `body` under the app bar (the page owns it), in place of the previous body.
-    void setBody(QWidget* body);
-    QWidget* body() const { return body_; }
-    AppBar* appBar() const { return appBar_; }
-    void setTitle(const QString& title);
-    QString title() const;
-
-  public slots:
-    // Closes the page: pops it off its stack, or closes its own window.
-    void close();
-
-  private:
-    AppBar* appBar_;
-    QLabel* title_;
-    QVBoxLayout* column_;
-    QPointer<QWidget> body_;
-};

@@ -1,14 +1,10 @@
 // Named places in a page that each hold one panel. Until the panel itself is put in, a slot
-// shows a placeholder that keeps the panel's place and size.
+// shows a placeholder (app/widgets/panel_placeholder.h) that keeps the panel's place and size.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
-#include "app/widgets/card.h"
-
-class QLabel;
 
 class PanelSlot : public QWidget {
     Q_OBJECT
@@ -31,25 +27,4 @@ class PanelSlot : public QWidget {
 
     QPointer<QWidget> panel_;
     bool placeholder_ = false;
-};
-
-// The stand-in of a panel that is not built yet: an empty card with the panel's name, faint.
-class PanelPlaceholder : public Card {
-    Q_OBJECT
-  public:
-    // `captionKey` is the translation key of the panel's name; `height` its natural height
-    // (0 lets the slot decide).
-    PanelPlaceholder(const char* captionKey, int height = 0, QWidget* parent = nullptr);
-
-    QString caption() const;
-    QSize sizeHint() const override;
-
-  public slots:
-    // Looks the caption up again in the current language.
-    void rebuild();
-
-  private:
-    const char* captionKey_;
-    int height_;
-    QLabel* caption_;
 };

@@ -1,20 +1,15 @@
-// Brief messages at the bottom of a window, one at a time: a new message waits until the one
-// shown goes, by its timer or by its action.
+// A brief message at the bottom of a window, and what it shows. The window's snack bar host
+// (app/widgets/snack_bar_host.h) shows them one at a time.
 #pragma once
 
 #include <QColor>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <chrono>
-#include <deque>
 #include <functional>
 
 class QLabel;
-class QPropertyAnimation;
 class QPushButton;
-class QTimer;
 
 // A duration that outlasts any sitting: the message stays until the user dismisses it.
 inline constexpr std::chrono::milliseconds kOneDay = std::chrono::hours(24);
@@ -39,6 +34,9 @@ struct SnackBarContent {
 class SnackBar : public QWidget {
     Q_OBJECT
   public:
+    // The bar's least height; its host gives it no less.
+    static constexpr int kMinHeight = 48;
+
     explicit SnackBar(const SnackBarContent& content, QWidget* parent = nullptr);
 
     QString text() const;
@@ -56,43 +54,4 @@ class SnackBar : public QWidget {
     SnackBarContent content_;
     QLabel* label_;
     QPushButton* action_ = nullptr;
-};
-
-// The snack bars of one window.
-class SnackBarHost : public QObject {
-    Q_OBJECT
-  public:
-    // The host of the window `widget` belongs to, made on first use.
-    static SnackBarHost* of(QWidget* widget);
-
-    // Shows the message now, or after the messages before it have gone.
-    void showSnackBar(const SnackBarContent& content);
-    // Hides the shown message; the next waiting one, if any, comes up.
-    void hideCurrent();
-
-    // The shown message, or null.
-    SnackBar* current() const { return current_; }
-    // Messages waiting behind the shown one.
-    int waiting() const { return int(queue_.size()); }
-    // How long the shown message stays unless dismissed, in milliseconds (0 when none).
-    qint64 currentDurationMs() const;
-    // Ends the shown message's slide-in at once, where it settles.
-    void finishAnimations();
-
-  signals:
-    void currentChanged();
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    explicit SnackBarHost(QWidget* window);
-    void showNext();
-    void place();
-
-    QWidget* window_;
-    QPointer<SnackBar> current_;
-    QPointer<QPropertyAnimation> slide_;
-    std::deque<SnackBarContent> queue_;
-    QTimer* timer_;
 };

@@ -1,0 +1,24 @@
+// The weapon selection dialog the weapon panel opens from its image.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class GlobalState;
+class QPushButton;
+
+// The weapon selection dialog: one option per weapon of the sections of the character current
+// when it opens, each named after its id or type key; pressing one chooses it and closes.
+class WeaponDialog : public QDialog {
+    Q_OBJECT
+  public:
+    WeaponDialog(GlobalState& state, QWidget* parent = nullptr);
+    // The options' ids (or type keys) in dialog order.
+    QStringList optionIds() const;
+    // The option of `id`, or null.
+    QPushButton* option(const QString& id) const;
+
+  private:
+    GlobalState& state_;
+};

@@ -1,0 +1,12 @@
+// The toolbox page, which the drawer opens over the main frame; it closes back to it. Its content
+// arrives with the community features, so for now it is an empty page under its title.
+#pragma once
+
+#include "app/widgets/page.h"
+
+class WebsitePage : public Page {
+    Q_OBJECT
+  public:
+    // The empty page under the title "Suldane toolbox", translated.
+    explicit WebsitePage(QWidget* parent = nullptr);
+};

@@ -1,0 +1,156 @@
+#include "app/panels/buff_panel/control_widget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/l10n/localization.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/chip.h"
+#include "app/widgets/flow_layout.h"
+#include "core/state/text_controller.h"
+
+using buff_panel::Control;
+using buff_panel::ControlKind;
+using buff_panel::ControlView;
+
+namespace buff_panel_widgets {
+
+namespace {
+
+constexpr int kFieldHeight = 50;
+
+QString shownText(const buff_panel::LabelText& label) {
+    return QString::fromStdString(buff_panel::joinLabel(
+        label, [](const std::string& key) { return l10n::t(key).toStdString(); }));
+}
+
+QColor fill(const std::optional<std::uint32_t>& argb) {
+    return argb ? theme::toColor(*argb) : QColor();
+}
+
+}  // namespace
+
+ControlWidget::ControlWidget(const Control& control, ActionSink sink, QWidget* parent)
+    : QWidget(parent), control_(control), sink_(std::move(sink)) {
+    if (control.kind == ControlKind::wholeNumberField ||
+        control.kind == ControlKind::decimalField) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        caption_ = new QLabel(this);
+        caption_->setObjectName(QStringLiteral("fieldCaption"));
+        QFont small = caption_->font();
+        small.setPixelSize(11);
+        caption_->setFont(small);
+        edit_ = new QLineEdit(this);
+        edit_->setAlignment(Qt::AlignCenter);
+        edit_->setTextMargins(5, 5, 5, 5);
+        QFont text = edit_->font();
+        text.setPixelSize(15);
+        edit_->setFont(text);
+        edit_->setInputMethodHints(control.kind == ControlKind::decimalField
+                                       ? Qt::ImhFormattedNumbersOnly
+                                       : Qt::ImhDigitsOnly);
+        column->addWidget(caption_);
+        column->addWidget(edit_);
+        edit_->setText(QString::fromStdString(control.text->text()));
+        // The user's keystrokes go to the handler; the controller's own changes (the handler's
+        // filtered text, a build record) only reach the editor's text through this listener.
+        connect(edit_, &QLineEdit::textEdited, this, &ControlWidget::onEdited);
+        control.text->addListener([guard = QPointer<ControlWidget>(this)](const std::string& t) {
+            if (guard) guard->showText(t);
+        });
+    } else {
+        auto* row = new FlowLayout(this, kGap, Qt::AlignLeft);
+        static_cast<void>(row);
+    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ControlWidget::refresh(const GlobalState& state, bool retranslate) {
+    ControlView view = buff_panel::evaluate(control_, state);
+    if (view_ && *view_ == view && !retranslate) return;
+    if (view.field) {
+        showField(*view.field);
+    } else {
+        if (chips_.size() != view.chips.size()) buildChips(view);
+        showChips(view);
+    }
+    view_ = std::move(view);
+}
+
+void ControlWidget::buildChips(const ControlView& view) {
+    for (Chip* chip : chips_) delete chip;
+    chips_.clear();
+    const Chip::Kind kind =
+        control_.kind == ControlKind::toggleChip ? Chip::Kind::toggle : Chip::Kind::option;
+    for (std::size_t i = 0; i < view.chips.size(); ++i) {
+        // Info chips are drawn as option chips so that the ones the tables mark selected show
+        // their selected fill; their taps still only run the buff update.
+        auto* chip = new Chip(kind, QString(), this);
+        layout()->addWidget(chip);
+        chips_.push_back(chip);
+        const bool stackRow = control_.kind == ControlKind::stackChips ||
+                              control_.kind == ControlKind::toggleOffStackChips;
+        connect(chip, &QAbstractButton::clicked, this, [this, chip, i, stackRow] {
+            // The chip shows what the build holds, never its own click; the handler decides.
+            if (view_ && i < view_->chips.size()) {
+                const QSignalBlocker block(chip);
+                chip->setSelected(view_->chips[i].selected);
+            }
+            if (stackRow) {
+                sink_(control_, buff_panel::Pick{i});
+            } else {
+                sink_(control_, buff_panel::Tap{});
+            }
+        });
+    }
+}
+
+void ControlWidget::showChips(const ControlView& view) {
+    for (std::size_t i = 0; i < view.chips.size(); ++i) {
+        const buff_panel::ChipView& shown = view.chips[i];
+        Chip* chip = chips_[i];
+        const QSignalBlocker block(chip);
+        chip->setText(shownText(shown.label));
+        chip->setToolTip(shown.tooltip.empty() ? QString() : shownText(shown.tooltip));
+        chip->setSelected(shown.selected);
+        chip->setSelectedColor(fill(shown.colors.selected));
+        chip->setBackgroundColor(fill(shown.colors.background));
+        chip->updateGeometry();
+    }
+    updateGeometry();
+}
+
+void ControlWidget::showField(const buff_panel::FieldView& view) {
+    const QString label = shownText(view.label);
+    edit_->setPlaceholderText(label);
+    caption_->setText(label);
+    setFixedWidth(view.width);
+    edit_->setFixedHeight(kFieldHeight - caption_->sizeHint().height());
+    showText(view.text);
+}
+
+void ControlWidget::showText(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (edit_->text() != shown) {
+        const int cursor = edit_->cursorPosition();
+        edit_->setText(shown);
+        edit_->setCursorPosition(std::min(cursor, static_cast<int>(shown.size())));
+    }
+    // The caption stands over the text; an empty field shows the label inside instead.
+    caption_->setVisible(!shown.isEmpty());
+}
+
+void ControlWidget::onEdited(const QString& text) {
+    sink_(control_, buff_panel::Edit{text.toStdString()});
+    // An edit the filter refuses changes no controller text, so nothing else puts the kept text
+    // back into the editor.
+    showText(control_.text->text());
+}
+
+}  // namespace buff_panel_widgets

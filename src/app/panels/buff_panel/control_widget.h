@@ -1,0 +1,62 @@
+// One control of the options panel, drawn from the view its control table gives it: a row of
+// chips or a number field.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/components/buff_panel/option_control.h"
+
+class Chip;
+class GlobalState;
+class QLabel;
+class QLineEdit;
+
+namespace buff_panel_widgets {
+
+// The space between the controls of a row and between the chips of a control.
+inline constexpr int kGap = 10;
+
+// Where a control widget sends the user's action: the control's handler under the panel's buff
+// update.
+using ActionSink = std::function<void(const buff_panel::Control&, const buff_panel::UserAction&)>;
+
+// One control drawn from its view. refresh() repaints only when the view changed (or when the
+// language changed, as the views hold untranslated keys).
+class ControlWidget : public QWidget {
+    Q_OBJECT
+  public:
+    ControlWidget(const buff_panel::Control& control, ActionSink sink, QWidget* parent = nullptr);
+
+    const buff_panel::Control& control() const { return control_; }
+    // Shows the control's view for `state`; `retranslate` redraws the texts even when the view
+    // is unchanged.
+    void refresh(const GlobalState& state, bool retranslate);
+    // The chips of a chip control or stack row, in order; empty for a field.
+    const std::vector<Chip*>& chips() const { return chips_; }
+    // The field's editor; null for chip controls.
+    QLineEdit* lineEdit() const { return edit_; }
+    // The field's caption shown over a non-empty text; null for chip controls.
+    QLabel* caption() const { return caption_; }
+
+  private:
+    void buildChips(const buff_panel::ControlView& view);
+    void showChips(const buff_panel::ControlView& view);
+    void showField(const buff_panel::FieldView& view);
+    void onEdited(const QString& text);
+    // The controller's text replaced (by an edit's filter or a build record): show it.
+    void showText(const std::string& text);
+
+    const buff_panel::Control& control_;
+    ActionSink sink_;
+    std::optional<buff_panel::ControlView> view_;
+    std::vector<Chip*> chips_;
+    QLineEdit* edit_ = nullptr;
+    QLabel* caption_ = nullptr;
+};
+
+}  // namespace buff_panel_widgets

@@ -1,0 +1,155 @@
+#include "app/panels/skill_damage_rows/row_widget.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "app/l10n/localization.h"
+#include "app/widgets/animated_bar.h"
+
+namespace skill_damage_view {
+
+namespace {
+
+using skill_damage::EvaluatedRow;
+
+// A selectable text of a row. Its colour is a style sheet of its own: the program's style
+// sheet re-polishes widgets and drops palettes set on them. Black, the panel's text colour, and
+// an invalid colour need none.
+class RowText : public QLabel {
+  public:
+    explicit RowText(QWidget* parent) : QLabel(parent) {}
+
+    QColor color() const { return color_.isValid() ? color_ : QColor(Qt::black); }
+    void setColor(const QColor& color) {
+        if (color == color_) return;
+        color_ = color;
+        const bool plain = !color.isValid() || color == QColor(Qt::black);
+        setStyleSheet(plain ? QString()
+                            : QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                                  .arg(color.red())
+                                  .arg(color.green())
+                                  .arg(color.blue())
+                                  .arg(color.alpha()));
+    }
+
+  private:
+    QColor color_;
+};
+
+}  // namespace
+
+QColor colorOf(skill_damage::Colour argb) {
+    return QColor::fromRgba(argb);
+}
+
+QLabel* makeText(QWidget* parent, int pixels) {
+    auto* label = new RowText(parent);
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    label->setFont(font);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+}
+
+void setTextIfChanged(QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+}
+
+void setTextColor(QLabel* label, const QColor& color) {
+    static_cast<RowText*>(label)->setColor(color);
+}
+
+QColor textColor(const QLabel* label) {
+    return static_cast<const RowText*>(label)->color();
+}
+
+QString labelText(const std::vector<skill_damage::LabelText>& pieces) {
+    QString text;
+    for (const skill_damage::LabelText& piece : pieces) {
+        text += piece.translate ? l10n::t(piece.text) : QString::fromStdString(piece.text);
+    }
+    return text;
+}
+
+RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
+    : QScrollArea(parent), key_(row.key), kind_(row.kind), content_(new QWidget) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setWidgetResizable(true);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    lines_ = new QVBoxLayout(content_);
+    lines_->setContentsMargins(0, 2, 0, 2);
+    lines_->setSpacing(2);
+    lines_->setSizeConstraint(QLayout::SetMinimumSize);
+    setWidget(content_);
+    // setWidget() makes the content paint its background; the card shows through instead.
+    content_->setAutoFillBackground(false);
+    // The strip's height includes the scroll bar while the row is wider than its card.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+}
+
+RowWidget::~RowWidget() = default;
+
+QString RowWidget::labelText() const {
+    return label_ && !label_->isHidden() ? label_->text() : QString();
+}
+
+QColor RowWidget::labelColor() const {
+    return label_ ? textColor(label_) : QColor();
+}
+
+QSize RowWidget::sizeHint() const {
+    const QSize content = content_->sizeHint();
+    const QScrollBar* bar = horizontalScrollBar();
+    const int barHeight = bar->maximum() > 0 ? bar->sizeHint().height() : 0;
+    return {content.width(), content.height() + barHeight};
+}
+
+QSize RowWidget::minimumSizeHint() const {
+    return {60, sizeHint().height()};
+}
+
+QLabel* RowWidget::addLabelLine() {
+    label_ = makeText(content_);
+    lines_->addWidget(label_);
+    return label_;
+}
+
+AnimatedBar* RowWidget::addBarLine(int layers) {
+    bar_ = new AnimatedBar(layers, content_);
+    bar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    lines_->addWidget(bar_);
+    return bar_;
+}
+
+void RowWidget::setLabel(const EvaluatedRow& row) {
+    if (!label_) return;
+    // Translating the pieces again on every rebuild costs more than comparing them; a change
+    // of language lays the panel out anew (see SkillDamagePanel::rebuild).
+    if (row.label != labelPieces_) {
+        labelPieces_ = row.label;
+        setTextIfChanged(label_, skill_damage_view::labelText(row.label));
+    }
+    label_->setHidden(label_->text().isEmpty());
+    setTextColor(label_, colorOf(row.labelColour));
+}
+
+void RowWidget::finishBar(bool animate) {
+    if (!bar_) return;
+    if (!animate) bar_->finishAnimations();
+    double widest = 0;
+    for (int i = 0; i < bar_->layerCount(); ++i) widest = std::max(widest, bar_->targetWidth(i));
+    // The bar line is as wide as its longest bar, so a long bar scrolls instead of being cut.
+    const int minimum = int(std::ceil(widest));
+    if (bar_->minimumWidth() != minimum) bar_->setMinimumWidth(minimum);
+}
+
+}  // namespace skill_damage_view

@@ -1,0 +1,86 @@
+// The base of the skill damage panel's rows, the texts a rebuild hands every row, and the text
+// helpers the row kinds and the panel's headings share.
+#pragma once
+
+#include <QColor>
+#include <QScrollArea>
+#include <QString>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/components/skill_damage/skill_damage_model.h"
+
+class AnimatedBar;
+class QLabel;
+class QVBoxLayout;
+
+namespace skill_damage_view {
+
+// The texts every row of one rebuild shares: the captions of the value line, translated once.
+struct RowTexts {
+    std::array<QString, 3> captions;  // "Non-Crit:", "Expectation:", "Crit:"
+};
+
+// One row of the panel: its lines in a strip that scrolls sideways when the row is wider than
+// its card. Each kind of row (R, L and P damage rows, S stat bars, H value lines) fills the
+// strip with its own lines; apply() puts a row's new values into the same widgets.
+class RowWidget : public QScrollArea {
+    Q_OBJECT
+  public:
+    ~RowWidget() override;
+
+    const std::string& key() const { return key_; }
+    skill_damage::RowKind kind() const { return kind_; }
+    // The label line as shown (empty for a value line without one).
+    QString labelText() const;
+    QColor labelColor() const;
+    // The row's bar line, or null for a row without one.
+    AnimatedBar* bar() const { return bar_; }
+
+    // Shows `row`'s texts, colours and widths in place; bars glide there from where they are,
+    // unless `animate` is false (a row built for the first time jumps there).
+    virtual void apply(const skill_damage::EvaluatedRow& row, const RowTexts& texts,
+                       bool animate) = 0;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    RowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent);
+
+    QVBoxLayout* lines() const { return lines_; }
+    QLabel* addLabelLine();
+    AnimatedBar* addBarLine(int layers);
+    void setLabel(const skill_damage::EvaluatedRow& row);
+    // After the bar's layers are set: jumps them to their widths unless `animate`, and widens
+    // the strip to the longest bar.
+    void finishBar(bool animate);
+
+  private:
+    std::string key_;
+    skill_damage::RowKind kind_;
+    QWidget* content_;
+    QVBoxLayout* lines_;
+    QLabel* label_ = nullptr;
+    AnimatedBar* bar_ = nullptr;
+    std::vector<skill_damage::LabelText> labelPieces_;
+};
+
+// The pixel size of a row's texts.
+inline constexpr int kRowTextPixels = 15;
+
+// The colour of a model colour.
+QColor colorOf(skill_damage::Colour argb);
+// A selectable plain text of `pixels` size that keeps the colour setTextColor() gives it.
+QLabel* makeText(QWidget* parent, int pixels = kRowTextPixels);
+// Sets `text` only when it differs, so that an unchanged row lays nothing out again.
+void setTextIfChanged(QLabel* label, const QString& text);
+// Colours a text of makeText(); an invalid colour gives it back the panel's text colour.
+void setTextColor(QLabel* label, const QColor& color);
+// The colour a text of makeText() is shown in.
+QColor textColor(const QLabel* label);
+// The label pieces joined, the translatable ones translated.
+QString labelText(const std::vector<skill_damage::LabelText>& pieces);
+
+}  // namespace skill_damage_view

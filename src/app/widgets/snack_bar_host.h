@@ -1,0 +1,52 @@
+// Brief messages at the bottom of a window, one at a time: a new message waits until the one
+// shown goes, by its timer or by its action.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <deque>
+
+#include "app/widgets/snack_bar.h"
+
+class QPropertyAnimation;
+class QTimer;
+
+// The snack bars of one window.
+class SnackBarHost : public QObject {
+    Q_OBJECT
+  public:
+    // The host of the window `widget` belongs to, made on first use.
+    static SnackBarHost* of(QWidget* widget);
+
+    // Shows the message now, or after the messages before it have gone.
+    void showSnackBar(const SnackBarContent& content);
+    // Hides the shown message; the next waiting one, if any, comes up.
+    void hideCurrent();
+
+    // The shown message, or null.
+    SnackBar* current() const { return current_; }
+    // Messages waiting behind the shown one.
+    int waiting() const { return int(queue_.size()); }
+    // How long the shown message stays unless dismissed, in milliseconds (0 when none).
+    qint64 currentDurationMs() const;
+    // Ends the shown message's slide-in at once, where it settles.
+    void finishAnimations();
+
+  signals:
+    void currentChanged();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    explicit SnackBarHost(QWidget* window);
+    void showNext();
+    void place();
+
+    QWidget* window_;
+    QPointer<SnackBar> current_;
+    QPointer<QPropertyAnimation> slide_;
+    std::deque<SnackBarContent> queue_;
+    QTimer* timer_;
+};
