@@ -122,16 +122,12 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
 
-    global_state::artifactPanelKey().attach(this);
-    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
-    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
-            &ArtifactPanel::rebuild);
-    rebuild();
+    binding_ = std::make_unique<PanelBinding>(this, state_, global_state::artifactPanelKey(),
+                                              static_cast<ArtifactPanelState*>(this),
+                                              [this] { rebuild(); });
 }
 
-ArtifactPanel::~ArtifactPanel() {
-    global_state::artifactPanelKey().detach(this);
-}
+ArtifactPanel::~ArtifactPanel() = default;
 
 QPushButton* ArtifactPanel::setButton(editor::SetSlot slot) const {
     return setButtons_[slotIndex(slot)];

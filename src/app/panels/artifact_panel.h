@@ -2,7 +2,7 @@
 // main stat, star, level and sub-stat summary.
 #pragma once
 
-#include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/panel_binding.h"
 
 #include <memory>
 
@@ -54,7 +54,7 @@ class ArtifactPanel : public QWidget, public ArtifactPanelState {
 
   private:
     GlobalState& state_;
-    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    std::unique_ptr<PanelBinding> binding_;
     std::array<QPushButton*, 2> setButtons_{};
     std::array<std::string, 2> shownSetImages_;
     std::array<PieceRow, 5> pieces_{};

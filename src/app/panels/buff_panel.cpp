@@ -9,7 +9,7 @@
 #include "app/l10n/localization.h"
 #include "app/panels/buff_panel/block_widget.h"
 #include "app/widgets/expansion_tile.h"
-#include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/panel_binding.h"
 #include "core/components/buff_panel/manual_adjustments.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -43,21 +43,19 @@ BuffPanel::BuffPanel(GlobalState& state, BuildInputs& inputs, QWidget* parent)
     setRadius(10);
     setSurfaceColor(QColor(255, 255, 255, 204));
     build();
-    rebuildOnChange_ =
-        std::make_unique<RebuildOnChange>(this, globalState, [this] { rebuildNow(); });
-    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this, [this] {
-        retranslate_ = true;
-        markNeedsBuild();
-    });
+    binding_ = std::make_unique<PanelBinding>(
+        this, globalState, global_state::buffPanelKey(), static_cast<BuffPanelState*>(this),
+        [this] { rebuildNow(); },
+        [this] {
+            retranslate_ = true;
+            markNeedsBuild();
+        });
     // A record applied from anywhere marks the panel where it would mark itself.
     recordSteps_ = buildInputs.recordSteps.addListener([this] { markNeedsBuild(); });
-    global_state::buffPanelKey().attach(this);
-    rebuildNow();
 }
 
 BuffPanel::~BuffPanel() {
     buildInputs.recordSteps.removeListener(recordSteps_);
-    global_state::buffPanelKey().detach(this);
 }
 
 void BuffPanel::build() {
@@ -166,12 +164,13 @@ void BuffPanel::onAction(const Control& control, const UserAction& action) {
 
 void BuffPanel::markNeedsBuild() {
     // One rebuild per event-loop turn, however many notifications the turn brings.
-    rebuildOnChange_->schedule();
+    binding_->rebuilds().schedule();
 }
 
 void BuffPanel::rebuildNow() {
     // This rebuild shows every change so far; the one waiting for the next turn would repeat it.
-    rebuildOnChange_->cancel();
+    // The first rebuild runs while the binding is being made.
+    if (binding_) binding_->rebuilds().cancel();
     ++rebuilds_;
     const bool retranslate = retranslate_ || rebuilds_ == 1;
     retranslate_ = false;

@@ -20,7 +20,7 @@
 class ExpansionTile;
 class QLabel;
 class QVBoxLayout;
-class RebuildOnChange;
+class PanelBinding;
 
 namespace buff_panel_widgets {
 class BlockWidget;
@@ -70,7 +70,7 @@ class BuffPanel : public Card, public BuffPanelState {
     void fillBlockList(BlockList& list, std::vector<buff_panel::Block> blocks);
     void onAction(const buff_panel::Control& control, const buff_panel::UserAction& action);
 
-    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    std::unique_ptr<PanelBinding> binding_;
     ChangeNotifier::ListenerId recordSteps_ = 0;
     buff_panel::TileExpansion expansion_;
     bool retranslate_ = false;

@@ -58,16 +58,12 @@ WeaponPanel::WeaponPanel(GlobalState& state, QWidget* parent) : QWidget(parent),
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
 
-    global_state::weaponPanelKey().attach(this);
-    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
-    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
-            &WeaponPanel::rebuild);
-    rebuild();
+    binding_ =
+        std::make_unique<PanelBinding>(this, state_, global_state::weaponPanelKey(),
+                                       static_cast<WeaponPanelState*>(this), [this] { rebuild(); });
 }
 
-WeaponPanel::~WeaponPanel() {
-    global_state::weaponPanelKey().detach(this);
-}
+WeaponPanel::~WeaponPanel() = default;
 
 void WeaponPanel::rebuild() {
     const std::string image = editor::weaponImage(state_.weaponSelect());

@@ -1,7 +1,7 @@
 // The weapon panel: the selected weapon's image (tap to choose another), level and refinement.
 #pragma once
 
-#include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/panel_binding.h"
 
 #include <memory>
 
@@ -41,7 +41,7 @@ class WeaponPanel : public QWidget, public WeaponPanelState {
 
   private:
     GlobalState& state_;
-    std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    std::unique_ptr<PanelBinding> binding_;
     std::string shownImage_;
     QPushButton* image_;
     QLabel* levelLabel_;
