@@ -245,6 +245,24 @@ TEST(ArtifactPanelModel, ChoosingASetSwitchesTheSetFlagsAndChoosingAWeaponItsPas
     EXPECT_TRUE(variables.amos1On);
 }
 
+TEST(WeaponPanelModel, ChoosingAWeaponSwitchesThePassivesOfTheBuildItChanges) {
+    ensureCatalogs();
+    const Variables saved = variables;
+    // Another build than the program's: the passives must follow its weapon, and its own
+    // pass must run.
+    GlobalState state = quietState();
+    ASSERT_EQ(program::state().weaponSelect(), "15502");
+    variables.hunterOn = false;
+    variables.amos1On = true;
+    variables.totalatk = -1;
+    chooseWeapon(state, "15511");
+    EXPECT_TRUE(variables.hunterOn);
+    EXPECT_FALSE(variables.amos1On);
+    EXPECT_GT(variables.totalatk, 0) << "the pass ran";
+    EXPECT_EQ(program::state().weaponSelect(), "15502");
+    variables = saved;
+}
+
 TEST(ArtifactPanelModel, SetImagesMainStatItemsAndSummary) {
     EXPECT_EQ(artifactSetImage("blizzard"), "images/Item_Snowswept_Memory.png");
     EXPECT_EQ(artifactSetImage(""), "images/diy.png");
