@@ -164,11 +164,15 @@ void HomePage::closePagesAboveHome() {
 
 bool HomePage::restoreSavedState() {
     const auto stored = preferences().getString(kSavedStateKey);
+    // The restore's own changes are not the user's; whatever happens, later ones are.
     restoring_ = true;
+    struct EndRestore {
+        bool& flag;
+        ~EndRestore() { flag = false; }
+    } endRestore{restoring_};
     const home::RestoreOutcome outcome = home::restoreSavedBuild(
         stored ? std::optional<std::string>(stored->toStdString()) : std::nullopt, program::state(),
         variables, program::inputs());
-    restoring_ = false;
     switch (outcome.kind) {
         case home::RestoreOutcome::Kind::defaults:
             return true;

@@ -163,8 +163,9 @@ void BuffPanel::onAction(const Control& control, const UserAction& action) {
 }
 
 void BuffPanel::markNeedsBuild() {
-    // One rebuild per event-loop turn, however many notifications the turn brings.
-    binding_->rebuilds().schedule();
+    // One rebuild per event-loop turn, however many notifications the turn brings; the first
+    // rebuild, made with the binding, needs no other.
+    if (binding_) binding_->rebuilds().schedule();
 }
 
 void BuffPanel::rebuildNow() {

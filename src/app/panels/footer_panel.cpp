@@ -136,8 +136,8 @@ void FooterPanel::showError(const QString& text) {
 }
 
 void FooterPanel::share() {
-    const std::string body = footer::shareRequestBody(
-        variables.currentcharacter, helper::exportdata(program::state(), variables));
+    const std::string body = footer::shareRequestBody(variables.currentcharacter,
+                                                      helper::exportdata(globalState_, variables));
     SnackBarHost::of(this)->showSnackBar(
         SnackBarContent::untilDismissed(l10n::t("Loading....."), kBlue));
     const HttpHeaders headers{
@@ -251,7 +251,7 @@ void FooterPanel::save() {
     items.reserve(std::size_t(stored.size()) + 1);
     for (const QString& item : stored) items.push_back(item.toStdString());
     items = footer::appendSavedBuild(std::move(items),
-                                     helper::exportdata(program::state(), variables).dump());
+                                     helper::exportdata(globalState_, variables).dump());
     QStringList updated;
     updated.reserve(qsizetype(items.size()));
     for (const std::string& item : items) updated.append(QString::fromStdString(item));
