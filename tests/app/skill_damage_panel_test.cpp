@@ -280,7 +280,7 @@ TEST(SkillDamagePanel, ACharacterSwitchLaysThePanelOutAnew) {
     ASSERT_FALSE(ganyuRow.isNull());
     const int structureBuilds = panel.structureBuilds();
 
-    side_panel::switchCharacter("10000049", program::state(), {});
+    side_panel::switchCharacter("10000049", program::state(), variables, {});
     shell_test::settle();
     EXPECT_EQ(panel.structureBuilds(), structureBuilds + 1);
     EXPECT_TRUE(ganyuRow.isNull()) << "Ganyu's rows are gone";
@@ -292,7 +292,7 @@ TEST(SkillDamagePanel, ACharacterSwitchLaysThePanelOutAnew) {
     expectShows(panel, yoimiya);
 
     // A character without burst rows has no burst card, heading included.
-    side_panel::switchCharacter("10000057", program::state(), {});
+    side_panel::switchCharacter("10000057", program::state(), variables, {});
     shell_test::settle();
     EXPECT_EQ(panel.cardWidget("burst"), nullptr);
     EXPECT_NE(panel.cardWidget("skill"), nullptr);
@@ -335,9 +335,9 @@ TEST(SkillDamagePanel, OpenTilesStayOpenWhileTheCharacterStays) {
     expectShows(panel, model);
 
     // Another character and back: the tiles start as the model says.
-    side_panel::switchCharacter("10000049", program::state(), {});
+    side_panel::switchCharacter("10000049", program::state(), variables, {});
     shell_test::settle();
-    side_panel::switchCharacter(kGanyu, program::state(), {});
+    side_panel::switchCharacter(kGanyu, program::state(), variables, {});
     shell_test::settle();
     ASSERT_NE(panel.tileWidget(kChargedAimTile), nullptr);
     EXPECT_FALSE(panel.tileWidget(kChargedAimTile)->isExpanded());

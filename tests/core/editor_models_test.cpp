@@ -13,6 +13,7 @@
 #include "core/components/editor/slider_stops.h"
 #include "core/game/constant_tables.h"
 #include "core/program.h"
+#include "core/record/record_writer.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/util/asset_store.h"
@@ -223,44 +224,51 @@ TEST(WeaponPanelModel, EveryOfferedWeaponResolvesInTheCatalog) {
 TEST(ArtifactPanelModel, ChoosingASetSwitchesTheSetFlagsAndChoosingAWeaponItsPassives) {
     ensureCatalogs();
     GlobalState& state = program::state();
-    chooseArtifactSet(state, SetSlot::a, "witch");
+    chooseArtifactSet(state, variables, SetSlot::a, "witch");
     EXPECT_EQ(state.artifactSetA(), "witch");
     EXPECT_TRUE(variables.witch2On);
     EXPECT_TRUE(variables.blizzard2On);  // slot B still blizzard
     EXPECT_FALSE(variables.blizzard4cryoOn);
-    chooseArtifactSet(state, SetSlot::b, "witch");
+    chooseArtifactSet(state, variables, SetSlot::b, "witch");
     EXPECT_TRUE(variables.witch4On);
     EXPECT_FALSE(variables.blizzard2On);
-    chooseArtifactSet(state, SetSlot::a, "blizzard");
-    chooseArtifactSet(state, SetSlot::b, "blizzard");
+    chooseArtifactSet(state, variables, SetSlot::a, "blizzard");
+    chooseArtifactSet(state, variables, SetSlot::b, "blizzard");
     EXPECT_TRUE(variables.blizzard4cryoOn);
     EXPECT_FALSE(variables.witch2On);
 
-    chooseWeapon(state, "15501");
+    chooseWeapon(state, variables, "15501");
     EXPECT_EQ(state.weaponSelect(), "15501");
     EXPECT_FALSE(variables.amos1On);
-    chooseWeapon(state, "bow");
+    chooseWeapon(state, variables, "bow");
     EXPECT_EQ(state.weaponSelect(), "bow");
-    chooseWeapon(state, "15502");
+    chooseWeapon(state, variables, "15502");
     EXPECT_TRUE(variables.amos1On);
 }
 
-TEST(WeaponPanelModel, ChoosingAWeaponSwitchesThePassivesOfTheBuildItChanges) {
+TEST(WeaponPanelModel, ChoosingAWeaponChangesOnlyTheBuildItIsHanded) {
     ensureCatalogs();
-    const Variables saved = variables;
-    // Another build than the program's: the passives must follow its weapon, and its own
-    // pass must run.
+    // Another build than the program's: the passives must follow its weapon, its own pass must
+    // run, and the program's build and variables must stay as they are.
     GlobalState state = quietState();
-    ASSERT_EQ(program::state().weaponSelect(), "15502");
-    variables.hunterOn = false;
-    variables.amos1On = true;
-    variables.totalatk = -1;
-    chooseWeapon(state, "15511");
-    EXPECT_TRUE(variables.hunterOn);
-    EXPECT_FALSE(variables.amos1On);
-    EXPECT_GT(variables.totalatk, 0) << "the pass ran";
-    EXPECT_EQ(program::state().weaponSelect(), "15502");
-    variables = saved;
+    Variables vars;
+    vars.hunterOn = false;
+    vars.amos1On = true;
+    const std::string programBefore = helper::exportdata(program::state(), variables).dump();
+    const Variables programVariables = variables;
+
+    chooseWeapon(state, vars, "15511");
+    EXPECT_EQ(state.weaponSelect(), "15511");
+    EXPECT_TRUE(vars.hunterOn);
+    EXPECT_FALSE(vars.amos1On);
+    EXPECT_GT(vars.totalatk, 0) << "the pass ran over the build it changed";
+    chooseArtifactSet(state, vars, SetSlot::a, "witch");
+    EXPECT_TRUE(vars.witch2On);
+
+    EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), programBefore);
+    EXPECT_EQ(variables.hunterOn, programVariables.hunterOn);
+    EXPECT_EQ(variables.witch2On, programVariables.witch2On);
+    EXPECT_EQ(variables.totalatk, programVariables.totalatk);
 }
 
 TEST(ArtifactPanelModel, SetImagesMainStatItemsAndSummary) {

@@ -133,7 +133,7 @@ TEST_F(CatalogFixture, SwitchingCharacterSetsCharacterDefaultWeaponAndThenTheThe
     const CharacterPtr loaded = CharacterManager::loadFromRemote(*sorted.find(id));
 
     std::vector<std::string> seenAtTheme;
-    side_panel::switchCharacter(id, gs, [&](std::int64_t order) {
+    side_panel::switchCharacter(id, gs, variables, [&](std::int64_t order) {
         seenAtTheme = {std::to_string(order), gs.currentCharacter(), gs.weaponSelect(),
                        variables.currentcharacter};
     });
@@ -143,14 +143,14 @@ TEST_F(CatalogFixture, SwitchingCharacterSetsCharacterDefaultWeaponAndThenTheThe
     // The custom character keeps the weapon.
     const std::string weapon = gs.weaponSelect();
     std::int64_t themed = -1;
-    side_panel::switchCharacter("diy", gs, [&](std::int64_t order) { themed = order; });
+    side_panel::switchCharacter("diy", gs, variables, [&](std::int64_t order) { themed = order; });
     EXPECT_EQ(gs.currentCharacter(), "diy");
     EXPECT_EQ(variables.currentcharacter, "diy");
     EXPECT_EQ(gs.weaponSelect(), weapon);
     EXPECT_EQ(themed, 998);
 
     // An unknown id changes nothing.
-    EXPECT_THROW(side_panel::switchCharacter("nobody", gs, {}), UnknownCharacterError);
+    EXPECT_THROW(side_panel::switchCharacter("nobody", gs, variables, {}), UnknownCharacterError);
     EXPECT_EQ(gs.currentCharacter(), "diy");
 }
 

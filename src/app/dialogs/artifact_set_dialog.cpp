@@ -10,6 +10,7 @@
 #include "app/l10n/localization.h"
 #include "app/widgets/image_component.h"
 #include "core/game/artifact.h"
+#include "core/state/variables.h"
 
 ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, QWidget* parent)
     : QDialog(parent) {
@@ -36,7 +37,7 @@ ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, Q
         option->setStyleSheet(QStringLiteral("text-align: left;"));
         const std::string name(setInfo.name);
         connect(option, &QPushButton::clicked, this, [this, &state, slot, name] {
-            editor::chooseArtifactSet(state, slot, name);
+            editor::chooseArtifactSet(state, variables, slot, name);
             done(QDialog::Accepted);
         });
         column->addWidget(option);

@@ -33,7 +33,7 @@ WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent) : QDialog(parent
         option->setStyleSheet(QStringLiteral("text-align: left;"));
         const std::string chosen(id);
         connect(option, &QPushButton::clicked, this, [this, chosen] {
-            editor::chooseWeapon(state_, chosen);
+            editor::chooseWeapon(state_, variables, chosen);
             done(QDialog::Accepted);
         });
         column->addWidget(option);

@@ -343,7 +343,7 @@ void SidePanel::addLanguages() {
 
 void SidePanel::switchCharacter(const std::string& id) {
     try {
-        side_panel::switchCharacter(id, globalState_, [](std::int64_t order) {
+        side_panel::switchCharacter(id, globalState_, variables, [](std::int64_t order) {
             theme::ThemeSwitcher::instance().setTheme(order);
         });
     } catch (const std::exception& error) {

@@ -163,10 +163,10 @@ std::vector<std::string_view> flattenedOptions(const std::vector<WeaponSection>&
     return options;
 }
 
-void chooseWeapon(GlobalState& state, std::string_view weaponId) {
+void chooseWeapon(GlobalState& state, Variables& vars, std::string_view weaponId) {
     state.setWeaponSelect(std::string(weaponId));
-    buildcalc::weaponstatcontrol(state.weaponSelect(), variables);
-    buildcalc::buildcalc(state, variables);
+    buildcalc::weaponstatcontrol(state.weaponSelect(), vars);
+    buildcalc::buildcalc(state, vars);
 }
 
 std::string weaponImage(std::string_view weaponId) {
@@ -182,15 +182,16 @@ std::string weaponName(std::string_view weaponId, std::string_view languageCode)
 
 // ---- artifacts --------------------------------------------------------------------------
 
-void chooseArtifactSet(GlobalState& state, SetSlot slot, std::string_view setName) {
+void chooseArtifactSet(GlobalState& state, Variables& vars, SetSlot slot,
+                       std::string_view setName) {
     if (slot == SetSlot::a) {
         state.setArtifactSetA(std::string(setName));
-        helper::artifactstatcontrol("A", setName, variables);
+        helper::artifactstatcontrol("A", setName, vars);
     } else {
         state.setArtifactSetB(std::string(setName));
-        helper::artifactstatcontrol("B", setName, variables);
+        helper::artifactstatcontrol("B", setName, vars);
     }
-    buildcalc::buildcalc(state, variables);
+    buildcalc::buildcalc(state, vars);
 }
 
 std::string_view artifactSetImage(std::string_view setName) {

@@ -15,6 +15,7 @@
 #include "core/game/element_type.h"
 
 class GlobalState;
+struct Variables;
 
 namespace editor {
 
@@ -69,9 +70,9 @@ enum class WeaponField { level, refinement };
 // Stores the value of stop `stop` of the weapon level or refinement slider, as applyBasicStop.
 bool applyWeaponStop(GlobalState& state, WeaponField field, int stop);
 
-// Makes `weaponId` (an id or a type key) the weapon: the setter notifies, then the passive
-// flags follow the new weapon and the pass runs again.
-void chooseWeapon(GlobalState& state, std::string_view weaponId);
+// Makes `weaponId` (an id or a type key) the weapon of `state`: the setter notifies, then the
+// passive flags of `vars` follow the new weapon and the pass runs again over both.
+void chooseWeapon(GlobalState& state, Variables& vars, std::string_view weaponId);
 
 // The image of weapon `weaponId` ("" when the catalog cannot resolve it) and its name.
 std::string weaponImage(std::string_view weaponId);
@@ -81,9 +82,9 @@ std::string weaponName(std::string_view weaponId, std::string_view languageCode)
 
 enum class SetSlot { a, b };
 
-// Makes `setName` the set of the slot: the setter notifies, then the set flags are worked out
-// from both slots and the pass runs again.
-void chooseArtifactSet(GlobalState& state, SetSlot slot, std::string_view setName);
+// Makes `setName` the set of the slot of `state`: the setter notifies, then the set flags of
+// `vars` are worked out from both slots and the pass runs again over both.
+void chooseArtifactSet(GlobalState& state, Variables& vars, SetSlot slot, std::string_view setName);
 enum class PieceField { star, level };
 
 // Stores the value of stop `stop` of a piece's star or level slider, as applyBasicStop.

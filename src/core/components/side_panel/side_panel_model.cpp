@@ -44,15 +44,15 @@ std::vector<std::string> unloadedIds(const CharacterMap& characters) {
     return ids;
 }
 
-void switchCharacter(const std::string& id, GlobalState& state,
+void switchCharacter(const std::string& id, GlobalState& state, Variables& vars,
                      const std::function<void(std::int64_t)>& switchTheme) {
     // Looked up first so an unknown id changes nothing.
     const CharacterPtr character = CharacterManager::getCharacter(id);
-    variables.currentcharacter = id;
+    vars.currentcharacter = id;
     state.setCurrentCharacter(id);
     if (id != "diy") state.setWeaponSelect(character->defaultWeaponId);
-    buildcalc::weaponstatcontrol(state.weaponSelect(), variables);
-    buildcalc::buildcalc(state, variables);
+    buildcalc::weaponstatcontrol(state.weaponSelect(), vars);
+    buildcalc::buildcalc(state, vars);
     if (switchTheme) switchTheme(character->order);
 }
 

@@ -11,6 +11,7 @@
 #include "core/characters/character_manager.h"
 
 class GlobalState;
+struct Variables;
 
 namespace side_panel {
 
@@ -65,11 +66,11 @@ std::vector<CharacterEntry> characterEntries(const CharacterMap& characters, boo
 // Ids of the supported characters of `characters` whose full record is not loaded yet, in order.
 std::vector<std::string> unloadedIds(const CharacterMap& characters);
 
-// Makes `id` the current character: the variable, the build's character, the character's default
-// weapon (the custom character keeps the equipped one), the passive flags, the calculation, and
-// last the theme of the character's order through `switchTheme`. Throws UnknownCharacterError for
-// an id the catalog lacks, before anything changes.
-void switchCharacter(const std::string& id, GlobalState& state,
+// Makes `id` the current character of `state` and `vars`: the variable, the build's character,
+// the character's default weapon (the custom character keeps the equipped one), the passive flags,
+// the calculation, and last the theme of the character's order through `switchTheme`. Throws
+// UnknownCharacterError for an id the catalog lacks, before anything changes.
+void switchCharacter(const std::string& id, GlobalState& state, Variables& vars,
                      const std::function<void(std::int64_t)>& switchTheme);
 
 }  // namespace side_panel
