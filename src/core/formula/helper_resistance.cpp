@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/formula/enemy_factors.h"
 #include "core/formula/helper.h"
 #include "core/game/constant_tables.h"
-#include "core/formula/enemy_factors.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/pass/pass_context.h"
 #include "core/formula/enemy_factors.h"
+#include "core/pass/pass_context.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/weapons/weapon.h"
