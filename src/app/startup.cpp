@@ -14,6 +14,7 @@
 #include "app/platform/preferences.h"
 #include "app/startup_loads.h"
 #include "app/widgets/drag_scrolling.h"
+#include "app/widgets/wheel_guard.h"
 #include "core/logging.h"
 
 bool runStartup(const StartupSteps& steps, Platform platform) {
@@ -43,6 +44,7 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         installEventLoopTaskPoster();
         installDragScrollingEverywhere();
+        installWheelGuardEverywhere();
     };
     steps.initCloudSdk = []() -> std::optional<QString> {
         const Platform platform = currentPlatform();

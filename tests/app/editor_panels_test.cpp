@@ -2,6 +2,9 @@
 // limit and the enemy box, each driven through its widgets against the program's build.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWheelEvent>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include "app/panels/weapon_panel.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/wheel_guard.h"
 #include "core/game/constant_tables.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
@@ -145,6 +149,26 @@ TEST_F(EditorPanels, WeaponLevelStepsAndTheDialogOfTheCustomCharacter) {
     bows->option(QStringLiteral("15502"))->click();
     settle();
     EXPECT_TRUE(variables.amos1On);  // the passive switch ran for the chosen weapon
+}
+
+TEST_F(EditorPanels, AWheelOverAnUnfocusedSliderLeavesTheBuildAsItIs) {
+    installWheelGuardEverywhere();
+    GlobalState& gs = program::state();
+    WeaponPanel panel;
+    panel.show();
+    settle();
+    gs.setWeaponLv(85);
+    settle();
+    QSlider* slider = panel.levelSlider();
+    ASSERT_FALSE(slider->hasFocus());
+    const QPointF middle(slider->width() / 2.0, slider->height() / 2.0);
+    for (const int notch : {120, -120, -120}) {
+        QWheelEvent wheel(middle, slider->mapToGlobal(middle), QPoint(), QPoint(0, notch),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &wheel);
+    }
+    settle();
+    EXPECT_EQ(gs.weaponLv(), 85);
 }
 
 TEST_F(EditorPanels, SetDialogSwitchesTheSetFlagsAndPieceSlidersStop) {

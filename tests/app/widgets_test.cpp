@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -21,6 +23,7 @@
 #include "app/widgets/responsive_grid_layout.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
+#include "app/widgets/wheel_guard.h"
 #include "core/state/global_state.h"
 #include "core/state/panel_states.h"
 #include "shell_test_support.h"
@@ -311,4 +314,60 @@ TEST(PanelBinding, HoldsTheKeyAndRebuildsOncePerTurnUntilThePanelGoes) {
     settle();
     EXPECT_EQ(rebuilds, 2);
     EXPECT_EQ(languageChanges, 1);
+}
+
+// A wheel notch down over `widget`'s middle, as the pointer would send it.
+void wheelOver(QWidget* widget) {
+    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage) {
+    installWheelGuardEverywhere();
+    QWidget window;
+    window.resize(300, 200);
+    auto* area = new QScrollArea(&window);
+    area->resize(300, 200);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 100);
+    slider->setValue(50);
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    combo->setCurrentIndex(1);
+    auto* spin = new QSpinBox;
+    spin->setValue(5);
+    auto* other = new QPushButton(QStringLiteral("elsewhere"));
+    for (QWidget* widget : std::initializer_list<QWidget*>{other, slider, combo, spin}) {
+        column->addWidget(widget);
+    }
+    column->addSpacing(2000);
+    area->setWidget(content);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    settle();
+    EXPECT_EQ(combo->focusPolicy(), Qt::StrongFocus) << "the wheel gives no focus";
+
+    other->setFocus();
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
+    int scrolled = area->verticalScrollBar()->value();
+    for (QWidget* control : std::initializer_list<QWidget*>{slider, combo, spin}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        wheelOver(control);
+        EXPECT_GT(area->verticalScrollBar()->value(), scrolled) << "the page scrolls";
+        scrolled = area->verticalScrollBar()->value();
+    }
+    EXPECT_EQ(slider->value(), 50);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(spin->value(), 5);
+
+    // A control the user focused takes the wheel.
+    slider->setFocus();
+    ASSERT_TRUE(slider->hasFocus());
+    wheelOver(slider);
+    EXPECT_NE(slider->value(), 50);
+    EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);
 }

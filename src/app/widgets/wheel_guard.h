@@ -1,0 +1,14 @@
+// The mouse wheel scrolls the page: a value control (slider, drop-down, number field) takes the
+// wheel only while it has the keyboard focus, so scrolling past one never changes the build.
+#pragma once
+
+class QObject;
+class QEvent;
+
+// Whether a wheel `event` sent to `receiver` belongs to the page rather than the control: the
+// receiver is a slider, drop-down or number field without the focus.
+bool wheelBelongsToPage(const QObject* receiver, const QEvent* event);
+
+// Guards every value control of the program from then on: a wheel over an unfocused one goes to
+// the widget under it instead, and the wheel no longer gives such a control the focus.
+void installWheelGuardEverywhere();
