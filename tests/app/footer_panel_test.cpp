@@ -171,8 +171,16 @@ TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {
     const std::string before = helper::exportdata(program::state(), variables).dump();
     clip->content = "plain words";
     button("pasteBuild")->click();
-    EXPECT_TRUE(snackText().startsWith("Error: ")) << snackText().toStdString();
-    EXPECT_GT(snackText().size(), 7);
+    EXPECT_EQ(snackText(), "Error: The copied text is not a build record")
+        << "the decoder's internals are not shown";
+    EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
+    SnackBarHost::of(footer)->hideCurrent();
+
+    auto refused = helper::exportdata(program::state(), variables);
+    refused["level"] = 85;
+    clip->content = QString::fromStdString(refused.dump());
+    button("pasteBuild")->click();
+    EXPECT_TRUE(snackText().contains("must be one of")) << snackText().toStdString();
     EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
 
     gs.setLevel(80);

@@ -241,10 +241,18 @@ TEST_F(CatalogFixture, PasteHandlesNoTextTheHiddenCodeRecordsAndJunk) {
               footer::PasteResult::error);
     EXPECT_FALSE(variables.spoilermode);
 
-    for (const char* junk : {"hello world", "{\"lv\":", "[1,2]", "{\"level\":\"high\"}"}) {
+    // Text that is no JSON is named as such; a record the reader refuses names its member.
+    for (const auto& [junk, message] :
+         {std::pair<const char*, std::string>{"hello world", footer::kNotARecordText},
+          {"{\"lv\":", footer::kNotARecordText},
+          {"[1,2]", "build record: must be a JSON object, found an array"},
+          {"{\"level\":\"high\"}", ""}}) {
         const auto outcome = footer::paste(std::string(junk), gs, variables, inputs);
         EXPECT_EQ(outcome.result, footer::PasteResult::error) << junk;
         EXPECT_FALSE(outcome.error.empty()) << junk;
+        if (!message.empty()) {
+            EXPECT_EQ(outcome.error, message) << junk;
+        }
         EXPECT_EQ(helper::exportdata(gs, variables).dump(), before) << junk;
     }
 

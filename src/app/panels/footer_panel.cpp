@@ -234,7 +234,9 @@ void FooterPanel::paste() {
             // A parse error quotes the pasted text, so the log only records that it failed.
             logging::logger().info("paste refused");
             rebuild();
-            showError(QString::fromStdString(outcome.error));
+            showError(outcome.error == footer::kNotARecordText
+                          ? l10n::t(footer::kNotARecordText)
+                          : QString::fromStdString(outcome.error));
             return;
         default:
             break;

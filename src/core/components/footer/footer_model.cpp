@@ -65,8 +65,8 @@ PasteOutcome paste(const std::optional<std::string>& text, GlobalState& gs, Vari
     // build as it was.
     try {
         applyBuildRecordText(*text, gs, vars, inputs);
-    } catch (const BuildRecordFormatError& e) {
-        return {PasteResult::error, e.what()};
+    } catch (const BuildRecordFormatError&) {
+        return {PasteResult::error, kNotARecordText};
     } catch (const BuildRecordError& e) {
         return {PasteResult::error, e.what()};
     }

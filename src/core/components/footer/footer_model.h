@@ -50,9 +50,14 @@ enum class PasteResult {
 };
 struct PasteOutcome {
     PasteResult result = PasteResult::nothing;
-    // Why the text was refused (PasteResult::error only).
+    // Why the text was refused (PasteResult::error only): kNotARecordText for text that is no
+    // JSON at all, else the reader's account of the member it refused.
     std::string error;
 };
+
+// The lookup key of the message for pasted text that is not JSON: the decoder's own message
+// speaks of its internals, not of what the user copied.
+inline constexpr char kNotARecordText[] = "The copied text is not a build record";
 
 // Pastes clipboard text: the hidden-mode code sets `vars.spoilermode`, anything else is applied
 // as a build record to the build `gs`, `vars` and `inputs`. A refused record is reported, not
