@@ -185,6 +185,27 @@ TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild
     }
 }
 
+TEST_F(HomePageTest, ClosingTheWindowKeepsTheLastChangeButNeverTheStartUpDefaults) {
+    auto saved = helper::exportdata(program::state(), variables);
+    saved["level"] = 90;
+    prefs().setString(kKey, QString::fromStdString(saved.dump()));
+    window.show();
+    page->start();
+    // Closed before the restore ran: the saved build stays as it is.
+    window.close();
+    EXPECT_EQ(prefs().getString(kKey)->toStdString(), saved.dump());
+
+    shell_test::settle();
+    ASSERT_EQ(program::state().level(), 90) << "restored";
+    window.show();
+    program::state().setLevel(70);
+    timers->advance(1s);
+    window.close();
+    EXPECT_EQ(nlohmann::json::parse(prefs().getString(kKey)->toStdString())["level"], 70)
+        << "the change made within the autosave period is kept";
+    program::state().setLevel(80);
+}
+
 TEST_F(HomePageTest, TheUserIsToldOnlyOnce) {
     prefs().setString(kKey, QStringLiteral("{broken"));
     EXPECT_FALSE(page->restoreSavedState());

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QUrl>
 #include "app/widgets/page_stack.h"
@@ -80,6 +81,21 @@ void HomePage::start() {
     QTimer::singleShot(0, this, [this] { restoreSavedState(); });
     countUsage();
     home::startAutosave(*timers_, schedule_, [this] { autosave(); });
+    if (window_) window_->installEventFilter(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &HomePage::saveOnExit);
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { saveOnExit(); });
+#endif
+}
+
+bool HomePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Close) saveOnExit();
+    return QObject::eventFilter(watched, event);
+}
+
+void HomePage::saveOnExit() {
+    if (!restoreRan_) return;
+    autosave();
 }
 
 void HomePage::fetchServerVersion() {
@@ -170,6 +186,7 @@ bool HomePage::restoreSavedState() {
         bool& flag;
         ~EndRestore() { flag = false; }
     } endRestore{restoring_};
+    restoreRan_ = true;
     const home::RestoreOutcome outcome = home::restoreSavedBuild(
         stored ? std::optional<std::string>(stored->toStdString()) : std::nullopt, program::state(),
         variables, program::inputs());

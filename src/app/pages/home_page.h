@@ -24,7 +24,8 @@ class HomePage : public QObject {
 
     // Starts every start task without waiting for any: the version and notices fetch, the link
     // listener (iOS only), the restore (on the next event-loop turn, once the panels exist), one
-    // usage-counter request and the autosave. Runs once; later calls do nothing.
+    // usage-counter request and the autosave, which also writes when the window closes or the
+    // program quits. Runs once; later calls do nothing.
     void start();
 
     // Requests the server version and the notices; each reply is handled on its own.
@@ -54,7 +55,14 @@ class HomePage : public QObject {
     // A link asked for the import dialog with `uid`; the pages above home are already closed.
     void importRequested(const QString& uid);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // The last autosave, when the window closes, the program quits or the session ends: a change
+    // made since the last tick would otherwise be lost. Nothing is written before the restore has
+    // run, so a saved build is never replaced by the start-up defaults.
+    void saveOnExit();
     void onVersionReply(const HttpReply& reply);
     void onNotificationReply(const HttpReply& reply);
     void restoreFailed(const std::string& problem);
@@ -69,5 +77,7 @@ class HomePage : public QObject {
     bool started_ = false;
     // True while the restore itself changes the build, so its notifications are no user change.
     bool restoring_ = false;
+    // Whether the restore has run (whatever its outcome).
+    bool restoreRan_ = false;
     QString pendingUid_;
 };
