@@ -273,6 +273,7 @@ TEST_F(BuffPanelWidgetTest, TheCustomTileIsShownExpandedOnlyForTheCustomCharacte
     switchCharacter("diy");
     EXPECT_TRUE(custom->isVisible());
     EXPECT_TRUE(custom->isExpanded());
+    EXPECT_FALSE(custom->title().isEmpty()) << "titled when first shown";
     ControlWidget* field = fieldOf(panel->buildInputs.manualchargedatkController);
     EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("200"));
     typeInto(field->lineEdit(), "75.5");

@@ -165,14 +165,13 @@ TEST(MainFrame, AppBarShowsTheTitleAndTheVersionBoxInTheCurrentLanguage) {
     }
 }
 
-TEST(MainFrame, TheVersionBoxShowsANewCharacterOnlyAfterTheNextRebuild) {
+TEST(MainFrame, TheVersionBoxFollowsACharacterSwitch) {
     shell_test::ensureCatalogs();
     FrameAt at(1300, 900);
     GlobalState& state = program::state();
     const std::string before = state.currentCharacter();
     state.setCurrentCharacter("10000049");
-    EXPECT_EQ(at.frame.versionText(), QStringLiteral("ver Ganyu3.0"));
-    at.frame.rebuild();
+    shell_test::settle();
     EXPECT_EQ(at.frame.versionText(), QStringLiteral("ver Yoimiya3.0"));
     state.setCurrentCharacter(before);
     // A catalog that failed to load leaves the name out instead of failing the frame.

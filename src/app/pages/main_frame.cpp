@@ -18,6 +18,7 @@
 #include "app/widgets/drawer.h"
 #include "app/widgets/panel_placeholder.h"
 #include "app/widgets/panel_slot.h"
+#include "app/widgets/rebuild_on_change.h"
 #include "app/widgets/responsive_grid.h"
 #include "app/widgets/responsive_grid_layout.h"
 #include "app/widgets/snack_bar.h"
@@ -257,6 +258,9 @@ MainFrame::MainFrame(ImportCallback importCallback, QWidget* parent)
     connect(floating, &PanelSlot::panelChanged, this, [this] { placeFloatingAction(); });
 
     global_state::mainFrameKey().attach(this);
+    // The version box names the character: it follows every character switch, whoever makes it.
+    titleRefresh_ =
+        std::make_unique<RebuildOnChange>(this, globalState_, [this] { refreshTitle(); });
     rebuild();
 }
 
@@ -294,17 +298,27 @@ QString MainFrame::versionText() const {
 }
 
 void MainFrame::rebuild() {
+    titleShownFor_.clear();
+    refreshTitle();
+    applySizes();
+    for (PanelSlot* slot : slots_) rebuildIfAble(slot->panel());
+    emit rebuilt();
+}
+
+void MainFrame::refreshTitle() {
+    const std::string language = l10n::Localization::instance().languageCode().toStdString();
+    const std::string shownFor = globalState_.currentCharacter() + '/' + language;
+    // Most build changes leave the character as it is; they cost one comparison here.
+    if (shownFor == titleShownFor_) return;
+    titleShownFor_ = shownFor;
     std::string name;
     // A character the catalog cannot give (its data failed to load) leaves the name out rather
     // than the whole frame.
     if (const CharacterPtr character =
             CharacterManager::findCharacter(globalState_.currentCharacter())) {
-        name = character->getName(l10n::Localization::instance().languageCode().toStdString());
+        name = character->getName(language);
     }
     title_->setTexts(l10n::t("title"), QString::fromStdString(main_frame::versionBoxText(name)));
-    applySizes();
-    for (PanelSlot* slot : slots_) rebuildIfAble(slot->panel());
-    emit rebuilt();
 }
 
 void MainFrame::onGestureResult(bool completed) {

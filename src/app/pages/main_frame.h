@@ -6,7 +6,10 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "app/widgets/rebuild_on_change.h"
 #include "core/state/panel_states.h"
 
 class AppBar;
@@ -87,6 +90,9 @@ class MainFrame : public QWidget, public MainFrameState {
 
     void applySizes();
     void placeFloatingAction();
+    // Shows the title and the version box for the current character and language, unless they
+    // already do.
+    void refreshTitle();
 
     ImportCallback importCallback_;
     GlobalState& globalState_;
@@ -98,4 +104,7 @@ class MainFrame : public QWidget, public MainFrameState {
     BoundedColumn* weaponColumn_;
     DrawerHost* drawer_;
     std::array<PanelSlot*, kMainFrameSlotCount> slots_{};
+    std::unique_ptr<RebuildOnChange> titleRefresh_;
+    // The character and language the version box was last built for.
+    std::string titleShownFor_;
 };

@@ -189,7 +189,8 @@ void BuffPanel::rebuildNow() {
         }
         ExpansionTile* shownTile = tile(entry.child);
         if (shownTile == nullptr) continue;
-        if (retranslate) shownTile->setTitle(l10n::t(entry.title));
+        // A tile shown for the first time (the custom character's) gets its title now.
+        if (retranslate || shownTile->title().isEmpty()) shownTile->setTitle(l10n::t(entry.title));
         if (shownTile->isExpanded() != expansion_.expanded(entry.child)) {
             shownTile->setExpanded(expansion_.expanded(entry.child), false);
         }
