@@ -1,6 +1,7 @@
 #include "app/app_root.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -43,14 +44,14 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
     switcher.restore(preferences(), 0);
     QApplication::setFont(applicationFont(l10n::Localization::instance().languageCode()));
 
-    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setWindowTitle(l10n::t("title"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/appicon/icon1.png")));
     mainFrame_ = new MainFrame([this] { ImportDialog::open(this); });
     mainFrame_->setPanel(MainFrameSlot::characterBasic, new CharacterBasic);
     mainFrame_->setPanel(MainFrameSlot::weaponPanel, new WeaponPanel);
     mainFrame_->setPanel(MainFrameSlot::artifactPanel, new ArtifactPanel);
     auto* attributes = new AttributePanel;
-    // The options panel closes the attribute column; while built, the start-up restore and Paste
-    // Build reach its build-record reader through its key.
+    // The options panel closes the attribute column.
     attributes->setSection(AttributeSection::options, new BuffPanel);
     mainFrame_->setPanel(MainFrameSlot::attributePanel, attributes);
     mainFrame_->setPanel(MainFrameSlot::skillDamage, new SkillDamagePanel);
@@ -81,6 +82,7 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
 
 void AppRoot::onLocaleChanged() {
     QApplication::setFont(applicationFont(l10n::Localization::instance().languageCode()));
+    setWindowTitle(l10n::t("title"));
     mainFrame_->rebuild();
 }
 

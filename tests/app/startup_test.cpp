@@ -128,6 +128,7 @@ TEST(Startup, TheProgramOpensItsRootOnlyWithEveryCatalogLoaded) {
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->isVisible());
     EXPECT_EQ(root->windowTitle(), QStringLiteral("Suldane Damage Calculator & Visualizer"));
+    EXPECT_FALSE(root->windowIcon().isNull());
     EXPECT_EQ(root->pages()->currentWidget(), root->mainFrame());
     // The theme switcher starts on theme 0, Ganyu's, and offers one per character.
     EXPECT_EQ(theme::ThemeSwitcher::instance().themeNumber(), 0);
