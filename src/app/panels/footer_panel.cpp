@@ -175,8 +175,9 @@ void FooterPanel::share() {
 }
 
 void FooterPanel::showShareDialog(const QString& id) {
+    // The prefix is its own translation key, so that a language can point to a page of its own.
     const QString link = QString::fromStdString(
-        footer::shareLink(shareLinkPrefix().toStdString(), id.toStdString()));
+        footer::shareLink(l10n::t(shareLinkPrefix()).toStdString(), id.toStdString()));
     auto* dialog = new QDialog(window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("shareLinkDialog"));
@@ -207,7 +208,9 @@ void FooterPanel::showShareDialog(const QString& id) {
     });
     connect(copy, &QPushButton::clicked, this, [this, link] {
         if (clipboard().setText(link)) {
-            SnackBarHost::of(this)->showSnackBar({l10n::t("Copied to your clipboard !")});
+            SnackBarContent copied;
+            copied.text = l10n::t("Copied to your clipboard !");
+            SnackBarHost::of(this)->showSnackBar(copied);
         } else {
             logging::logger().error("copying the share link failed");
         }
