@@ -550,12 +550,6 @@ void apply(const CheckedRecord& record, GlobalState& gs, Variables& vars, BuildI
 
 }  // namespace
 
-build_record::RecordIds build_record::checkBuildRecord(const nlohmann::json& record,
-                                                       const GlobalState& gs) {
-    const CheckedRecord checked = check(record, gs);
-    return {checked.character, checked.weapon};
-}
-
 void applyBuildRecord(const nlohmann::json& record, GlobalState& gs, Variables& vars,
                       BuildInputs& inputs) {
     apply(check(record, gs), gs, vars, inputs);

@@ -45,17 +45,6 @@ inline constexpr std::array<std::int64_t, 10> kCharacterLevels{1,  10, 20, 30, 4
 inline constexpr std::array<std::int64_t, 19> kWeaponLevels{1,  5,  10, 15, 20, 25, 30, 35, 40, 45,
                                                             50, 55, 60, 65, 70, 75, 80, 85, 90};
 
-// The catalog ids a record names, aliases resolved.
-struct RecordIds {
-    std::string character;
-    std::string weapon;
-};
-
-// Checks `record` whole against the catalogs and tables, as applyBuildRecord does, without
-// changing anything; a member the record leaves out reads as the build `gs` holds it. Throws
-// BuildRecordError at the first fault.
-RecordIds checkBuildRecord(const nlohmann::json& record, const GlobalState& gs);
-
 }  // namespace build_record
 
 // Decodes record text; throws BuildRecordFormatError with the decoder's message when the text is
@@ -63,7 +52,7 @@ RecordIds checkBuildRecord(const nlohmann::json& record, const GlobalState& gs);
 nlohmann::json parseBuildRecord(std::string_view text);
 
 // Applies `record` to the build `gs`, its variables `vars` and its text fields `inputs`. The
-// whole record is checked first (checkBuildRecord); on a fault it throws BuildRecordError and
+// whole record is checked first against the catalogs and tables; on a fault it throws BuildRecordError and
 // changes nothing. Otherwise every field goes through its notifying setter (129 notifications);
 // `inputs` tells its record steps after the character switch (and its theme switch) and after the
 // final calculation pass, and the record's "bennetbasicatk" is logged at info level.

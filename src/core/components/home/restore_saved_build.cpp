@@ -41,11 +41,11 @@ RestoreOutcome restoreSavedBuild(const std::optional<std::string>& stored, Globa
     }
     logging::logger().debug("restoring saved build: " + *stored);
     try {
-        // Checked before anything is read or set: a refused record must not leave the build
-        // half switched to its character or weapon.
-        const build_record::RecordIds ids = build_record::checkBuildRecord(plan.record, gs);
-        CharacterManager::loadFromRemote(CharacterManager::getCharacter(ids.character));
-        WeaponManager::loadFromRemote(WeaponManager::getWeapon(ids.weapon));
+        // The full records are read first; they fill the catalogs only. The reader checks the
+        // whole record before it sets anything, so a refused record never leaves the build half
+        // switched to its character or weapon.
+        CharacterManager::loadFromRemote(CharacterManager::getCharacter(plan.character));
+        WeaponManager::loadFromRemote(WeaponManager::getWeapon(plan.weapon));
         applyBuildRecord(plan.record, gs, vars, inputs);
     } catch (const std::exception& error) {
         return {RestoreOutcome::Kind::failed, error.what()};
