@@ -14,18 +14,14 @@ void runStartUpSwitches(const GlobalState& gs, Variables& vars) {
     helper::artifactstatcontrol("B", gs.artifactSetB(), vars);
 }
 
-namespace {
-GlobalState* programState = nullptr;
-}  // namespace
-
 GlobalState& state() {
-    static const bool created = [] {
-        programState = new GlobalState([] { buildcalc::buildcalc(*programState, variables); });
-        runStartUpSwitches(*programState, variables);
-        return true;
+    static GlobalState* const build = [] {
+        // The pass first runs on the first change, when `build` is long set.
+        auto* created = new GlobalState([] { buildcalc::buildcalc(state(), variables); });
+        runStartUpSwitches(*created, variables);
+        return created;
     }();
-    static_cast<void>(created);
-    return *programState;
+    return *build;
 }
 
 BuildInputs& inputs() {
