@@ -298,7 +298,7 @@ QString MainFrame::versionText() const {
 }
 
 void MainFrame::rebuild() {
-    titleShownFor_.clear();
+    titleCharacter_.clear();
     refreshTitle();
     applySizes();
     for (PanelSlot* slot : slots_) rebuildIfAble(slot->panel());
@@ -306,11 +306,11 @@ void MainFrame::rebuild() {
 }
 
 void MainFrame::refreshTitle() {
+    // Most build changes leave the character as it is; they cost one comparison here. A language
+    // change rebuilds the whole frame, which builds the title anew.
+    if (globalState_.currentCharacter() == titleCharacter_) return;
+    titleCharacter_ = globalState_.currentCharacter();
     const std::string language = l10n::Localization::instance().languageCode().toStdString();
-    const std::string shownFor = globalState_.currentCharacter() + '/' + language;
-    // Most build changes leave the character as it is; they cost one comparison here.
-    if (shownFor == titleShownFor_) return;
-    titleShownFor_ = shownFor;
     std::string name;
     // A character the catalog cannot give (its data failed to load) leaves the name out rather
     // than the whole frame.

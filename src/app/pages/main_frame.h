@@ -90,8 +90,7 @@ class MainFrame : public QWidget, public MainFrameState {
 
     void applySizes();
     void placeFloatingAction();
-    // Shows the title and the version box for the current character and language, unless they
-    // already do.
+    // Shows the title and the version box for the current character, unless they already do.
     void refreshTitle();
 
     ImportCallback importCallback_;
@@ -105,6 +104,6 @@ class MainFrame : public QWidget, public MainFrameState {
     DrawerHost* drawer_;
     std::array<PanelSlot*, kMainFrameSlotCount> slots_{};
     std::unique_ptr<RebuildOnChange> titleRefresh_;
-    // The character and language the version box was last built for.
-    std::string titleShownFor_;
+    // The character the version box was last built for; emptied when the frame rebuilds.
+    std::string titleCharacter_;
 };
