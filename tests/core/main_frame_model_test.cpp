@@ -58,9 +58,9 @@ TEST(MainFrameModel, PanelHeightIsTheWindowLessTwoHundredButAtLeastEightHundred)
 }
 
 TEST(MainFrameModel, TheWeaponColumnIsHeldToThePanelHeightOnlyAboveTwelveHundred) {
-    EXPECT_FALSE(main_frame::weaponColumnBoundToPanelHeight(1199));
-    EXPECT_FALSE(main_frame::weaponColumnBoundToPanelHeight(1200));
-    EXPECT_TRUE(main_frame::weaponColumnBoundToPanelHeight(1201));
+    EXPECT_FALSE(main_frame::boundToPanelHeight(1199));
+    EXPECT_FALSE(main_frame::boundToPanelHeight(1200));
+    EXPECT_TRUE(main_frame::boundToPanelHeight(1201));
 }
 
 TEST(MainFrameModel, VersionBoxJoinsWithoutSeparators) {

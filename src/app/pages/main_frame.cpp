@@ -24,7 +24,6 @@
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
-#include "core/components/skill_damage/skill_damage_model.h"
 #include "core/frame/main_frame_model.h"
 #include "core/state/global_state.h"
 
@@ -332,21 +331,21 @@ void MainFrame::onGestureResult(bool completed) {
 void MainFrame::applySizes() {
     const QWidget* top = window();
     const int height = panelHeight();
-    for (MainFrameSlot slot : {MainFrameSlot::characterBasic, MainFrameSlot::attributePanel}) {
-        slotWidget(slot)->setFixedHeight(height);
+    // The character basics, attribute and skill damage panels keep H only in windows wider than
+    // 1200; in narrower ones they take their content's height. Placeholders keep H either way.
+    const bool bound = main_frame::boundToPanelHeight(top->width());
+    for (MainFrameSlot slot : {MainFrameSlot::characterBasic, MainFrameSlot::attributePanel,
+                               MainFrameSlot::skillDamage}) {
+        PanelSlot* panel = slotWidget(slot);
+        if (bound || panel->holdsPlaceholder()) {
+            panel->setFixedHeight(height);
+        } else {
+            panel->setMinimumHeight(0);
+            panel->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
     }
-    // The skill damage panel keeps H only in windows wider than 1200; in narrower ones it takes
-    // its content's height. Its placeholder keeps H either way.
-    PanelSlot* damage = slotWidget(MainFrameSlot::skillDamage);
-    if (skill_damage::panelHeight(top->width(), height) || damage->holdsPlaceholder()) {
-        damage->setFixedHeight(height);
-    } else {
-        damage->setMinimumHeight(0);
-        damage->setMaximumHeight(QWIDGETSIZE_MAX);
-    }
-    weaponColumn_->setBound(main_frame::weaponColumnBoundToPanelHeight(top->width())
-                                ? std::optional<int>(height)
-                                : std::nullopt);
+    weaponColumn_->setBound(
+        main_frame::boundToPanelHeight(top->width()) ? std::optional<int>(height) : std::nullopt);
     placeFloatingAction();
 }
 

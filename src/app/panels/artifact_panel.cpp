@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/dialogs/artifact_set_dialog.h"
@@ -15,6 +16,7 @@
 #include "app/l10n/localization.h"
 #include "app/widgets/card.h"
 #include "app/widgets/editor_slider.h"
+#include "app/widgets/fit_box.h"
 #include "app/widgets/image_component.h"
 #include "core/logging.h"
 #include "core/state/global_state.h"
@@ -31,6 +33,12 @@ QString itemText(std::string_view labelKey, bool percent) {
                                                        l10n::key("Sands:"), l10n::key("Goblet:"),
                                                        l10n::key("Circlet:")};
 
+constexpr int kSetImageSize = 150;
+// The left part of a piece row fits the longest main-stat name; the sliders beside it get at least
+// this much before the row is scaled down.
+constexpr int kPieceLeftWidth = 160;
+constexpr int kPieceSliderWidth = 100;
+
 std::size_t slotIndex(editor::SetSlot slot) {
     return slot == editor::SetSlot::a ? 0 : 1;
 }
@@ -44,24 +52,34 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
     auto* card = new Card(this);
     auto* column = card->contentLayout();
 
-    auto* setRow = new QHBoxLayout;
+    // The set row and each piece row shrink as a whole to the column's width.
+    auto* sets = new QWidget;
+    auto* setRow = new QHBoxLayout(sets);
+    setRow->setContentsMargins(0, 0, 0, 0);
     for (editor::SetSlot slot : {editor::SetSlot::a, editor::SetSlot::b}) {
-        auto* button = new QPushButton(card);
-        button->setIconSize(QSize(150, 150));
-        button->setFlat(true);
-        connect(button, &QPushButton::clicked, this, [this, slot] { openSetDialog(slot); });
+        auto* button = new QToolButton(sets);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(QSize(kSetImageSize, kSetImageSize));
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, [this, slot] { openSetDialog(slot); });
         setButtons_[slotIndex(slot)] = button;
-        setRow->addWidget(button);
+        setRow->addWidget(button, 1, Qt::AlignHCenter);
     }
-    column->addLayout(setRow);
+    column->addWidget(new FitBox(sets));
 
     for (ArtifactType type : allArtifactTypes()) {
         PieceRow row{};
         row.type = type;
-        auto* line = new QHBoxLayout;
+        auto* rowWidget = new QWidget;
+        auto* line = new QHBoxLayout(rowWidget);
+        line->setContentsMargins(0, 0, 0, 0);
 
-        auto* left = new QVBoxLayout;
-        auto* iconButton = new QPushButton(card);
+        // The left parts of all rows share one width, so every row's sliders are as long.
+        row.left = new QWidget(rowWidget);
+        row.left->setFixedWidth(kPieceLeftWidth);
+        auto* left = new QVBoxLayout(row.left);
+        left->setContentsMargins(0, 0, 0, 0);
+        auto* iconButton = new QPushButton(row.left);
         const std::string_view icon = info(type).icon;
         iconButton->setIcon(
             ui::assetIcon(QString::fromUtf8(icon.data(), qsizetype(icon.size())), 50));
@@ -69,15 +87,15 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
         iconButton->setFlat(true);
         connect(iconButton, &QPushButton::clicked, this,
                 [] { logging::logger().info(std::string("Card tapped.")); });
-        left->addWidget(iconButton);
-        row.label = new QLabel(card);
+        left->addWidget(iconButton, 0, Qt::AlignLeft);
+        row.label = new QLabel(row.left);
         left->addWidget(row.label);
         const auto items = editor::mainStatItems(type);
         if (items.size() == 1) {
-            row.fixedMain = new QLabel(card);
+            row.fixedMain = new QLabel(row.left);
             left->addWidget(row.fixedMain);
         } else {
-            row.mainCombo = new QComboBox(card);
+            row.mainCombo = new QComboBox(row.left);
             for (const editor::MainStatItem& item : items) {
                 row.mainCombo->addItem(
                     QString(),
@@ -89,13 +107,16 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
             });
             left->addWidget(row.mainCombo);
         }
-        line->addLayout(left);
+        line->addWidget(row.left);
 
         auto* middle = new QVBoxLayout;
-        row.starLabel = new QLabel(card);
-        row.starSlider = new EditorSlider(editor::kArtifactStarSlider, card);
-        row.levelLabel = new QLabel(card);
-        row.levelSlider = new EditorSlider(editor::kArtifactLevelSlider, card);
+        row.starLabel = new QLabel(rowWidget);
+        row.starSlider = new EditorSlider(editor::kArtifactStarSlider, rowWidget);
+        row.levelLabel = new QLabel(rowWidget);
+        row.levelSlider = new EditorSlider(editor::kArtifactLevelSlider, rowWidget);
+        for (EditorSlider* slider : {row.starSlider, row.levelSlider}) {
+            slider->setMinimumWidth(kPieceSliderWidth);
+        }
         middle->addWidget(row.starLabel);
         middle->addWidget(row.starSlider);
         middle->addWidget(row.levelLabel);
@@ -108,13 +129,13 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
         });
         line->addLayout(middle, 1);
 
-        row.summary = new QPushButton(card);
+        row.summary = new QPushButton(rowWidget);
         row.summary->setFixedSize(170, 100);
         connect(row.summary, &QPushButton::clicked, this,
                 [this, type] { openSubStatDialog(type); });
         line->addWidget(row.summary);
 
-        column->addLayout(line);
+        column->addWidget(new FitBox(rowWidget));
         pieces_[std::size_t(type)] = row;
     }
 
@@ -129,7 +150,7 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
 
 ArtifactPanel::~ArtifactPanel() = default;
 
-QPushButton* ArtifactPanel::setButton(editor::SetSlot slot) const {
+QToolButton* ArtifactPanel::setButton(editor::SetSlot slot) const {
     return setButtons_[slotIndex(slot)];
 }
 
@@ -143,7 +164,7 @@ void ArtifactPanel::rebuild() {
         const std::string image(editor::artifactSetImage(sets[i]));
         if (image != shownSetImages_[i]) {
             shownSetImages_[i] = image;
-            setButtons_[i]->setIcon(ui::assetIcon(QString::fromStdString(image), 150));
+            setButtons_[i]->setIcon(ui::assetIcon(QString::fromStdString(image), kSetImageSize));
         }
         setButtons_[i]->setText(l10n::t("2 set"));
     }

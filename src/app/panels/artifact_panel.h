@@ -21,6 +21,7 @@ class GlobalState;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class SubStatDialog;
 
 class ArtifactPanel : public QWidget, public ArtifactPanelState {
@@ -32,6 +33,7 @@ class ArtifactPanel : public QWidget, public ArtifactPanelState {
 
     struct PieceRow {
         ArtifactType type;
+        QWidget* left;  // icon, label and main stat
         QLabel* label;
         QLabel* fixedMain;     // pieces with one main option
         QComboBox* mainCombo;  // the others
@@ -42,7 +44,7 @@ class ArtifactPanel : public QWidget, public ArtifactPanelState {
         QPushButton* summary;
     };
     const PieceRow& piece(ArtifactType type) const { return pieces_.at(std::size_t(type)); }
-    QPushButton* setButton(editor::SetSlot slot) const;
+    QToolButton* setButton(editor::SetSlot slot) const;
     // The image path each slot shows now.
     const std::string& shownSetImage(editor::SetSlot slot) const;
 
@@ -55,7 +57,7 @@ class ArtifactPanel : public QWidget, public ArtifactPanelState {
   private:
     GlobalState& state_;
     std::unique_ptr<PanelBinding> binding_;
-    std::array<QPushButton*, 2> setButtons_{};
+    std::array<QToolButton*, 2> setButtons_{};
     std::array<std::string, 2> shownSetImages_;
     std::array<PieceRow, 5> pieces_{};
 };

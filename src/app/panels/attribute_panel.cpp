@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include "app/l10n/localization.h"
+#include "app/widgets/content_scroll_area.h"
 #include "app/widgets/editor_slider.h"
+#include "app/widgets/fit_box.h"
 #include "app/widgets/panel_slot.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
@@ -20,6 +22,9 @@
 #include "core/util/number_text.h"
 
 namespace {
+
+// The shortest a slider of the enemy rows gets before its row is scaled down.
+constexpr int kSliderWidth = 150;
 
 QWidget* box(QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -30,11 +35,35 @@ QWidget* box(QWidget* parent) {
     return widget;
 }
 
-QLabel* selectable(QWidget* parent, const QString& style = {}) {
+// A selectable text; sizes and colours go through the font and palette (not a style sheet) so
+// that a row scaled down to fit can shrink them.
+QLabel* selectable(QWidget* parent, int pixelSize = 0, const QColor& color = {}) {
     auto* label = new QLabel(parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (!style.isEmpty()) label->setStyleSheet(style);
+    if (pixelSize > 0) {
+        QFont font = label->font();
+        font.setPixelSize(pixelSize);
+        label->setFont(font);
+    }
+    if (color.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
     return label;
+}
+
+// A row of a label and a slider that shares out the width, with a slider long enough to aim.
+QWidget* sliderRow(QLabel* label, QSlider* slider) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    slider->setMinimumWidth(kSliderWidth);
+    label->setParent(row);
+    slider->setParent(row);
+    layout->addWidget(label);
+    layout->addWidget(slider, 1);
+    return row;
 }
 
 // The column labels come from the model; listed here so the key check sees them.
@@ -54,9 +83,6 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     pale.setColor(QPalette::Window, QColor(0xFF, 0xF9, 0xC4));
     setPalette(pale);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     content->setPalette(pale);
     auto* column = new QVBoxLayout(content);
@@ -74,13 +100,16 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     // Enemy resistance box.
     QWidget* resistanceBox = box(content);
     auto* resistanceColumn = new QVBoxLayout(resistanceBox);
-    resistanceTitle_ = selectable(resistanceBox, QStringLiteral("font-size: 20px;"));
+    resistanceTitle_ = selectable(resistanceBox, 20);
     resistanceColumn->addWidget(resistanceTitle_);
     resistanceColumn->addSpacing(10);
     auto* typeRow = new QHBoxLayout;
     enemyTypeLabel_ = selectable(resistanceBox);
     enemyCombo_ = new QComboBox(resistanceBox);
     enemyCombo_->setMinimumHeight(50);
+    // Long enemy names must not push the box wider than its column.
+    enemyCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    enemyCombo_->setMinimumContentsLength(12);
     enemyCombo_->setStyleSheet(QStringLiteral("font-size: 15px;"));
     for (const editor::EnemyOption& option : editor::enemyOptions()) {
         enemyCombo_->addItem(QString(), option.key);
@@ -94,39 +123,35 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     typeRow->addWidget(enemyCombo_);
     typeRow->addStretch();
     resistanceColumn->addLayout(typeRow);
-    auto* grid = new QGridLayout;
+    // The eight columns share the row evenly and shrink together when the column is narrow.
+    auto* resistanceRow = new QWidget;
+    auto* grid = new QGridLayout(resistanceRow);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(15);
     const auto columns = editor::resistanceColumns(state_);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const QColor color = QColor::fromRgba(columns[i].labelColor);
-        resistanceLabels_[i] = selectable(
-            resistanceBox, QStringLiteral("font-size: 15px; color: %1;").arg(color.name()));
-        resistanceValues_[i] =
-            selectable(resistanceBox, QStringLiteral("font-size: 30px; color: black;"));
+        resistanceLabels_[i] = selectable(resistanceRow, 15, color);
+        resistanceValues_[i] = selectable(resistanceRow, 30, Qt::black);
         grid->addWidget(resistanceLabels_[i], 0, int(i), Qt::AlignHCenter);
         grid->addWidget(resistanceValues_[i], 1, int(i), Qt::AlignHCenter);
+        grid->setColumnStretch(int(i), 1);
     }
-    resistanceColumn->addLayout(grid);
+    resistanceColumn->addWidget(new FitBox(resistanceRow));
     column->addWidget(resistanceBox);
 
     // Enemy defence box.
     QWidget* defenceBox = box(content);
     auto* defenceColumn = new QVBoxLayout(defenceBox);
-    defenceTitle_ = selectable(defenceBox, QStringLiteral("font-size: 20px;"));
+    defenceTitle_ = selectable(defenceBox, 20);
     defenceColumn->addWidget(defenceTitle_);
     defenceColumn->addSpacing(10);
     levelLabel_ = selectable(defenceBox);
-    levelSlider_ = new EditorSlider(editor::kEnemyLevelSlider, defenceBox);
-    auto* levelRow = new QHBoxLayout;
-    levelRow->addWidget(levelLabel_);
-    levelRow->addWidget(levelSlider_, 1);
-    defenceColumn->addLayout(levelRow);
+    levelSlider_ = new EditorSlider(editor::kEnemyLevelSlider);
+    defenceColumn->addWidget(new FitBox(sliderRow(levelLabel_, levelSlider_)));
     defenceLabel_ = selectable(defenceBox);
-    defenceSlider_ = new EditorSlider(editor::kEnemyDefenceSlider, defenceBox);
-    auto* defenceRow = new QHBoxLayout;
-    defenceRow->addWidget(defenceLabel_);
-    defenceRow->addWidget(defenceSlider_, 1);
-    defenceColumn->addLayout(defenceRow);
+    defenceSlider_ = new EditorSlider(editor::kEnemyDefenceSlider);
+    defenceColumn->addWidget(new FitBox(sliderRow(defenceLabel_, defenceSlider_)));
     column->addWidget(defenceBox);
     connect(levelSlider_, &EditorSlider::positionChosen, this, [this](int position) {
         editor::applyEnemyPosition(state_, editor::EnemyField::level, position);
@@ -137,7 +162,7 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
 
     column->addWidget(sections_[4]);
     column->addStretch();
-    scroll->setWidget(content);
+    auto* scroll = new ContentScrollArea(content);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

@@ -12,7 +12,9 @@
 #include "app/l10n/localization.h"
 #include "app/pages/wiki_page.h"
 #include "app/widgets/card.h"
+#include "app/widgets/content_scroll_area.h"
 #include "app/widgets/editor_slider.h"
+#include "app/widgets/fit_box.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/page_stack.h"
 #include "core/components/editor/editor_models.h"
@@ -34,10 +36,6 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     setObjectName(QStringLiteral("characterBasic"));
     setAutoFillBackground(true);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* content = new QWidget;
     content->setAttribute(Qt::WA_TranslucentBackground);
     content->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -49,17 +47,24 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     column->addWidget(wiki_);
     connect(wiki_, &QPushButton::clicked, this, &CharacterBasic::openWiki);
 
-    auto* nameRow = new QHBoxLayout;
-    icon_ = new QLabel(content);
-    icon_->setFixedHeight(100);
-    name_ = new QLabel(content);
+    // A long name shrinks with its icon rather than being cut at the column's edge.
+    auto* nameCard = new QWidget;
+    auto* nameRow = new QHBoxLayout(nameCard);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    icon_ = new QLabel(nameCard);
+    icon_->setScaledContents(true);
+    name_ = new QLabel(nameCard);
     name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    name_->setStyleSheet(QStringLiteral("color: white; font-size: 32px; font-weight: bold;"));
-    nameRow->addStretch();
+    QFont nameFont = name_->font();
+    nameFont.setPixelSize(32);
+    nameFont.setBold(true);
+    name_->setFont(nameFont);
+    QPalette namePalette = name_->palette();
+    namePalette.setColor(QPalette::WindowText, Qt::white);
+    name_->setPalette(namePalette);
     nameRow->addWidget(icon_);
     nameRow->addWidget(name_);
-    nameRow->addStretch();
-    column->addLayout(nameRow);
+    column->addWidget(new FitBox(nameCard, FitBox::Fill::centre));
     column->addSpacing(200);
 
     auto* controls = new Card(content);
@@ -78,7 +83,8 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     }
     column->addWidget(controls);
     column->addStretch();
-    scroll->setWidget(content);
+    auto* scroll = new ContentScrollArea(content);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -108,7 +114,11 @@ void CharacterBasic::rebuild() {
         } else {
             const QPixmap pixmap =
                 ui::getImageSource(QString::fromStdString(header.elementIcon)).assetPixmap();
-            icon_->setPixmap(pixmap.isNull() ? pixmap : pixmap.scaledToHeight(100));
+            icon_->setPixmap(pixmap);
+            // The icon stands 100 high at full size; the label scales it with the name card.
+            const int width =
+                pixmap.isNull() ? 100 : int(std::lround(100.0 * pixmap.width() / pixmap.height()));
+            icon_->setFixedSize(width, 100);
             icon_->show();
         }
         delete background_;

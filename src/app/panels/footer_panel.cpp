@@ -18,6 +18,8 @@
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
 #include "app/platform/url_opener.h"
+#include "app/widgets/fit_box.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/components/footer/footer_model.h"
@@ -30,6 +32,8 @@ namespace {
 
 const QColor kRed(0xF4, 0x43, 0x36);
 const QColor kBlue(0x21, 0x96, 0xF3);
+// Each scale box is this wide, scaled down as a whole where the footer is narrower.
+constexpr int kScaleBoxWidth = 300;
 
 // A footer button: its label white on the theme's primary colour.
 QPushButton* actionButton(const char* objectName, QStyle::StandardPixmap icon, QWidget* parent) {
@@ -50,7 +54,6 @@ QSlider* scaleSlider(const char* objectName, QWidget* parent) {
     slider->setSingleStep(1);
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::TicksBelow);
-    slider->setFixedWidth(220);
     return slider;
 }
 
@@ -80,21 +83,27 @@ FooterPanel::FooterPanel(std::function<void()> importCallback, QWidget* parent)
     credit_->setObjectName(QStringLiteral("credit"));
     credit_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    row->addStretch(1);
+    // The buttons and the two scale boxes wrap onto more lines when the window is narrow.
+    auto* actions = new QWidget(this);
+    auto* row = new FlowLayout(actions, 10, Qt::AlignRight);
     for (QPushButton* b : {shareButton_, importButton_, pasteButton_, saveButton_}) {
+        b->setParent(actions);
         row->addWidget(b);
     }
     for (auto [label, slider] : {std::pair{statLabel_, statSlider_}, {dmgLabel_, dmgSlider_}}) {
-        auto* box = new QHBoxLayout;
-        box->addWidget(label);
-        box->addWidget(slider);
-        row->addLayout(box);
+        auto* box = new QWidget;
+        box->setFixedWidth(kScaleBoxWidth);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        label->setParent(box);
+        slider->setParent(box);
+        line->addWidget(label);
+        line->addWidget(slider, 1);
+        row->addWidget(new FitBox(box));
     }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 4);
-    column->addLayout(row);
+    column->addWidget(actions);
     column->addWidget(credit_, 0, Qt::AlignHCenter);
 
     connect(shareButton_, &QPushButton::clicked, this, &FooterPanel::share);

@@ -12,10 +12,18 @@
 #include "app/l10n/localization.h"
 #include "app/widgets/card.h"
 #include "app/widgets/editor_slider.h"
+#include "app/widgets/fit_box.h"
 #include "app/widgets/image_component.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
 #include "core/util/number_text.h"
+
+namespace {
+
+// The shortest the refinement slider gets before its row is scaled down.
+constexpr int kRefinementSliderWidth = 120;
+
+}  // namespace
 
 WeaponPanel::WeaponPanel(QWidget* parent) : WeaponPanel(program::state(), parent) {}
 
@@ -24,13 +32,12 @@ WeaponPanel::WeaponPanel(GlobalState& state, QWidget* parent) : QWidget(parent),
     auto* card = new Card(this);
     card->setMinimumHeight(350);
     auto* column = card->contentLayout();
-    column->setAlignment(Qt::AlignHCenter);
 
-    image_ = new QPushButton(card);
+    image_ = new QPushButton;
     image_->setFlat(true);
     image_->setFixedSize(200, 200);
     image_->setIconSize(QSize(200, 200));
-    column->addWidget(image_, 0, Qt::AlignHCenter);
+    column->addWidget(new FitBox(image_, FitBox::Fill::centre));
     connect(image_, &QPushButton::clicked, this, [this] { openWeaponDialog(); });
 
     levelLabel_ = new QLabel(card);
@@ -40,12 +47,16 @@ WeaponPanel::WeaponPanel(GlobalState& state, QWidget* parent) : QWidget(parent),
     levelRow->addWidget(levelSlider_, 1);
     column->addLayout(levelRow);
 
-    refinementLabel_ = new QLabel(card);
-    refinementSlider_ = new EditorSlider(editor::kRefinementSlider, card);
-    auto* refinementRow = new QHBoxLayout;
+    // The refinement row shrinks as a whole rather than squeezing its slider.
+    auto* refinement = new QWidget;
+    auto* refinementRow = new QHBoxLayout(refinement);
+    refinementRow->setContentsMargins(0, 0, 0, 0);
+    refinementLabel_ = new QLabel(refinement);
+    refinementSlider_ = new EditorSlider(editor::kRefinementSlider, refinement);
+    refinementSlider_->setMinimumWidth(kRefinementSliderWidth);
     refinementRow->addWidget(refinementLabel_);
     refinementRow->addWidget(refinementSlider_, 1);
-    column->addLayout(refinementRow);
+    column->addWidget(new FitBox(refinement));
 
     connect(levelSlider_, &EditorSlider::stopChosen, this, [this](int stop) {
         editor::applyWeaponStop(state_, editor::WeaponField::level, stop);

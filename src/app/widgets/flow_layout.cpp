@@ -62,9 +62,20 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         int height = 0;
     };
     std::vector<Line> lines(1);
+    // An item wider than a line gets the line's width (an item that can shrink shrinks).
+    auto sizeOf = [&rect](QLayoutItem* item) {
+        QSize size = item->sizeHint();
+        if (size.width() > rect.width()) {
+            size.setWidth(std::max(rect.width(), item->minimumSize().width()));
+            if (item->hasHeightForWidth()) size.setHeight(item->heightForWidth(size.width()));
+        }
+        return size;
+    };
+    std::vector<QSize> sizes;
     for (QLayoutItem* item : items_) {
         if (item->isEmpty()) continue;
-        const QSize hint = item->sizeHint();
+        const QSize hint = sizeOf(item);
+        sizes.push_back(hint);
         Line* line = &lines.back();
         const int extra = line->items.empty() ? hint.width() : spacing_ + hint.width();
         if (!line->items.empty() && line->width + extra > rect.width()) {
@@ -76,12 +87,14 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         line->items.push_back(item);
     }
     int y = rect.y();
+    std::size_t next = 0;
     for (const Line& line : lines) {
         if (line.items.empty()) continue;
         int x = rect.x();
         if (lineAlignment_ & Qt::AlignHCenter) x += std::max(0, (rect.width() - line.width) / 2);
+        if (lineAlignment_ & Qt::AlignRight) x += std::max(0, rect.width() - line.width);
         for (QLayoutItem* item : line.items) {
-            const QSize hint = item->sizeHint();
+            const QSize hint = sizes[next++];
             if (apply) {
                 item->setGeometry(QRect(QPoint(x, y + (line.height - hint.height()) / 2), hint));
             }

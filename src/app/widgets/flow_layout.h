@@ -5,11 +5,11 @@
 #include <vector>
 
 // A line of items that continues on the next line when too narrow: each line's items are
-// centred on the line's height, and the lines start at the left or are centred.
+// centred on the line's height, and the lines start at the left, are centred or end at the right.
 class FlowLayout : public QLayout {
   public:
     // Items `spacing` apart, within and between lines; `lineAlignment` Qt::AlignHCenter centres
-    // each line, anything else starts it at the left.
+    // each line, Qt::AlignRight ends it at the right, anything else starts it at the left.
     FlowLayout(QWidget* parent, int spacing, Qt::Alignment lineAlignment);
     ~FlowLayout() override;
 

@@ -18,7 +18,7 @@ double panelHeight(double windowHeight) {
     return rest > 800 ? rest : 800;
 }
 
-bool weaponColumnBoundToPanelHeight(double windowWidth) {
+bool boundToPanelHeight(double windowWidth) {
     return windowWidth > 1200;
 }
 

@@ -24,9 +24,9 @@ const std::vector<layout::GridSpans>& columnSpans();
 // The height H of the full-height panels: the window's height less 200, but never under 800.
 double panelHeight(double windowHeight);
 
-// Whether the weapon-and-artifact column is held to H; at 1200 and below it takes its content's
-// height.
-bool weaponColumnBoundToPanelHeight(double windowWidth);
+// Whether the panels of the grid (and the weapon-and-artifact column) are held to H; at 1200 and
+// below each takes its content's height.
+bool boundToPanelHeight(double windowWidth);
 
 // "ver " + the current character's name in the current language + the program's version.
 std::string versionBoxText(std::string_view characterName);

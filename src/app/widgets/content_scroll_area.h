@@ -1,0 +1,19 @@
+// A vertical scroll area that asks for its whole content's height.
+#pragma once
+
+#include <QScrollArea>
+
+// Scrolls its content up and down only. Its preferred height is the content's full height, so
+// a layout that has the room shows everything without scrolling; one that gives it less (a fixed
+// panel height) gets a scrolling view. The content always takes the view's width.
+class ContentScrollArea : public QScrollArea {
+  public:
+    // Takes ownership of `content`.
+    explicit ContentScrollArea(QWidget* content, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

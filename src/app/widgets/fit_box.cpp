@@ -1,0 +1,254 @@
+#include "app/widgets/fit_box.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLayout>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Below this the content would be unreadable; a box that narrow clips instead.
+constexpr double kSmallestScale = 0.25;
+// Font hinting makes text shrink in steps, so a scale is refined a few times at most.
+constexpr int kFitRounds = 6;
+
+int scaled(int value, double scale) {
+    return int(std::lround(value * scale));
+}
+
+QSize scaled(const QSize& size, double scale) {
+    auto side = [scale](int value) {
+        // Unset limits (0 and the largest size) stay what they are.
+        return value <= 0 || value >= QWIDGETSIZE_MAX ? value : std::max(1, scaled(value, scale));
+    };
+    return {side(size.width()), side(size.height())};
+}
+
+QFont scaledFont(const QFont& base, double scale, const QWidget* widget) {
+    QFont font = base;
+    // Point sizes keep the fraction that pixel sizes would round away.
+    const double points =
+        base.pixelSize() > 0 ? base.pixelSize() * 72.0 / widget->logicalDpiY() : base.pointSizeF();
+    if (points > 0) font.setPointSizeF(std::max(1.0, points * scale));
+    return font;
+}
+
+bool sameFont(const QFont& a, const QFont& b) {
+    return a.toString() == b.toString();
+}
+
+int layoutSpacing(const QLayout* layout) {
+    if (const auto* grid = qobject_cast<const QGridLayout*>(layout)) {
+        return grid->horizontalSpacing();
+    }
+    return layout->spacing();
+}
+
+void setLayoutSpacing(QLayout* layout, int spacing) {
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        grid->setHorizontalSpacing(spacing);
+        grid->setVerticalSpacing(spacing);
+    } else {
+        layout->setSpacing(spacing);
+    }
+}
+
+}  // namespace
+
+FitBox::FitBox(QWidget* content, Fill fill, QWidget* parent)
+    : QWidget(parent), content_(content), fill_(fill) {
+    contentOwnFont_ = content_->testAttribute(Qt::WA_SetFont);
+    content_->setParent(this);
+    content_->installEventFilter(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+FitBox::~FitBox() = default;
+
+int FitBox::naturalWidth() const {
+    return int(std::ceil(content_->sizeHint().width() / scale_));
+}
+
+QSize FitBox::sizeHint() const {
+    return {naturalWidth(), heightForWidth(width() > 0 ? width() : naturalWidth())};
+}
+
+QSize FitBox::minimumSizeHint() const {
+    // Any width will do: the content shrinks to it.
+    return {0, heightForWidth(0)};
+}
+
+int FitBox::heightForWidth(int width) const {
+    // The width the box has now gives the content's real height; other widths are foreseen
+    // from the full-size height, which the box corrects once it has that width.
+    if (width == this->width() && reportedHeight_ >= 0) return reportedHeight_;
+    const int natural = std::max(1, naturalWidth());
+    const double scale = std::clamp(double(width) / natural, kSmallestScale, 1.0);
+    return int(std::ceil(content_->sizeHint().height() / scale_ * scale));
+}
+
+bool FitBox::event(QEvent* event) {
+    // A new font from outside (a language or theme switch) reaches the content as its new
+    // full-size font.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) refit();
+    return QWidget::event(event);
+}
+
+bool FitBox::eventFilter(QObject* watched, QEvent* event) {
+    // The content's layout asks for a new size whenever a text or a child changes.
+    if (watched == content_ && event->type() == QEvent::LayoutRequest && !fitting_) refit();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FitBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refit();
+}
+
+void FitBox::refit() {
+    if (fitting_ || width() <= 0) return;
+    fitting_ = true;
+    const int room = width();
+    double scale = scale_;
+    applyScale(scale);  // takes in widgets that arrived since the last fit
+    // Text shrinks in steps, so the width does not follow the scale exactly: shrink while too
+    // wide, grow only when clearly too narrow, and end on the largest scale seen that fits.
+    double bestFit = 0.0;
+    for (int round = 0; round < kFitRounds; ++round) {
+        const int hint = content_->sizeHint().width();
+        double wanted = scale;
+        if (hint > room) {
+            wanted = scale * room / hint * 0.995;
+        } else {
+            bestFit = std::max(bestFit, scale);
+            if (scale < 1.0 && hint < room * 0.97) wanted = std::min(1.0, scale * room / hint);
+        }
+        wanted = std::clamp(wanted, kSmallestScale, 1.0);
+        if (std::abs(wanted - scale) < 0.001) break;
+        scale = wanted;
+        applyScale(scale);
+    }
+    if (content_->sizeHint().width() > room && bestFit > 0.0 && bestFit != scale) {
+        scale = bestFit;
+        applyScale(scale);
+    }
+    scale_ = scale;
+    placeContent();
+    fitting_ = false;
+}
+
+void FitBox::placeContent() {
+    if (QLayout* layout = content_->layout()) layout->activate();
+    const QSize hint = content_->sizeHint();
+    const int room = width();
+    const int contentWidth = fill_ == Fill::stretch ? room : std::min(room, hint.width());
+    const int height =
+        content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth) : hint.height();
+    content_->setGeometry((room - contentWidth) / 2, 0, contentWidth, height);
+    if (height != reportedHeight_) {
+        reportedHeight_ = height;
+        updateGeometry();
+    }
+}
+
+void FitBox::applyScale(double scale) {
+    QList<QWidget*> all = content_->findChildren<QWidget*>();
+    all.prepend(content_);
+    QSet<QWidget*> present;
+    QSet<QLayout*> presentLayouts;
+    for (QWidget* widget : all) {
+        // Windows of their own (drop-down lists, tool tips) keep their size.
+        if (widget->isWindow()) continue;
+        present.insert(widget);
+        rememberWidget(widget);
+        WidgetBase& base = widgets_[widget];
+        if (base.ownFont) {
+            base.appliedFont = scaledFont(base.font, scale, widget);
+            if (!sameFont(widget->font(), base.appliedFont)) widget->setFont(base.appliedFont);
+        }
+        base.appliedMinimum = scaled(base.minimum, scale);
+        base.appliedMaximum = scaled(base.maximum, scale);
+        if (widget->minimumSize() != base.appliedMinimum) {
+            widget->setMinimumSize(base.appliedMinimum);
+        }
+        if (widget->maximumSize() != base.appliedMaximum) {
+            widget->setMaximumSize(base.appliedMaximum);
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            base.appliedIcon = scaled(base.icon, scale);
+            if (button->iconSize() != base.appliedIcon) button->setIconSize(base.appliedIcon);
+        }
+        if (QLayout* layout = widget->layout()) {
+            QList<QLayout*> layouts = layout->findChildren<QLayout*>();
+            layouts.prepend(layout);
+            for (QLayout* each : layouts) {
+                presentLayouts.insert(each);
+                rememberLayout(each);
+                LayoutBase& lb = layouts_[each];
+                const QMargins& m = lb.margins;
+                lb.appliedMargins = QMargins(scaled(m.left(), scale), scaled(m.top(), scale),
+                                             scaled(m.right(), scale), scaled(m.bottom(), scale));
+                if (each->contentsMargins() != lb.appliedMargins) {
+                    each->setContentsMargins(lb.appliedMargins);
+                }
+                if (lb.spacing >= 0) {
+                    lb.appliedSpacing = scaled(lb.spacing, scale);
+                    if (layoutSpacing(each) != lb.appliedSpacing) {
+                        setLayoutSpacing(each, lb.appliedSpacing);
+                    }
+                }
+            }
+        }
+    }
+    // Forget what has gone, so a new object at a reused address starts afresh.
+    for (auto it = widgets_.begin(); it != widgets_.end();) {
+        it = present.contains(it->first) ? std::next(it) : widgets_.erase(it);
+    }
+    for (auto it = layouts_.begin(); it != layouts_.end();) {
+        it = presentLayouts.contains(it->first) ? std::next(it) : layouts_.erase(it);
+    }
+}
+
+void FitBox::rememberWidget(QWidget* widget) {
+    auto [it, isNew] = widgets_.try_emplace(widget);
+    WidgetBase& base = it->second;
+    if (widget == content_ && !contentOwnFont_) {
+        // The content would inherit the box's font; its full-size font follows the box's.
+        base.ownFont = true;
+        base.font = font();
+    } else {
+        const bool ownFont = widget->testAttribute(Qt::WA_SetFont);
+        if (isNew || ownFont != base.ownFont ||
+            (ownFont && !sameFont(widget->font(), base.appliedFont))) {
+            base.font = base.appliedFont = widget->font();
+            base.ownFont = ownFont;
+        }
+    }
+    if (isNew || widget->minimumSize() != base.appliedMinimum) {
+        base.minimum = base.appliedMinimum = widget->minimumSize();
+    }
+    if (isNew || widget->maximumSize() != base.appliedMaximum) {
+        base.maximum = base.appliedMaximum = widget->maximumSize();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (isNew || button->iconSize() != base.appliedIcon) {
+            base.icon = base.appliedIcon = button->iconSize();
+        }
+    }
+}
+
+void FitBox::rememberLayout(QLayout* layout) {
+    auto [it, isNew] = layouts_.try_emplace(layout);
+    LayoutBase& base = it->second;
+    if (isNew || layout->contentsMargins() != base.appliedMargins) {
+        base.margins = base.appliedMargins = layout->contentsMargins();
+    }
+    const int spacing = layoutSpacing(layout);
+    if (isNew || spacing != base.appliedSpacing) base.spacing = base.appliedSpacing = spacing;
+}

@@ -1,0 +1,122 @@
+#include "app/widgets/fit_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "shell_test_support.h"
+
+namespace {
+
+// A row as the panels build them: a large label, a fixed-size button and a slider.
+struct Row {
+    QWidget window;
+    QLabel* label;
+    QPushButton* button;
+    QSlider* slider;
+    FitBox* box;
+
+    explicit Row(FitBox::Fill fill = FitBox::Fill::stretch) {
+        auto* content = new QWidget;
+        auto* line = new QHBoxLayout(content);
+        line->setContentsMargins(4, 4, 4, 4);
+        line->setSpacing(12);
+        label = new QLabel(QStringLiteral("Refinement: 5"), content);
+        QFont font = label->font();
+        font.setPixelSize(20);
+        label->setFont(font);
+        button = new QPushButton(QStringLiteral("Tap"), content);
+        button->setFixedSize(200, 60);
+        slider = new QSlider(Qt::Horizontal, content);
+        slider->setMinimumWidth(120);
+        line->addWidget(label);
+        line->addWidget(button);
+        line->addWidget(slider, 1);
+        box = new FitBox(content, fill);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(box);
+        column->addStretch();
+    }
+
+    void resize(int width) {
+        window.resize(width, 300);
+        if (!window.isVisible()) window.show();
+        shell_test::settle();
+    }
+    int labelTextWidth() const { return label->fontMetrics().horizontalAdvance(label->text()); }
+};
+
+}  // namespace
+
+TEST(FitBox, ShrinksTheWholeRowToANarrowBoxAndRestoresItWhenWideAgain) {
+    Row row;
+    row.resize(900);
+    const int natural = row.box->naturalWidth();
+    ASSERT_LT(natural, 900);
+    EXPECT_DOUBLE_EQ(row.box->scale(), 1.0);
+    EXPECT_EQ(row.button->size(), QSize(200, 60));
+    // Stretched across the box when there is room.
+    EXPECT_EQ(row.box->content()->width(), row.box->width());
+    const QFont fullFont = row.label->font();
+
+    row.resize(natural / 2);
+    EXPECT_LT(row.box->scale(), 0.6);
+    EXPECT_GT(row.box->scale(), 0.4);
+    // Everything fits: the content's own wish, the label's text and the fixed button.
+    EXPECT_LE(row.box->content()->sizeHint().width(), row.box->width());
+    EXPECT_LE(row.labelTextWidth(), row.label->contentsRect().width());
+    EXPECT_LE(row.button->geometry().right(), row.box->content()->width());
+    EXPECT_LT(row.button->width(), 200);
+    EXPECT_NEAR(double(row.button->width()) / row.button->height(), 200.0 / 60.0, 0.1);
+    EXPECT_LT(QFontInfo(row.label->font()).pixelSize(), 20);
+    // The box is only as high as the shrunken content.
+    EXPECT_LT(row.box->height(), 60 + 8);
+
+    row.resize(900);
+    EXPECT_DOUBLE_EQ(row.box->scale(), 1.0);
+    EXPECT_EQ(row.button->size(), QSize(200, 60));
+    EXPECT_EQ(QFontInfo(row.label->font()).pixelSize(), QFontInfo(fullFont).pixelSize());
+}
+
+TEST(FitBox, ControlsKeepWorkingWhenScaledDown) {
+    Row row;
+    row.resize(250);
+    ASSERT_LT(row.box->scale(), 1.0);
+    QSignalSpy clicked(row.button, &QPushButton::clicked);
+    QTest::mouseClick(row.button, Qt::LeftButton, {}, row.button->rect().center());
+    EXPECT_EQ(clicked.count(), 1);
+    row.slider->setFocus();
+    QTest::keyClick(row.slider, Qt::Key_Right);
+    EXPECT_EQ(row.slider->value(), 1);
+}
+
+TEST(FitBox, RefitsWhenTheContentChanges) {
+    Row row;
+    row.resize(500);
+    const double before = row.box->scale();
+    // A longer text (a language switch, a new value) makes the row shrink further.
+    row.label->setText(QStringLiteral("Refinement refinement refinement: 5"));
+    shell_test::settle();
+    EXPECT_LT(row.box->scale(), before);
+    EXPECT_LE(row.labelTextWidth(), row.label->contentsRect().width());
+    // A size the owner sets later counts as the new full size.
+    row.button->setFixedSize(100, 40);
+    shell_test::settle();
+    row.resize(2000);
+    EXPECT_EQ(row.button->size(), QSize(100, 40));
+}
+
+TEST(FitBox, CentredContentKeepsItsNaturalWidth) {
+    Row row(FitBox::Fill::centre);
+    row.resize(1200);
+    QWidget* content = row.box->content();
+    EXPECT_EQ(content->width(), content->sizeHint().width());
+    EXPECT_NEAR(content->geometry().center().x(), row.box->width() / 2, 1);
+}
