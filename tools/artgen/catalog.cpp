@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/game/artifact.h"
+#include "core/game/constant_tables.h"
+
 namespace artgen {
 namespace {
 
@@ -82,30 +85,6 @@ std::string slotOf(const std::string& path) {
 std::string ownerOf(const std::string& path) {
     std::string stem = fileStem(path);
     return stem.substr(0, stem.find_last_of('_'));
-}
-
-// Up to two initials of the significant words of `words` (separated by '_', '-' or ' ').
-std::string wordInitials(const std::string& words) {
-    static const std::set<std::string> kSmallWords = {"a", "an", "the", "of", "in"};
-    std::string initials;
-    std::string word;
-    auto flush = [&] {
-        std::string lower = word;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        if (!word.empty() && !kSmallWords.contains(lower) && initials.size() < 2)
-            initials += static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-        word.clear();
-    };
-    for (char c : words) {
-        if (c == '_' || c == '-' || c == ' ') {
-            flush();
-        } else {
-            word += c;
-        }
-    }
-    flush();
-    return initials;
 }
 
 // Pictures of the characters in the character table, which have their own file names.
@@ -191,17 +170,6 @@ constexpr ElementImage kElementImages[] = {
     {"images/Element_Dendro.png", Element::dendro},
 };
 
-// Artifact set pictures named by number; the label is the set's short name.
-struct NumberedSetImage {
-    const char* path;
-    const char* label;
-};
-constexpr NumberedSetImage kNumberedSetImages[] = {
-    {"images/UI_RelicIcon_15027_4.png", "D"}, {"images/UI_RelicIcon_15028_4.png", "F"},
-    {"images/UI_RelicIcon_15029_4.png", "N"}, {"images/UI_RelicIcon_15030_4.png", "G"},
-    {"images/UI_RelicIcon_15031_4.png", "M"}, {"images/UI_RelicIcon_15032_4.png", "GS"},
-};
-
 CharacterInfo customCharacter() {
     CharacterInfo info;
     info.id = "diy";
@@ -229,7 +197,148 @@ std::vector<std::string> readProgramImages(const fs::path& file) {
     return paths;
 }
 
+// The artifact set pictures by image path: the set's English name and its place in the set
+// picker. Both come from the program's own set tables, so a badge cannot show another set's name
+// (the picture files are named after a set's flower, not after the set).
+struct SetPicture {
+    std::string name;
+    int place = 0;
+};
+std::map<std::string, SetPicture> setPictures() {
+    std::map<std::string, SetPicture> pictures;
+    int place = 0;
+    for (ArtifactSet set : allArtifactSets()) {
+        const ArtifactSetInfo& setInfo = info(set);
+        if (auto image = findArtifactSetImage(setInfo.name))
+            pictures[std::string(*image)] = {std::string(setInfo.label), place};
+        ++place;
+    }
+    return pictures;
+}
+
+// Byte length of the UTF-8 character that starts with `lead`.
+size_t utf8Length(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// The first `count` characters of `word`, the first upper-cased and the rest lower-cased (only
+// ASCII letters change case).
+std::string leadingLetters(const std::string& word, size_t count) {
+    std::string out;
+    size_t at = 0;
+    for (size_t n = 0; n < count && at < word.size(); ++n) {
+        const size_t length = std::min(utf8Length(word[at]), word.size() - at);
+        std::string letter = word.substr(at, length);
+        if (length == 1) {
+            const auto c = static_cast<unsigned char>(letter[0]);
+            letter[0] = static_cast<char>(n == 0 ? std::toupper(c) : std::tolower(c));
+        }
+        out += letter;
+        at += length;
+    }
+    return out;
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+size_t letterCount(const std::string& word) {
+    size_t count = 0;
+    for (size_t at = 0; at < word.size(); at += utf8Length(word[at])) ++count;
+    return count;
+}
+
+// A short form shows the first three significant words at most.
+constexpr size_t kShownWords = 3;
+
+// The words of an English name that its short form is made of (see shortName).
+std::vector<std::string> significantWords(const std::string& name) {
+    static const std::set<std::string> kSmallWords = {"a",  "an",  "the", "of", "in",
+                                                      "to", "for", "and", "on"};
+    std::string clean;
+    int brackets = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '(') ++brackets;
+        if (c == ')' && brackets > 0) {
+            --brackets;
+            continue;
+        }
+        if (brackets > 0 || c == '"' || c == '\'') continue;
+        if (name.compare(i, 3, "\u2019") == 0) {  // typographic apostrophe
+            i += 2;
+            continue;
+        }
+        clean += c == '-' ? ' ' : c;
+    }
+    std::vector<std::string> words, significant;
+    std::istringstream in(clean);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+        if (!kSmallWords.contains(lowerCase(word))) significant.push_back(word);
+    }
+    return significant.empty() ? words : significant;
+}
+
+// The short form of `words` with letters[i] leading letters of word i; a lone word shows at least
+// three, since one or two letters of a single word say little.
+std::string shortForm(const std::vector<std::string>& words, const std::vector<size_t>& letters) {
+    if (words.size() == 1)
+        return leadingLetters(words.front(), std::max<size_t>(3, letters.front()));
+    std::string out;
+    for (size_t i = 0; i < words.size() && i < kShownWords; ++i)
+        out += leadingLetters(words[i], letters[i]);
+    return out;
+}
+
 }  // namespace
+
+std::string shortName(const std::string& englishName) {
+    const std::vector<std::string> words = significantWords(englishName);
+    return shortForm(words, std::vector<size_t>(words.size(), 1));
+}
+
+std::vector<std::string> distinctShortNames(const std::vector<std::string>& names) {
+    std::vector<std::vector<std::string>> words;
+    std::vector<std::vector<size_t>> letters;
+    for (const std::string& name : names) {
+        words.push_back(significantWords(name));
+        letters.emplace_back(words.back().size(), 1);
+    }
+    std::vector<std::string> out(names.size());
+    // Each round gives one more letter to the first shown word in which two colliding names
+    // differ; words have finitely many letters, so the rounds end.
+    for (int round = 0; round < 64; ++round) {
+        for (size_t i = 0; i < names.size(); ++i) out[i] = shortForm(words[i], letters[i]);
+        std::vector<std::set<size_t>> grow(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            for (size_t j = i + 1; j < names.size(); ++j) {
+                if (out[i] != out[j]) continue;
+                const size_t shown = std::min({words[i].size(), words[j].size(), kShownWords});
+                for (size_t w = 0; w < shown; ++w) {
+                    if (lowerCase(words[i][w]) == lowerCase(words[j][w])) continue;
+                    grow[i].insert(w);
+                    grow[j].insert(w);
+                    break;
+                }
+            }
+        }
+        bool grown = false;
+        for (size_t i = 0; i < names.size(); ++i) {
+            for (size_t w : grow[i]) {
+                if (letters[i][w] < letterCount(words[i][w])) {
+                    ++letters[i][w];
+                    grown = true;
+                }
+            }
+        }
+        if (!grown) break;
+    }
+    return out;
+}
 
 Element elementFromAssetWord(const std::string& word) {
     static const std::map<std::string, Element> kWords = {
@@ -325,6 +434,19 @@ std::vector<ImageJob> collectJobs(const fs::path& repo) {
         }
     }
 
+    // Two weapons of one kind must not look alike, so their short names are made distinct
+    // within the kind.
+    std::map<WeaponKind, std::vector<ImageJob*>> weaponsByKind;
+    for (auto& [path, job] : jobs)
+        if (job.kind == ImageKind::weapon) weaponsByKind[job.weapon.kind].push_back(&job);
+    for (auto& [kind, weapons] : weaponsByKind) {
+        std::vector<std::string> names;
+        for (const ImageJob* job : weapons) names.push_back(job->weapon.name);
+        const std::vector<std::string> labels = distinctShortNames(names);
+        for (size_t i = 0; i < weapons.size(); ++i) weapons[i]->label = labels[i];
+    }
+
+    const std::map<std::string, SetPicture> sets = setPictures();
     for (const std::string& path : readProgramImages(repo / "tools/artgen/program_images.txt")) {
         if (jobs.contains(path)) continue;
         ImageJob job;
@@ -354,11 +476,11 @@ std::vector<ImageJob> collectJobs(const fs::path& repo) {
             job.kind = ImageKind::elementIcon;
             job.element = image.element;
         }
-        for (const NumberedSetImage& image : kNumberedSetImages) {
-            if (path != image.path) continue;
+        if (auto it = sets.find(path); it != sets.end()) {
             known = true;
             job.kind = ImageKind::artifactSet;
-            job.label = image.label;
+            job.label = shortName(it->second.name);
+            job.emblem = it->second.place;
         }
         if (!known) {
             if (path.starts_with("images/weapon/Icon_")) {
@@ -378,9 +500,6 @@ std::vector<ImageJob> collectJobs(const fs::path& repo) {
                     job.kind = ImageKind::artifactPiece;
                     job.piece = it->second;
                 }
-            } else if (path.starts_with("images/Item_")) {
-                job.kind = ImageKind::artifactSet;
-                job.label = wordInitials(stem.substr(5));
             } else if (path.starts_with("images/appicon/icon")) {
                 job.kind = ImageKind::appIcon;
                 job.variant = std::max(0, std::atoi(stem.c_str() + 4) - 1) % 4;

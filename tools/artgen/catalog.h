@@ -58,15 +58,29 @@ struct ImageJob {
     Element element = Element::none;              // elementIcon
     WeaponKind weaponKind = WeaponKind::sword;    // weaponTypeIcon
     ArtifactPiece piece = ArtifactPiece::flower;  // artifactPiece
-    std::string label;  // artifactSet, appIcon, placeholder: a word or two to show
+    std::string label;  // weapon, artifactSet, placeholder: the short name to show
     int variant = 0;    // appIcon: 0 .. 3
+    int emblem = 0;     // artifactSet: the set's place in the set picker (picks hue and shape)
 };
 
 Element elementFromAssetWord(const std::string& word);
 WeaponKind weaponFromAssetWord(const std::string& word);
 
+// The short form of an English name shown on a picture: the initials of its first three
+// significant words ("Blizzard Strayer" -> "BS", "Tenacity of the Millelith" -> "TM"), or the
+// first three letters of a one-word name ("Rust" -> "Rus"). Quotes, apostrophes and text in
+// brackets do not count; hyphens separate words.
+std::string shortName(const std::string& englishName);
+
+// One short name per entry of `names`, in the same order, that tells the different names apart:
+// where two short forms collide, both take more letters of the first word in which the names
+// differ ("Freedom-Sworn", "Favonius Sword" -> "FrS", "FaS").
+std::vector<std::string> distinctShortNames(const std::vector<std::string>& names);
+
 // Reads the asset files under `repo`/assets and `repo`/tools/artgen/program_images.txt and returns
-// one job per distinct image path, sorted by path. Throws std::runtime_error on unreadable input.
+// one job per distinct image path, sorted by path. Weapons carry a short name that differs from
+// every other weapon of their kind; artifact sets carry the initials of their own English name.
+// Throws std::runtime_error on unreadable input.
 std::vector<ImageJob> collectJobs(const std::filesystem::path& repo);
 
 }  // namespace artgen

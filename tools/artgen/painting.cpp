@@ -555,6 +555,26 @@ QPainterPath artifactPieceSymbol(ArtifactPiece piece) {
     return {};
 }
 
+// The symbol on an artifact set badge: the five piece symbols, a star and a crescent.
+QPainterPath emblemSymbol(int shape) {
+    switch (shape) {
+        case 0:
+            return artifactPieceSymbol(ArtifactPiece::flower);
+        case 1:
+            return artifactPieceSymbol(ArtifactPiece::plume);
+        case 2:
+            return artifactPieceSymbol(ArtifactPiece::sands);
+        case 3:
+            return artifactPieceSymbol(ArtifactPiece::goblet);
+        case 4:
+            return artifactPieceSymbol(ArtifactPiece::circlet);
+        case 5:
+            return starPath({50, 53}, 48, 20, 5);
+        default:
+            return circlePath({50, 50}, 46).subtracted(circlePath({68, 38}, 40));
+    }
+}
+
 QPainterPath avatarSymbol() {
     QPainterPath bust;
     bust.moveTo(12, 96);
@@ -748,7 +768,8 @@ QImage paintSplash(const CharacterInfo& c) {
     return image;
 }
 
-QImage paintWeapon(const WeaponInfo& weapon) {
+QImage paintWeapon(const ImageJob& job) {
+    const WeaponInfo& weapon = job.weapon;
     const int size = 256;
     QImage image = blank(size, size);
     QPainter p(&image);
@@ -769,16 +790,17 @@ QImage paintWeapon(const WeaponInfo& weapon) {
     drawDiagonalBands(p, size, size, 160, 80, 26, 18);
     // A soft halo behind the weapon.
     p.setBrush(withAlpha(kWhite, 28));
-    p.drawEllipse(QPointF(128, 118), 92, 92);
+    p.drawEllipse(QPointF(128, 98), 84, 84);
     p.setBrush(withAlpha(kWhite, 22));
-    p.drawEllipse(QPointF(128, 118), 64, 64);
+    p.drawEllipse(QPointF(128, 98), 58, 58);
 
     const WeaponShape shape = weaponShape(weapon.kind);
     // Place body and accent with the same mapping: fit the body, reuse its transform.
     QTransform rotate;
     rotate.rotate(shape.tilt);
     const QRectF box = rotate.map(shape.body).boundingRect();
-    const QRectF target(34, 24, 188, 188);
+    // The weapon sits in the upper part; its short name below tells weapons of a kind apart.
+    const QRectF target(52, 16, 152, 152);
     const double scale = std::min(target.width() / box.width(), target.height() / box.height());
     QTransform place;
     place.translate(target.center().x(), target.center().y());
@@ -803,6 +825,9 @@ QImage paintWeapon(const WeaponInfo& weapon) {
     p.drawPath(accent);
 
     p.setPen(Qt::NoPen);
+    if (!job.label.empty())
+        fillWithShadow(p, textPath(QString::fromStdString(job.label), 44, true, {128, 196}, 200),
+                       kWhite, {0, 2.5}, 80);
     drawStars(p, weapon.rarity, {128, 234}, 17, kWhite);
     p.setClipping(false);
     p.setBrush(Qt::NoBrush);
@@ -905,10 +930,8 @@ QImage paintArtifactSet(const ImageJob& job) {
     QImage image = blank(size, size);
     QPainter p(&image);
     setupPainter(p);
-    static const QRgb kHues[] = {0xFF3949AB, 0xFF00897B, 0xFFC62828, 0xFF6A1B9A,
-                                 0xFF2E7D32, 0xFFEF6C00, 0xFF0277BD, 0xFFAD1457,
-                                 0xFF4E342E, 0xFF558B2F, 0xFF283593, 0xFF00838F};
-    const QColor hue(kHues[hashOf(job.path) % std::size(kHues)]);
+    const SetEmblem emblem = setEmblem(job.emblem);
+    const QColor hue(emblem.hue);
     QRadialGradient fill(QPointF(52, 44), 80);
     fill.setColorAt(0, mix(hue, kWhite, 0.35));
     fill.setColorAt(1, mix(hue, kBlack, 0.25));
@@ -922,9 +945,8 @@ QImage paintArtifactSet(const ImageJob& job) {
     p.setPen(QPen(QBrush(gold), 4));
     p.drawEllipse(QPointF(64, 64), 59, 59);
 
-    const QPainterPath flower =
-        designInto(artifactPieceSymbol(ArtifactPiece::flower), {38, 18, 52, 52});
-    fillWithShadow(p, flower, withAlpha(kWhite, 235), {0, 2}, 60);
+    const QPainterPath symbol = designInto(emblemSymbol(emblem.shape), {38, 18, 52, 52});
+    fillWithShadow(p, symbol, withAlpha(kWhite, 235), {0, 2}, 60);
     fillWithShadow(p, textPath(QString::fromStdString(job.label), 26, true, {64, 92}, 70), kWhite,
                    {0, 1.5}, 70);
     return image;
@@ -999,6 +1021,17 @@ QImage paintPlaceholder(const std::string& label) {
 
 }  // namespace
 
+SetEmblem setEmblem(int place) {
+    // Consecutive hues lie far apart on the colour wheel so that neighbours never look alike.
+    // Twelve hues and seven shapes share no factor, so a pair repeats only after 84 places.
+    static constexpr QRgb kHues[] = {0xFF3949AB, 0xFFEF6C00, 0xFF00897B, 0xFFC62828,
+                                     0xFF0277BD, 0xFF6A1B9A, 0xFF558B2F, 0xFFAD1457,
+                                     0xFF00838F, 0xFF4E342E, 0xFF283593, 0xFFD84315};
+    static_assert(std::size(kHues) == 12 && kEmblemShapes == 7);
+    const int index = std::max(0, place);
+    return {kHues[index % std::size(kHues)], index % kEmblemShapes};
+}
+
 void chooseFont() {
     const QStringList families = QFontDatabase::families();
     for (const char* wanted : {"Noto Sans CJK JP", "Noto Sans CJK SC", "DejaVu Sans"}) {
@@ -1017,7 +1050,7 @@ QImage paint(const ImageJob& job) {
         case ImageKind::splash:
             return paintSplash(job.character);
         case ImageKind::weapon:
-            return paintWeapon(job.weapon);
+            return paintWeapon(job);
         case ImageKind::talent:
             return paintTalent(job);
         case ImageKind::constellation:
