@@ -134,6 +134,84 @@ TEST_F(BuffPanelWidgetTest, WholeNumberFieldKeepsWhatItsFilterAllowsAndStoresIt)
     }
 }
 
+TEST_F(BuffPanelWidgetTest, AFieldsLabelFloatsAboveItWhileItHoldsTextOrTheFocus) {
+    panel->activateWindow();
+    QApplication::setActiveWindow(panel.get());
+    shell_test::settle();
+    ControlWidget* field = fieldOf(panel->buildInputs.manualatkController);
+    ControlWidget* other = fieldOf(panel->buildInputs.manualEMController);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(other, nullptr);
+    QLineEdit* edit = field->lineEdit();
+    const QString label = field->caption()->text();
+    ASSERT_EQ(label, QStringLiteral("Bonus atk:"));
+    const int height = field->height();
+    struct Case {
+        const char* text;
+        bool focused;
+        bool floats;
+    };
+    const Case cases[] = {
+        {"0", false, true},   // text at rest: the label above it
+        {"0", true, true},    // the focus highlights the label above
+        {"", true, true},     // emptied while typing: the label stays above
+        {"", false, false},   // empty at rest: the label inside the field
+        {"12", true, true},   // typing into the empty field
+        {"12", false, true},  // left with text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.focused ? " focused" : " at rest"));
+        if (c.focused) {
+            edit->setFocus();
+        } else {
+            other->lineEdit()->setFocus();
+        }
+        if (edit->text() != QLatin1String(c.text)) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, QString::fromLatin1(c.text));
+        }
+        shell_test::settle();
+        ASSERT_EQ(edit->hasFocus(), c.focused);
+        EXPECT_EQ(field->caption()->isVisibleTo(field), c.floats);
+        EXPECT_EQ(edit->placeholderText(), c.floats ? QString() : label);
+        if (c.floats) {
+            const QColor expected =
+                c.focused ? theme::primary(panel->palette()) : theme::onSurface(panel->palette());
+            EXPECT_EQ(field->caption()->palette().color(QPalette::WindowText), expected);
+        }
+        EXPECT_EQ(field->height(), height) << "the field's box keeps its height";
+    }
+}
+
+TEST_F(BuffPanelWidgetTest, TheSecondPairOfEachManualLineStandsCentredInABox280Wide) {
+    const std::vector<ControlWidget*>& controls = panel->manualAdjusts()->controls();
+    ASSERT_EQ(controls.size(), 22u) << "eleven chips with their fields";
+    // Pairs 2, 4, 6, 8 and 10 close a line of two; pair 11 stands alone.
+    for (std::size_t pair = 0; pair < 11; ++pair) {
+        SCOPED_TRACE(pair + 1);
+        ControlWidget* chip = controls[2 * pair];
+        ControlWidget* field = controls[2 * pair + 1];
+        ASSERT_EQ(chip->lineEdit(), nullptr);
+        ASSERT_NE(field->lineEdit(), nullptr);
+        QWidget* box = chip->parentWidget();
+        EXPECT_EQ(field->parentWidget(), box) << "a pair stays together";
+        const bool boxed = pair % 2 == 1 && pair < 10;
+        EXPECT_EQ(box->objectName() == QStringLiteral("controlBox"), boxed);
+        if (!boxed) continue;
+        EXPECT_EQ(box->width(), 280);
+        EXPECT_EQ(field->x() - (chip->x() + chip->width()), buff_panel_widgets::kGap);
+        const int before = chip->x();
+        const int after = box->width() - (field->x() + field->width());
+        EXPECT_NEAR(before, after, 1) << "centred in the box";
+        // The box follows the line's first pair at the same gap.
+        ControlWidget* firstField = controls[2 * pair - 1];
+        if (box->y() == firstField->y()) {
+            EXPECT_EQ(box->x() - (firstField->x() + firstField->width()), buff_panel_widgets::kGap);
+        }
+    }
+}
+
 TEST_F(BuffPanelWidgetTest, DecimalFieldKeepsTheLeadingNumberWithTwoDecimals) {
     struct Case {
         const char* typed;

@@ -11,6 +11,7 @@
 #include "app/platform/app_settings.h"
 #include "app/platform/network_http_client.h"
 #include "app/platform/test_doubles.h"
+#include "app/widgets/glyph_icons.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/components/footer/footer_model.h"
@@ -89,7 +90,66 @@ struct FooterFixture : ::testing::Test {
     }
 };
 
+// What an icon shows at 24 px: the drawn pixels, all of them white.
+struct IconPixels {
+    int drawn = 0;
+    int notWhite = 0;
+};
+
+IconPixels iconPixels(const QIcon& icon) {
+    const QImage image = icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    IconPixels pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 32) continue;
+            ++pixels.drawn;
+            if (c.red() < 250 || c.green() < 250 || c.blue() < 250) ++pixels.notWhite;
+        }
+    }
+    return pixels;
+}
+
 }  // namespace
+
+TEST_F(FooterFixture, ButtonsShowWhiteGlyphsOfTwentyFourOnThePrimaryColour) {
+    footer->showShareDialog(QStringLiteral("42"));
+    ASSERT_NE(footer->shareDialog(), nullptr);
+    shell_test::settle();
+    struct Case {
+        QWidget* owner;
+        const char* name;
+        Glyph glyph;
+    };
+    QWidget* dialog = footer->shareDialog();
+    const Case cases[] = {
+        {footer, "shareBuild", Glyph::share}, {footer, "importFromUid", Glyph::list},
+        {footer, "pasteBuild", Glyph::paste}, {footer, "saveBuild", Glyph::save},
+        {dialog, "openLink", Glyph::link},    {dialog, "copyLink", Glyph::copy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* b = c.owner->findChild<QPushButton*>(QString::fromLatin1(c.name));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->iconSize(), QSize(24, 24));
+        const IconPixels pixels = iconPixels(b->icon());
+        EXPECT_GT(pixels.drawn, 20) << "the glyph shows";
+        EXPECT_EQ(pixels.notWhite, 0);
+        EXPECT_EQ(b->icon().pixmap(24, 24).toImage(),
+                  glyphIcon(c.glyph, Qt::white).pixmap(24, 24).toImage())
+            << "the glyph of its action";
+        // Left of the rounded corners, below the text's reach: the button's own fill.
+        const QImage face = b->grab().toImage();
+        EXPECT_EQ(face.pixelColor(3, face.height() / 2), b->palette().color(QPalette::Highlight));
+    }
+    // Six different glyphs, so that the buttons tell their actions apart.
+    QList<QImage> seen;
+    for (const Case& c : cases) {
+        const QImage image = glyphIcon(c.glyph, Qt::white).pixmap(24, 24).toImage();
+        EXPECT_FALSE(seen.contains(image)) << c.name;
+        seen.append(image);
+    }
+}
 
 TEST_F(FooterFixture, ShareUploadsTheRecordAndShowsTheLink) {
     const std::string record = helper::exportdata(program::state(), variables).dump();

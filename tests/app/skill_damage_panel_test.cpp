@@ -495,3 +495,48 @@ TEST(SkillDamagePanel, Screenshot) {
     shell_test::settle();
     ASSERT_TRUE(panel.grab().save(path, "PNG"));
 }
+
+TEST(SkillDamagePanel,
+     TheValueLineRunsItsSixTextsTogetherAndSetsTheTightOnesAtLineHeightOnePointOne) {
+    GanyuBuild build;
+    ShownPanel shown;
+    auto* charged = qobject_cast<DamageRowWidget*>(shown.panel.rowWidget(kChargedAimRow));
+    ASSERT_NE(charged, nullptr);
+    std::vector<QLabel*> texts;
+    for (int i = 0; i < 3; ++i) {
+        for (const QString& name : {QStringLiteral("caption%1"), QStringLiteral("value%1")}) {
+            auto* text = charged->findChild<QLabel*>(name.arg(i));
+            ASSERT_NE(text, nullptr) << name.arg(i).toStdString();
+            texts.push_back(text);
+        }
+    }
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i]->x(), texts[i - 1]->geometry().right() + 1)
+            << texts[i]->objectName().toStdString() << " follows "
+            << texts[i - 1]->objectName().toStdString() << " with nothing between";
+    }
+    // 15 px text at line height 1.1: 16.5, shown on whole pixels.
+    const int tight = 17;
+    QLabel* label = charged->findChildren<QLabel*>().value(0);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->text(), charged->labelText());
+    struct Case {
+        QLabel* text;
+        bool tight;
+    };
+    for (const Case& c :
+         {Case{label, true}, Case{texts[0], true}, Case{texts[1], false}, Case{texts[2], true},
+          Case{texts[3], false}, Case{texts[4], true}, Case{texts[5], true}}) {
+        const std::string name = c.text->objectName().toStdString();
+        if (c.tight) {
+            EXPECT_EQ(c.text->height(), tight) << name;
+        } else {
+            EXPECT_EQ(c.text->height(), c.text->fontMetrics().height()) << name;
+        }
+        // Tight or not, the texts of the line share one centre line.
+        if (c.text != label) {
+            const double middle = c.text->y() + c.text->height() / 2.0;
+            EXPECT_NEAR(middle, texts[0]->y() + texts[0]->height() / 2.0, 0.5) << name;
+        }
+    }
+}

@@ -204,15 +204,19 @@ TEST_F(BuffPanelTiles, AdjustmentsStandTwoToALineWithTheLaterLinesAtTheStart) {
         std::size_t pairs;
         RowAlign align;
         int gapAfter;
+        int boxWidth;  // of the box the second pair stands in
     };
-    const Line lines[] = {{2, RowAlign::center, 0}, {2, RowAlign::center, 0},
-                          {2, RowAlign::center, 0}, {2, RowAlign::start, 10},
-                          {2, RowAlign::start, 10}, {1, RowAlign::start, 0}};
+    const Line lines[] = {{2, RowAlign::center, 0, 280}, {2, RowAlign::center, 0, 280},
+                          {2, RowAlign::center, 0, 280}, {2, RowAlign::start, 10, 280},
+                          {2, RowAlign::start, 10, 280}, {1, RowAlign::start, 0, 0}};
     ASSERT_EQ(block.rows.size(), std::size(lines));
     for (std::size_t i = 0; i < block.rows.size(); ++i) {
         EXPECT_EQ(block.rows[i].controls.size(), 2 * lines[i].pairs) << i;
         EXPECT_EQ(block.rows[i].align, lines[i].align) << i;
         EXPECT_EQ(block.rows[i].gapAfter, lines[i].gapAfter) << i;
+        EXPECT_EQ(block.rows[i].boxWidth, lines[i].boxWidth) << i;
+        // The box holds the second pair: its chip and its field.
+        if (lines[i].boxWidth > 0) EXPECT_EQ(block.rows[i].boxFrom, 2u) << i;
     }
     EXPECT_EQ(shownBlocks(std::span(&block, 1), gs).size(), 1u);
 }

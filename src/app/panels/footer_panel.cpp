@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "app/platform/url_opener.h"
 #include "app/widgets/fit_box.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/glyph_icons.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/components/footer/footer_model.h"
@@ -35,11 +35,12 @@ const QColor kBlue(0x21, 0x96, 0xF3);
 // Each scale box is this wide, scaled down as a whole where the footer is narrower.
 constexpr int kScaleBoxWidth = 300;
 
-// A footer button: its label white on the theme's primary colour.
-QPushButton* actionButton(const char* objectName, QStyle::StandardPixmap icon, QWidget* parent) {
+// A footer button: its glyph and label white on the theme's primary colour. Drawn glyphs, not
+// the style's icons, whose own colours would clash with the primary fill.
+QPushButton* actionButton(const char* objectName, Glyph glyph, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(objectName));
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(glyphIcon(glyph, Qt::white));
     button->setIconSize(QSize(24, 24));
     button->setStyleSheet(QStringLiteral(
         "QPushButton { background: palette(highlight); color: white; border-radius: 16px;"
@@ -65,10 +66,10 @@ QString shareLinkPrefix() {
 
 FooterPanel::FooterPanel(std::function<void()> importCallback, QWidget* parent)
     : QWidget(parent), importCallback_(std::move(importCallback)), globalState_(program::state()) {
-    shareButton_ = actionButton("shareBuild", QStyle::SP_ArrowUp, this);
-    importButton_ = actionButton("importFromUid", QStyle::SP_FileDialogListView, this);
-    pasteButton_ = actionButton("pasteBuild", QStyle::SP_DialogApplyButton, this);
-    saveButton_ = actionButton("saveBuild", QStyle::SP_DialogSaveButton, this);
+    shareButton_ = actionButton("shareBuild", Glyph::share, this);
+    importButton_ = actionButton("importFromUid", Glyph::list, this);
+    pasteButton_ = actionButton("pasteBuild", Glyph::paste, this);
+    saveButton_ = actionButton("saveBuild", Glyph::save, this);
     statLabel_ = new QLabel(this);
     dmgLabel_ = new QLabel(this);
     for (QLabel* label : {statLabel_, dmgLabel_}) {
@@ -199,9 +200,9 @@ void FooterPanel::showShareDialog(const QString& id) {
     QFont font = linkLabel->font();
     font.setPixelSize(15);
     linkLabel->setFont(font);
-    auto* open = actionButton("openLink", QStyle::SP_DirLinkIcon, dialog);
+    auto* open = actionButton("openLink", Glyph::link, dialog);
     open->setText(l10n::t("Open Link"));
-    auto* copy = actionButton("copyLink", QStyle::SP_FileIcon, dialog);
+    auto* copy = actionButton("copyLink", Glyph::copy, dialog);
     copy->setText(l10n::t("Copy Link"));
     column->addWidget(title);
     column->addWidget(linkLabel);

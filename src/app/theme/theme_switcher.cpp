@@ -61,7 +61,10 @@ QPalette paletteFor(const ColorTheme& theme) {
     palette.setColor(QPalette::Base, surfaceColor);
     palette.setColor(QPalette::Text, onSurfaceColor);
     palette.setColor(QPalette::Button, surfaceColor);
-    palette.setColor(QPalette::ButtonText, toColor(theme.onSecondary));
+    // Buttons and drop-downs are drawn on the surface colour, so their text takes the colour
+    // made for the surface: the on-secondary colour is white in some themes (the plain one
+    // among them) and vanished on a white drop-down.
+    palette.setColor(QPalette::ButtonText, onSurfaceColor);
     palette.setColor(QPalette::AlternateBase, toColor(theme.secondary));
     palette.setColor(QPalette::Highlight, primaryColor);
     palette.setColor(QPalette::HighlightedText, toColor(theme.onPrimary));

@@ -67,8 +67,8 @@ class ThemeSwitcher : public QObject {
 QColor toColor(std::uint32_t argb);
 
 // The palette of a theme. Roles: Highlight/Link = primary, HighlightedText = on-primary,
-// AlternateBase = secondary, ButtonText = on-secondary, Window/Base/Button = background and
-// surface, Text/WindowText = on-surface, BrightText = error.
+// AlternateBase = secondary, Window/Base/Button = background and surface, Text/WindowText/
+// ButtonText = on-surface, BrightText = error.
 QPalette paletteFor(const ColorTheme& theme);
 // The palette part-way (0..1) from one theme's palette to another's.
 QPalette blendPalettes(const QPalette& from, const QPalette& to, double progress);

@@ -110,6 +110,65 @@ void help(QPainter& p) {
     p.drawPoint(QPointF(12, 17));
 }
 
+void share(QPainter& p) {
+    // Three nodes, one passing to the other two.
+    p.drawLine(QPointF(8.2, 10.9), QPointF(15.8, 6.6));
+    p.drawLine(QPointF(8.2, 13.1), QPointF(15.8, 17.4));
+    p.drawEllipse(QPointF(18, 5.5), 2.6, 2.6);
+    p.drawEllipse(QPointF(6, 12), 2.6, 2.6);
+    p.drawEllipse(QPointF(18, 18.5), 2.6, 2.6);
+}
+
+void list(QPainter& p) {
+    for (double y : {6.0, 12.0, 18.0}) {
+        p.drawPoint(QPointF(4.5, y));
+        p.drawLine(QPointF(8.5, y), QPointF(20, y));
+    }
+}
+
+void paste(QPainter& p) {
+    // A clipboard: the board with its clip over the top edge.
+    p.drawRoundedRect(QRectF(5, 4.5, 14, 17), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(9, 2.5, 6, 4), 1, 1);
+    p.drawLine(QPointF(9, 12), QPointF(15, 12));
+    p.drawLine(QPointF(9, 16), QPointF(15, 16));
+}
+
+void save(QPainter& p) {
+    // A floppy disk: the cut corner, the shutter and the label.
+    QPainterPath body;
+    body.moveTo(4, 4);
+    body.lineTo(16.5, 4);
+    body.lineTo(20, 7.5);
+    body.lineTo(20, 20);
+    body.lineTo(4, 20);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.drawRect(QRectF(8, 4, 7, 4.5));
+    p.drawEllipse(QPointF(12, 14.5), 2.5, 2.5);
+}
+
+void link(QPainter& p) {
+    // Two chain links joined by a bar.
+    p.drawArc(QRectF(2.5, 8, 8, 8), 90 * 16, 180 * 16);
+    p.drawLine(QPointF(6.5, 8), QPointF(10, 8));
+    p.drawLine(QPointF(6.5, 16), QPointF(10, 16));
+    p.drawArc(QRectF(13.5, 8, 8, 8), -90 * 16, 180 * 16);
+    p.drawLine(QPointF(14, 8), QPointF(17.5, 8));
+    p.drawLine(QPointF(14, 16), QPointF(17.5, 16));
+    p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+}
+
+void copy(QPainter& p) {
+    // A sheet in front of the one it copies.
+    QPainterPath back;
+    back.moveTo(5, 17);
+    back.lineTo(5, 4);
+    back.lineTo(15, 4);
+    p.drawPath(back);
+    p.drawRoundedRect(QRectF(8.5, 7.5, 11, 14), 1.5, 1.5);
+}
+
 struct GlyphRow {
     Glyph glyph;
     Draw draw;
@@ -126,6 +185,12 @@ constexpr GlyphRow kGlyphs[] = {
     {Glyph::phone, phone},
     {Glyph::widgets, widgets},
     {Glyph::help, help},
+    {Glyph::share, share},
+    {Glyph::list, list},
+    {Glyph::paste, paste},
+    {Glyph::save, save},
+    {Glyph::link, link},
+    {Glyph::copy, copy},
 };
 
 }  // namespace

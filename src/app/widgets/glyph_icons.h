@@ -16,6 +16,12 @@ enum class Glyph {
     phone,
     widgets,
     help,
+    share,
+    list,
+    paste,
+    save,
+    link,
+    copy,
 };
 
 // The icon of `glyph` drawn with `color`.

@@ -26,9 +26,18 @@ BlockWidget::BlockWidget(const Block& block, const ActionSink& sink, QWidget* pa
     for (const buff_panel::Row& row : block.rows) {
         auto* line = new QWidget(this);
         auto* flow = new FlowLayout(line, kGap, lineAlignment(row.align));
-        for (const Control& control : row.controls) {
-            auto* widget = new ControlWidget(control, sink, line);
-            flow->addWidget(widget);
+        FlowLayout* boxFlow = nullptr;
+        for (std::size_t i = 0; i < row.controls.size(); ++i) {
+            if (row.boxWidth > 0 && i == row.boxFrom) {
+                auto* box = new QWidget(line);
+                box->setObjectName(QStringLiteral("controlBox"));
+                box->setFixedWidth(row.boxWidth);
+                boxFlow = new FlowLayout(box, kGap, Qt::AlignHCenter);
+                flow->addWidget(box);
+            }
+            QWidget* host = boxFlow ? boxFlow->parentWidget() : line;
+            auto* widget = new ControlWidget(row.controls[i], sink, host);
+            (boxFlow ? boxFlow : flow)->addWidget(widget);
             controls_.push_back(widget);
         }
         column->addWidget(line);

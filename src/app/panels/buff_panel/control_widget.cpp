@@ -46,6 +46,10 @@ ControlWidget::ControlWidget(const Control& control, ActionSink sink, QWidget* p
         QFont small = caption_->font();
         small.setPixelSize(11);
         caption_->setFont(small);
+        // The field keeps its 50-high box whether the label floats above the text or not.
+        QSizePolicy keepSpace = caption_->sizePolicy();
+        keepSpace.setRetainSizeWhenHidden(true);
+        caption_->setSizePolicy(keepSpace);
         edit_ = new QLineEdit(this);
         edit_->setAlignment(Qt::AlignCenter);
         edit_->setTextMargins(5, 5, 5, 5);
@@ -61,6 +65,7 @@ ControlWidget::ControlWidget(const Control& control, ActionSink sink, QWidget* p
         // The user's keystrokes go to the handler; the controller's own changes (the handler's
         // filtered text, a build record) only reach the editor's text through this listener.
         connect(edit_, &QLineEdit::textEdited, this, &ControlWidget::onEdited);
+        edit_->installEventFilter(this);
         control.text->addListener([guard = QPointer<ControlWidget>(this)](const std::string& t) {
             if (guard) guard->showText(t);
         });
@@ -127,9 +132,8 @@ void ControlWidget::showChips(const ControlView& view) {
 }
 
 void ControlWidget::showField(const buff_panel::FieldView& view) {
-    const QString label = shownText(view.label);
-    edit_->setPlaceholderText(label);
-    caption_->setText(label);
+    label_ = shownText(view.label);
+    caption_->setText(label_);
     setFixedWidth(view.width);
     edit_->setFixedHeight(kFieldHeight - caption_->sizeHint().height());
     showText(view.text);
@@ -142,8 +146,40 @@ void ControlWidget::showText(const std::string& text) {
         edit_->setText(shown);
         edit_->setCursorPosition(std::min(cursor, static_cast<int>(shown.size())));
     }
-    // The caption stands over the text; an empty field shows the label inside instead.
-    caption_->setVisible(!shown.isEmpty());
+    placeCaption();
+}
+
+void ControlWidget::placeCaption() {
+    const bool focused = edit_->hasFocus();
+    // The label floats above the text while there is text or the user is about to type; an
+    // empty field at rest shows the label inside instead.
+    const bool floating = focused || !edit_->text().isEmpty();
+    caption_->setVisible(floating);
+    const QString placeholder = floating ? QString() : label_;
+    if (edit_->placeholderText() != placeholder) edit_->setPlaceholderText(placeholder);
+    // The focused field's label takes the theme's primary colour; a style sheet, as the
+    // program's style sheet re-polishes widgets and drops palettes set on them.
+    const QColor color = focused ? theme::primary(palette()) : theme::onSurface(palette());
+    const QString sheet = QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                              .arg(color.red())
+                              .arg(color.green())
+                              .arg(color.blue())
+                              .arg(color.alpha());
+    if (caption_->styleSheet() != sheet) caption_->setStyleSheet(sheet);
+}
+
+bool ControlWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        placeCaption();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ControlWidget::changeEvent(QEvent* event) {
+    // A change of theme recolours the caption.
+    if (caption_ && event->type() == QEvent::PaletteChange) placeCaption();
+    QWidget::changeEvent(event);
 }
 
 void ControlWidget::onEdited(const QString& text) {

@@ -40,8 +40,13 @@ class ControlWidget : public QWidget {
     const std::vector<Chip*>& chips() const { return chips_; }
     // The field's editor; null for chip controls.
     QLineEdit* lineEdit() const { return edit_; }
-    // The field's caption shown over a non-empty text; null for chip controls.
+    // The field's caption, shown over the text while the field holds text or has the focus;
+    // null for chip controls.
     QLabel* caption() const { return caption_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void buildChips(const buff_panel::ControlView& view);
@@ -50,6 +55,8 @@ class ControlWidget : public QWidget {
     void onEdited(const QString& text);
     // The controller's text replaced (by an edit's filter or a build record): show it.
     void showText(const std::string& text);
+    // Puts the label above the text or inside the empty field, coloured for the focus.
+    void placeCaption();
 
     const buff_panel::Control& control_;
     ActionSink sink_;
@@ -57,6 +64,7 @@ class ControlWidget : public QWidget {
     std::vector<Chip*> chips_;
     QLineEdit* edit_ = nullptr;
     QLabel* caption_ = nullptr;
+    QString label_;
 };
 
 }  // namespace buff_panel_widgets

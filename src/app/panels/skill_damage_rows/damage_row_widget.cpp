@@ -12,10 +12,11 @@ namespace {
 
 using skill_damage::EvaluatedRow;
 
-// Space between a value and the next caption of a damage row's value line.
-constexpr int kValueGap = 6;
+// The label, the captions and the crit value are set tighter than the toolkit's default line.
+constexpr double kTightLineHeight = 1.1;
 
-// The caption and the value of a value line sit side by side with nothing between them.
+// The six texts of a value line sit side by side with nothing between them: the captions end in
+// their colon and carry the separation.
 QHBoxLayout* makeLine(QVBoxLayout* lines) {
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
@@ -28,17 +29,18 @@ QHBoxLayout* makeLine(QVBoxLayout* lines) {
 
 DamageRowWidget::DamageRowWidget(const EvaluatedRow& row, QWidget* parent)
     : RowWidget(row, parent) {
-    addLabelLine();
+    setLineHeight(addLabelLine(), kTightLineHeight);
     QHBoxLayout* line = makeLine(lines());
     for (int i = 0; i < 3; ++i) {
         captions_[i] = makeText(widget());
         captions_[i]->setObjectName(QStringLiteral("caption%1").arg(i));
         values_[i] = makeText(widget());
         values_[i]->setObjectName(QStringLiteral("value%1").arg(i));
+        setLineHeight(captions_[i], kTightLineHeight);
         line->addWidget(captions_[i]);
         line->addWidget(values_[i]);
-        if (i < 2) line->addSpacing(kValueGap);
     }
+    setLineHeight(values_[2], kTightLineHeight);
     line->addStretch(1);
     addBarLine(3);
 }

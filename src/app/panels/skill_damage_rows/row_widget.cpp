@@ -1,5 +1,6 @@
 #include "app/panels/skill_damage_rows/row_widget.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -54,6 +55,10 @@ QLabel* makeText(QWidget* parent, int pixels) {
     label->setTextFormat(Qt::PlainText);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
+}
+
+void setLineHeight(QLabel* label, double factor) {
+    label->setFixedHeight(int(std::lround(QFontInfo(label->font()).pixelSize() * factor)));
 }
 
 void setTextIfChanged(QLabel* label, const QString& text) {

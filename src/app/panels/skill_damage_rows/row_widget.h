@@ -74,6 +74,9 @@ inline constexpr int kRowTextPixels = 15;
 QColor colorOf(skill_damage::Colour argb);
 // A selectable plain text of `pixels` size that keeps the colour setTextColor() gives it.
 QLabel* makeText(QWidget* parent, int pixels = kRowTextPixels);
+// Gives a text of makeText() a line `factor` times its font size high (as a text style's line
+// height does), instead of the font's own line spacing.
+void setLineHeight(QLabel* label, double factor);
 // Sets `text` only when it differs, so that an unchanged row lays nothing out again.
 void setTextIfChanged(QLabel* label, const QString& text);
 // Colours a text of makeText(); an invalid colour gives it back the panel's text colour.

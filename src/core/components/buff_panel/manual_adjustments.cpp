@@ -15,6 +15,10 @@ namespace {
 const std::uint32_t kSelectedFill = material::red[300];
 const std::uint32_t kBackgroundFill = material::red[200];
 
+// The second pair of a line stands centred in a box of this width, so that the pairs of the
+// lines stack in two columns whatever their chips' lengths.
+constexpr int kSecondPairBox = 280;
+
 // A translated text with a sign appended as written ("Crit Rate" + "%").
 Label signed_(const char* text, const char* sign) {
     Label label{key(text)};
@@ -94,6 +98,10 @@ Block manualAdjustBlock(BuffPanelState& panel) {
     Block block{"manual adjustments", always(), {}};
     for (const Line& line : kLines) {
         Row row{{}, line.align, line.gapAfter};
+        if (line.count == 2) {
+            row.boxFrom = 2;
+            row.boxWidth = kSecondPairBox;
+        }
         for (int i = line.first; i < line.first + line.count; ++i) {
             const Adjustment& adjustment = kAdjustments[i];
             row.controls.push_back(

@@ -283,6 +283,10 @@ struct Row {
     std::vector<Control> controls;
     RowAlign align = RowAlign::start;
     int gapAfter = 0;
+    // With a width above 0, the controls from `boxFrom` on stand centred in a box that wide,
+    // which moves to the next line as a whole; otherwise every control stands on the line.
+    std::size_t boxFrom = 0;
+    int boxWidth = 0;
 };
 
 // A group of rows shown together while its condition holds: a weapon's passive, a set part, a

@@ -1,0 +1,166 @@
+// Text stays readable in every theme: the editor's drop-downs, buttons and labels are measured
+// against what they are drawn on, with the colours the real widgets take from the theme.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/panels/artifact_panel.h"
+#include "app/panels/attribute_panel.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/card.h"
+#include "core/characters/character.h"
+#include "core/characters/character_manager.h"
+#include "core/program.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using shell_test::settle;
+
+// Body text needs 4.5:1 against its background to be read comfortably.
+constexpr double kMinimumContrast = 4.5;
+
+double channel(int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& color) {
+    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
+           0.0722 * channel(color.blue());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `top` laid over the opaque `below`, as the screen shows a translucent fill.
+QColor over(const QColor& top, const QColor& below) {
+    const double a = top.alphaF();
+    auto mix = [a](int t, int b) { return int(std::lround(t * a + b * (1 - a))); };
+    return QColor(mix(top.red(), below.red()), mix(top.green(), below.green()),
+                  mix(top.blue(), below.blue()));
+}
+
+struct ThemeCase {
+    std::string name;
+    ColorTheme theme;
+};
+
+// Every theme the program can show: each character's, the custom character's own and the
+// fallback that numbers without a character (the custom character's 998 among them) get.
+std::vector<ThemeCase> everyTheme() {
+    const ThemeCollection collection = CharacterManager::getCharacterThemeCollection();
+    std::vector<ThemeCase> cases;
+    for (const auto& [number, theme] : collection.themes()) {
+        cases.push_back({"theme " + std::to_string(number), theme});
+    }
+    cases.push_back({"custom character", CharacterManager::emptyDiyCharacter()->theme});
+    cases.push_back({"custom character's number", collection.get(998)});
+    cases.push_back({"fallback", collection.fallback()});
+    return cases;
+}
+
+// Puts the application's palette and style sheet back after the test.
+struct RestoreLook {
+    QPalette palette = QApplication::palette();
+    QString sheet = qApp->styleSheet();
+    ~RestoreLook() {
+        QApplication::setPalette(palette);
+        qApp->setStyleSheet(sheet);
+    }
+};
+
+// The colour a card shows behind its content, over the page's background.
+QColor cardBackground(const Card& card) {
+    return over(card.surfaceColor(), card.palette().color(QPalette::Window));
+}
+
+}  // namespace
+
+TEST(ThemeContrast, EditorTextsContrastWithWhatTheyAreDrawnOnInEveryTheme) {
+    RestoreLook restore;
+    shell_test::ensureCatalogs();
+    shell_test::ScopedLanguage language("en_US");
+    const std::vector<ThemeCase> themes = everyTheme();
+    ASSERT_GT(themes.size(), 10u) << "the characters' themes are loaded";
+
+    for (const ThemeCase& themeCase : themes) {
+        SCOPED_TRACE(themeCase.name);
+        theme::ThemeSwitcher switcher(ThemeCollection(themeCase.theme));
+        switcher.setAnimationDuration(0);
+        switcher.setTheme(0);
+
+        QWidget window;
+        auto* artifacts = new ArtifactPanel(program::state(), &window);
+        auto* attributes = new AttributePanel(program::state(), &window);
+        artifacts->setGeometry(0, 0, 500, 900);
+        attributes->setGeometry(500, 0, 500, 900);
+        window.resize(1000, 900);
+        window.show();
+        settle();
+
+        struct Pair {
+            const char* what;
+            QColor text;
+            QColor background;
+        };
+        std::vector<Pair> pairs;
+        const auto dropDown = [&pairs](const char* what, QComboBox* combo) {
+            const QPalette& p = combo->palette();
+            pairs.push_back({what, p.color(QPalette::ButtonText), p.color(QPalette::Button)});
+            const QPalette& list = combo->view()->palette();
+            pairs.push_back({what, list.color(QPalette::Text), list.color(QPalette::Base)});
+        };
+
+        dropDown("enemy type", attributes->enemyCombo());
+        const QColor panelBackground = attributes->palette().color(QPalette::Window);
+        pairs.push_back({"enemy level label",
+                         attributes->enemyLevelLabel()->palette().color(QPalette::WindowText),
+                         over(QColor(255, 255, 255, 204), panelBackground)});
+        for (QLabel* label : attributes->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->styleSheet().isEmpty()) continue;
+            pairs.push_back({"attribute panel label", label->palette().color(QPalette::WindowText),
+                             panelBackground});
+        }
+
+        auto* card = artifacts->findChild<Card*>();
+        ASSERT_NE(card, nullptr);
+        const QColor cardColor = cardBackground(*card);
+        for (ArtifactType type : allArtifactTypes()) {
+            const ArtifactPanel::PieceRow& row = artifacts->piece(type);
+            if (row.mainCombo) dropDown("main stat", row.mainCombo);
+            const QPalette& summary = row.summary->palette();
+            pairs.push_back({"sub-stat summary", summary.color(QPalette::ButtonText),
+                             summary.color(QPalette::Button)});
+            pairs.push_back(
+                {"sub-stat summary on its card", summary.color(QPalette::ButtonText), cardColor});
+            pairs.push_back(
+                {"piece label", row.label->palette().color(QPalette::WindowText), cardColor});
+        }
+        for (editor::SetSlot slot : {editor::SetSlot::a, editor::SetSlot::b}) {
+            QPushButton* set = artifacts->setButton(slot);
+            ASSERT_EQ(set->text(), QStringLiteral("2 set"));
+            // A flat button draws no fill of its own: its caption stands on the card.
+            ASSERT_TRUE(set->isFlat());
+            pairs.push_back(
+                {"2 set caption", set->palette().color(QPalette::ButtonText), cardColor});
+        }
+
+        for (const Pair& pair : pairs) {
+            EXPECT_GE(contrast(pair.text, pair.background), kMinimumContrast)
+                << pair.what << ": " << pair.text.name().toStdString() << " on "
+                << pair.background.name().toStdString();
+        }
+    }
+}
