@@ -2,7 +2,8 @@
 //
 // Hidden option for documentation and checks: `--screenshot <file.png>` starts the program
 // offscreen at 1400x900 (`--width <pixels>` sets another width), saves the main window as a PNG
-// once it has been painted, and exits.
+// once it has been painted, and exits; `--character <id>` first switches to that character (as
+// the drawer does) and waits for its theme to settle.
 #include <QApplication>
 #include <QCursor>
 #include <QPointer>
@@ -10,8 +11,15 @@
 
 #include "app/platform/resource_asset_store.h"
 #include "app/startup.h"
+#include "core/components/side_panel/side_panel_model.h"
+#include "core/program.h"
+#include "core/state/build_inputs.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 
 namespace {
+
+constexpr int kThemeSettleMs = 600;
 
 // The value after option `name`, or an empty text.
 QString optionValue(int argc, char* argv[], const char* name) {
@@ -22,13 +30,16 @@ QString optionValue(int argc, char* argv[], const char* name) {
     return {};
 }
 
+// Saves the window as it stands now, and ends the program.
+void saveNowAndQuit(QWidget* window, const QString& path) {
+    const bool saved = window->grab().save(path, "PNG");
+    if (!saved) qWarning("could not write the screenshot to %s", qPrintable(path));
+    QCoreApplication::exit(saved ? 0 : 1);
+}
+
 // Saves the window once it has been painted, and ends the program.
 void saveScreenshotAndQuit(QWidget* window, const QString& path) {
-    whenFirstPainted(window, [window, path] {
-        const bool saved = window->grab().save(path, "PNG");
-        if (!saved) qWarning("could not write the screenshot to %s", qPrintable(path));
-        QCoreApplication::exit(saved ? 0 : 1);
-    });
+    whenFirstPainted(window, [window, path] { saveNowAndQuit(window, path); });
 }
 
 }  // namespace
@@ -45,6 +56,16 @@ int main(int argc, char* argv[]) {
     // The offscreen pointer rests inside the window and would show a hover; park it outside.
     if (!screenshot.isEmpty()) QCursor::setPos(size.width() * 2, size.height() * 2);
     std::unique_ptr<QWidget> window = startApplication(size);
-    if (!screenshot.isEmpty()) saveScreenshotAndQuit(window.get(), screenshot);
+    const std::string character = optionValue(argc, argv, "--character").toStdString();
+    if (!screenshot.isEmpty() && !character.empty()) {
+        side_panel::switchCharacter(character, program::state(), variables,
+                                    program::inputs().switchTheme);
+        // The theme glides to the character's colours first.
+        QTimer::singleShot(kThemeSettleMs, window.get(), [w = window.get(), screenshot] {
+            saveNowAndQuit(w, screenshot);
+        });
+    } else if (!screenshot.isEmpty()) {
+        saveScreenshotAndQuit(window.get(), screenshot);
+    }
     return app.exec();
 }

@@ -85,6 +85,21 @@ TEST(FitBox, ShrinksTheWholeRowToANarrowBoxAndRestoresItWhenWideAgain) {
     EXPECT_EQ(QFontInfo(row.label->font()).pixelSize(), QFontInfo(fullFont).pixelSize());
 }
 
+TEST(FitBox, TextsThatInheritTheirFontShrinkUnderAnApplicationStyleSheet) {
+    // The application's style sheet can keep a parent's new font from reaching its children.
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("QScrollBar { width: 10px; }"));
+    Row row;
+    auto* plain = new QLabel(QStringLiteral("Star: 5"), row.box->content());
+    row.box->content()->layout()->addWidget(plain);
+    row.resize(200);
+    ASSERT_LT(row.box->scale(), 0.6);
+    EXPECT_LT(QFontInfo(plain->font()).pointSizeF(),
+              QFontInfo(row.box->font()).pointSizeF() * 0.7);
+    EXPECT_LE(plain->fontMetrics().horizontalAdvance(plain->text()), plain->width());
+    qApp->setStyleSheet(before);
+}
+
 TEST(FitBox, ControlsKeepWorkingWhenScaledDown) {
     Row row;
     row.resize(250);

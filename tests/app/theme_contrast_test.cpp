@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -149,7 +150,7 @@ TEST(ThemeContrast, EditorTextsContrastWithWhatTheyAreDrawnOnInEveryTheme) {
                 {"piece label", row.label->palette().color(QPalette::WindowText), cardColor});
         }
         for (editor::SetSlot slot : {editor::SetSlot::a, editor::SetSlot::b}) {
-            QPushButton* set = artifacts->setButton(slot);
+            QToolButton* set = artifacts->setButton(slot);
             ASSERT_EQ(set->text(), QStringLiteral("2 set"));
             // A flat button draws no fill of its own: its caption stands on the card.
             ASSERT_TRUE(set->isFlat());

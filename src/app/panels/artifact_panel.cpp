@@ -36,8 +36,8 @@ QString itemText(std::string_view labelKey, bool percent) {
 constexpr int kSetImageSize = 150;
 // The left part of a piece row fits the longest main-stat name; the sliders beside it get at least
 // this much before the row is scaled down.
-constexpr int kPieceLeftWidth = 160;
-constexpr int kPieceSliderWidth = 100;
+constexpr int kPieceLeftWidth = 140;
+constexpr int kPieceSliderWidth = 90;
 
 std::size_t slotIndex(editor::SetSlot slot) {
     return slot == editor::SetSlot::a ? 0 : 1;

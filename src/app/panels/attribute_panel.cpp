@@ -35,8 +35,8 @@ QWidget* box(QWidget* parent) {
     return widget;
 }
 
-// A selectable text; sizes and colours go through the font and palette (not a style sheet) so
-// that a row scaled down to fit can shrink them.
+// A selectable text; its size goes through the font (not a style sheet) so that a row scaled
+// down to fit can shrink it.
 QLabel* selectable(QWidget* parent, int pixelSize = 0, const QColor& color = {}) {
     auto* label = new QLabel(parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -45,11 +45,9 @@ QLabel* selectable(QWidget* parent, int pixelSize = 0, const QColor& color = {})
         font.setPixelSize(pixelSize);
         label->setFont(font);
     }
-    if (color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    }
+    // The colour goes in a style sheet of the label's own: the program's style sheet re-polishes
+    // widgets and drops palettes set on them.
+    if (color.isValid()) label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     return label;
 }
 

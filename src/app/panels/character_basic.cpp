@@ -59,9 +59,7 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     nameFont.setPixelSize(32);
     nameFont.setBold(true);
     name_->setFont(nameFont);
-    QPalette namePalette = name_->palette();
-    namePalette.setColor(QPalette::WindowText, Qt::white);
-    name_->setPalette(namePalette);
+    name_->setStyleSheet(QStringLiteral("color: white;"));
     nameRow->addWidget(icon_);
     nameRow->addWidget(name_);
     column->addWidget(new FitBox(nameCard, FitBox::Fill::centre));

@@ -133,7 +133,8 @@ void AppBar::placeChildren() {
     }
     if (title_) {
         // Centred on the bar, narrowed symmetrically so it never runs under the buttons.
-        const int leading = menu_->isVisible() || back_->isVisible() ? side + 48 + 8 : 16;
+        // Asked before the window is shown too, so what counts is whether a button is hidden.
+        const int leading = !menu_->isHidden() || !back_->isHidden() ? side + 48 + 8 : 16;
         const int reserved = qMax(leading, width() - right + 8);
         const int available = qMax(0, width() - 2 * reserved);
         const int wanted = qMin(available, title_->sizeHint().width());

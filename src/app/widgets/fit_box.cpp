@@ -71,8 +71,15 @@ FitBox::FitBox(QWidget* content, Fill fill, QWidget* parent)
 
 FitBox::~FitBox() = default;
 
+QSize FitBox::contentHint() const {
+    // As a layout would size the content: its wish within its own limits.
+    return content_->sizeHint()
+        .expandedTo(content_->minimumSize())
+        .boundedTo(content_->maximumSize());
+}
+
 int FitBox::naturalWidth() const {
-    return int(std::ceil(content_->sizeHint().width() / scale_));
+    return int(std::ceil(contentHint().width() / scale_));
 }
 
 QSize FitBox::sizeHint() const {
@@ -90,7 +97,7 @@ int FitBox::heightForWidth(int width) const {
     if (width == this->width() && reportedHeight_ >= 0) return reportedHeight_;
     const int natural = std::max(1, naturalWidth());
     const double scale = std::clamp(double(width) / natural, kSmallestScale, 1.0);
-    return int(std::ceil(content_->sizeHint().height() / scale_ * scale));
+    return int(std::ceil(contentHint().height() / scale_ * scale));
 }
 
 bool FitBox::event(QEvent* event) {
@@ -121,7 +128,7 @@ void FitBox::refit() {
     // wide, grow only when clearly too narrow, and end on the largest scale seen that fits.
     double bestFit = 0.0;
     for (int round = 0; round < kFitRounds; ++round) {
-        const int hint = content_->sizeHint().width();
+        const int hint = contentHint().width();
         double wanted = scale;
         if (hint > room) {
             wanted = scale * room / hint * 0.995;
@@ -134,7 +141,7 @@ void FitBox::refit() {
         scale = wanted;
         applyScale(scale);
     }
-    if (content_->sizeHint().width() > room && bestFit > 0.0 && bestFit != scale) {
+    if (contentHint().width() > room && bestFit > 0.0 && bestFit != scale) {
         scale = bestFit;
         applyScale(scale);
     }
@@ -145,14 +152,17 @@ void FitBox::refit() {
 
 void FitBox::placeContent() {
     if (QLayout* layout = content_->layout()) layout->activate();
-    const QSize hint = content_->sizeHint();
+    const QSize hint = contentHint();
     const int room = width();
     const int contentWidth = fill_ == Fill::stretch ? room : std::min(room, hint.width());
     const int height =
         content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth) : hint.height();
     content_->setGeometry((room - contentWidth) / 2, 0, contentWidth, height);
-    if (height != reportedHeight_) {
+    // A layout that sized the box from a foreseen height learns the real one; it is told once
+    // per width, so a layout that cannot give more height is not asked forever.
+    if (height != reportedHeight_ || (height != this->height() && askedAtWidth_ != room)) {
         reportedHeight_ = height;
+        askedAtWidth_ = room;
         updateGeometry();
     }
 }
@@ -168,10 +178,8 @@ void FitBox::applyScale(double scale) {
         present.insert(widget);
         rememberWidget(widget);
         WidgetBase& base = widgets_[widget];
-        if (base.ownFont) {
-            base.appliedFont = scaledFont(base.font, scale, widget);
-            if (!sameFont(widget->font(), base.appliedFont)) widget->setFont(base.appliedFont);
-        }
+        base.appliedFont = scaledFont(base.font, scale, widget);
+        if (!sameFont(widget->font(), base.appliedFont)) widget->setFont(base.appliedFont);
         base.appliedMinimum = scaled(base.minimum, scale);
         base.appliedMaximum = scaled(base.maximum, scale);
         if (widget->minimumSize() != base.appliedMinimum) {
@@ -218,17 +226,18 @@ void FitBox::applyScale(double scale) {
 void FitBox::rememberWidget(QWidget* widget) {
     auto [it, isNew] = widgets_.try_emplace(widget);
     WidgetBase& base = it->second;
-    if (widget == content_ && !contentOwnFont_) {
-        // The content would inherit the box's font; its full-size font follows the box's.
-        base.ownFont = true;
-        base.font = font();
-    } else {
-        const bool ownFont = widget->testAttribute(Qt::WA_SetFont);
-        if (isNew || ownFont != base.ownFont ||
-            (ownFont && !sameFont(widget->font(), base.appliedFont))) {
-            base.font = base.appliedFont = widget->font();
-            base.ownFont = ownFont;
-        }
+    if (isNew) {
+        base.inherits = widget == content_ ? !contentOwnFont_
+                                           : !widget->testAttribute(Qt::WA_SetFont);
+    }
+    if (base.inherits) {
+        // Every widget gets its scaled font set on it (style sheets can keep a parent's font
+        // from reaching its children), so an inherited full-size font is taken from the parent.
+        const auto parent = widgets_.find(widget->parentWidget());
+        base.font = widget == content_ || parent == widgets_.end() ? widget->parentWidget()->font()
+                                                                   : parent->second.font;
+    } else if (isNew || !sameFont(widget->font(), base.appliedFont)) {
+        base.font = base.appliedFont = widget->font();
     }
     if (isNew || widget->minimumSize() != base.appliedMinimum) {
         base.minimum = base.appliedMinimum = widget->minimumSize();

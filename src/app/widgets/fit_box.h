@@ -13,6 +13,7 @@ class QLayout;
 // fonts, fixed sizes, icons, margins and spacing shrink by one factor — so nothing is cut off and
 // every control in it keeps working as a real widget (focus, drop-downs, dragging).
 class FitBox : public QWidget {
+    Q_OBJECT
   public:
     // How the content sits in a box wider than it needs: across the whole width, or at its
     // natural width in the middle.
@@ -45,7 +46,7 @@ class FitBox : public QWidget {
     struct WidgetBase {
         QFont font;
         QFont appliedFont;
-        bool ownFont = false;
+        bool inherits = true;  // the font came from the parent before this box set one
         QSize minimum, maximum, appliedMinimum, appliedMaximum;
         QSize icon, appliedIcon;
     };
@@ -54,6 +55,7 @@ class FitBox : public QWidget {
         int spacing = -1, appliedSpacing = -1;
     };
 
+    QSize contentHint() const;
     void refit();
     void applyScale(double scale);
     void rememberWidget(QWidget* widget);
@@ -66,6 +68,7 @@ class FitBox : public QWidget {
     bool contentOwnFont_ = false;
     bool fitting_ = false;
     int reportedHeight_ = -1;
+    int askedAtWidth_ = -1;
     std::unordered_map<QWidget*, WidgetBase> widgets_;
     std::unordered_map<QLayout*, LayoutBase> layouts_;
 };

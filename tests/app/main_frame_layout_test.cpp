@@ -1,0 +1,247 @@
+// The whole main frame, with every panel, at the window widths players use: no two panels
+// overlap, no control or text sticks out of what holds it (except into a scroll area that can
+// scroll to it), no text is cut, and the footer's controls are all on screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
+
+#include "app/app_root.h"
+#include "app/dialogs/import_dialog.h"
+#include "app/pages/main_frame.h"
+#include "app/panels/footer_panel.h"
+#include "app/widgets/app_bar.h"
+#include "app/widgets/expansion_tile.h"
+#include "app/panels/skill_damage_rows/row_widget.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/panel_slot.h"
+#include "core/characters/character_manager.h"
+#include "core/components/side_panel/side_panel_model.h"
+#include "core/program.h"
+#include "core/state/build_inputs.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using shell_test::settle;
+
+constexpr int kHeight = 900;
+constexpr int kWidths[] = {420, 800, 1100, 1200, 1201, 1280, 1400, 1920};
+
+// The widget's class with the names of the panel and the nearest named widget around it.
+QString describe(const QWidget* widget) {
+    QStringList names;
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        names.prepend(name);
+        if (names.size() == 2) break;
+    }
+    return names.join(QLatin1Char('/')) + QLatin1Char('/') +
+           QString::fromLatin1(widget->metaObject()->className());
+}
+
+QString textOf(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    return {};
+}
+
+// The widest line of a text in a widget's font.
+int textWidth(const QWidget* widget, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, widget->fontMetrics().horizontalAdvance(line));
+    }
+    return widest;
+}
+
+// Room a label or button has for its text.
+int roomForText(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->contentsRect().width() - 2 * label->margin() - label->indent();
+    }
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    int room = button->width();
+    const auto* tool = qobject_cast<const QToolButton*>(widget);
+    const bool besideIcon = !button->icon().isNull() &&
+                            (!tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
+    if (besideIcon) room -= button->iconSize().width();
+    return room;
+}
+
+// Scroll areas that may scroll sideways: a damage row keeps a sideways scroll of its own.
+bool scrollsSideways(const QAbstractScrollArea* area) {
+    for (const QWidget* w = area; w; w = w->parentWidget()) {
+        if (qobject_cast<const skill_damage_view::RowWidget*>(w)) return true;
+    }
+    return false;
+}
+
+// Every fault of the frame's layout, described.
+QStringList layoutFaults(const MainFrame& frame) {
+    QStringList faults;
+    // Panels of the grid never overlap.
+    const std::vector<QWidget*> columns{frame.slotWidget(MainFrameSlot::characterBasic),
+                                        frame.weaponColumn(),
+                                        frame.slotWidget(MainFrameSlot::attributePanel),
+                                        frame.slotWidget(MainFrameSlot::skillDamage),
+                                        frame.slotWidget(MainFrameSlot::footer)};
+    std::vector<QRect> places;
+    for (QWidget* column : columns) {
+        places.emplace_back(column->mapTo(&frame, QPoint(0, 0)), column->size());
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (std::size_t j = i + 1; j < places.size(); ++j) {
+            if (places[i].intersects(places[j])) {
+                faults << QStringLiteral("panels %1 and %2 overlap").arg(i).arg(j);
+            }
+        }
+    }
+
+    for (QWidget* column : columns) {
+        QList<QWidget*> all = column->findChildren<QWidget*>();
+        for (QWidget* widget : all) {
+            if (!widget->isVisibleTo(&frame) || widget->isWindow()) continue;
+            if (qobject_cast<QScrollBar*>(widget)) continue;
+            // The parts of a drop-down are the drop-down's own business.
+            if (qobject_cast<QComboBox*>(widget->parentWidget())) continue;
+            const QWidget* parent = widget->parentWidget();
+            const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(
+                                            parent->parentWidget())
+                                      : nullptr;
+            const bool scrolled = area && area->viewport() == parent;
+            const QRect inner = widget->geometry();
+            if (scrolled) {
+                // Content of a scroll area may run past the view only where it can scroll.
+                if (!scrollsSideways(area) && inner.width() > parent->width() + 1) {
+                    faults << describe(widget) + QStringLiteral(" is wider than its scroll view");
+                }
+            } else if (!parent->rect().adjusted(-1, -1, 1, 1).contains(inner)) {
+                faults << QStringLiteral("%1 %2 sticks out of %3 %4")
+                              .arg(describe(widget), textOf(widget).left(30), describe(parent))
+                              .arg(QStringLiteral("(%1,%2 %3x%4 in %5x%6)")
+                                       .arg(inner.x())
+                                       .arg(inner.y())
+                                       .arg(inner.width())
+                                       .arg(inner.height())
+                                       .arg(parent->width())
+                                       .arg(parent->height()));
+            }
+            const bool textWidget = qobject_cast<QLabel*>(widget) ||
+                                    qobject_cast<QAbstractButton*>(widget);
+            const auto* label = qobject_cast<QLabel*>(widget);
+            if (!textWidget || (label && (label->wordWrap() || label->textFormat() == Qt::RichText))) {
+                continue;
+            }
+            const QString text = textOf(widget);
+            if (!text.isEmpty() && textWidth(widget, text) > roomForText(widget) + 1) {
+                faults << QStringLiteral("text \"%1\" of %2 is cut (%3 > %4)")
+                              .arg(text.left(30), describe(widget))
+                              .arg(textWidth(widget, text))
+                              .arg(roomForText(widget));
+            }
+        }
+    }
+
+    // The title stays clear of the menu button.
+    const QWidget* bar = frame.appBar();
+    for (const QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == frame.appBar()->titleWidget() || !child->isVisibleTo(&frame)) continue;
+        if (child->geometry().intersects(frame.appBar()->titleWidget()->geometry())) {
+            faults << describe(child) + QStringLiteral(" lies under the title");
+        }
+    }
+
+    // Up to 1200 wide the full-height panels show their whole content; above, they are H high.
+    const bool bound = frame.width() > 1200;
+    for (MainFrameSlot slot : {MainFrameSlot::characterBasic, MainFrameSlot::attributePanel,
+                               MainFrameSlot::skillDamage}) {
+        const PanelSlot* panel = frame.slotWidget(slot);
+        if (bound && panel->height() != frame.panelHeight()) {
+            faults << panel->objectName() + QStringLiteral(" is not H high");
+        }
+        const auto areas = panel->findChildren<QScrollArea*>();
+        if (!bound && !areas.isEmpty() && areas.front()->verticalScrollBar()->maximum() > 0) {
+            faults << panel->objectName() + QStringLiteral(" hides content in a scroll view");
+        }
+    }
+
+    // Every footer control is on the screen's width and within the page.
+    QWidget* footer = frame.slotWidget(MainFrameSlot::footer);
+    const QWidget* page = footer->parentWidget();
+    for (QWidget* control : footer->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QSlider*>(control)) continue;
+        const QRect place(control->mapTo(page, QPoint(0, 0)), control->size());
+        if (!control->isVisibleTo(&frame) || place.width() < 10 ||
+            !page->rect().contains(place) || place.right() >= frame.width()) {
+            faults << describe(control) + QStringLiteral(" of the footer cannot be reached");
+        }
+    }
+    return faults;
+}
+
+class MainFrameLayout : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");
+        ImportDialog::resetSessionForTests();
+        root = std::make_unique<AppRoot>();
+        root->resize(1400, kHeight);
+        root->show();
+        settle();
+    }
+    void TearDown() override {
+        root.reset();
+        settle();
+        side_panel::switchCharacter("10000037", program::state(), variables,
+                                    program::inputs().switchTheme);
+        ImportDialog::resetSessionForTests();
+        language_.reset();
+    }
+
+    std::unique_ptr<AppRoot> root;
+
+  private:
+    std::unique_ptr<shell_test::ScopedLanguage> language_;
+};
+
+}  // namespace
+
+TEST_F(MainFrameLayout, EveryCharacterAtEveryWidthShowsEverythingUncut) {
+    // Every character brings its own theme and name; the custom one its own panels.
+    std::vector<std::string> ids;
+    for (const auto& [id, character] : CharacterManager::getSortedCharacters()) {
+        ids.push_back(id);
+    }
+    ASSERT_GT(ids.size(), 20u);
+    if (qEnvironmentVariableIsSet("LAYOUT_IDS")) {
+        ids.clear();
+        for (const QString& id : qEnvironmentVariable("LAYOUT_IDS").split(QLatin1Char(','))) ids.push_back(id.toStdString());
+    }
+    for (const std::string& id : ids) {
+        side_panel::switchCharacter(id, program::state(), variables,
+                                    program::inputs().switchTheme);
+        settle();
+        // Folded tiles hide their content; open them all so every option is checked too.
+        for (ExpansionTile* tile : root->mainFrame()->findChildren<ExpansionTile*>()) {
+            tile->setExpanded(true, false);
+        }
+        for (const int width : kWidths) {
+            root->resize(width, kHeight);
+            settle();
+            const QStringList faults = layoutFaults(*root->mainFrame());
+            EXPECT_TRUE(faults.isEmpty())
+                << id << " at " << width << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
+}
