@@ -18,6 +18,7 @@
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
 #include "app/platform/url_opener.h"
+#include "app/widgets/slider_touch.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/components/footer/footer_model.h"
@@ -51,6 +52,7 @@ QSlider* scaleSlider(const char* objectName, QWidget* parent) {
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setFixedWidth(220);
+    enableSliderTouch(slider, [](int value) { return QString::number(value); });
     return slider;
 }
 
