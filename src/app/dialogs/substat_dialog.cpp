@@ -27,7 +27,7 @@ QString lineText(const editor::SubStatLine& line) {
 }  // namespace
 
 SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* parent)
-    : QDialog(parent), state_(state), type_(type) {
+    : BackdropDialog(parent), state_(state), type_(type) {
     setWindowTitle(l10n::t("Set artifact stats:"));
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(new QLabel(l10n::t("Set artifact stats:"), this));
