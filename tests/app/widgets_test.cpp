@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 #include "app/widgets/responsive_grid_layout.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
+#include "app/widgets/tap_unfocus.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/state/global_state.h"
 #include "core/state/panel_states.h"
@@ -370,4 +372,73 @@ TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage) {
     wheelOver(slider);
     EXPECT_NE(slider->value(), 50);
     EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);
+}
+
+TEST(TapUnfocus, ATapBesideATextFieldEndsTypingThere) {
+    installDragScrollingEverywhere();
+    QWidget page;
+    page.resize(400, 400);
+    auto* column = new QVBoxLayout(&page);
+    auto* field = new QLineEdit;
+    auto* otherField = new QLineEdit;
+    auto* spin = new QSpinBox;
+    auto* caption = new QLabel(QStringLiteral("a caption"));
+    auto* button = new QPushButton(QStringLiteral("a button"));
+    button->setFocusPolicy(Qt::NoFocus);
+    // A scroll area whose drag-scrolling takes the presses on its empty space for itself.
+    auto* area = new QScrollArea;
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(1000);
+    area->setWidget(tall);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{field, otherField, spin, caption, button, area}) {
+        column->addWidget(widget);
+    }
+    releaseTextFocusOnTap(&page);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    settle();
+
+    struct Case {
+        const char* name;
+        QWidget* tapped;
+        QWidget* focusAfter;  // null: no text field holds the focus
+    };
+    const Case cases[] = {
+        {"caption", caption, nullptr},
+        {"button without focus", button, nullptr},
+        {"page itself", &page, nullptr},
+        {"empty space of a scroll area", area->viewport(), nullptr},
+        {"another text field", otherField, otherField},
+        {"the field itself", field, field},
+        {"the line of a number field", spin->findChild<QLineEdit*>(), spin},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.tapped, nullptr) << c.name;
+        field->setFocus();
+        settle();
+        ASSERT_TRUE(field->hasFocus()) << c.name;
+        QTest::mouseClick(c.tapped, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(c.tapped->width() / 2, c.tapped->height() / 2));
+        settle();
+        if (c.focusAfter) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focusAfter) << c.name;
+        } else {
+            EXPECT_FALSE(field->hasFocus()) << c.name;
+            EXPECT_FALSE(isTextField(QApplication::focusWidget())) << c.name;
+        }
+    }
+    EXPECT_TRUE(isTextField(spin->findChild<QLineEdit*>()));
+    EXPECT_FALSE(isTextField(caption));
+
+    // A text field of another window is not the page's to release.
+    QWidget elsewhere;
+    auto* outsideField = new QLineEdit(&elsewhere);
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    outsideField->setFocus();
+    settle();
+    ASSERT_TRUE(outsideField->hasFocus());
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_TRUE(outsideField->hasFocus());
 }
