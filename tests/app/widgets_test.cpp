@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -441,4 +442,57 @@ TEST(TapUnfocus, ATapBesideATextFieldEndsTypingThere) {
     ASSERT_TRUE(outsideField->hasFocus());
     QTest::mouseClick(caption, Qt::LeftButton);
     EXPECT_TRUE(outsideField->hasFocus());
+}
+
+TEST(Chip, TheTooltipStandsAboveTheChipWhenThereIsRoomElseBelow) {
+    QWidget window;
+    window.resize(500, 400);
+    auto* top = new Chip(Chip::Kind::toggle, QStringLiteral("top"), &window);
+    auto* lower = new Chip(Chip::Kind::toggle, QStringLiteral("lower"), &window);
+    auto* edge = new Chip(Chip::Kind::option, QStringLiteral("at the right edge"), &window);
+    auto* silent = new Chip(Chip::Kind::info, QStringLiteral("no tip"), &window);
+    top->move(20, 2);
+    lower->move(20, 200);
+    edge->move(500 - edge->sizeHint().width(), 300);
+    silent->move(200, 200);
+    for (Chip* chip : {top, lower, edge}) {
+        chip->setToolTip(QStringLiteral("What the %1 chip does, at some length").arg(chip->text()));
+    }
+    window.show();
+    settle();
+
+    struct Case {
+        Chip* chip;
+        bool above;
+    };
+    for (const Case& c : {Case{top, false}, Case{lower, true}, Case{edge, true}}) {
+        SCOPED_TRACE(c.chip->text().toStdString());
+        const QPoint pointer(c.chip->width() / 2, c.chip->height() / 2);
+        QHelpEvent hover(QEvent::ToolTip, pointer, c.chip->mapToGlobal(pointer));
+        QApplication::sendEvent(c.chip, &hover);
+        QWidget* tip = Chip::shownTooltip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->property("text").toString(), c.chip->toolTip());
+        const QRect chipRect(c.chip->mapToGlobal(QPoint(0, 0)), c.chip->size());
+        const QRect windowRect(window.mapToGlobal(QPoint(0, 0)), window.size());
+        if (c.above) {
+            EXPECT_LE(tip->geometry().bottom(), chipRect.top());
+        } else {
+            EXPECT_GE(tip->geometry().top(), chipRect.bottom());
+        }
+        // Never over the chip itself, and within the window across.
+        EXPECT_FALSE(tip->geometry().intersects(chipRect));
+        EXPECT_GE(tip->geometry().left(), windowRect.left());
+        EXPECT_LE(tip->geometry().right(), windowRect.right());
+
+        // Leaving the chip takes the tip away.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c.chip, &leave);
+        EXPECT_EQ(Chip::shownTooltip(), nullptr);
+    }
+
+    const QPoint middle(silent->width() / 2, silent->height() / 2);
+    QHelpEvent hover(QEvent::ToolTip, middle, silent->mapToGlobal(middle));
+    QApplication::sendEvent(silent, &hover);
+    EXPECT_EQ(Chip::shownTooltip(), nullptr) << "a chip without a tip shows none";
 }
