@@ -22,6 +22,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drawer.h"
 #include "app/widgets/page_stack.h"
+#include "app/widgets/tap_unfocus.h"
 #include "core/characters/character_manager.h"
 
 namespace {
@@ -58,6 +59,8 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
     mainFrame_->setPanel(MainFrameSlot::footer, new FooterPanel([frame = mainFrame_] {
                              if (frame->importCallback()) frame->importCallback()();
                          }));
+    // A tap beside a text field of the page ends typing there.
+    releaseTextFocusOnTap(mainFrame_);
     pages_ = new PageStack(mainFrame_, this);
     setCentralWidget(pages_);
     homePage_ = new HomePage(this, pages_);

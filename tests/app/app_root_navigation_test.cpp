@@ -3,6 +3,7 @@
 // the widget settings page or the import dialog over the home page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -175,4 +176,26 @@ TEST_F(AppRootNavigation, DrawerScreenshot) {
     ASSERT_NE(panel, nullptr);
     settle();
     ASSERT_TRUE(root->grab().save(path, "PNG"));
+}
+
+TEST_F(AppRootNavigation, ATapOnTheHomePageEndsTypingInItsTextField) {
+    QWidget* frame = root->mainFrame();
+    auto* field = new QLineEdit(frame);
+    field->setGeometry(10, 10, 120, 30);
+    field->show();
+    QApplication::setActiveWindow(root.get());
+    field->setFocus();
+    settle();
+    ASSERT_TRUE(field->hasFocus());
+    // A spot of the damage panel that takes no focus of its own.
+    QWidget* damage = root->mainFrame()->panel(MainFrameSlot::skillDamage);
+    ASSERT_NE(damage, nullptr);
+    const QPoint spot = damage->mapTo(frame, QPoint(3, 3));
+    QWidget* under = frame->childAt(spot);
+    ASSERT_NE(under, nullptr);
+    ASSERT_EQ(under->focusPolicy(), Qt::NoFocus) << under->metaObject()->className();
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(frame, spot));
+    settle();
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
 }

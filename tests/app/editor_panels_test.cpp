@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/dialogs/artifact_set_dialog.h"
@@ -21,6 +22,7 @@
 #include "app/panels/weapon_panel.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/slider_touch.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/game/constant_tables.h"
 #include "core/program.h"
@@ -276,3 +278,60 @@ TEST_F(EditorPanels, EnemyTypeChangeUpdatesTheResistanceColumns) {
 }
 
 }  // namespace
+
+TEST_F(EditorPanels, APressOnASliderTrackTakesTheHandleToThePointAndStoresItsValue) {
+    GlobalState& gs = program::state();
+    WeaponPanel weapon;
+    weapon.resize(500, 300);
+    weapon.show();
+    settle();
+    EditorSlider* level = weapon.levelSlider();
+    const std::vector<std::int64_t> stops = editor::storedStops(editor::kWeaponLevelSlider);
+    struct Case {
+        const char* name;
+        std::int64_t from;
+        // Where the press lands: a stop and an offset from it in hundredths of a stop.
+        int stop;
+        int offset;
+    };
+    const Case cases[] = {
+        {"far stop", 1, 14, 0},
+        {"back to the start", 90, 0, 0},
+        {"past a stop", 20, 9, 30},
+        {"short of a stop", 90, 4, -30},
+    };
+    for (const Case& c : cases) {
+        gs.setWeaponLv(c.from);
+        settle();
+        const QPoint point = sliderHandleRect(level, c.stop * 100 + c.offset).center();
+        ASSERT_FALSE(sliderHandleRect(level, level->value()).contains(point)) << c.name;
+        QTest::mousePress(level, Qt::LeftButton, Qt::NoModifier, point);
+        settle();
+        const std::int64_t expected = stops[std::size_t(c.stop)];
+        EXPECT_EQ(gs.weaponLv(), expected) << c.name;
+        QLabel* bubble = sliderValueBubble(level);
+        ASSERT_NE(bubble, nullptr) << c.name;
+        EXPECT_TRUE(bubble->isVisible()) << c.name;
+        EXPECT_EQ(bubble->text(), QString::number(expected)) << c.name;
+        QTest::mouseRelease(level, Qt::LeftButton, Qt::NoModifier, point);
+        settle();
+        EXPECT_FALSE(bubble->isVisible()) << c.name;
+        EXPECT_EQ(gs.weaponLv(), expected) << c.name;
+    }
+
+    // A continuous slider stores the whole number under the pointer, give or take a pixel.
+    AttributePanel attributes;
+    attributes.resize(600, 900);
+    attributes.show();
+    settle();
+    EditorSlider* enemy = attributes.enemyLevelSlider();
+    gs.setEnemyLevel(90);
+    settle();
+    const int half = (editor::kEnemyLevelSlider.max - editor::kEnemyLevelSlider.min) *
+                     editor::kContinuousResolution / 2;
+    QTest::mouseClick(enemy, Qt::LeftButton, Qt::NoModifier,
+                      sliderHandleRect(enemy, half).center());
+    settle();
+    const double middle = editor::kEnemyLevelSlider.min + half / editor::kContinuousResolution;
+    EXPECT_NEAR(double(gs.enemyLevel()), middle, 1.0);
+}

@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
+#include <functional>
 
 #include "app/platform/app_settings.h"
 #include "app/platform/network_http_client.h"
 #include "app/platform/test_doubles.h"
 #include "app/widgets/glyph_icons.h"
+#include "app/widgets/slider_touch.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/components/footer/footer_model.h"
@@ -286,4 +289,62 @@ TEST_F(FooterFixture, ImportCallsTheCallbackAndSlidersSetTheScales) {
     shell_test::settle();
     EXPECT_EQ(footer->statScaleSlider()->value(), 10);
     EXPECT_EQ(footer->dmgScaleSlider()->value(), 10);
+}
+
+TEST_F(FooterFixture, APressOnAScaleTrackPutsTheHandleThereAndADragShowsTheValue) {
+    GlobalState& gs = program::state();
+    footer->move(0, 150);  // room above the sliders for the bubble
+    shell_test::settle();
+    struct Case {
+        const char* name;
+        QSlider* slider;
+        std::function<double()> stored;
+        int from;
+        int to;
+    };
+    const Case cases[] = {
+        {"stat scale, far right", footer->statScaleSlider(), [&] { return gs.statScale(); }, 2, 9},
+        {"stat scale, far left", footer->statScaleSlider(), [&] { return gs.statScale(); }, 10, 1},
+        {"dmg scale, next stop", footer->dmgScaleSlider(), [&] { return gs.dmgScale(); }, 5, 6},
+        {"dmg scale, middle", footer->dmgScaleSlider(), [&] { return gs.dmgScale(); }, 10, 4},
+    };
+    for (const Case& c : cases) {
+        QSlider* slider = c.slider;
+        slider->setValue(c.from);
+        shell_test::settle();
+        // Where the handle stands at `to`: a press there, beside the handle, takes it there.
+        const QPoint target = sliderHandleRect(slider, c.to).center();
+        ASSERT_FALSE(sliderHandleRect(slider, c.from).contains(target)) << c.name;
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, target);
+        EXPECT_EQ(slider->value(), c.to) << c.name;
+        EXPECT_EQ(c.stored(), c.to) << c.name;
+        EXPECT_TRUE(slider->isSliderDown()) << c.name << ": the press goes on as a drag";
+
+        // While held, the bubble over the handle shows the value.
+        QLabel* bubble = sliderValueBubble(slider);
+        ASSERT_NE(bubble, nullptr) << c.name;
+        EXPECT_TRUE(bubble->isVisible()) << c.name;
+        EXPECT_EQ(bubble->text(), QString::number(c.to)) << c.name;
+        const QRect handle(slider->mapTo(window.get(), sliderHandleRect(slider, c.to).topLeft()),
+                           sliderHandleRect(slider, c.to).size());
+        EXPECT_LE(bubble->geometry().bottom(), handle.top()) << c.name << ": over the handle";
+        EXPECT_TRUE(bubble->geometry().left() <= handle.center().x() &&
+                    handle.center().x() <= bubble->geometry().right())
+            << c.name;
+
+        // Dragging on moves the handle, the value and the bubble with the pointer.
+        const int next = c.to > 5 ? c.to - 2 : c.to + 2;
+        QTest::mouseMove(slider, sliderHandleRect(slider, next).center());
+        EXPECT_EQ(slider->value(), next) << c.name;
+        EXPECT_EQ(c.stored(), next) << c.name;
+        EXPECT_EQ(bubble->text(), QString::number(next)) << c.name;
+
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier,
+                            sliderHandleRect(slider, next).center());
+        EXPECT_FALSE(slider->isSliderDown()) << c.name;
+        EXPECT_FALSE(bubble->isVisible()) << c.name << ": the bubble stays after the drag";
+        EXPECT_EQ(c.stored(), next) << c.name;
+    }
+    gs.setStatScale(10);
+    gs.setDmgScale(10);
 }

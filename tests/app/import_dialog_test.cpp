@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <filesystem>
 
 #include "app/platform/app_settings.h"
+#include "app/platform/fake_http_client.h"
 #include "app/platform/network_http_client.h"
 #include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
@@ -261,6 +263,59 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
         EXPECT_EQ(dialog->importButton()->secondsLeft(), 0) << c.name;
     }
     EXPECT_TRUE(scheduled.empty()) << "a failed request asked for a review";
+}
+
+TEST_F(ImportDialogFixture, TheImportButtonGetsItsLabelBackHoweverFastTheReplyComes) {
+    QFile showcase(QString::fromLatin1(SULDANE_SOURCE_DIR) +
+                   "/tests/fixtures/server/showcase/800123456.json");
+    ASSERT_TRUE(showcase.open(QIODevice::ReadOnly));
+    const QString goodBody = QString::fromUtf8(showcase.readAll());
+    auto fake = std::make_shared<FakeHttpClient>();
+    setHttpClient(fake);
+
+    enum class Answer { nextTurn, whileShrinking, whenSmall };
+    struct Case {
+        const char* name;
+        HttpReply reply;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"404 at once", {404, {}, {}}, Answer::nextTurn},
+        {"200 at once", {200, goodBody, {}}, Answer::nextTurn},
+        {"bad json at once", {200, QStringLiteral("{not json"), {}}, Answer::nextTurn},
+        {"404 while shrinking", {404, {}, {}}, Answer::whileShrinking},
+        {"200 while shrinking", {200, goodBody, {}}, Answer::whileShrinking},
+        {"bad json when small", {200, QStringLiteral("[]"), {}}, Answer::whenSmall},
+    };
+    openDialog();
+    typeText(dialog->uidField(), "800123456");
+    ArgonTimerButton* button = dialog->importButton();
+    const QUrl url(QString::fromStdString(server.baseUrl()) + "/api/uid/800123456/");
+    for (const Case& c : cases) {
+        fake->setReply("GET", url, c.reply);
+        fake->holdReplies = c.answer != Answer::nextTurn;
+        SnackBarHost::of(dialog)->hideCurrent();
+        button->click();
+        ASSERT_EQ(button->state(), ArgonTimerButton::State::busy) << c.name;
+        if (c.answer == Answer::whileShrinking) {
+            ASSERT_TRUE(waitUntil([&] { return button->collapseProgress() > 0.2; })) << c.name;
+            ASSERT_TRUE(button->animating()) << c.name;
+        } else if (c.answer == Answer::whenSmall) {
+            button->finishAnimation();
+            ASSERT_EQ(button->width(), ArgonTimerButton::kHeight) << c.name;
+        }
+        if (fake->holdReplies) fake->deliverAll();
+        ASSERT_TRUE(waitUntil([&] { return snackText() != "Loading....."; })) << c.name;
+        // Whatever the animation was doing when the reply came, it comes to rest expanded.
+        ASSERT_TRUE(waitUntil([&] { return !button->animating(); })) << c.name;
+        EXPECT_EQ(button->state(), ArgonTimerButton::State::idle) << c.name;
+        EXPECT_EQ(button->shownText(), "import") << c.name;
+        EXPECT_EQ(button->width(), ArgonTimerButton::kExpandedWidth) << c.name;
+        EXPECT_EQ(button->cornerRadius(), 5) << c.name;
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->label()), button->width())
+            << c.name;
+    }
+    EXPECT_EQ(fake->requests().size(), std::size(cases));
 }
 
 TEST_F(ImportDialogFixture, ASlowServerEndsInATimeoutMessage) {

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <nlohmann/json.hpp>
 
 #include "app/app_root.h"
@@ -20,6 +23,7 @@
 #include "app/widgets/card.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_slot.h"
+#include "app/widgets/wheel_guard.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/components/skill_damage/skill_damage_model.h"
 #include "core/pass/buildcalc.h"
@@ -537,6 +541,88 @@ TEST(SkillDamagePanel,
         if (c.text != label) {
             const double middle = c.text->y() + c.text->height() / 2.0;
             EXPECT_NEAR(middle, texts[0]->y() + texts[0]->height() / 2.0, 0.5) << name;
+        }
+    }
+}
+
+namespace {
+
+// A wheel turn at `widget`'s centre as the event loop delivers one from the window system: to the
+// widget under the pointer, then to its parents until one handles and accepts it.
+void turnWheelAt(QWidget* widget, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* window = widget->window();
+    const QPoint centre(widget->width() / 2, widget->height() / 2);
+    const QPoint global = widget->mapToGlobal(centre);
+    QWidget* under = window->childAt(window->mapFromGlobal(global));
+    ASSERT_NE(under, nullptr);
+    for (QWidget* w = under; w; w = w->parentWidget()) {
+        QWheelEvent wheel(QPointF(w->mapFromGlobal(global)), QPointF(global), QPoint(), angle,
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        wheel.setAccepted(true);
+        if (QApplication::sendEvent(w, &wheel) && wheel.isAccepted()) break;
+        if (w->isWindow()) break;
+    }
+    shell_test::settle();
+}
+
+}  // namespace
+
+TEST(SkillDamagePanel, AnUpOrDownWheelOverAWideRowScrollsThePageAndOnlySidewaysTurnsMoveTheRow) {
+    installWheelGuardEverywhere();
+    GanyuBuild build;
+    SkillDamagePanel panel;
+    panel.resize(190, 360);  // narrower than the damage lines and shorter than the cards
+    panel.show();
+    shell_test::settle();
+    auto* page = panel.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->verticalScrollBar()->maximum(), 0);
+
+    DamageRowWidget* row = nullptr;
+    for (DamageRowWidget* candidate : panel.findChildren<DamageRowWidget*>()) {
+        if (candidate->isVisible() && candidate->horizontalScrollBar()->maximum() > 0) {
+            row = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(row, nullptr) << "no damage row scrolls sideways at this width";
+    ASSERT_TRUE(row->horizontalScrollBar()->isVisible()) << "the row keeps its sideways bar";
+
+    enum class Over { bar, lines };
+    struct Case {
+        const char* name;
+        Over over;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        bool pageMoves;
+    };
+    const Case cases[] = {
+        {"down over the bar", Over::bar, {0, -120}, Qt::NoModifier, true},
+        {"up over the bar", Over::bar, {0, 120}, Qt::NoModifier, true},
+        {"down over the lines", Over::lines, {0, -120}, Qt::NoModifier, true},
+        {"sideways over the bar", Over::bar, {-120, 0}, Qt::NoModifier, false},
+        {"sideways over the lines", Over::lines, {-120, 0}, Qt::NoModifier, false},
+        {"shift and down over the lines", Over::lines, {0, -120}, Qt::ShiftModifier, false},
+        {"shift and up over the bar", Over::bar, {0, 120}, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        // Both in the middle, so that a turn either way shows.
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum() / 2);
+        page->ensureWidgetVisible(row, 0, 0);
+        shell_test::settle();
+        QScrollBar* sideways = row->horizontalScrollBar();
+        sideways->setValue(sideways->maximum() / 2);
+        const int pageBefore = page->verticalScrollBar()->value();
+        const int rowBefore = sideways->value();
+        // The lines: whatever of them shows in the middle of the row.
+        turnWheelAt(c.over == Over::bar ? static_cast<QWidget*>(sideways) : row->viewport(),
+                    c.angle, c.modifiers);
+        if (c.pageMoves) {
+            EXPECT_NE(page->verticalScrollBar()->value(), pageBefore) << c.name;
+            EXPECT_EQ(sideways->value(), rowBefore) << c.name;
+        } else {
+            EXPECT_EQ(page->verticalScrollBar()->value(), pageBefore) << c.name;
+            EXPECT_NE(sideways->value(), rowBefore) << c.name;
         }
     }
 }

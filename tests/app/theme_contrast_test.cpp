@@ -152,8 +152,8 @@ TEST(ThemeContrast, EditorTextsContrastWithWhatTheyAreDrawnOnInEveryTheme) {
         for (editor::SetSlot slot : {editor::SetSlot::a, editor::SetSlot::b}) {
             QToolButton* set = artifacts->setButton(slot);
             ASSERT_EQ(set->text(), QStringLiteral("2 set"));
-            // A flat button draws no fill of its own: its caption stands on the card.
-            ASSERT_TRUE(set->isFlat());
+            // A raised-on-hover button draws no fill of its own: its caption stands on the card.
+            ASSERT_TRUE(set->autoRaise());
             pairs.push_back(
                 {"2 set caption", set->palette().color(QPalette::ButtonText), cardColor});
         }

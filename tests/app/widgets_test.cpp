@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +25,7 @@
 #include "app/widgets/responsive_grid_layout.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
+#include "app/widgets/tap_unfocus.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/state/global_state.h"
 #include "core/state/panel_states.h"
@@ -370,4 +373,126 @@ TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage) {
     wheelOver(slider);
     EXPECT_NE(slider->value(), 50);
     EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);
+}
+
+TEST(TapUnfocus, ATapBesideATextFieldEndsTypingThere) {
+    installDragScrollingEverywhere();
+    QWidget page;
+    page.resize(400, 400);
+    auto* column = new QVBoxLayout(&page);
+    auto* field = new QLineEdit;
+    auto* otherField = new QLineEdit;
+    auto* spin = new QSpinBox;
+    auto* caption = new QLabel(QStringLiteral("a caption"));
+    auto* button = new QPushButton(QStringLiteral("a button"));
+    button->setFocusPolicy(Qt::NoFocus);
+    // A scroll area whose drag-scrolling takes the presses on its empty space for itself.
+    auto* area = new QScrollArea;
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(1000);
+    area->setWidget(tall);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{field, otherField, spin, caption, button, area}) {
+        column->addWidget(widget);
+    }
+    releaseTextFocusOnTap(&page);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    settle();
+
+    struct Case {
+        const char* name;
+        QWidget* tapped;
+        QWidget* focusAfter;  // null: no text field holds the focus
+    };
+    const Case cases[] = {
+        {"caption", caption, nullptr},
+        {"button without focus", button, nullptr},
+        {"page itself", &page, nullptr},
+        {"empty space of a scroll area", area->viewport(), nullptr},
+        {"another text field", otherField, otherField},
+        {"the field itself", field, field},
+        {"the line of a number field", spin->findChild<QLineEdit*>(), spin},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.tapped, nullptr) << c.name;
+        field->setFocus();
+        settle();
+        ASSERT_TRUE(field->hasFocus()) << c.name;
+        QTest::mouseClick(c.tapped, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(c.tapped->width() / 2, c.tapped->height() / 2));
+        settle();
+        if (c.focusAfter) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focusAfter) << c.name;
+        } else {
+            EXPECT_FALSE(field->hasFocus()) << c.name;
+            EXPECT_FALSE(isTextField(QApplication::focusWidget())) << c.name;
+        }
+    }
+    EXPECT_TRUE(isTextField(spin->findChild<QLineEdit*>()));
+    EXPECT_FALSE(isTextField(caption));
+
+    // A text field of another window is not the page's to release.
+    QWidget elsewhere;
+    auto* outsideField = new QLineEdit(&elsewhere);
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    outsideField->setFocus();
+    settle();
+    ASSERT_TRUE(outsideField->hasFocus());
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_TRUE(outsideField->hasFocus());
+}
+
+TEST(Chip, TheTooltipStandsAboveTheChipWhenThereIsRoomElseBelow) {
+    QWidget window;
+    window.resize(500, 400);
+    auto* top = new Chip(Chip::Kind::toggle, QStringLiteral("top"), &window);
+    auto* lower = new Chip(Chip::Kind::toggle, QStringLiteral("lower"), &window);
+    auto* edge = new Chip(Chip::Kind::option, QStringLiteral("at the right edge"), &window);
+    auto* silent = new Chip(Chip::Kind::info, QStringLiteral("no tip"), &window);
+    top->move(20, 2);
+    lower->move(20, 200);
+    edge->move(500 - edge->sizeHint().width(), 300);
+    silent->move(200, 200);
+    for (Chip* chip : {top, lower, edge}) {
+        chip->setToolTip(QStringLiteral("What the %1 chip does, at some length").arg(chip->text()));
+    }
+    window.show();
+    settle();
+
+    struct Case {
+        Chip* chip;
+        bool above;
+    };
+    for (const Case& c : {Case{top, false}, Case{lower, true}, Case{edge, true}}) {
+        SCOPED_TRACE(c.chip->text().toStdString());
+        const QPoint pointer(c.chip->width() / 2, c.chip->height() / 2);
+        QHelpEvent hover(QEvent::ToolTip, pointer, c.chip->mapToGlobal(pointer));
+        QApplication::sendEvent(c.chip, &hover);
+        QWidget* tip = Chip::shownTooltip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->property("text").toString(), c.chip->toolTip());
+        const QRect chipRect(c.chip->mapToGlobal(QPoint(0, 0)), c.chip->size());
+        const QRect windowRect(window.mapToGlobal(QPoint(0, 0)), window.size());
+        if (c.above) {
+            EXPECT_LE(tip->geometry().bottom(), chipRect.top());
+        } else {
+            EXPECT_GE(tip->geometry().top(), chipRect.bottom());
+        }
+        // Never over the chip itself, and within the window across.
+        EXPECT_FALSE(tip->geometry().intersects(chipRect));
+        EXPECT_GE(tip->geometry().left(), windowRect.left());
+        EXPECT_LE(tip->geometry().right(), windowRect.right());
+
+        // Leaving the chip takes the tip away.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c.chip, &leave);
+        EXPECT_EQ(Chip::shownTooltip(), nullptr);
+    }
+
+    const QPoint middle(silent->width() / 2, silent->height() / 2);
+    QHelpEvent hover(QEvent::ToolTip, middle, silent->mapToGlobal(middle));
+    QApplication::sendEvent(silent, &hover);
+    EXPECT_EQ(Chip::shownTooltip(), nullptr) << "a chip without a tip shows none";
 }

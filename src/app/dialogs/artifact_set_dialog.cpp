@@ -13,7 +13,7 @@
 #include "core/state/variables.h"
 
 ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, QWidget* parent)
-    : QDialog(parent) {
+    : BackdropDialog(parent) {
     const QString title = slot == editor::SetSlot::a ? l10n::t("Select Artifact 2-Set A:")
                                                      : l10n::t("Select Artifact 2-Set B:");
     setWindowTitle(title);

@@ -103,13 +103,12 @@ void ImportDialog::resetSessionForTests() {
 ImportDialog* ImportDialog::open(QWidget* parent) {
     auto* dialog = new ImportDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
     dialog->show();
     return dialog;
 }
 
 ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
-    : QDialog(parent), services_(std::move(services)) {
+    : BackdropDialog(parent), services_(std::move(services)) {
     if (!services_.schedule) {
         services_.schedule = [](std::chrono::milliseconds delay, std::function<void()> task) {
             // The prompt outlives the dialog, so the application carries the timer.

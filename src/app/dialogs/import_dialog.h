@@ -3,13 +3,13 @@
 // store's review prompt after a successful request.
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 #include "app/widgets/argon_timer_button.h"
+#include "app/widgets/backdrop_dialog.h"
 #include "core/components/import/import_uid.h"
 
 class QHBoxLayout;
@@ -36,7 +36,7 @@ import_uid::LocalDateTime currentLocalDateTime();
 // Returns whether a review was requested.
 bool runReviewPrompt(const import_uid::LocalDateTime& now);
 
-class ImportDialog : public QDialog {
+class ImportDialog : public BackdropDialog {
     Q_OBJECT
   public:
     // The UID field accepts this many digits at most.
@@ -51,7 +51,7 @@ class ImportDialog : public QDialog {
     // Forgets the kept state (tests).
     static void resetSessionForTests();
 
-    // Opens a modal dialog over `parent` that deletes itself when closed.
+    // Opens the dialog over `parent`'s dimmed window; it deletes itself when closed.
     static ImportDialog* open(QWidget* parent);
 
     QLineEdit* uidField() const { return uidField_; }

@@ -12,6 +12,7 @@
 
 #include "app/l10n/localization.h"
 #include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/slider_touch.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
 
@@ -26,7 +27,7 @@ QString lineText(const editor::SubStatLine& line) {
 }  // namespace
 
 SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* parent)
-    : QDialog(parent), state_(state), type_(type) {
+    : BackdropDialog(parent), state_(state), type_(type) {
     setWindowTitle(l10n::t("Set artifact stats:"));
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(new QLabel(l10n::t("Set artifact stats:"), this));
@@ -74,6 +75,10 @@ SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* par
             if (refreshing_) return;
             editor::setSubStatFromSlider(state_, type_, attr, position / kSliderResolution);
             refresh();
+        });
+        enableSliderTouch(row.slider, [this, attr](int) {
+            const ArtifactAttribute& piece = state_.getArtifactAttribute(type_);
+            return QString::fromStdString(editor::subStatRow(piece, attr).valueText);
         });
         rows_.push_back(row);
     }

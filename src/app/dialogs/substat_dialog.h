@@ -1,10 +1,10 @@
 // The sub-stat dialog of one artifact piece: ten rows with a switch, two arrows and a slider.
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <vector>
 
+#include "app/widgets/backdrop_dialog.h"
 #include "core/game/artifact.h"
 
 class GlobalState;
@@ -14,7 +14,7 @@ class QSlider;
 class QToolButton;
 class RebuildOnChange;
 
-class SubStatDialog : public QDialog {
+class SubStatDialog : public BackdropDialog {
     Q_OBJECT
   public:
     SubStatDialog(GlobalState& state, ArtifactType type, QWidget* parent = nullptr);

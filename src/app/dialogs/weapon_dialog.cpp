@@ -12,7 +12,8 @@
 #include "core/components/editor/editor_models.h"
 #include "core/state/variables.h"
 
-WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent) : QDialog(parent), state_(state) {
+WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent)
+    : BackdropDialog(parent), state_(state) {
     setWindowTitle(l10n::t("Select Weapon:"));
     auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(l10n::t("Select Weapon:"), this);

@@ -1,16 +1,17 @@
 // The weapon selection dialog the weapon panel opens from its image.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
+
+#include "app/widgets/backdrop_dialog.h"
 
 class GlobalState;
 class QPushButton;
 
 // The weapon selection dialog: one option per weapon of the sections of the character current
 // when it opens, each named after its id or type key; pressing one chooses it and closes.
-class WeaponDialog : public QDialog {
+class WeaponDialog : public BackdropDialog {
     Q_OBJECT
   public:
     WeaponDialog(GlobalState& state, QWidget* parent = nullptr);

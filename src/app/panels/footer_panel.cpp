@@ -17,9 +17,11 @@
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
 #include "app/platform/url_opener.h"
+#include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/fit_box.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/glyph_icons.h"
+#include "app/widgets/slider_touch.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/components/footer/footer_model.h"
@@ -55,6 +57,7 @@ QSlider* scaleSlider(const char* objectName, QWidget* parent) {
     slider->setSingleStep(1);
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::TicksBelow);
+    enableSliderTouch(slider, [](int value) { return QString::number(value); });
     return slider;
 }
 
@@ -188,7 +191,7 @@ void FooterPanel::showShareDialog(const QString& id) {
     // The prefix is its own translation key, so that a language can point to a page of its own.
     const QString link = QString::fromStdString(
         footer::shareLink(l10n::t(shareLinkPrefix()).toStdString(), id.toStdString()));
-    auto* dialog = new QDialog(window());
+    auto* dialog = new BackdropDialog(window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("shareLinkDialog"));
     dialog->setWindowTitle(l10n::t("Share Link:"));

@@ -80,23 +80,33 @@ void ArgonTimerButton::onTick() {
 }
 
 void ArgonTimerButton::followCountdown() {
-    if (countdown_.state() != State::busy || countdown_.collapsed()) return;
-    if (animation_->state() == QAbstractAnimation::Running &&
-        animation_->direction() == QAbstractAnimation::Backward) {
+    if (countdown_.collapsed()) return;
+    const bool running = animation_->state() == QAbstractAnimation::Running;
+    if (running && animation_->direction() == QAbstractAnimation::Backward) return;
+    if (progress_ <= 0.0) {
+        // A reply that comes before the shrink has drawn a frame: the shrink is dropped, or it
+        // would run on to the circle after the button has gone back to its label.
+        stopAnimation();
+        countdown_.grownBack();
         return;
     }
-    if (progress_ <= 0.0) {
-        countdown_.grownBack();
+    if (running) {
+        // Turned round where it is, so the button grows back from the width it has reached.
+        animation_->setDirection(QAbstractAnimation::Backward);
         return;
     }
     restartAnimation(QAbstractAnimation::Backward);
 }
 
-void ArgonTimerButton::restartAnimation(QAbstractAnimation::Direction direction) {
+void ArgonTimerButton::stopAnimation() {
     // Stopping reports "finished" too; that is not the end of a shrink or a grow.
     restarting_ = true;
     animation_->stop();
     restarting_ = false;
+}
+
+void ArgonTimerButton::restartAnimation(QAbstractAnimation::Direction direction) {
+    stopAnimation();
     animation_->setDirection(direction);
     animation_->start();
 }
@@ -118,6 +128,10 @@ void ArgonTimerButton::finishAnimation() {
     if (animation_->state() != QAbstractAnimation::Running) return;
     animation_->setCurrentTime(
         animation_->direction() == QAbstractAnimation::Forward ? animation_->duration() : 0);
+}
+
+bool ArgonTimerButton::animating() const {
+    return animation_->state() == QAbstractAnimation::Running;
 }
 
 void ArgonTimerButton::applyProgress(double progress) {

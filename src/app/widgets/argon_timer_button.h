@@ -72,6 +72,8 @@ class ArgonTimerButton : public QAbstractButton {
     void setLabel(const QString& label);
     // Runs the running shrink or grow animation to its end now.
     void finishAnimation();
+    // Whether the button is shrinking or growing now.
+    bool animating() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -84,6 +86,7 @@ class ArgonTimerButton : public QAbstractButton {
     // Starts growing back when the countdown has nothing left and the button is still small.
     void followCountdown();
     void onAnimationFinished();
+    void stopAnimation();
     void restartAnimation(QAbstractAnimation::Direction direction);
     void applyProgress(double progress);
 

@@ -1,7 +1,13 @@
 #include "app/widgets/chip.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
 
 #include "app/theme/theme_switcher.h"
 
@@ -93,6 +99,109 @@ void Chip::paintEvent(QPaintEvent*) {
     painter.setPen(textColor);
     painter.drawText(QRect(x, 0, width() - x - kPadding + 4, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+namespace {
+
+// The space between a chip and its tip.
+constexpr int kTooltipGap = 6;
+
+// The one tip of all chips: a pointer rests on one chip at a time.
+QPointer<QLabel>& tooltipLabel() {
+    static QPointer<QLabel> label;
+    return label;
+}
+
+// The chip the tip is showing for.
+const Chip*& tooltipOwner() {
+    static const Chip* owner = nullptr;
+    return owner;
+}
+
+void hideTooltip(const Chip* chip) {
+    if (tooltipOwner() != chip) return;
+    tooltipOwner() = nullptr;
+    if (tooltipLabel()) tooltipLabel()->hide();
+}
+
+}  // namespace
+
+Chip::~Chip() {
+    hideTooltip(this);
+}
+
+QWidget* Chip::shownTooltip() {
+    QLabel* label = tooltipLabel();
+    return label && label->isVisible() ? label : nullptr;
+}
+
+QRect Chip::tooltipGeometry(const QRect& chipRect, const QSize& tipSize, const QRect& area) {
+    int x = chipRect.center().x() - tipSize.width() / 2;
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - tipSize.width()));
+    const int above = chipRect.top() - kTooltipGap - tipSize.height();
+    const int y = above >= area.top() ? above : chipRect.bottom() + 1 + kTooltipGap;
+    return {QPoint(x, y), tipSize};
+}
+
+bool Chip::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ToolTip:
+            // The toolkit's tip stands under the pointer, over the field below the chip.
+            if (toolTip().isEmpty()) {
+                hideTooltip(this);
+                event->ignore();
+            } else {
+                showTooltip();
+            }
+            return true;
+        case QEvent::Leave:
+        case QEvent::MouseButtonPress:
+        case QEvent::Hide:
+            hideTooltip(this);
+            break;
+        case QEvent::ToolTipChange:
+            // Panels set the text again on every rebuild; a showing tip takes the new one.
+            if (tooltipOwner() == this) {
+                if (toolTip().isEmpty()) {
+                    hideTooltip(this);
+                } else {
+                    showTooltip();
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void Chip::showTooltip() {
+    QPointer<QLabel>& label = tooltipLabel();
+    if (!label) {
+        label = new QLabel(nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+        label->setObjectName(QStringLiteral("chipTooltip"));
+        label->setMargin(0);
+        label->setWordWrap(false);
+        // Freed with the program, as the toolkit's own tip is.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, label, &QObject::deleteLater);
+    }
+    const QPalette colors = QApplication::palette();
+    label->setStyleSheet(QStringLiteral("QLabel#chipTooltip { color: %1; background: %2;"
+                                        " border: none; padding: 4px 8px; }")
+                             .arg(colors.color(QPalette::ToolTipText).name(QColor::HexArgb),
+                                  colors.color(QPalette::ToolTipBase).name(QColor::HexArgb)));
+    label->setText(toolTip());
+    label->adjustSize();
+
+    const QRect chipRect(mapToGlobal(QPoint(0, 0)), size());
+    QWidget* top = window();
+    QRect area(top->mapToGlobal(QPoint(0, 0)), top->size());
+    if (const QScreen* shown = top->screen()) area &= shown->availableGeometry();
+    if (area.isEmpty()) area = chipRect;
+    label->setGeometry(tooltipGeometry(chipRect, label->size(), area));
+    tooltipOwner() = this;
+    label->show();
+    label->raise();
 }
 
 void Chip::enterEvent(QEnterEvent* event) {

@@ -12,6 +12,7 @@ class Chip : public QAbstractButton {
     enum class Kind { info, option, toggle };
 
     Chip(Kind kind, const QString& text, QWidget* parent = nullptr);
+    ~Chip() override;
 
     Kind kind() const { return kind_; }
     // Option and toggle chips are selected while checked; info chips never are.
@@ -28,12 +29,21 @@ class Chip : public QAbstractButton {
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The tooltip of the chip whose tip is showing (one at a time), or null.
+    static QWidget* shownTooltip();
+    // Where the tip of `chipRect` (global) with `tipSize` stands: above the chip when `area`
+    // (global, the chip's window on its screen) has room there, else below it.
+    static QRect tooltipGeometry(const QRect& chipRect, const QSize& tipSize, const QRect& area);
+
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
   private:
+    void showTooltip();
+
     Kind kind_;
     QPixmap avatar_;
     QColor selectedColor_;

@@ -1,8 +1,10 @@
 #include "app/widgets/editor_slider.h"
 
 #include <QSignalBlocker>
+
 #include <algorithm>
 #include <cmath>
+#include "app/widgets/slider_touch.h"
 
 namespace {
 // Handle positions per stop of a stepped slider: fine enough to rest a value between stops.
@@ -23,6 +25,16 @@ EditorSlider::EditorSlider(editor::SliderRange range, QWidget* parent)
         setPageStep(10 * editor::kContinuousResolution);
     }
     connect(this, &QSlider::valueChanged, this, &EditorSlider::onValueChanged);
+    // After the snapping above, so that the bubble shows the stop the handle went to.
+    enableSliderTouch(this, [this](int position) { return valueText(position); });
+}
+
+QString EditorSlider::valueText(int position) const {
+    if (range_.divisions <= 0) {
+        return QString::number(editor::continuousStoredValue(range_, position));
+    }
+    const int stop = editor::nearestStop(range_, double(position) / kStopResolution);
+    return QString::number(editor::storedValue(range_, stop));
 }
 
 void EditorSlider::showValue(double value) {

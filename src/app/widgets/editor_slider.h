@@ -16,6 +16,8 @@ class EditorSlider : public QSlider {
     // Rests the handle where `value` lies (between stops for a value that is none, at the
     // nearest end for one outside the range) without reporting.
     void showValue(double value);
+    // The number the build would store with the handle at `position`, as the bubble shows it.
+    QString valueText(int position) const;
 
   signals:
     // A stepped slider arrived at stop `stop` through the user.

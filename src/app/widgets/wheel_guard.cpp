@@ -1,5 +1,6 @@
 #include "app/widgets/wheel_guard.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <cstdlib>
 
 namespace {
 
@@ -26,9 +28,53 @@ void passToPage(QWidget* control, const QWheelEvent* wheel) {
         QWheelEvent handedOn(widget->mapFromGlobal(global), global, wheel->pixelDelta(),
                              wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
                              wheel->phase(), wheel->inverted(), wheel->source());
-        QApplication::sendEvent(widget, &handedOn);
-        if (handedOn.isAccepted()) return;
+        // As the event loop does: taken only when handled and accepted (a scroll area itself
+        // leaves its wheel to its viewport).
+        handedOn.setAccepted(true);
+        if (QApplication::sendEvent(widget, &handedOn) && handedOn.isAccepted()) return;
     }
+}
+
+bool canScroll(const QScrollBar* bar) {
+    return bar->maximum() > bar->minimum();
+}
+
+// The scroll area `receiver` scrolls when that area is a sideways strip (there is something to
+// scroll sideways and nothing up or down): the area itself, its viewport or its horizontal bar.
+QAbstractScrollArea* sidewaysStripOf(const QObject* receiver) {
+    QObject* parent = receiver->parent();
+    QAbstractScrollArea* area = nullptr;
+    if (auto* bar = qobject_cast<const QScrollBar*>(receiver)) {
+        if (bar->orientation() != Qt::Horizontal) return nullptr;
+        // A scroll area's bar sits in a container widget of the area's.
+        area = parent ? qobject_cast<QAbstractScrollArea*>(parent->parent()) : nullptr;
+        if (area && area->horizontalScrollBar() != bar) area = nullptr;
+    } else if (auto* self = qobject_cast<QAbstractScrollArea*>(const_cast<QObject*>(receiver))) {
+        area = self;
+    } else if (auto* owner = qobject_cast<QAbstractScrollArea*>(parent)) {
+        if (owner->viewport() == receiver) area = owner;
+    }
+    if (!area || !canScroll(area->horizontalScrollBar())) return nullptr;
+    const bool upAndDown = area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                           canScroll(area->verticalScrollBar());
+    return upAndDown ? nullptr : area;
+}
+
+// Whether the wheel turns up or down rather than sideways.
+bool turnsVertically(const QWheelEvent* wheel) {
+    const QPoint delta = wheel->angleDelta();
+    return std::abs(delta.y()) > std::abs(delta.x());
+}
+
+// Scrolls `area` sideways by a vertical turn, as shift+wheel asks: one step per notch, where
+// the bar on its own would take shift for a page.
+void scrollSideways(QAbstractScrollArea* area, const QWheelEvent* wheel) {
+    QScrollBar* bar = area->horizontalScrollBar();
+    const QPointF local = bar->mapFromGlobal(wheel->globalPosition());
+    QWheelEvent sideways(local, wheel->globalPosition(), wheel->pixelDelta().transposed(),
+                         wheel->angleDelta().transposed(), wheel->buttons(), Qt::NoModifier,
+                         wheel->phase(), wheel->inverted(), wheel->source());
+    QApplication::sendEvent(bar, &sideways);
 }
 
 class WheelGuard : public QObject {
@@ -42,8 +88,15 @@ class WheelGuard : public QObject {
             if (control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
             return false;
         }
+        if (event->type() != QEvent::Wheel) return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        QAbstractScrollArea* strip = sidewaysStripOf(watched);
+        if (strip && turnsVertically(wheel) && (wheel->modifiers() & Qt::ShiftModifier)) {
+            scrollSideways(strip, wheel);
+            return true;
+        }
         if (!wheelBelongsToPage(watched, event)) return false;
-        passToPage(static_cast<QWidget*>(watched), static_cast<QWheelEvent*>(event));
+        passToPage(strip ? strip : static_cast<QWidget*>(watched), wheel);
         return true;
     }
 };
@@ -51,8 +104,12 @@ class WheelGuard : public QObject {
 }  // namespace
 
 bool wheelBelongsToPage(const QObject* receiver, const QEvent* event) {
-    if (event->type() != QEvent::Wheel || !isValueControl(receiver)) return false;
-    return !static_cast<const QWidget*>(receiver)->hasFocus();
+    if (event->type() != QEvent::Wheel) return false;
+    if (isValueControl(receiver)) return !static_cast<const QWidget*>(receiver)->hasFocus();
+    // Only a turn sideways (or shift with it) moves a strip that scrolls sideways only.
+    const auto* wheel = static_cast<const QWheelEvent*>(event);
+    return sidewaysStripOf(receiver) != nullptr && turnsVertically(wheel) &&
+           !(wheel->modifiers() & Qt::ShiftModifier);
 }
 
 void installWheelGuardEverywhere() {
