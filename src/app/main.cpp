@@ -61,9 +61,8 @@ int main(int argc, char* argv[]) {
         side_panel::switchCharacter(character, program::state(), variables,
                                     program::inputs().switchTheme);
         // The theme glides to the character's colours first.
-        QTimer::singleShot(kThemeSettleMs, window.get(), [w = window.get(), screenshot] {
-            saveNowAndQuit(w, screenshot);
-        });
+        QTimer::singleShot(kThemeSettleMs, window.get(),
+                           [w = window.get(), screenshot] { saveNowAndQuit(w, screenshot); });
     } else if (!screenshot.isEmpty()) {
         saveScreenshotAndQuit(window.get(), screenshot);
     }

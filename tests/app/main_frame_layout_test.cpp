@@ -16,10 +16,10 @@
 #include "app/dialogs/import_dialog.h"
 #include "app/pages/main_frame.h"
 #include "app/panels/footer_panel.h"
-#include "app/widgets/app_bar.h"
-#include "app/widgets/expansion_tile.h"
 #include "app/panels/skill_damage_rows/row_widget.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/app_bar.h"
+#include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_slot.h"
 #include "core/characters/character_manager.h"
 #include "core/components/side_panel/side_panel_model.h"
@@ -90,11 +90,10 @@ bool scrollsSideways(const QAbstractScrollArea* area) {
 QStringList layoutFaults(const MainFrame& frame) {
     QStringList faults;
     // Panels of the grid never overlap.
-    const std::vector<QWidget*> columns{frame.slotWidget(MainFrameSlot::characterBasic),
-                                        frame.weaponColumn(),
-                                        frame.slotWidget(MainFrameSlot::attributePanel),
-                                        frame.slotWidget(MainFrameSlot::skillDamage),
-                                        frame.slotWidget(MainFrameSlot::footer)};
+    const std::vector<QWidget*> columns{
+        frame.slotWidget(MainFrameSlot::characterBasic), frame.weaponColumn(),
+        frame.slotWidget(MainFrameSlot::attributePanel),
+        frame.slotWidget(MainFrameSlot::skillDamage), frame.slotWidget(MainFrameSlot::footer)};
     std::vector<QRect> places;
     for (QWidget* column : columns) {
         places.emplace_back(column->mapTo(&frame, QPoint(0, 0)), column->size());
@@ -115,9 +114,8 @@ QStringList layoutFaults(const MainFrame& frame) {
             // The parts of a drop-down are the drop-down's own business.
             if (qobject_cast<QComboBox*>(widget->parentWidget())) continue;
             const QWidget* parent = widget->parentWidget();
-            const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(
-                                            parent->parentWidget())
-                                      : nullptr;
+            const auto* area =
+                parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
             const bool scrolled = area && area->viewport() == parent;
             const QRect inner = widget->geometry();
             if (scrolled) {
@@ -136,10 +134,11 @@ QStringList layoutFaults(const MainFrame& frame) {
                                        .arg(parent->width())
                                        .arg(parent->height()));
             }
-            const bool textWidget = qobject_cast<QLabel*>(widget) ||
-                                    qobject_cast<QAbstractButton*>(widget);
+            const bool textWidget =
+                qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget);
             const auto* label = qobject_cast<QLabel*>(widget);
-            if (!textWidget || (label && (label->wordWrap() || label->textFormat() == Qt::RichText))) {
+            if (!textWidget ||
+                (label && (label->wordWrap() || label->textFormat() == Qt::RichText))) {
                 continue;
             }
             const QString text = textOf(widget);
@@ -181,8 +180,8 @@ QStringList layoutFaults(const MainFrame& frame) {
     for (QWidget* control : footer->findChildren<QWidget*>()) {
         if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QSlider*>(control)) continue;
         const QRect place(control->mapTo(page, QPoint(0, 0)), control->size());
-        if (!control->isVisibleTo(&frame) || place.width() < 10 ||
-            !page->rect().contains(place) || place.right() >= frame.width()) {
+        if (!control->isVisibleTo(&frame) || place.width() < 10 || !page->rect().contains(place) ||
+            place.right() >= frame.width()) {
             faults << describe(control) + QStringLiteral(" of the footer cannot be reached");
         }
     }
@@ -226,11 +225,11 @@ TEST_F(MainFrameLayout, EveryCharacterAtEveryWidthShowsEverythingUncut) {
     ASSERT_GT(ids.size(), 20u);
     if (qEnvironmentVariableIsSet("LAYOUT_IDS")) {
         ids.clear();
-        for (const QString& id : qEnvironmentVariable("LAYOUT_IDS").split(QLatin1Char(','))) ids.push_back(id.toStdString());
+        for (const QString& id : qEnvironmentVariable("LAYOUT_IDS").split(QLatin1Char(',')))
+            ids.push_back(id.toStdString());
     }
     for (const std::string& id : ids) {
-        side_panel::switchCharacter(id, program::state(), variables,
-                                    program::inputs().switchTheme);
+        side_panel::switchCharacter(id, program::state(), variables, program::inputs().switchTheme);
         settle();
         // Folded tiles hide their content; open them all so every option is checked too.
         for (ExpansionTile* tile : root->mainFrame()->findChildren<ExpansionTile*>()) {
@@ -240,8 +239,8 @@ TEST_F(MainFrameLayout, EveryCharacterAtEveryWidthShowsEverythingUncut) {
             root->resize(width, kHeight);
             settle();
             const QStringList faults = layoutFaults(*root->mainFrame());
-            EXPECT_TRUE(faults.isEmpty())
-                << id << " at " << width << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+            EXPECT_TRUE(faults.isEmpty()) << id << " at " << width << ":\n  "
+                                          << faults.join(QStringLiteral("\n  ")).toStdString();
         }
     }
 }

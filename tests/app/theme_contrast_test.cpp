@@ -16,6 +16,7 @@
 #include "app/panels/artifact_panel.h"
 #include "app/panels/attribute_panel.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/app_bar.h"
 #include "app/widgets/card.h"
 #include "core/characters/character.h"
 #include "core/characters/character_manager.h"
@@ -125,6 +126,9 @@ TEST(ThemeContrast, EditorTextsContrastWithWhatTheyAreDrawnOnInEveryTheme) {
         };
 
         dropDown("enemy type", attributes->enemyCombo());
+        AppBar bar(&window);
+        pairs.push_back({"app bar title and buttons", bar.foreground(),
+                         bar.palette().color(QPalette::AlternateBase)});
         const QColor panelBackground = attributes->palette().color(QPalette::Window);
         pairs.push_back({"enemy level label",
                          attributes->enemyLevelLabel()->palette().color(QPalette::WindowText),

@@ -104,7 +104,7 @@ class MainFrame::Title : public QWidget {
 
         const QFont titleFont = pixelFont(font(), 22);
         painter.setFont(titleFont);
-        painter.setPen(theme::onSurface(palette()));
+        painter.setPen(theme::readableOn(theme::secondary(palette()), theme::onSurface(palette())));
         const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title_);
         painter.drawText(QRectF(0, -20, titleWidth, 40), Qt::AlignVCenter | Qt::AlignLeft, title_);
 

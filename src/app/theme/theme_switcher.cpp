@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
 
 #include "app/platform/preferences.h"
 #include "core/logging.h"
@@ -137,6 +139,27 @@ QColor surface(const QPalette& palette) {
 QColor onSurface(const QPalette& palette) {
     return palette.color(QPalette::Text);
 }
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+               0.0722 * linear(color.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& background, const QColor& preferred) {
+    constexpr double kBodyText = 4.5;
+    if (contrastRatio(preferred, background) >= kBodyText) return preferred;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+}
+
 QColor cardSurface(const QPalette& palette) {
     return mix(surface(palette), primary(palette), 0.05);
 }

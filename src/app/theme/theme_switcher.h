@@ -81,6 +81,12 @@ QColor onPrimary(const QPalette& palette);
 QColor secondary(const QPalette& palette);
 QColor surface(const QPalette& palette);
 QColor onSurface(const QPalette& palette);
+// The contrast ratio of two colours (1 to 21), from their relative luminance.
+double contrastRatio(const QColor& a, const QColor& b);
+// `preferred` where it reads well on `background` (4.5:1), else black or white, whichever reads
+// better: a theme whose scheme pairs a colour with a text colour that does not suit it still
+// gets legible text.
+QColor readableOn(const QColor& background, const QColor& preferred);
 // The surface of a raised card: the surface with a faint primary tint, as the material style
 // tints elevated surfaces.
 QColor cardSurface(const QPalette& palette);

@@ -72,10 +72,10 @@ AppBar::AppBar(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kHeight);
     styleIconButton(menu_);
-    menu_->setIcon(menuIcon(theme::onSurface(palette())));
+    menu_->setIcon(menuIcon(foreground()));
     connect(menu_, &QToolButton::clicked, this, &AppBar::menuRequested);
     styleIconButton(back_);
-    back_->setIcon(backIcon(theme::onSurface(palette())));
+    back_->setIcon(backIcon(foreground()));
     back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     connect(back_, &QToolButton::clicked, this, &AppBar::backRequested);
 }
@@ -146,6 +146,10 @@ void AppBar::placeChildren() {
     }
 }
 
+QColor AppBar::foreground() const {
+    return theme::readableOn(theme::secondary(palette()), theme::onSurface(palette()));
+}
+
 void AppBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), theme::secondary(palette()));
@@ -163,8 +167,8 @@ void AppBar::moveEvent(QMoveEvent* event) {
 
 void AppBar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
-        menu_->setIcon(menuIcon(theme::onSurface(palette())));
-        back_->setIcon(backIcon(theme::onSurface(palette())));
+        menu_->setIcon(menuIcon(foreground()));
+        back_->setIcon(backIcon(foreground()));
     }
     QWidget::changeEvent(event);
 }

@@ -17,6 +17,9 @@ class AppBar : public QWidget {
     // Replaces the title widget (the bar owns it).
     void setTitleWidget(QWidget* title);
     QWidget* titleWidget() const { return title_; }
+    // The colour of the bar's title and buttons: the theme's text colour where it reads well on
+    // the bar's secondary colour.
+    QColor foreground() const;
 
     // Shows the menu button that opens the drawer; menuRequested() reports presses.
     void setMenuButtonVisible(bool visible);

@@ -95,6 +95,9 @@ int FitBox::heightForWidth(int width) const {
     // The width the box has now gives the content's real height; other widths are foreseen
     // from the full-size height, which the box corrects once it has that width.
     if (width == this->width() && reportedHeight_ >= 0) return reportedHeight_;
+    if (const auto known = knownHeights_.find(width); known != knownHeights_.end()) {
+        return known->second;
+    }
     const int natural = std::max(1, naturalWidth());
     const double scale = std::clamp(double(width) / natural, kSmallestScale, 1.0);
     return int(std::ceil(contentHint().height() / scale_ * scale));
@@ -103,19 +106,38 @@ int FitBox::heightForWidth(int width) const {
 bool FitBox::event(QEvent* event) {
     // A new font from outside (a language or theme switch) reaches the content as its new
     // full-size font.
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) refit();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        scheduleRefit();
+    }
     return QWidget::event(event);
 }
 
 bool FitBox::eventFilter(QObject* watched, QEvent* event) {
     // The content's layout asks for a new size whenever a text or a child changes.
-    if (watched == content_ && event->type() == QEvent::LayoutRequest && !fitting_) refit();
+    if (watched == content_ && event->type() == QEvent::LayoutRequest && !fitting_) {
+        knownHeights_.clear();
+        scheduleRefit();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void FitBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    refit();
+    scheduleRefit();
+}
+
+void FitBox::scheduleRefit() {
+    // Fonts are changed outside the layout pass that resized the box: changing a selectable
+    // label's font while its parent's layout is being worked out can corrupt the label's text.
+    if (refitPending_) return;
+    refitPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refitPending_ = false;
+            refit();
+        },
+        Qt::QueuedConnection);
 }
 
 void FitBox::refit() {
@@ -158,11 +180,10 @@ void FitBox::placeContent() {
     const int height =
         content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth) : hint.height();
     content_->setGeometry((room - contentWidth) / 2, 0, contentWidth, height);
-    // A layout that sized the box from a foreseen height learns the real one; it is told once
-    // per width, so a layout that cannot give more height is not asked forever.
-    if (height != reportedHeight_ || (height != this->height() && askedAtWidth_ != room)) {
+    // A layout that sized the box from a foreseen height learns the real one.
+    knownHeights_[room] = height;
+    if (height != reportedHeight_ || height != this->height()) {
         reportedHeight_ = height;
-        askedAtWidth_ = room;
         updateGeometry();
     }
 }
@@ -227,8 +248,8 @@ void FitBox::rememberWidget(QWidget* widget) {
     auto [it, isNew] = widgets_.try_emplace(widget);
     WidgetBase& base = it->second;
     if (isNew) {
-        base.inherits = widget == content_ ? !contentOwnFont_
-                                           : !widget->testAttribute(Qt::WA_SetFont);
+        base.inherits =
+            widget == content_ ? !contentOwnFont_ : !widget->testAttribute(Qt::WA_SetFont);
     }
     if (base.inherits) {
         // Every widget gets its scaled font set on it (style sheets can keep a parent's font

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <unordered_map>
 
 class QLayout;
@@ -56,6 +57,7 @@ class FitBox : public QWidget {
     };
 
     QSize contentHint() const;
+    void scheduleRefit();
     void refit();
     void applyScale(double scale);
     void rememberWidget(QWidget* widget);
@@ -67,8 +69,10 @@ class FitBox : public QWidget {
     double scale_ = 1.0;
     bool contentOwnFont_ = false;
     bool fitting_ = false;
+    bool refitPending_ = false;
     int reportedHeight_ = -1;
-    int askedAtWidth_ = -1;
+    // The content's real height at each width the box has had since the content last changed.
+    std::map<int, int> knownHeights_;
     std::unordered_map<QWidget*, WidgetBase> widgets_;
     std::unordered_map<QLayout*, LayoutBase> layouts_;
 };

@@ -11,6 +11,20 @@ namespace buff_panel_widgets {
 
 namespace {
 
+// A box that is `width` wide where the line has room and narrower where it has not, so a narrow
+// column wraps its controls instead of cutting them off.
+class ControlBox : public QWidget {
+  public:
+    ControlBox(int width, QWidget* parent) : QWidget(parent), width_(width) {
+        setMaximumWidth(width);
+    }
+    QSize sizeHint() const override { return {width_, QWidget::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QWidget::minimumSizeHint().height()}; }
+
+  private:
+    int width_;
+};
+
 // A block's row alignment as the line alignment of its flow.
 Qt::Alignment lineAlignment(buff_panel::RowAlign align) {
     return align == buff_panel::RowAlign::center ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -29,9 +43,8 @@ BlockWidget::BlockWidget(const Block& block, const ActionSink& sink, QWidget* pa
         FlowLayout* boxFlow = nullptr;
         for (std::size_t i = 0; i < row.controls.size(); ++i) {
             if (row.boxWidth > 0 && i == row.boxFrom) {
-                auto* box = new QWidget(line);
+                auto* box = new ControlBox(row.boxWidth, line);
                 box->setObjectName(QStringLiteral("controlBox"));
-                box->setFixedWidth(row.boxWidth);
                 boxFlow = new FlowLayout(box, kGap, Qt::AlignHCenter);
                 flow->addWidget(box);
             }

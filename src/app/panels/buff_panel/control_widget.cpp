@@ -22,6 +22,8 @@ namespace buff_panel_widgets {
 namespace {
 
 constexpr int kFieldHeight = 50;
+constexpr int kCaptionPixels = 11;
+constexpr int kSmallestCaptionPixels = 7;
 
 QString shownText(const buff_panel::LabelText& label) {
     return QString::fromStdString(buff_panel::joinLabel(
@@ -44,7 +46,7 @@ ControlWidget::ControlWidget(const Control& control, ActionSink sink, QWidget* p
         caption_ = new QLabel(this);
         caption_->setObjectName(QStringLiteral("fieldCaption"));
         QFont small = caption_->font();
-        small.setPixelSize(11);
+        small.setPixelSize(kCaptionPixels);
         caption_->setFont(small);
         // The field keeps its 50-high box whether the label floats above the text or not.
         QSizePolicy keepSpace = caption_->sizePolicy();
@@ -135,6 +137,15 @@ void ControlWidget::showField(const buff_panel::FieldView& view) {
     label_ = shownText(view.label);
     caption_->setText(label_);
     setFixedWidth(view.width);
+    // A label longer than the field is set smaller rather than cut.
+    QFont small = caption_->font();
+    small.setPixelSize(kCaptionPixels);
+    const int textWidth = QFontMetrics(small).horizontalAdvance(label_);
+    if (textWidth > view.width) {
+        small.setPixelSize(
+            std::max(kSmallestCaptionPixels, kCaptionPixels * view.width / textWidth));
+    }
+    if (caption_->font() != small) caption_->setFont(small);
     edit_->setFixedHeight(kFieldHeight - caption_->sizeHint().height());
     showText(view.text);
 }
