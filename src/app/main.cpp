@@ -58,11 +58,14 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<QWidget> window = startApplication(size);
     const std::string character = optionValue(argc, argv, "--character").toStdString();
     if (!screenshot.isEmpty() && !character.empty()) {
-        side_panel::switchCharacter(character, program::state(), variables,
-                                    program::inputs().switchTheme);
-        // The theme glides to the character's colours first.
-        QTimer::singleShot(kThemeSettleMs, window.get(),
-                           [w = window.get(), screenshot] { saveNowAndQuit(w, screenshot); });
+        QWidget* shown = window.get();
+        whenFirstPainted(shown, [shown, screenshot, character] {
+            side_panel::switchCharacter(character, program::state(), variables,
+                                        program::inputs().switchTheme);
+            // The theme glides to the character's colours first.
+            QTimer::singleShot(kThemeSettleMs, shown,
+                               [shown, screenshot] { saveNowAndQuit(shown, screenshot); });
+        });
     } else if (!screenshot.isEmpty()) {
         saveScreenshotAndQuit(window.get(), screenshot);
     }

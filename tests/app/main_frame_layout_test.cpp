@@ -160,17 +160,33 @@ QStringList layoutFaults(const MainFrame& frame) {
         }
     }
 
-    // Up to 1200 wide the full-height panels show their whole content; above, they are H high.
+    // Up to 1200 wide the panels show their whole content without scrolling; above, the
+    // full-height panels are H high.
     const bool bound = frame.width() > 1200;
+    std::vector<QWidget*> unbound{frame.weaponColumn()};
     for (MainFrameSlot slot : {MainFrameSlot::characterBasic, MainFrameSlot::attributePanel,
                                MainFrameSlot::skillDamage}) {
-        const PanelSlot* panel = frame.slotWidget(slot);
+        PanelSlot* panel = frame.slotWidget(slot);
         if (bound && panel->height() != frame.panelHeight()) {
             faults << panel->objectName() + QStringLiteral(" is not H high");
         }
-        const auto areas = panel->findChildren<QScrollArea*>();
-        if (!bound && !areas.isEmpty() && areas.front()->verticalScrollBar()->maximum() > 0) {
-            faults << panel->objectName() + QStringLiteral(" hides content in a scroll view");
+        unbound.push_back(panel);
+    }
+    for (QWidget* column : bound ? std::vector<QWidget*>{} : unbound) {
+        for (QAbstractScrollArea* area : column->findChildren<QAbstractScrollArea*>()) {
+            if (scrollsSideways(area) || !area->isVisibleTo(&frame)) continue;
+            const QWidget* view = area->viewport();
+            for (QWidget* control : view->findChildren<QWidget*>()) {
+                const bool shown =
+                    qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control) ||
+                    qobject_cast<QAbstractSlider*>(control) || qobject_cast<QComboBox*>(control);
+                if (!shown || !control->isVisibleTo(&frame)) continue;
+                const QRect place(control->mapTo(view, QPoint(0, 0)), control->size());
+                // Sideways, a damage row scrolls on its own; up and down nothing may be hidden.
+                if (place.top() < 0 || place.bottom() > view->height()) {
+                    faults << describe(control) + QStringLiteral(" is scrolled out of sight");
+                }
+            }
         }
     }
 
@@ -237,7 +253,9 @@ TEST_F(MainFrameLayout, EveryCharacterAtEveryWidthShowsEverythingUncut) {
         }
         for (const int width : kWidths) {
             root->resize(width, kHeight);
-            settle();
+            // Rows refit after each layout pass and the pass after follows their new heights; a
+            // real event loop runs on, so the test lets a few rounds go by.
+            for (int round = 0; round < 4; ++round) settle();
             const QStringList faults = layoutFaults(*root->mainFrame());
             EXPECT_TRUE(faults.isEmpty()) << id << " at " << width << ":\n  "
                                           << faults.join(QStringLiteral("\n  ")).toStdString();

@@ -15,6 +15,7 @@
 #include "app/l10n/localization.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/app_bar.h"
+#include "app/widgets/content_scroll_area.h"
 #include "app/widgets/drawer.h"
 #include "app/widgets/panel_placeholder.h"
 #include "app/widgets/panel_slot.h"
@@ -164,10 +165,14 @@ class MainFrame::BoundedColumn : public QScrollArea {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest && !bound_) refit();
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            if (!bound_) refit();
+            chooseVerticalBar(this);
+        }
         return QScrollArea::eventFilter(watched, event);
     }
     void resizeEvent(QResizeEvent* event) override {
+        chooseVerticalBar(this);
         QScrollArea::resizeEvent(event);
         if (!bound_) refit();
     }

@@ -1,8 +1,22 @@
 #include "app/widgets/content_scroll_area.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QScrollBar>
 #include <algorithm>
+
+namespace {
+
+// Whether something around `area`, up to the page it scrolls in, holds it to a fixed height.
+bool heldToAHeight(const QWidget* area) {
+    for (const QWidget* w = area->parentWidget(); w; w = w->parentWidget()) {
+        if (w->minimumHeight() == w->maximumHeight()) return true;
+        if (qobject_cast<const QAbstractScrollArea*>(w->parentWidget())) break;
+    }
+    return false;
+}
+
+}  // namespace
 
 ContentScrollArea::ContentScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -10,14 +24,23 @@ ContentScrollArea::ContentScrollArea(QWidget* content, QWidget* parent) : QScrol
     setWidgetResizable(true);
     setWidget(content);
     content->installEventFilter(this);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    updateBars();
 }
 
 QSize ContentScrollArea::sizeHint() const {
+    const int width = this->width() > 0 ? this->width() : widget()->sizeHint().width();
+    return {widget()->minimumSizeHint().width(), heightForWidth(width)};
+}
+
+int ContentScrollArea::heightForWidth(int width) const {
     const QWidget* content = widget();
-    const int width = viewport()->width() > 0 ? viewport()->width() : content->sizeHint().width();
-    const int height = content->hasHeightForWidth() ? content->heightForWidth(width)
+    const int inner = width - 2 * frameWidth();
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(inner)
                                                     : content->sizeHint().height();
-    return {content->minimumSizeHint().width(), std::max(height, 0)};
+    return std::max(height, 0) + 2 * frameWidth();
 }
 
 QSize ContentScrollArea::minimumSizeHint() const {
@@ -27,6 +50,42 @@ QSize ContentScrollArea::minimumSizeHint() const {
 
 bool ContentScrollArea::eventFilter(QObject* watched, QEvent* event) {
     // A text or a child of the content changed: the area may want another height.
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        updateBars();
+    }
+    // Free to take the content's height, the area asks again whenever that height is not what
+    // it has: a row deep inside can change height without the content asking for a new layout.
+    if (watched == widget() && event->type() == QEvent::Resize && !heldToAHeight(this) &&
+        heightForWidth(width()) != height()) {
+        updateGeometry();
+    }
     return QScrollArea::eventFilter(watched, event);
+}
+
+void ContentScrollArea::resizeEvent(QResizeEvent* event) {
+    updateBars();
+    QScrollArea::resizeEvent(event);
+}
+
+void ContentScrollArea::updateBars() {
+    // Free to take its content's height, the area shows it all and needs no bar; held to a
+    // height, it shows one when the content is taller.
+    if (heldToAHeight(this)) {
+        chooseVerticalBar(this);
+    } else if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+}
+
+void chooseVerticalBar(QScrollArea* area) {
+    const QWidget* content = area->widget();
+    if (!content) return;
+    const int width = area->width() - 2 * area->frameWidth();
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                    : content->sizeHint().height();
+    const Qt::ScrollBarPolicy policy = height > area->height() - 2 * area->frameWidth()
+                                           ? Qt::ScrollBarAlwaysOn
+                                           : Qt::ScrollBarAlwaysOff;
+    if (area->verticalScrollBarPolicy() != policy) area->setVerticalScrollBarPolicy(policy);
 }

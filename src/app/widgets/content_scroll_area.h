@@ -13,7 +13,19 @@ class ContentScrollArea : public QScrollArea {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    // The content's full height at `width`.
+    int heightForWidth(int width) const override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void updateBars();
 };
+
+// Shows `area`'s vertical bar exactly when its content, at the area's full width, is taller than
+// the area. Left to itself, a bar shown only as needed can make content whose height follows its
+// width flip between fitting and not fitting, and the two re-layouts call each other forever.
+void chooseVerticalBar(QScrollArea* area);
