@@ -215,6 +215,25 @@ TEST_F(EditorPanels, SetDialogSwitchesTheSetFlagsAndPieceSlidersStop) {
     gs.setArtifactMainAttr(ArtifactType::goblet, ArtifactAttr::cryoDmg);
 }
 
+TEST_F(EditorPanels, EveryPieceRowGivesItsSlidersTheSameLength) {
+    // A drop-down of main stats must not squeeze its row's sliders shorter than the others'.
+    for (const int width : {300, 500}) {
+        QWidget window;
+        auto* panel = new ArtifactPanel(&window);
+        panel->resize(width, 1200);
+        window.resize(width, 1200);
+        window.show();
+        for (int round = 0; round < 3; ++round) settle();
+        const int flower = panel->piece(ArtifactType::flower).starSlider->width();
+        EXPECT_GE(flower, 50) << width;
+        for (ArtifactType type : allArtifactTypes()) {
+            const auto& row = panel->piece(type);
+            EXPECT_NEAR(row.starSlider->width(), flower, 2) << width << " " << int(type);
+            EXPECT_NEAR(row.levelSlider->width(), flower, 2) << width << " " << int(type);
+        }
+    }
+}
+
 TEST_F(EditorPanels, SubStatDialogKeepsAtMostFourOn) {
     GlobalState& gs = program::state();
     ArtifactPanel panel;
