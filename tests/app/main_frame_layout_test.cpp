@@ -14,6 +14,7 @@
 
 #include "app/app_root.h"
 #include "app/dialogs/import_dialog.h"
+#include "app/l10n/localization.h"
 #include "app/pages/main_frame.h"
 #include "app/panels/footer_panel.h"
 #include "app/panels/skill_damage_rows/row_widget.h"
@@ -231,6 +232,35 @@ class MainFrameLayout : public ::testing::Test {
 };
 
 }  // namespace
+
+// Lays the frame out at every width, with every tile open, and reports what does not fit.
+void expectEverythingUncut(AppRoot& root, const std::string& what) {
+    for (ExpansionTile* tile : root.mainFrame()->findChildren<ExpansionTile*>()) {
+        tile->setExpanded(true, false);
+    }
+    for (const int width : kWidths) {
+        root.resize(width, kHeight);
+        // Rows refit after each layout pass and the pass after follows their new heights; a
+        // real event loop runs on, so the test lets a few rounds go by.
+        for (int round = 0; round < 4; ++round) settle();
+        const QStringList faults = layoutFaults(*root.mainFrame());
+        EXPECT_TRUE(faults.isEmpty()) << what << " at " << width << ":\n  "
+                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+    }
+}
+
+TEST_F(MainFrameLayout, ChineseAndJapaneseTextsFitToo) {
+    for (const l10n::Locale& locale : {l10n::Locale{"zh", "CN"}, l10n::Locale{"ja", ""}}) {
+        ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
+        settle();
+        for (const char* id : {"10000037", "diy"}) {
+            side_panel::switchCharacter(id, program::state(), variables,
+                                        program::inputs().switchTheme);
+            settle();
+            expectEverythingUncut(*root, locale.language + " " + id);
+        }
+    }
+}
 
 TEST_F(MainFrameLayout, EveryCharacterAtEveryWidthShowsEverythingUncut) {
     // Every character brings its own theme and name; the custom one its own panels.

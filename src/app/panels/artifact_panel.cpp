@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,6 +39,30 @@ constexpr int kSetImageSize = 150;
 // this much before the row is scaled down.
 constexpr int kPieceLeftWidth = 140;
 constexpr int kPieceSliderWidth = 90;
+
+// Room the summary card's frame leaves its text on each side.
+constexpr int kSummaryPadding = 8;
+// The property that keeps a summary card's text before it is broken into lines.
+constexpr char kSummaryText[] = "summaryText";
+
+// `text` with line breaks wherever a line would not fit `width`: the card is a fixed size and
+// some languages' texts are longer than it is wide.
+QString wrapped(const QString& text, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 std::size_t slotIndex(editor::SetSlot slot) {
     return slot == editor::SetSlot::a ? 0 : 1;
@@ -131,6 +156,8 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
 
         row.summary = new QPushButton(rowWidget);
         row.summary->setFixedSize(170, 100);
+        // Scaled down with its row, the card breaks its text into lines anew.
+        row.summary->installEventFilter(this);
         connect(row.summary, &QPushButton::clicked, this,
                 [this, type] { openSubStatDialog(type); });
         line->addWidget(row.summary);
@@ -202,8 +229,23 @@ void ArtifactPanel::rebuild() {
                          QString::fromStdString(line.valueText);
         }
         if (texts.isEmpty()) texts << l10n::t("Please click to set stats");
-        row.summary->setText(texts.join(QLatin1Char('\n')));
+        row.summary->setProperty(kSummaryText, texts.join(QLatin1Char('\n')));
+        rewrapSummary(row.summary);
     }
+}
+
+void ArtifactPanel::rewrapSummary(QPushButton* summary) {
+    const QString text = wrapped(summary->property(kSummaryText).toString(), summary->font(),
+                                 summary->width() - 2 * kSummaryPadding);
+    if (summary->text() != text) summary->setText(text);
+}
+
+bool ArtifactPanel::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::FontChange) &&
+        watched->property(kSummaryText).isValid()) {
+        rewrapSummary(static_cast<QPushButton*>(watched));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 ArtifactSetDialog* ArtifactPanel::openSetDialog(editor::SetSlot slot) {

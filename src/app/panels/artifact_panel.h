@@ -54,7 +54,13 @@ class ArtifactPanel : public QWidget, public ArtifactPanelState {
   public slots:
     void rebuild();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Breaks a summary card's text into lines that fit the card as it is drawn now.
+    void rewrapSummary(QPushButton* summary);
+
     GlobalState& state_;
     std::unique_ptr<PanelBinding> binding_;
     std::array<QToolButton*, 2> setButtons_{};
