@@ -159,6 +159,7 @@ class MainFrame::BoundedColumn : public QScrollArea {
     // Fixes the height; nothing lets the column take its content's height.
     void setBound(std::optional<int> height) {
         bound_ = height;
+        updateBar();
         refit();
     }
     std::optional<int> bound() const { return bound_; }
@@ -167,17 +168,26 @@ class MainFrame::BoundedColumn : public QScrollArea {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == widget() && event->type() == QEvent::LayoutRequest) {
             if (!bound_) refit();
-            chooseVerticalBar(this);
+            updateBar();
         }
         return QScrollArea::eventFilter(watched, event);
     }
     void resizeEvent(QResizeEvent* event) override {
-        chooseVerticalBar(this);
+        updateBar();
         QScrollArea::resizeEvent(event);
         if (!bound_) refit();
     }
 
   private:
+    // Following its content, the column shows it all and needs no bar.
+    void updateBar() {
+        if (bound_) {
+            chooseVerticalBar(this);
+        } else if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+    }
+
     void refit() {
         if (bound_) {
             setFixedHeight(*bound_);
