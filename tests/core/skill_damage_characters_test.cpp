@@ -1,7 +1,7 @@
-// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun and the custom character on the
-// program's own build after a real calculation pass, at the default build and at a changed one. The
-// expected rows are written out here from the characters' row tables (sections, bonuses, element,
-// kind, factor), and their values come from the damage formula called directly.
+// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao and the custom character on
+// the program's own build after a real calculation pass, at the default build and at a changed one.
+// The expected rows are written out here from the characters' row tables (sections, bonuses,
+// element, kind, factor), and their values come from the damage formula called directly.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -623,6 +623,117 @@ TEST_F(SkillDamageCharacters, RaidenShogunResolveLabelsAtNoAndAtFullStacks) {
         EXPECT_DOUBLE_EQ(
             charged.damage->values[1],
             helper::calcDMG(fixture, program::state(), grown, {}, "electro", "burst", "exp", {}));
+    }
+}
+
+// Hu Tao's cards for the current Paramita, second-constellation and low-HP switches.
+void expectHuTao() {
+    const Variables& v = variables;
+    const char* element = v.hutaoparamitaOn ? "pyro" : "physical";
+    const auto plain = [&](const char* key, double ratio, const char* kind,
+                           const char* end = "%)") {
+        return hit(std::string(key) + ":(" + num(ratio) + end, element, kind, ratio);
+    };
+    const ExpRow charged = plain("Charged Attack Damage", v.natkChargedAttackDMG, "charged");
+    Lines normal;
+    normal.gap().tile().title(charged);
+    if (v.hutaoparamitaOn) normal.child(vaporize(charged, 1.5)).child(melt(charged, 2));
+    normal.child(plain("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal", "% ×2)"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal", "% ×2)"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "normal", "% ×2)"))
+        .child(plain("6-Hit Damage", v.natk6hitDMG, "normal", "% ×2)"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    // The HP term stays in the hit at 0 % while the constellation is off.
+    const ExpRow bloodBlossom{"Blood Blossom DMG:(" + num(v.hutaoBloodBlossomDMG) + "%)",
+                              "pyro",
+                              "skill",
+                              {ExpHit{{BaseSectionItem(v.hutaoBloodBlossomDMG, "allatk"),
+                                       BaseSectionItem(v.hutaoc2On ? 10.0 : 0.0, "allHP")}}}};
+    Lines skill;
+    skill.gap().row(bloodBlossom).gap();
+
+    const double r = v.lowhpOn ? v.hutaoSpiritSootherLowHPDMG : v.hutaoSpiritSootherDMG;
+    const ExpRow soother = hit("Spirit Soother DMG:(" + num(r) + "%)", "pyro", "burst", r);
+    Lines burst;
+    burst.tile().title(soother).child(vaporize(soother, 1.5)).child(melt(soother, 2));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, HuTaoAtTheDefaultBuild) {
+    useCharacter("10000046");
+    ASSERT_FALSE(variables.hutaoparamitaOn);
+    ASSERT_FALSE(variables.hutaoc2On);
+    ASSERT_FALSE(variables.lowhpOn);
+    expectHuTao();
+}
+
+TEST_F(SkillDamageCharacters, HuTaoWithParamitaHerSecondConstellationAndLowHp) {
+    useCharacter("10000046");
+    const double sootherAtFullHp = variables.hutaoSpiritSootherDMG;
+    changeBuild();
+    variables.hutaoparamitaOn = true;
+    variables.hutaoc2On = true;
+    variables.lowhpOn = true;
+    program::state().updateBuff();
+    ASSERT_NE(variables.hutaoSpiritSootherLowHPDMG, sootherAtFullHp);
+    expectHuTao();
+}
+
+// Paramita turns every row of the first card pyro and gives the charged attack a Vaporize and a
+// Melt row at the top of its tile, computed as charged hits.
+TEST_F(SkillDamageCharacters, HuTaoParamitaTurnsTheFirstCardPyroAndAddsChargedVariants) {
+    useCharacter("10000046");
+    struct Case {
+        bool paramita;
+        std::string element;
+        std::vector<std::string> variantLabels;
+    };
+    Variables fixture = variables;
+    const std::string vaporizeLabel =
+        "Vaporize:(" + oneDecimal(fixture.vaporizemultiplier * 1.5) + "%)";
+    const std::string meltLabel = "Melt:(" + oneDecimal(fixture.meltmultiplier * 2) + "%)";
+    const std::vector<Case> cases{{false, "physical", {}},
+                                  {true, "pyro", {vaporizeLabel, meltLabel}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paramita);
+        fixture.hutaoparamitaOn = c.paramita;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const Card& normal = cardNamed(model, "normal");
+        const auto& tile = std::get<EvaluatedTile>(normal.entries.at(1));
+        std::vector<const EvaluatedRow*> rows{&tile.title.at(0)};
+        std::vector<std::string> variantLabels;
+        for (const EvaluatedTileChild& child : tile.children) {
+            const auto* row = std::get_if<EvaluatedRow>(&child);
+            if (!row) continue;
+            if (row->labelColour == colours::red500) {
+                variantLabels.push_back(labelString(row->label));
+            } else {
+                rows.push_back(row);
+            }
+        }
+        EXPECT_EQ(variantLabels, c.variantLabels);
+        EXPECT_EQ(rows.size(), 10U);
+        for (const EvaluatedRow* row : rows) EXPECT_EQ(row->element, c.element);
+        if (!c.paramita) continue;
+        const std::vector<BaseSectionItem> chargedHit{
+            BaseSectionItem(fixture.natkChargedAttackDMG, "allatk")};
+        const std::vector<double> noBonus;
+        const double chargedExp = helper::calcDMG(fixture, program::state(), chargedHit, noBonus,
+                                                  "pyro", "charged", "exp", {});
+        const auto& vaporizeRow = std::get<EvaluatedRow>(tile.children.at(0));
+        const auto& meltRow = std::get<EvaluatedRow>(tile.children.at(2));
+        EXPECT_DOUBLE_EQ(vaporizeRow.damage->values[1],
+                         chargedExp * 1.5 * fixture.vaporizemultiplier / 100);
+        EXPECT_DOUBLE_EQ(meltRow.damage->values[1], chargedExp * 2 * fixture.meltmultiplier / 100);
     }
 }
 
