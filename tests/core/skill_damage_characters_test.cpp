@@ -1,7 +1,7 @@
-// Every row of Ganyu, Yoimiya, Kamisato Ayaka and the custom character on the program's own build
-// after a real calculation pass, at the default build and at a changed one. The expected rows are
-// written out here from the characters' row tables (sections, bonuses, element, kind, factor),
-// and their values come from the damage formula called directly.
+// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao and the custom character on
+// the program's own build after a real calculation pass, at the default build and at a changed one.
+// The expected rows are written out here from the characters' row tables (sections, bonuses,
+// element, kind, factor), and their values come from the damage formula called directly.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -40,6 +40,9 @@ struct ExpHit {
     std::vector<double> bonuses{};
     bool ignoreReaction = false;
     double factor = 1.0;
+    double alonebonusCD = 0.0;
+    double alonebonusCR = 0.0;
+    double ignoreDef = 0.0;
 };
 
 struct ExpRow {
@@ -181,7 +184,10 @@ void expectCard(const Card& card, const std::vector<Expected>& expected) {
             for (const ExpHit& h : want.hits) {
                 value += helper::calcDMG(variables, program::state(), h.sections, h.bonuses,
                                          want.element, want.kind, kModes[m],
-                                         {.ignorereaction = h.ignoreReaction}) *
+                                         {.alonebonusCD = h.alonebonusCD,
+                                          .alonebonusCR = h.alonebonusCR,
+                                          .ignoreDef = h.ignoreDef,
+                                          .ignorereaction = h.ignoreReaction}) *
                          h.factor;
             }
             EXPECT_DOUBLE_EQ(got.damage->values[m], value) << want.label << " " << kModes[m];
@@ -490,6 +496,245 @@ TEST_F(SkillDamageCharacters, KamisatoAyakaWithHerInfusionAtAChangedBuild) {
     variables.ayakacryoinfusionOn = true;
     program::state().updateBuff();
     expectAyaka("cryo");
+}
+
+// Raiden Shogun's cards as the program shows them for the current Resolve stacks and her second
+// constellation's switch.
+void expectRaiden() {
+    const Variables& v = variables;
+    const auto plain = [&](const char* key, double ratio, const char* kind,
+                           const char* end = "%)") {
+        return hit(std::string(key) + ":(" + num(ratio) + end, "physical", kind, ratio);
+    };
+    ExpRow loop{"Normal Attack Damage/per loop:", "physical", "normal", {}, colours::black, true};
+    for (double multiplier : {v.natk1hitDMG, v.natk2hitDMG, v.natk3hitDMG, v.natk4hitDMG,
+                              v.natk4hitDMG, v.natk5hitDMG}) {
+        loop.hits.push_back(atkHit(multiplier));
+    }
+    Lines normal;
+    normal.tile()
+        .title(loop)
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal", "% ×2)"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "normal"))
+        .child(hit(
+            "Charged Attack Damage:(" + util::twoDecimalRoundedText(v.natkChargedAttackDMG) + "%)",
+            "physical", "charged", v.natkChargedAttackDMG))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+    normal.gap();
+
+    Lines skill;
+    skill.gap()
+        .row(hit("Transcendence: Baleful Omen:(" + num(v.raidentranscendence) + "%)", "electro",
+                 "skill", v.raidentranscendence))
+        .row(hit(
+            "Transcendence: Baleful Omen Coordinated Atk:(" + num(v.raidentranscendenceco) + "%)",
+            "electro", "skill", v.raidentranscendenceco))
+        .gap();
+
+    const double n = static_cast<double>(v.raidenresolvestack);
+    const auto resolve = [&](const char* key, double talent, double perStack, int strikes = 1,
+                             const char* end = "%)") {
+        ExpRow row = hit(std::string(key) + ":(" + num(talent) + "%) + Resolve Bonus:(" +
+                             util::fixedText(perStack * n, 2) + end,
+                         "electro", "burst", talent + strikes * (perStack * n));
+        row.hits.front().ignoreDef = v.raidenc2On ? 60 : 0;
+        return row;
+    };
+    const double bonus = v.raidenResolveBonus;
+    Lines burst;
+    burst.tile()
+        .title(resolve("Musounohitotachi", v.raidenMusounohitotachiDMG, v.raidenResolveBonusInit))
+        .child(resolve("1-Hit Damage", v.raidenMusoushinsetsu1hitDMG, bonus))
+        .child(resolve("2-Hit Damage", v.raidenMusoushinsetsu2hitDMG, bonus))
+        .child(resolve("3-Hit Damage", v.raidenMusoushinsetsu3hitDMG, bonus))
+        .child(resolve("4-Hit Damage", v.raidenMusoushinsetsu4hitDMG, bonus))
+        .child(resolve("5-Hit Damage", v.raidenMusoushinsetsu5hitDMG, bonus))
+        .child(resolve("Charged Attack Damage", v.raidenMusoushinsetsuChargedAttackDMG, bonus, 2,
+                       "% ×2)"))
+        .child(resolve("Plunge Damage", v.raidenMusoushinsetsuPlungeDMG, bonus))
+        .child(resolve("Low Plunge Damage", v.raidenMusoushinsetsuLPlungeDMG, bonus))
+        .child(resolve("High Plunge Damage", v.raidenMusoushinsetsuHPlungeDMG, bonus));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, RaidenShogunAtTheDefaultBuild) {
+    useCharacter("10000052");
+    ASSERT_EQ(variables.raidenresolvestack, 0);
+    ASSERT_FALSE(variables.raidenc2On);
+    ASSERT_GT(variables.raidenResolveBonus, 0);
+    expectRaiden();
+}
+
+TEST_F(SkillDamageCharacters, RaidenShogunWithResolveStacksAndHerSecondConstellation) {
+    useCharacter("10000052");
+    changeBuild();
+    variables.raidenresolvestack = 37;
+    variables.raidenc2On = true;
+    program::state().updateBuff();
+    ASSERT_EQ(variables.raidenresolvestack, 37);
+    ASSERT_TRUE(variables.raidenc2On);
+    expectRaiden();
+}
+
+// The burst card's labels show the stacks' bonus with two decimals; the charged hit takes the
+// per-stack part twice but shows it once.
+TEST_F(SkillDamageCharacters, RaidenShogunResolveLabelsAtNoAndAtFullStacks) {
+    useCharacter("10000052");
+    struct Case {
+        std::int64_t stacks;
+        std::string titleBonus;
+        std::string chargedBonus;
+        double chargedGrowth;  // how much the charged ratio exceeds its talent value
+    };
+    Variables fixture = variables;
+    const double bonus = fixture.raidenResolveBonus;
+    const double init = fixture.raidenResolveBonusInit;
+    ASSERT_GT(bonus, 0);
+    ASSERT_GT(init, 0);
+    const std::vector<Case> cases{
+        {0, "0.00", "0.00", 0.0},
+        {60, util::fixedText(60 * init, 2), util::fixedText(60 * bonus, 2), 120 * bonus},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stacks);
+        fixture.raidenresolvestack = c.stacks;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "burst").entries.at(0));
+        EXPECT_EQ(labelString(tile.title.at(0).label),
+                  "Musounohitotachi:(" + num(fixture.raidenMusounohitotachiDMG) +
+                      "%) + Resolve Bonus:(" + c.titleBonus + "%)");
+        // Children alternate with their gaps; the charged row is the sixth child.
+        const auto& charged = std::get<EvaluatedRow>(tile.children.at(10));
+        const double talent = fixture.raidenMusoushinsetsuChargedAttackDMG;
+        EXPECT_EQ(labelString(charged.label), "Charged Attack Damage:(" + num(talent) +
+                                                  "%) + Resolve Bonus:(" + c.chargedBonus +
+                                                  "% ×2)");
+        const std::vector<BaseSectionItem> grown{
+            BaseSectionItem(talent + c.chargedGrowth, "allatk")};
+        EXPECT_DOUBLE_EQ(
+            charged.damage->values[1],
+            helper::calcDMG(fixture, program::state(), grown, {}, "electro", "burst", "exp", {}));
+    }
+}
+
+// Hu Tao's cards for the current Paramita, second-constellation and low-HP switches.
+void expectHuTao() {
+    const Variables& v = variables;
+    const char* element = v.hutaoparamitaOn ? "pyro" : "physical";
+    const auto plain = [&](const char* key, double ratio, const char* kind,
+                           const char* end = "%)") {
+        return hit(std::string(key) + ":(" + num(ratio) + end, element, kind, ratio);
+    };
+    const ExpRow charged = plain("Charged Attack Damage", v.natkChargedAttackDMG, "charged");
+    Lines normal;
+    normal.gap().tile().title(charged);
+    if (v.hutaoparamitaOn) normal.child(vaporize(charged, 1.5)).child(melt(charged, 2));
+    normal.child(plain("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal", "% ×2)"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal", "% ×2)"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "normal", "% ×2)"))
+        .child(plain("6-Hit Damage", v.natk6hitDMG, "normal", "% ×2)"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    // The HP term stays in the hit at 0 % while the constellation is off.
+    const ExpRow bloodBlossom{"Blood Blossom DMG:(" + num(v.hutaoBloodBlossomDMG) + "%)",
+                              "pyro",
+                              "skill",
+                              {ExpHit{{BaseSectionItem(v.hutaoBloodBlossomDMG, "allatk"),
+                                       BaseSectionItem(v.hutaoc2On ? 10.0 : 0.0, "allHP")}}}};
+    Lines skill;
+    skill.gap().row(bloodBlossom).gap();
+
+    const double r = v.lowhpOn ? v.hutaoSpiritSootherLowHPDMG : v.hutaoSpiritSootherDMG;
+    const ExpRow soother = hit("Spirit Soother DMG:(" + num(r) + "%)", "pyro", "burst", r);
+    Lines burst;
+    burst.tile().title(soother).child(vaporize(soother, 1.5)).child(melt(soother, 2));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, HuTaoAtTheDefaultBuild) {
+    useCharacter("10000046");
+    ASSERT_FALSE(variables.hutaoparamitaOn);
+    ASSERT_FALSE(variables.hutaoc2On);
+    ASSERT_FALSE(variables.lowhpOn);
+    expectHuTao();
+}
+
+TEST_F(SkillDamageCharacters, HuTaoWithParamitaHerSecondConstellationAndLowHp) {
+    useCharacter("10000046");
+    const double sootherAtFullHp = variables.hutaoSpiritSootherDMG;
+    changeBuild();
+    variables.hutaoparamitaOn = true;
+    variables.hutaoc2On = true;
+    variables.lowhpOn = true;
+    program::state().updateBuff();
+    ASSERT_NE(variables.hutaoSpiritSootherLowHPDMG, sootherAtFullHp);
+    expectHuTao();
+}
+
+// Paramita turns every row of the first card pyro and gives the charged attack a Vaporize and a
+// Melt row at the top of its tile, computed as charged hits.
+TEST_F(SkillDamageCharacters, HuTaoParamitaTurnsTheFirstCardPyroAndAddsChargedVariants) {
+    useCharacter("10000046");
+    struct Case {
+        bool paramita;
+        std::string element;
+        std::vector<std::string> variantLabels;
+    };
+    Variables fixture = variables;
+    const std::string vaporizeLabel =
+        "Vaporize:(" + oneDecimal(fixture.vaporizemultiplier * 1.5) + "%)";
+    const std::string meltLabel = "Melt:(" + oneDecimal(fixture.meltmultiplier * 2) + "%)";
+    const std::vector<Case> cases{{false, "physical", {}},
+                                  {true, "pyro", {vaporizeLabel, meltLabel}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paramita);
+        fixture.hutaoparamitaOn = c.paramita;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const Card& normal = cardNamed(model, "normal");
+        const auto& tile = std::get<EvaluatedTile>(normal.entries.at(1));
+        std::vector<const EvaluatedRow*> rows{&tile.title.at(0)};
+        std::vector<std::string> variantLabels;
+        for (const EvaluatedTileChild& child : tile.children) {
+            const auto* row = std::get_if<EvaluatedRow>(&child);
+            if (!row) continue;
+            if (row->labelColour == colours::red500) {
+                variantLabels.push_back(labelString(row->label));
+            } else {
+                rows.push_back(row);
+            }
+        }
+        EXPECT_EQ(variantLabels, c.variantLabels);
+        EXPECT_EQ(rows.size(), 10U);
+        for (const EvaluatedRow* row : rows) EXPECT_EQ(row->element, c.element);
+        if (!c.paramita) continue;
+        const std::vector<BaseSectionItem> chargedHit{
+            BaseSectionItem(fixture.natkChargedAttackDMG, "allatk")};
+        const std::vector<double> noBonus;
+        const double chargedExp = helper::calcDMG(fixture, program::state(), chargedHit, noBonus,
+                                                  "pyro", "charged", "exp", {});
+        const auto& vaporizeRow = std::get<EvaluatedRow>(tile.children.at(0));
+        const auto& meltRow = std::get<EvaluatedRow>(tile.children.at(2));
+        EXPECT_DOUBLE_EQ(vaporizeRow.damage->values[1],
+                         chargedExp * 1.5 * fixture.vaporizemultiplier / 100);
+        EXPECT_DOUBLE_EQ(meltRow.damage->values[1], chargedExp * 2 * fixture.meltmultiplier / 100);
+    }
 }
 
 // One attack type's tile: every element's hit of M % of ATK, the amplifiers after their rows.

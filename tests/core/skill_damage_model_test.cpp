@@ -144,8 +144,16 @@ TEST_F(SkillDamageModelTest, CommonGapsFallBeforeOrAfterTheCharactersBlocks) {
          {"tile", "tile"}},
         {"10000002", {"tile", "gap 10"}, {"gap 10", "tile", "gap 10"}, {"tile", "tile"}},
         {"diy", {"gap 10", "tile", "tile", "tile"}, {"gap 10", "gap 10", "tile"}, {"tile"}},
-        // A character whose blocks come after the first common gap, without rows here yet.
-        {"10000046", {"gap 10"}, {"gap 10", "gap 10"}, {}},
+        // Raiden Shogun's blocks precede the first card's common gap, Hu Tao's follow it.
+        {"10000052",
+         {"tile", "gap 10"},
+         {"gap 10", "row Transcendence: Baleful Omen:(0.0%)",
+          "row Transcendence: Baleful Omen Coordinated Atk:(0.0%)", "gap 10"},
+         {"tile"}},
+        {"10000046",
+         {"gap 10", "tile"},
+         {"gap 10", "row Blood Blossom DMG:(0.0%)", "gap 10"},
+         {"tile"}},
         // A character the panel has no rows for.
         {"10000047", {"gap 10"}, {"gap 10", "gap 10"}, {}},
     };

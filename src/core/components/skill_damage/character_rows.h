@@ -23,6 +23,8 @@ struct CharacterBlock {
 std::vector<CharacterBlock> ganyuBlocks();
 std::vector<CharacterBlock> yoimiyaBlocks();
 std::vector<CharacterBlock> ayakaBlocks();
+std::vector<CharacterBlock> raidenBlocks();
+std::vector<CharacterBlock> huTaoBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.

@@ -10,6 +10,9 @@ double Value::operator()(const EvalContext& context) const {
         const EvalContext& context;
         double operator()(double constant) const { return constant; }
         double operator()(double Variables::*field) const { return context.vars.*field; }
+        double operator()(std::int64_t Variables::*field) const {
+            return static_cast<double>(context.vars.*field);
+        }
         double operator()(const Function& function) const { return function(context); }
     };
     return std::visit(Read{context}, source_);

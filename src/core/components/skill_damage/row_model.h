@@ -6,6 +6,7 @@
 
 #include <array>
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ class Value {
     // Keeps a literal 0 from reading as a null field pointer.
     Value(int constant) : source_(static_cast<double>(constant)) {}
     Value(double Variables::*field) : source_(field) {}
+    // Stack counts and other integer fields, read as doubles.
+    Value(std::int64_t Variables::*field) : source_(field) {}
     template <typename F>
     requires std::is_invocable_r_v<double, const F&, const EvalContext&> Value(F function)
         : source_(Function(std::move(function))) {}
@@ -52,7 +55,7 @@ class Value {
     double operator()(const EvalContext& context) const;
 
   private:
-    std::variant<double, double Variables::*, Function> source_{};
+    std::variant<double, double Variables::*, std::int64_t Variables::*, Function> source_{};
 };
 
 // A test read at evaluation time; the default holds always.

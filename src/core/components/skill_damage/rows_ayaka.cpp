@@ -1,6 +1,7 @@
 // Kamisato Ayaka ("10000002"): attacks that turn cryo under her infusion (never with variants),
 // and the skill and burst hits with Melt variants.
 #include "core/components/skill_damage/character_rows.h"
+#include "core/components/skill_damage/rows_common.h"
 #include "core/state/variables.h"
 
 namespace skill_damage {
@@ -11,12 +12,6 @@ using helper::AttackKind;
 using V = Variables;
 
 constexpr const char* kAyaka = "10000002";
-
-Tile meltTile(std::string translationKey, double V::*multiplier, AttackKind attack) {
-    SingleHitRow row = atkHit(std::move(translationKey), multiplier, "cryo", attack);
-    row.variants = {melt(1.5)};
-    return Tile{.title = {std::move(row)}};
-}
 
 }  // namespace
 
@@ -36,13 +31,17 @@ std::vector<CharacterBlock> ayakaBlocks() {
                  }};
     return {
         {kAyaka, CardSlot::normalAttack, {attacks}},
-        {kAyaka, CardSlot::skill, {meltTile("Hyouka", &V::ayakaHyoukaDMG, AttackKind::skill)}},
+        {kAyaka,
+         CardSlot::skill,
+         {meltTile(atkHit("Hyouka", &V::ayakaHyoukaDMG, "cryo", AttackKind::skill))}},
         {kAyaka,
          CardSlot::burst,
-         {meltTile("Soumetsu(Cutting)", &V::ayakaSoumetsuCuttingDMG, AttackKind::burst)}},
+         {meltTile(
+             atkHit("Soumetsu(Cutting)", &V::ayakaSoumetsuCuttingDMG, "cryo", AttackKind::burst))}},
         {kAyaka,
          CardSlot::burst,
-         {meltTile("Soumetsu(Bloom)", &V::ayakaSoumetsuBloomDMG, AttackKind::burst)}},
+         {meltTile(
+             atkHit("Soumetsu(Bloom)", &V::ayakaSoumetsuBloomDMG, "cryo", AttackKind::burst))}},
     };
 }
 

@@ -1,6 +1,7 @@
 // Ganyu ("10000037"): charged shots and their Frostflake hits, the skill construct's HP line and
 // hit, and the burst's ice shards. Every cryo hit has a Melt variant.
 #include "core/components/skill_damage/character_rows.h"
+#include "core/components/skill_damage/rows_common.h"
 #include "core/state/variables.h"
 
 namespace skill_damage {
@@ -11,12 +12,6 @@ using helper::AttackKind;
 using V = Variables;
 
 constexpr const char* kGanyu = "10000037";
-
-// A cryo hit as the title of a tile whose only child is its Melt variant.
-Tile meltTile(SingleHitRow row) {
-    row.variants = {melt(1.5)};
-    return Tile{.title = {std::move(row)}};
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Yoimiya ("10000049"): her attacks, the Teika Fire Dance string whose hits turn pyro and scale
 // with the skill's factor, and the two burst hits with Vaporize and Melt variants.
 #include "core/components/skill_damage/character_rows.h"
+#include "core/components/skill_damage/rows_common.h"
 #include "core/state/variables.h"
 
 namespace skill_damage {
@@ -27,13 +28,6 @@ SingleHitRow teikaHit(std::string translationKey, double V::*multiplier, std::st
     row.element = "pyro";
     row.attack = AttackKind::normal;
     return row;
-}
-
-// A burst hit as the title of a tile holding its Vaporize and Melt variants.
-Tile burstTile(std::string translationKey, double V::*multiplier) {
-    SingleHitRow row = atkHit(std::move(translationKey), multiplier, "pyro", AttackKind::burst);
-    row.variants = {vaporize(1.5), melt(2)};
-    return Tile{.title = {std::move(row)}};
 }
 
 }  // namespace
@@ -93,8 +87,10 @@ std::vector<CharacterBlock> yoimiyaBlocks() {
                    }}}},
         {kYoimiya,
          CardSlot::burst,
-         {burstTile("Ryukin Saxifrage", &V::yoimiyaRyukinSaxifrageDMG),
-          burstTile("Aurous Blaze", &V::yoimiyaAurousBlazeDMG)}},
+         {vaporizeMeltTile(
+              atkHit("Ryukin Saxifrage", &V::yoimiyaRyukinSaxifrageDMG, "pyro", AttackKind::burst)),
+          vaporizeMeltTile(
+              atkHit("Aurous Blaze", &V::yoimiyaAurousBlazeDMG, "pyro", AttackKind::burst))}},
     };
 }
 

@@ -1,0 +1,44 @@
+// Row vocabulary that several characters' blocks share: tiles of a hit and its amplifying
+// variants, the normal-attack string's tile, label forms and values switched by a flag.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/components/skill_damage/row_model.h"
+
+namespace skill_damage {
+
+// A tile whose title is `row` and whose only children are the given variants of it.
+Tile variantTile(SingleHitRow row, std::vector<Variant> variants);
+// A cryo hit's tile holding its Melt variant (k 1.5).
+Tile meltTile(SingleHitRow row);
+// A pyro hit's tile holding its Vaporize (k 1.5) and Melt (k 2) variants.
+Tile vaporizeMeltTile(SingleHitRow row);
+
+// How often each hit of a normal-attack string strikes in one loop: entry n - 1 belongs to
+// "n-Hit Damage" and `variables.natk<n>hitDMG`.
+using Strikes = std::vector<int>;
+
+// One loop of the string summed, each hit as often as it strikes, labelled
+// "Normal Attack Damage/per loop:".
+SummedRow perLoopRow(const Strikes& strikes, ElementChoice element);
+// "Charged Attack Damage" of `variables.natkChargedAttackDMG` % of ATK.
+SingleHitRow chargedAttackRow(ElementChoice element);
+// A normal-attack tile: `title` (its variants first), the "n-Hit Damage" rows (a hit striking
+// k > 1 times ends its label "% ×k)"), the rows of `afterHits`, then the three plunges.
+Tile normalAttackTile(Row title, const Strikes& strikes, ElementChoice element,
+                      std::vector<Row> afterHits = {});
+
+// The key, ":(", the ratio's two-decimal rounded text and `end`.
+Label roundedLabel(std::string translationKey, Value ratio, std::string end = "%)");
+// "<first key>:(<first>%) + <second key>:(<second><end>": a talent value and a bonus added to
+// it, the bonus written in `secondForm`.
+Label twoKeyLabel(std::string firstKey, Value first, std::string secondKey, Value second,
+                  NumberForm secondForm, std::string end = "%)");
+
+// `value` while `when` holds, else 0; a section, bonus or argument built on it is always passed,
+// with 0 while switched off.
+Value valueWhile(Condition when, Value value);
+
+}  // namespace skill_damage
