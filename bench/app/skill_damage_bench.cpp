@@ -1,10 +1,11 @@
 // The skill damage panel after one slider step, offscreen: from the setter (which runs the
 // calculation pass) until the panel has rebuilt on the next event-loop turn and its layouts have
-// settled. Ganyu with the default build; the panel at its size in a 1400 x 900 window, dressed
-// with the program's style, font and theme. Each repetition is one step of the level slider
-// (80 and 90 in turn), so every value of every row changes and every bar starts gliding; the
-// median is the figure to read. The first benchmark includes the window's repaint, the second
-// stops once the layouts have settled.
+// settled. Each benchmark is named after its character and build: Ganyu with the default build,
+// Raiden Shogun with 60 Resolve stacks. The panel stands at its size in a 1400 x 900 window,
+// dressed with the program's style, font and theme. Each repetition is one step of the level
+// slider (80 and 90 in turn), so every value of every row changes and every bar starts gliding;
+// the median is the figure to read. The first benchmark of each character includes the window's
+// repaint, the second stops once the layouts have settled.
 #include <benchmark/benchmark.h>
 
 #include "bench_setup.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/app_root.h"
 #include "app/l10n/localization.h"
@@ -28,6 +31,17 @@
 namespace {
 
 constexpr char kGanyu[] = "10000037";
+
+// A character and the build it is timed with.
+struct Subject {
+    const char* name;
+    const char* id;
+    void (*dress)();
+};
+const Subject kSubjects[] = {
+    {"ganyu", kGanyu, [] {}},
+    {"raiden_60_stacks", "10000052", [] { variables.raidenresolvestack = 60; }},
+};
 
 // The panel as the program shows it, after a first pass.
 struct Fixture {
@@ -47,6 +61,18 @@ struct Fixture {
         program::state().setCurrentCharacter(kGanyu);
         settle();
     }
+
+    // Shows `subject`'s cards; the switch builds the panel's structure anew, before any timing.
+    void use(const Subject& subject) {
+        if (shown == subject.name) return;
+        shown = subject.name;
+        variables.currentcharacter = subject.id;
+        subject.dress();
+        program::state().setCurrentCharacter(subject.id);
+        settle();
+    }
+
+    std::string shown = "ganyu";
 
     static void settle() {
         for (int i = 0; i < 3; ++i) {
@@ -75,8 +101,9 @@ Fixture& fixture() {
 }
 
 // Setter to the panel rebuilt, laid out and repainted on the (offscreen) screen.
-void BM_SkillDamageSliderStep(benchmark::State& state) {
+void sliderStep(benchmark::State& state, const Subject& subject) {
     Fixture& f = fixture();
+    f.use(subject);
     std::int64_t level = 80;
     const int layouts = f.panel->structureBuilds();
     for (auto _ : state) {
@@ -86,16 +113,11 @@ void BM_SkillDamageSliderStep(benchmark::State& state) {
     if (f.panel->structureBuilds() != layouts) state.SkipWithError("the panel was laid out anew");
     state.counters["rows"] = double(f.panel->rowWidgets().size());
 }
-BENCHMARK(BM_SkillDamageSliderStep)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(300)
-    ->ReportAggregatesOnly(true);
 
 // The same without the repaint: setter, pass, model, widgets updated in place, layouts.
-void BM_SkillDamageSliderStepWithoutPaint(benchmark::State& state) {
+void sliderStepWithoutPaint(benchmark::State& state, const Subject& subject) {
     Fixture& f = fixture();
+    f.use(subject);
     std::int64_t level = 80;
     for (auto _ : state) {
         level = level == 80 ? 90 : 80;
@@ -103,15 +125,25 @@ void BM_SkillDamageSliderStepWithoutPaint(benchmark::State& state) {
     }
     Fixture::settle();
 }
-BENCHMARK(BM_SkillDamageSliderStepWithoutPaint)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(300)
-    ->ReportAggregatesOnly(true);
+
+void registerAll() {
+    for (const Subject& subject : kSubjects) {
+        for (auto [name, run] :
+             {std::pair{"BM_SkillDamageSliderStep/", &sliderStep},
+              {"BM_SkillDamageSliderStepWithoutPaint/", &sliderStepWithoutPaint}}) {
+            benchmark::RegisterBenchmark((std::string(name) + subject.name).c_str(), run, subject)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1)
+                ->Repetitions(300)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    registerAll();
     return runAppBenchmarks(argc, argv, [] { fixture().panel.reset(); });
 }
