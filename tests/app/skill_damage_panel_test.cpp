@@ -476,23 +476,35 @@ TEST(SkillDamagePanel, TextsAreDrawnInTheirColoursUnderTheProgramsStyleSheet) {
 }
 
 // Not a check: with SULDANE_SKILL_DAMAGE_SCREENSHOT=<file.png> it saves the panel for Ganyu's
-// default build after a pass, its first tile open, as docs/screenshots/skill-damage.png shows it.
+// default build after a pass, its first tile open, as docs/screenshots/skill-damage.png shows it;
+// SULDANE_SKILL_DAMAGE_CHARACTER=<id> shows that character instead, with its default weapon.
 TEST(SkillDamagePanel, Screenshot) {
     const QString path = qEnvironmentVariable("SULDANE_SKILL_DAMAGE_SCREENSHOT");
     if (path.isEmpty()) GTEST_SKIP() << "set SULDANE_SKILL_DAMAGE_SCREENSHOT to save one";
     GanyuBuild build;
+    const std::string character =
+        qEnvironmentVariable("SULDANE_SKILL_DAMAGE_CHARACTER").toStdString();
+    if (!character.empty()) {
+        side_panel::switchCharacter(character, program::state(), variables, {});
+        shell_test::settle();
+    }
     // Dressed as the program is: its style, font and Ganyu's theme.
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setFont(applicationFont(QStringLiteral("en")));
     auto& themes = theme::ThemeSwitcher::instance();
     themes.setCollection(CharacterManager::getCharacterThemeCollection());
     themes.setAnimationDuration(0);
-    themes.setTheme(CharacterManager::getCharacter(kGanyu)->order);
+    themes.setTheme(
+        CharacterManager::getCharacter(character.empty() ? std::string(kGanyu) : character)->order);
     SkillDamagePanel panel;
     panel.resize(440, 900);
     panel.show();
     shell_test::settle();
-    panel.tileWidget(kChargedAimTile)->setExpanded(true, false);
+    if (character.empty()) {
+        panel.tileWidget(kChargedAimTile)->setExpanded(true, false);
+    } else if (auto* first = panel.findChild<ExpansionTile*>()) {
+        first->setExpanded(true, false);
+    }
     shell_test::settle();
     finishAllBars(panel);
     panel.resize(440, panel.sizeHint().height());
@@ -533,7 +545,8 @@ TEST(SkillDamagePanel,
           Case{texts[3], false}, Case{texts[4], true}, Case{texts[5], true}}) {
         const std::string name = c.text->objectName().toStdString();
         if (c.tight) {
-            EXPECT_EQ(c.text->height(), tight) << name;
+            // The line box, unless the font needs more room to draw without cutting.
+            EXPECT_EQ(c.text->height(), std::max(tight, c.text->fontMetrics().height())) << name;
         } else {
             EXPECT_EQ(c.text->height(), c.text->fontMetrics().height()) << name;
         }

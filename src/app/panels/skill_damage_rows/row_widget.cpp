@@ -58,7 +58,10 @@ QLabel* makeText(QWidget* parent, int pixels) {
 }
 
 void setLineHeight(QLabel* label, double factor) {
-    label->setFixedHeight(int(std::lround(QFontInfo(label->font()).pixelSize() * factor)));
+    // A widget cuts what it draws to its own box, so the box never gets lower than the font's
+    // ascent and descent together: a tighter one would cut off descenders ("g", "p").
+    const int lineBox = int(std::lround(QFontInfo(label->font()).pixelSize() * factor));
+    label->setFixedHeight(std::max(lineBox, label->fontMetrics().height()));
 }
 
 void setTextIfChanged(QLabel* label, const QString& text) {
