@@ -1,6 +1,6 @@
-// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao, Arataki Itto and the custom
-// character on the program's own build after a real calculation pass, at the default build and at
-// a changed one.
+// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao, Arataki Itto, Eula and the
+// custom character on the program's own build after a real calculation pass, at the default build
+// and at a changed one.
 // The expected rows are written out here from the characters' row tables (sections, bonuses,
 // element, kind, factor), and their values come from the damage formula called directly.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/characters/character_manager.h"
+#include "core/components/skill_damage/character_rows.h"
 #include "core/components/skill_damage/skill_damage_model.h"
 #include "core/formula/damage_formula.h"
 #include "core/formula/helper.h"
@@ -855,6 +856,136 @@ TEST_F(SkillDamageCharacters, AratakiIttoHpLineShowsTheTotalHpOverABarOfAFiveHun
         EXPECT_EQ(labelString(line.label), "Masatsu Zetsugi: Akaushi Burst HP:(" + c.shown + ")");
         ASSERT_TRUE(line.bar.has_value());
         EXPECT_DOUBLE_EQ(line.bar->width, c.width);
+    }
+}
+
+// Eula's cards for the current fourth-constellation switch and Lightfall Sword stacks.
+void expectEula() {
+    const Variables& v = variables;
+    const auto plain = [&](const char* key, double ratio, const char* kind,
+                           const char* end = "%)") {
+        return hit(std::string(key) + ":(" + num(ratio) + end, "physical", kind, ratio);
+    };
+    ExpRow loop{"Normal Attack Damage/per loop:", "physical", "normal", {}, colours::black, true};
+    for (double multiplier : {v.natk1hitDMG, v.natk2hitDMG, v.natk3hitDMG, v.natk3hitDMG,
+                              v.natk4hitDMG, v.natk5hitDMG, v.natk5hitDMG}) {
+        loop.hits.push_back(atkHit(multiplier));
+    }
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(loop)
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal", "% ×2)"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "normal", "% ×2)"))
+        .child(plain("Charged Attack Spinning Damage", v.natkChargedAttackCyclicDMG, "charged"))
+        .child(plain("Charged Attack Final Damage", v.natkChargedAttackFinalDMG, "charged"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    // Roiling Rime and Lightfall Sword always pass one bonus: 25 under C4, else 0.
+    const double c4 = v.eulac4On ? 25.0 : 0.0;
+    const auto rounded = [&](const char* key, double ratio) {
+        return hit(std::string(key) + ":(" + util::twoDecimalRoundedText(ratio) + "%)", "physical",
+                   "burst", ratio, {c4});
+    };
+    const auto cryo = [&](const char* key, double ratio) {
+        return hit(std::string(key) + ":(" + num(ratio) + "%)", "cryo", "skill", ratio);
+    };
+    Lines skill;
+    skill.gap()
+        .tile()
+        .title(cryo("IceTide Vortex(press)", v.eulaIcetideVortexPressDMG))
+        .child(cryo("IceTide Vortex(hold)", v.eulaIcetideVortexHoldDMG))
+        .child(cryo("Icewhirl Brand", v.eulaIcewhirlBrandDMG));
+    skill.row(rounded("Roiling Rime", v.eulaLightfallSwordBaseDMG / 2)).gap();
+
+    // Glacial Illumination's label shows the talent value; its damage uses half of it.
+    const double glacial = v.eulaGlacialIlluminationDMG;
+    const double stacks = static_cast<double>(v.eulaglacialstack);
+    Lines burst;
+    burst.row(hit("Glacial Illumination:(" + num(glacial) + "%)", "cryo", "burst", glacial / 2))
+        .row(rounded("Lightfall Sword",
+                     v.eulaLightfallSwordBaseDMG + v.eulaLightfallSwordPerStackDMG * stacks));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, EulaAtTheDefaultBuild) {
+    useCharacter("10000051");
+    ASSERT_FALSE(variables.eulac4On);
+    ASSERT_EQ(variables.eulaglacialstack, 0);
+    ASSERT_GT(variables.eulaLightfallSwordPerStackDMG, 0);
+    expectEula();
+}
+
+TEST_F(SkillDamageCharacters, EulaWithHerFourthConstellationAndLightfallStacks) {
+    useCharacter("10000051");
+    changeBuild();
+    variables.eulac4On = true;
+    variables.eulaglacialstack = 13;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.eulac4On);
+    ASSERT_EQ(variables.eulaglacialstack, 13);
+    expectEula();
+}
+
+// The description of one of Eula's rows: item `item` of her block in `slot`.
+const SingleHitRow& eulaRow(CardSlot slot, std::size_t item) {
+    for (const CharacterBlock& block : allCharacterBlocks()) {
+        if (block.characterId == "10000051" && block.slot == slot) {
+            return std::get<SingleHitRow>(std::get<Row>(block.items.at(item)));
+        }
+    }
+    throw std::out_of_range("no block of Eula in this slot");
+}
+
+// Roiling Rime and Lightfall Sword pass a bonus list of one entry, 0 while the fourth
+// constellation is off (never an empty list); the stacks raise Lightfall Sword's ratio only.
+TEST_F(SkillDamageCharacters, EulaConstellationBonusIsAlwaysOneEntryAndStacksRaiseLightfall) {
+    useCharacter("10000051");
+    struct Case {
+        bool c4;
+        std::int64_t stacks;
+        double bonus;
+    };
+    const std::vector<Case> cases{
+        {false, 0, 0.0}, {true, 0, 25.0}, {false, 30, 0.0}, {true, 30, 25.0}};
+    Variables fixture = variables;
+    const double base = fixture.eulaLightfallSwordBaseDMG;
+    const double perStack = fixture.eulaLightfallSwordPerStackDMG;
+    ASSERT_GT(base, 0);
+    const SingleHitRow& roilingRime = eulaRow(CardSlot::skill, 1);
+    const SingleHitRow& lightfall = eulaRow(CardSlot::burst, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.c4) + " " + std::to_string(c.stacks));
+        fixture.eulac4On = c.c4;
+        fixture.eulaglacialstack = c.stacks;
+        const EvalContext context{fixture, program::state()};
+        for (const SingleHitRow* row : {&roilingRime, &lightfall}) {
+            ASSERT_EQ(row->bonuses.size(), 1U);
+            EXPECT_TRUE(row->bonuses[0].present(context));
+            EXPECT_EQ(row->bonuses[0].value(context), c.bonus);
+        }
+        const double ratio = base + perStack * static_cast<double>(c.stacks);
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& shown = std::get<EvaluatedRow>(cardNamed(model, "burst").entries.at(1));
+        EXPECT_EQ(labelString(shown.label),
+                  "Lightfall Sword:(" + util::twoDecimalRoundedText(ratio) + "%)");
+        const std::vector<BaseSectionItem> sections{BaseSectionItem(ratio, "allatk")};
+        const std::vector<double> bonuses{c.bonus};
+        EXPECT_DOUBLE_EQ(shown.damage->values[1],
+                         helper::calcDMG(fixture, program::state(), sections, bonuses, "physical",
+                                         "burst", "exp", {}));
+        const auto& rime = std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(2));
+        EXPECT_EQ(labelString(rime.label),
+                  "Roiling Rime:(" + util::twoDecimalRoundedText(base / 2) + "%)");
     }
 }
 

@@ -26,6 +26,7 @@ std::vector<CharacterBlock> ayakaBlocks();
 std::vector<CharacterBlock> raidenBlocks();
 std::vector<CharacterBlock> huTaoBlocks();
 std::vector<CharacterBlock> ittoBlocks();
+std::vector<CharacterBlock> eulaBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
