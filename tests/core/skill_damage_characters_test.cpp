@@ -1,5 +1,6 @@
-// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao and the custom character on
-// the program's own build after a real calculation pass, at the default build and at a changed one.
+// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao, Arataki Itto, Eula and the
+// custom character on the program's own build after a real calculation pass, at the default build
+// and at a changed one.
 // The expected rows are written out here from the characters' row tables (sections, bonuses,
 // element, kind, factor), and their values come from the damage formula called directly.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/characters/character_manager.h"
+#include "core/components/skill_damage/character_rows.h"
 #include "core/components/skill_damage/skill_damage_model.h"
 #include "core/formula/damage_formula.h"
 #include "core/formula/helper.h"
@@ -57,10 +59,18 @@ struct ExpRow {
 // One shown line of a card: a top-level row, a gap, a tile's start, its title rows and children.
 enum class Place { row, gap, tile, title, child, childGap };
 
+// A value line: its text and the bar under it.
+struct ExpLine {
+    std::string label;
+    double barWidth;
+    Colour barColour = colours::grey900;
+};
+
 struct Expected {
     Place place;
     std::optional<ExpRow> row{};
     double gap = 10;
+    std::optional<ExpLine> line{};
 };
 
 ExpHit atkHit(double ratio, std::vector<double> bonuses = {}) {
@@ -119,6 +129,10 @@ struct Lines {
         list.push_back({Place::gap, std::nullopt, height});
         return *this;
     }
+    Lines& line(ExpLine line) {
+        list.push_back({Place::row, std::nullopt, 10, std::move(line)});
+        return *this;
+    }
 };
 
 struct Shown {
@@ -168,6 +182,18 @@ void expectCard(const Card& card, const std::vector<Expected>& expected) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i));
         ASSERT_EQ(shown[i].place, expected[i].place) << describe(shown);
+        if (const auto& line = expected[i].line) {
+            const EvaluatedRow& got = *shown[i].row;
+            EXPECT_EQ(got.kind, RowKind::valueLine) << line->label;
+            EXPECT_EQ(labelString(got.label), line->label);
+            EXPECT_EQ(got.labelColour, colours::black) << line->label;
+            EXPECT_FALSE(got.damage.has_value()) << line->label;
+            EXPECT_FALSE(got.valueText.has_value()) << line->label;
+            ASSERT_TRUE(got.bar.has_value()) << line->label;
+            EXPECT_DOUBLE_EQ(got.bar->width, line->barWidth) << line->label;
+            EXPECT_EQ(got.bar->colour, line->barColour) << line->label;
+            continue;
+        }
         if (!expected[i].row) {
             EXPECT_EQ(shown[i].gap, expected[i].place == Place::tile ? 0 : expected[i].gap);
             continue;
@@ -734,6 +760,232 @@ TEST_F(SkillDamageCharacters, HuTaoParamitaTurnsTheFirstCardPyroAndAddsChargedVa
         EXPECT_DOUBLE_EQ(vaporizeRow.damage->values[1],
                          chargedExp * 1.5 * fixture.vaporizemultiplier / 100);
         EXPECT_DOUBLE_EQ(meltRow.damage->values[1], chargedExp * 2 * fixture.meltmultiplier / 100);
+    }
+}
+
+// Arataki Itto's cards for the current Royal Descent, Bloodline and sixth-constellation switches.
+void expectItto() {
+    const Variables& v = variables;
+    const char* element = v.ittoroyaldescentOn ? "geo" : "physical";
+    const auto plain = [&](const char* key, double ratio, const char* kind,
+                           const char* end = "%)") {
+        return hit(std::string(key) + ":(" + num(ratio) + end, element, kind, ratio);
+    };
+    // The DEF term and the crit bonus stay in the three charged hits at 0 while switched off.
+    const auto slash = [&](const char* key, double ratio) {
+        ExpRow row = plain(key, ratio, "charged");
+        ExpHit& h = row.hits.front();
+        h.sections.emplace_back(v.ittobloodlineOn ? 35.0 : 0.0, "alldef");
+        h.alonebonusCD = v.ittoc6On ? 70 : 0;
+        return row;
+    };
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(slash("Arataki Kesagiri Combo Slash", v.ittoAratakiKesagiriComboSlashDMG))
+        .title(slash("Arataki Kesagiri Final Slash", v.ittoAratakiKesagiriFinalSlashDMG))
+        .child(slash("Saichimonji Slash", v.ittoSaichimonjiSlashDMG))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal", "% ×2)"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal", "% ×2)"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    Lines skill;
+    skill.gap()
+        .row(hit("Masatsu Zetsugi: Akaushi Burst DMG:(" + num(v.ittoAkaushiBurstDMG) + "%)", "geo",
+                 "skill", v.ittoAkaushiBurstDMG))
+        .line({"Masatsu Zetsugi: Akaushi Burst HP:(" + num(v.totalhp) + ")", v.totalhp / 500})
+        .gap();
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    std::vector<std::string> cardKeys;
+    for (const Card& card : model.cards) cardKeys.push_back(card.key);
+    EXPECT_EQ(cardKeys, (std::vector<std::string>{"normal", "skill", "reactions"}));
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+}
+
+TEST_F(SkillDamageCharacters, AratakiIttoAtTheDefaultBuild) {
+    useCharacter("10000057");
+    ASSERT_FALSE(variables.ittoroyaldescentOn);
+    ASSERT_FALSE(variables.ittobloodlineOn);
+    ASSERT_FALSE(variables.ittoc6On);
+    ASSERT_GT(variables.totalhp, 0);
+    expectItto();
+}
+
+TEST_F(SkillDamageCharacters, AratakiIttoWithRoyalDescentBloodlineAndHisSixthConstellation) {
+    useCharacter("10000057");
+    changeBuild();
+    variables.ittoroyaldescentOn = true;
+    variables.ittobloodlineOn = true;
+    variables.ittoc6On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.ittoroyaldescentOn);
+    ASSERT_TRUE(variables.ittobloodlineOn);
+    ASSERT_TRUE(variables.ittoc6On);
+    expectItto();
+}
+
+// The HP line shows the total HP's unrounded text over a bar of HP / 500, whatever the damage
+// scale.
+TEST_F(SkillDamageCharacters, AratakiIttoHpLineShowsTheTotalHpOverABarOfAFiveHundredth) {
+    useCharacter("10000057");
+    struct Case {
+        double totalhp;
+        std::int64_t dmgScale;
+        std::string shown;
+        double width;
+    };
+    const std::vector<Case> cases{
+        {50000.0, 10, "50000.0", 100.0},
+        {50000.0, 3, "50000.0", 100.0},
+        {23456.789, 10, "23456.789", 46.913578},
+        {0.0, 10, "0.0", 0.0},
+    };
+    Variables fixture = variables;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown + " at scale " + std::to_string(c.dmgScale));
+        fixture.totalhp = c.totalhp;
+        program::state().setDmgScale(c.dmgScale);
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& line = std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(2));
+        EXPECT_EQ(labelString(line.label), "Masatsu Zetsugi: Akaushi Burst HP:(" + c.shown + ")");
+        ASSERT_TRUE(line.bar.has_value());
+        EXPECT_DOUBLE_EQ(line.bar->width, c.width);
+    }
+}
+
+// Eula's cards for the current fourth-constellation switch and Lightfall Sword stacks.
+void expectEula() {
+    const Variables& v = variables;
+    const auto plain = [&](const char* key, double ratio, const char* kind,
+                           const char* end = "%)") {
+        return hit(std::string(key) + ":(" + num(ratio) + end, "physical", kind, ratio);
+    };
+    ExpRow loop{"Normal Attack Damage/per loop:", "physical", "normal", {}, colours::black, true};
+    for (double multiplier : {v.natk1hitDMG, v.natk2hitDMG, v.natk3hitDMG, v.natk3hitDMG,
+                              v.natk4hitDMG, v.natk5hitDMG, v.natk5hitDMG}) {
+        loop.hits.push_back(atkHit(multiplier));
+    }
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(loop)
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal", "% ×2)"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "normal", "% ×2)"))
+        .child(plain("Charged Attack Spinning Damage", v.natkChargedAttackCyclicDMG, "charged"))
+        .child(plain("Charged Attack Final Damage", v.natkChargedAttackFinalDMG, "charged"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    // Roiling Rime and Lightfall Sword always pass one bonus: 25 under C4, else 0.
+    const double c4 = v.eulac4On ? 25.0 : 0.0;
+    const auto rounded = [&](const char* key, double ratio) {
+        return hit(std::string(key) + ":(" + util::twoDecimalRoundedText(ratio) + "%)", "physical",
+                   "burst", ratio, {c4});
+    };
+    const auto cryo = [&](const char* key, double ratio) {
+        return hit(std::string(key) + ":(" + num(ratio) + "%)", "cryo", "skill", ratio);
+    };
+    Lines skill;
+    skill.gap()
+        .tile()
+        .title(cryo("IceTide Vortex(press)", v.eulaIcetideVortexPressDMG))
+        .child(cryo("IceTide Vortex(hold)", v.eulaIcetideVortexHoldDMG))
+        .child(cryo("Icewhirl Brand", v.eulaIcewhirlBrandDMG));
+    skill.row(rounded("Roiling Rime", v.eulaLightfallSwordBaseDMG / 2)).gap();
+
+    // Glacial Illumination's label shows the talent value; its damage uses half of it.
+    const double glacial = v.eulaGlacialIlluminationDMG;
+    const double stacks = static_cast<double>(v.eulaglacialstack);
+    Lines burst;
+    burst.row(hit("Glacial Illumination:(" + num(glacial) + "%)", "cryo", "burst", glacial / 2))
+        .row(rounded("Lightfall Sword",
+                     v.eulaLightfallSwordBaseDMG + v.eulaLightfallSwordPerStackDMG * stacks));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, EulaAtTheDefaultBuild) {
+    useCharacter("10000051");
+    ASSERT_FALSE(variables.eulac4On);
+    ASSERT_EQ(variables.eulaglacialstack, 0);
+    ASSERT_GT(variables.eulaLightfallSwordPerStackDMG, 0);
+    expectEula();
+}
+
+TEST_F(SkillDamageCharacters, EulaWithHerFourthConstellationAndLightfallStacks) {
+    useCharacter("10000051");
+    changeBuild();
+    variables.eulac4On = true;
+    variables.eulaglacialstack = 13;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.eulac4On);
+    ASSERT_EQ(variables.eulaglacialstack, 13);
+    expectEula();
+}
+
+// The description of one of Eula's rows: item `item` of her block in `slot`.
+const SingleHitRow& eulaRow(CardSlot slot, std::size_t item) {
+    for (const CharacterBlock& block : allCharacterBlocks()) {
+        if (block.characterId == "10000051" && block.slot == slot) {
+            return std::get<SingleHitRow>(std::get<Row>(block.items.at(item)));
+        }
+    }
+    throw std::out_of_range("no block of Eula in this slot");
+}
+
+// Roiling Rime and Lightfall Sword pass a bonus list of one entry, 0 while the fourth
+// constellation is off (never an empty list); the stacks raise Lightfall Sword's ratio only.
+TEST_F(SkillDamageCharacters, EulaConstellationBonusIsAlwaysOneEntryAndStacksRaiseLightfall) {
+    useCharacter("10000051");
+    struct Case {
+        bool c4;
+        std::int64_t stacks;
+        double bonus;
+    };
+    const std::vector<Case> cases{
+        {false, 0, 0.0}, {true, 0, 25.0}, {false, 30, 0.0}, {true, 30, 25.0}};
+    Variables fixture = variables;
+    const double base = fixture.eulaLightfallSwordBaseDMG;
+    const double perStack = fixture.eulaLightfallSwordPerStackDMG;
+    ASSERT_GT(base, 0);
+    const SingleHitRow& roilingRime = eulaRow(CardSlot::skill, 1);
+    const SingleHitRow& lightfall = eulaRow(CardSlot::burst, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.c4) + " " + std::to_string(c.stacks));
+        fixture.eulac4On = c.c4;
+        fixture.eulaglacialstack = c.stacks;
+        const EvalContext context{fixture, program::state()};
+        for (const SingleHitRow* row : {&roilingRime, &lightfall}) {
+            ASSERT_EQ(row->bonuses.size(), 1U);
+            EXPECT_TRUE(row->bonuses[0].present(context));
+            EXPECT_EQ(row->bonuses[0].value(context), c.bonus);
+        }
+        const double ratio = base + perStack * static_cast<double>(c.stacks);
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& shown = std::get<EvaluatedRow>(cardNamed(model, "burst").entries.at(1));
+        EXPECT_EQ(labelString(shown.label),
+                  "Lightfall Sword:(" + util::twoDecimalRoundedText(ratio) + "%)");
+        const std::vector<BaseSectionItem> sections{BaseSectionItem(ratio, "allatk")};
+        const std::vector<double> bonuses{c.bonus};
+        EXPECT_DOUBLE_EQ(shown.damage->values[1],
+                         helper::calcDMG(fixture, program::state(), sections, bonuses, "physical",
+                                         "burst", "exp", {}));
+        const auto& rime = std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(2));
+        EXPECT_EQ(labelString(rime.label),
+                  "Roiling Rime:(" + util::twoDecimalRoundedText(base / 2) + "%)");
     }
 }
 

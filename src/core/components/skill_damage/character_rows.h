@@ -25,6 +25,8 @@ std::vector<CharacterBlock> yoimiyaBlocks();
 std::vector<CharacterBlock> ayakaBlocks();
 std::vector<CharacterBlock> raidenBlocks();
 std::vector<CharacterBlock> huTaoBlocks();
+std::vector<CharacterBlock> ittoBlocks();
+std::vector<CharacterBlock> eulaBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
