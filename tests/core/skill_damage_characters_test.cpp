@@ -1,7 +1,7 @@
-// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao and the custom character on
-// the program's own build after a real calculation pass, at the default build and at a changed one.
-// The expected rows are written out here from the characters' row tables (sections, bonuses,
-// element, kind, factor), and their values come from the damage formula called directly.
+// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao, Zhongli and the custom
+// character on the program's own build after a real calculation pass, at the default build and at a
+// changed one. The expected rows are written out here from the characters' row tables (sections,
+// bonuses, element, kind, factor), and their values come from the damage formula called directly.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -734,6 +734,152 @@ TEST_F(SkillDamageCharacters, HuTaoParamitaTurnsTheFirstCardPyroAndAddsChargedVa
         EXPECT_DOUBLE_EQ(vaporizeRow.damage->values[1],
                          chargedExp * 1.5 * fixture.vaporizemultiplier / 100);
         EXPECT_DOUBLE_EQ(meltRow.damage->values[1], chargedExp * 2 * fixture.meltmultiplier / 100);
+    }
+}
+
+// Zhongli: one hit of `ratio` % of ATK plus `share` % of max HP.
+ExpRow atkAndHp(std::string label, std::string element, std::string kind, double ratio,
+                double share) {
+    return {std::move(label),
+            std::move(element),
+            std::move(kind),
+            {ExpHit{{BaseSectionItem(ratio, "allatk"), BaseSectionItem(share, "allHP")}}}};
+}
+
+// Zhongli's Jade Shield line: its absorption with one decimal, over an unrounded bar.
+void expectJadeShield(const EvaluatedRow& row, double absorption) {
+    EXPECT_EQ(row.kind, RowKind::statBar);
+    EXPECT_EQ(labelString(row.label), "Jade Shield Absorption:(" + oneDecimal(absorption) + ")");
+    EXPECT_EQ(row.labelColour, colours::black);
+    ASSERT_TRUE(row.bar.has_value());
+    EXPECT_DOUBLE_EQ(row.bar->width, helper::barWidth(absorption, program::state().dmgScale()));
+    EXPECT_EQ(row.bar->colour, colours::grey900);
+    EXPECT_FALSE(row.damage.has_value());
+}
+
+// Zhongli's cards: every attack adds 1.39 % of max HP, the skill's hits 1.9 % and the burst 33 %.
+void expectZhongli() {
+    const Variables& v = variables;
+    const auto attack = [&](const char* key, double ratio, const char* kind,
+                            const char* end = "%)") {
+        return atkAndHp(std::string(key) + ":(" + num(ratio) + end, "physical", kind, ratio, 1.39);
+    };
+    ExpRow loop{"Normal Attack Damage/per loop:", "physical", "normal", {}, colours::black, true};
+    for (double multiplier :
+         {v.natk1hitDMG, v.natk2hitDMG, v.natk3hitDMG, v.natk4hitDMG, v.natk5hitDMG, v.natk5hitDMG,
+          v.natk5hitDMG, v.natk5hitDMG, v.natk6hitDMG}) {
+        loop.hits.push_back(
+            ExpHit{{BaseSectionItem(multiplier, "allatk"), BaseSectionItem(1.39, "allHP")}});
+    }
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(loop)
+        .child(attack("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(attack("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(attack("3-Hit Damage", v.natk3hitDMG, "normal"))
+        .child(attack("4-Hit Damage", v.natk4hitDMG, "normal"))
+        .child(attack("5-Hit Damage", v.natk5hitDMG, "normal", "% ×4)"))
+        .child(attack("6-Hit Damage", v.natk6hitDMG, "normal"))
+        .child(attack("Charged Attack Damage", v.natkChargedAttackDMG, "charged"))
+        .child(attack("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(attack("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(attack("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    const auto skillHit = [&](const char* key, double ratio) {
+        return atkAndHp(std::string(key) + ":(" + num(ratio) + "%)", "geo", "skill", ratio, 1.9);
+    };
+    Lines skill;
+    skill.gap()
+        .row(skillHit("Stone Stele Press DMG", v.zhongliStoneStelePressDMG))
+        .row(skillHit("Stone Stele Hold DMG", v.zhongliStoneSteleHoldDMG))
+        .row(skillHit("Resonance DMG", v.zhongliResonanceDMG))
+        .gap();
+
+    Lines burst;
+    burst.row(atkAndHp("Planet Befall DMG:(" + num(v.zhongliPlanetBefallDMG) + "%)", "geo", "burst",
+                       v.zhongliPlanetBefallDMG, 33));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+
+    // The shield's stat bar closes the block, before the common gap.
+    Card skillCard = cardNamed(model, "skill");
+    ASSERT_EQ(skillCard.entries.size(), 6U);
+    EXPECT_GT(v.zhongliShieldAbsorption, 0);
+    expectJadeShield(std::get<EvaluatedRow>(skillCard.entries[4]), v.zhongliShieldAbsorption);
+    skillCard.entries.erase(skillCard.entries.begin() + 4);
+    expectCard(skillCard, skill.list);
+}
+
+TEST_F(SkillDamageCharacters, ZhongliAtTheDefaultBuild) {
+    useCharacter("10000030");
+    expectZhongli();
+}
+
+TEST_F(SkillDamageCharacters, ZhongliAtAChangedBuild) {
+    useCharacter("10000030");
+    const double shieldBefore = variables.zhongliShieldAbsorption;
+    const double pressBefore = variables.zhongliStoneStelePressDMG;
+    changeBuild();
+    EXPECT_NE(variables.zhongliShieldAbsorption, shieldBefore);
+    EXPECT_NE(variables.zhongliStoneStelePressDMG, pressBefore);
+    expectZhongli();
+}
+
+// With no talent multiplier every attack row still deals its 1.39 % of max HP; the loop counts
+// the 5-Hit four times while its own row computes it once. The shield's label rounds its value
+// but its bar does not.
+TEST_F(SkillDamageCharacters, ZhongliAttacksKeepTheirHpShareAtTalentZero) {
+    useCharacter("10000030");
+    struct Case {
+        double fiveHit;
+        double shield;
+        std::string shieldText;
+    };
+    const std::vector<Case> cases{{0.0, 1234.56, "1234.6"}, {100.0, 0.25, "0.3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fiveHit);
+        Variables fixture = variables;
+        for (double Variables::*talent :
+             {&Variables::natk1hitDMG, &Variables::natk2hitDMG, &Variables::natk3hitDMG,
+              &Variables::natk4hitDMG, &Variables::natk6hitDMG, &Variables::natkChargedAttackDMG,
+              &Variables::natkPlungeDMG, &Variables::natkLPlungeDMG, &Variables::natkHPlungeDMG}) {
+            fixture.*talent = 0.0;
+        }
+        fixture.natk5hitDMG = c.fiveHit;
+        fixture.zhongliShieldAbsorption = c.shield;
+        const auto expected = [&](double ratio, const char* kind) {
+            const std::vector<BaseSectionItem> sections{BaseSectionItem(ratio, "allatk"),
+                                                        BaseSectionItem(1.39, "allHP")};
+            return helper::calcDMG(fixture, program::state(), sections, {}, "physical", kind, "exp",
+                                   {});
+        };
+        const double hpOnly = expected(0.0, "normal");
+        ASSERT_GT(hpOnly, 0);
+
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "normal").entries.at(1));
+        EXPECT_DOUBLE_EQ(tile.title.at(0).damage->values[1],
+                         5 * hpOnly + 4 * expected(c.fiveHit, "normal"));
+        // Children alternate with their gaps: the 5-Hit is the fifth child.
+        const auto& fiveHit = std::get<EvaluatedRow>(tile.children.at(8));
+        EXPECT_EQ(labelString(fiveHit.label), "5-Hit Damage:(" + num(c.fiveHit) + "% ×4)");
+        EXPECT_DOUBLE_EQ(fiveHit.damage->values[1], expected(c.fiveHit, "normal"));
+        const std::vector<std::pair<std::size_t, const char*>> zeroRows{
+            {0, "normal"},   {2, "normal"},  {4, "normal"},  {6, "normal"}, {10, "normal"},
+            {12, "charged"}, {14, "plunge"}, {16, "plunge"}, {18, "plunge"}};
+        for (const auto& [index, kind] : zeroRows) {
+            const auto& row = std::get<EvaluatedRow>(tile.children.at(index));
+            EXPECT_DOUBLE_EQ(row.damage->values[1], expected(0.0, kind)) << labelString(row.label);
+            EXPECT_GT(row.damage->values[1], 0) << labelString(row.label);
+        }
+
+        const auto& shield = std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(4));
+        EXPECT_EQ(labelString(shield.label), "Jade Shield Absorption:(" + c.shieldText + ")");
+        EXPECT_DOUBLE_EQ(shield.bar->width,
+                         helper::barWidth(c.shield, program::state().dmgScale()));
     }
 }
 

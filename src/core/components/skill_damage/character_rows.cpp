@@ -6,7 +6,7 @@ const std::vector<CharacterBlock>& allCharacterBlocks() {
     static const std::vector<CharacterBlock> blocks = [] {
         std::vector<CharacterBlock> all;
         for (auto* characterBlocks : {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &raidenBlocks,
-                                      &huTaoBlocks, &customCharacterBlocks}) {
+                                      &huTaoBlocks, &zhongliBlocks, &customCharacterBlocks}) {
             for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
         }
         return all;

@@ -25,6 +25,7 @@ std::vector<CharacterBlock> yoimiyaBlocks();
 std::vector<CharacterBlock> ayakaBlocks();
 std::vector<CharacterBlock> raidenBlocks();
 std::vector<CharacterBlock> huTaoBlocks();
+std::vector<CharacterBlock> zhongliBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
