@@ -1,7 +1,8 @@
-// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao, Zhongli and the custom
-// character on the program's own build after a real calculation pass, at the default build and at a
-// changed one. The expected rows are written out here from the characters' row tables (sections,
-// bonuses, element, kind, factor), and their values come from the damage formula called directly.
+// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao, Zhongli, Yae Miko and the
+// custom character on the program's own build after a real calculation pass, at the default build
+// and at a changed one. The expected rows are written out here from the characters' row tables
+// (sections, bonuses, element, kind, factor), and their values come from the damage formula called
+// directly.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -881,6 +882,85 @@ TEST_F(SkillDamageCharacters, ZhongliAttacksKeepTheirHpShareAtTalentZero) {
         EXPECT_DOUBLE_EQ(shield.bar->width,
                          helper::barWidth(c.shield, program::state().dmgScale()));
     }
+}
+
+// Yae Miko's cards for the current switch of her sixth constellation.
+void expectYae() {
+    const Variables& v = variables;
+    const auto electro = [&](const char* key, double ratio, const char* kind) {
+        return hit(std::string(key) + ":(" + num(ratio) + "%)", "electro", kind, ratio);
+    };
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(electro("Charged Attack Damage", v.natkChargedAttackDMG, "charged"))
+        .child(electro("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(electro("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(electro("3-Hit Damage", v.natk3hitDMG, "normal"))
+        .child(electro("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(electro("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(electro("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    ExpRow sakura = electro("Yakan Evocation: Sesshou Sakura DMG", v.yaeSesshouSakuraDMG, "skill");
+    sakura.hits.front().ignoreDef = v.yaec6On ? 60 : 0;
+    Lines skill;
+    skill.gap().row(sakura).gap();
+
+    Lines burst;
+    burst.row(electro("Great Secret Art:Tenko Kenshin DMG", v.yaeTenkoKenshinDMG, "burst"))
+        .row(electro("Tenko Thunderbolt DMG", v.yaeTenkoThunderboltDMG, "burst"));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, YaeMikoAtTheDefaultBuild) {
+    useCharacter("10000058");
+    ASSERT_FALSE(variables.yaec6On);
+    expectYae();
+}
+
+TEST_F(SkillDamageCharacters, YaeMikoWithHerSixthConstellationAtAChangedBuild) {
+    useCharacter("10000058");
+    const double sakuraBefore = variables.yaeSesshouSakuraDMG;
+    changeBuild();
+    variables.yaec6On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.yaec6On);
+    EXPECT_NE(variables.yaeSesshouSakuraDMG, sakuraBefore);
+    expectYae();
+}
+
+// Only the Sesshou Sakura row ignores DEF, and only while the sixth constellation is on: its
+// values rise with the switch while the burst's stay.
+TEST_F(SkillDamageCharacters, YaeMikoIgnoresDefOnHerSkillRowOnly) {
+    useCharacter("10000058");
+    struct Case {
+        bool c6;
+        double ignoreDef;
+    };
+    const std::vector<Case> cases{{false, 0.0}, {true, 60.0}};
+    Variables fixture = variables;
+    std::vector<double> sakuraValues;
+    std::vector<double> kenshinValues;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c6);
+        fixture.yaec6On = c.c6;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& sakura = std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(1));
+        const std::vector<BaseSectionItem> sakuraHit{
+            BaseSectionItem(fixture.yaeSesshouSakuraDMG, "allatk")};
+        EXPECT_DOUBLE_EQ(sakura.damage->values[1],
+                         helper::calcDMG(fixture, program::state(), sakuraHit, {}, "electro",
+                                         "skill", "exp", {.ignoreDef = c.ignoreDef}));
+        sakuraValues.push_back(sakura.damage->values[1]);
+        const auto& kenshin = std::get<EvaluatedRow>(cardNamed(model, "burst").entries.at(0));
+        kenshinValues.push_back(kenshin.damage->values[1]);
+    }
+    EXPECT_GT(sakuraValues[1], sakuraValues[0]);
+    EXPECT_DOUBLE_EQ(kenshinValues[1], kenshinValues[0]);
 }
 
 // One attack type's tile: every element's hit of M % of ATK, the amplifiers after their rows.

@@ -5,8 +5,9 @@ namespace skill_damage {
 const std::vector<CharacterBlock>& allCharacterBlocks() {
     static const std::vector<CharacterBlock> blocks = [] {
         std::vector<CharacterBlock> all;
-        for (auto* characterBlocks : {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &raidenBlocks,
-                                      &huTaoBlocks, &zhongliBlocks, &customCharacterBlocks}) {
+        for (auto* characterBlocks :
+             {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &raidenBlocks, &huTaoBlocks,
+              &zhongliBlocks, &yaeBlocks, &customCharacterBlocks}) {
             for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
         }
         return all;
