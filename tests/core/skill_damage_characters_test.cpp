@@ -963,6 +963,61 @@ TEST_F(SkillDamageCharacters, YaeMikoIgnoresDefOnHerSkillRowOnly) {
     EXPECT_DOUBLE_EQ(kenshinValues[1], kenshinValues[0]);
 }
 
+// Xiao's two cards for the current switch of Bane of All Evil.
+void expectXiao() {
+    const Variables& v = variables;
+    const char* element = v.xiaobaneofallevilOn ? "anemo" : "physical";
+    const auto attack = [&](const char* key, double ratio, const char* kind,
+                            const char* end = "%)") {
+        return hit(std::string(key) + ":(" + num(ratio) + end, element, kind, ratio);
+    };
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(attack("High Plunge Damage", v.natkHPlungeDMG, "plunge"))
+        .child(attack("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(attack("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(attack("3-Hit Damage", v.natk3hitDMG, "normal", "% ×2)"))
+        .child(attack("4-Hit Damage", v.natk4hitDMG, "normal", "% ×2)"))
+        .child(attack("5-Hit Damage", v.natk5hitDMG, "normal", "% ×2)"))
+        .child(attack("6-Hit Damage", v.natk6hitDMG, "normal", "% ×2)"))
+        .child(hit(
+            "Charged Attack Damage:(" + util::twoDecimalRoundedText(v.natkChargedAttackDMG) + "%)",
+            element, "charged", v.natkChargedAttackDMG))
+        .child(attack("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(attack("Low Plunge Damage", v.natkLPlungeDMG, "plunge"));
+
+    Lines skill;
+    skill.gap()
+        .row(hit("Lemniscatic Wind Cycling DMG:(" +
+                     util::twoDecimalRoundedText(v.xiaoLemniscaticWindCyclingDMG) + "%)",
+                 "anemo", "skill", v.xiaoLemniscaticWindCyclingDMG))
+        .gap();
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    ASSERT_EQ(model.cards.size(), 3U);
+    for (const Card& card : model.cards) EXPECT_NE(card.key, "burst");
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+}
+
+TEST_F(SkillDamageCharacters, XiaoAtTheDefaultBuild) {
+    useCharacter("10000026");
+    ASSERT_FALSE(variables.xiaobaneofallevilOn);
+    expectXiao();
+}
+
+TEST_F(SkillDamageCharacters, XiaoWithBaneOfAllEvilAtAChangedBuild) {
+    useCharacter("10000026");
+    const double skillBefore = variables.xiaoLemniscaticWindCyclingDMG;
+    changeBuild();
+    variables.xiaobaneofallevilOn = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.xiaobaneofallevilOn);
+    EXPECT_NE(variables.xiaoLemniscaticWindCyclingDMG, skillBefore);
+    expectXiao();
+}
+
 // One attack type's tile: every element's hit of M % of ATK, the amplifiers after their rows.
 void addCustomTile(Lines& lines, const std::string& typeKey, double m, const char* kind) {
     const Variables& v = variables;
