@@ -5,11 +5,13 @@
 // directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/characters/character_manager.h"
+#include "core/components/skill_damage/character_rows.h"
 #include "core/components/skill_damage/skill_damage_model.h"
 #include "core/formula/damage_formula.h"
 #include "core/formula/helper.h"
@@ -1016,6 +1018,181 @@ TEST_F(SkillDamageCharacters, XiaoWithBaneOfAllEvilAtAChangedBuild) {
     ASSERT_TRUE(variables.xiaobaneofallevilOn);
     EXPECT_NE(variables.xiaoLemniscaticWindCyclingDMG, skillBefore);
     expectXiao();
+}
+
+// Ayato's Shunsuiken hits: the talent's ATK term, the Namisen stacks' share of max HP and one
+// bonus entry, 40 or 0.
+ExpRow shunsuiken(std::string label, double ratio, double hpShare, double bonus) {
+    return {
+        std::move(label),
+        "hydro",
+        "normal",
+        {ExpHit{{BaseSectionItem(ratio, "allatk"), BaseSectionItem(hpShare, "allHP")}, {bonus}}}};
+}
+
+// Kamisato Ayato's cards for the current Namisen stacks and his first and sixth constellations.
+void expectAyato() {
+    const Variables& v = variables;
+    const auto plain = [&](const std::string& key, double ratio, const char* kind,
+                           const char* end = "%)") {
+        return hit(key + ":(" + num(ratio) + end, "physical", kind, ratio);
+    };
+    ExpRow loop{"Normal Attack Damage/per loop:", "physical", "normal", {}, colours::black, true};
+    for (double multiplier : {v.natk1hitDMG, v.natk2hitDMG, v.natk3hitDMG, v.natk4hitDMG,
+                              v.natk4hitDMG, v.natk5hitDMG}) {
+        loop.hits.push_back(atkHit(multiplier));
+    }
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(loop)
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal", "% ×2)"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "normal"))
+        .child(hit(
+            "Charged Attack Damage:(" + util::twoDecimalRoundedText(v.natkChargedAttackDMG) + "%)",
+            "physical", "charged", v.natkChargedAttackDMG))
+        .child(plain("PhysicalPlunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    const double h = v.ayatoNamisenDMGBonus * static_cast<double>(v.ayatonamisenstack);
+    const double bonus = v.ayatoc1On ? 40 : 0;
+    const auto shunsuikenRow = [&](const char* key, double ratio) {
+        return shunsuiken(std::string(key) + ":(" + num(ratio) + "%)", ratio, h, bonus);
+    };
+    const auto hydro = [&](const char* key, double ratio, const char* kind) {
+        return hit(std::string(key) + ":(" + num(ratio) + "%)", "hydro", kind, ratio);
+    };
+    std::vector<ExpRow> skillTiles{
+        shunsuikenRow("Shunsuiken 1-Hit Damage", v.ayatoShunsuiken1hitDMG),
+        shunsuikenRow("Shunsuiken 2-Hit Damage", v.ayatoShunsuiken2hitDMG),
+        shunsuikenRow("Shunsuiken 3-Hit Damage", v.ayatoShunsuiken3hitDMG)};
+    if (v.ayatoc6On)
+        skillTiles.push_back(
+            hit("Shunsuiken Extra Damage:(450% × 2)", "hydro", "normal", 450, {bonus}));
+    skillTiles.push_back(hydro("WaterIllusion Damage", v.ayatoWaterIllusionDMG, "skill"));
+    Lines skill;
+    skill.gap();
+    for (const ExpRow& row : skillTiles) skill.tile().title(row).child(vaporize(row, 2));
+    skill.gap();
+
+    const ExpRow bloomwater = hydro("Bloomwater Blade DMG", v.ayatoBloomwaterBladeDMG, "burst");
+    Lines burst;
+    burst.tile().title(bloomwater).child(vaporize(bloomwater, 2));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, KamisatoAyatoAtTheDefaultBuild) {
+    useCharacter("10000066");
+    ASSERT_EQ(variables.ayatonamisenstack, 4);
+    ASSERT_FALSE(variables.ayatoc1On);
+    ASSERT_FALSE(variables.ayatoc6On);
+    ASSERT_GT(variables.ayatoNamisenDMGBonus, 0);
+    expectAyato();
+}
+
+TEST_F(SkillDamageCharacters, KamisatoAyatoWithStacksAndHisConstellationsAtAChangedBuild) {
+    useCharacter("10000066");
+    const double namisenBefore = variables.ayatoNamisenDMGBonus;
+    changeBuild();
+    variables.ayatonamisenstack = 3;
+    variables.ayatoc1On = true;
+    variables.ayatoc6On = true;
+    program::state().updateBuff();
+    ASSERT_EQ(variables.ayatonamisenstack, 3);
+    ASSERT_TRUE(variables.ayatoc1On);
+    ASSERT_TRUE(variables.ayatoc6On);
+    EXPECT_NE(variables.ayatoNamisenDMGBonus, namisenBefore);
+    expectAyato();
+}
+
+// The Shunsuiken rows always pass an HP term and one bonus entry, 0 while their source is off;
+// the sixth constellation's tile stands between the third Shunsuiken tile and WaterIllusion.
+TEST_F(SkillDamageCharacters, KamisatoAyatoSkillCardAtNoStacksAndEachConstellation) {
+    useCharacter("10000066");
+    struct Case {
+        std::int64_t stacks;
+        bool c1;
+        bool c6;
+        double hpShare;  // % of max HP per Shunsuiken hit
+        double bonus;
+        std::vector<std::string> tileKeys;
+    };
+    Variables fixture = variables;
+    const double perStack = fixture.ayatoNamisenDMGBonus;
+    ASSERT_GT(perStack, 0);
+    const std::vector<std::string> four{"Shunsuiken 1-Hit Damage", "Shunsuiken 2-Hit Damage",
+                                        "Shunsuiken 3-Hit Damage", "WaterIllusion Damage"};
+    const std::vector<std::string> five{"Shunsuiken 1-Hit Damage", "Shunsuiken 2-Hit Damage",
+                                        "Shunsuiken 3-Hit Damage", "Shunsuiken Extra Damage",
+                                        "WaterIllusion Damage"};
+    const std::vector<Case> cases{
+        {0, false, false, 0.0, 0.0, four},
+        {0, true, true, 0.0, 40.0, five},
+        {5, false, true, 5 * perStack, 0.0, five},
+        {2, true, false, 2 * perStack, 40.0, four},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stacks) + (c.c1 ? " c1" : "") + (c.c6 ? " c6" : ""));
+        fixture.ayatonamisenstack = c.stacks;
+        fixture.ayatoc1On = c.c1;
+        fixture.ayatoc6On = c.c6;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const Card& skill = cardNamed(model, "skill");
+        std::vector<std::string> tileKeys;
+        for (const EvaluatedEntry& entry : skill.entries) {
+            if (const auto* tile = std::get_if<EvaluatedTile>(&entry)) {
+                tileKeys.push_back(tile->title.at(0).label.at(0).text);
+            }
+        }
+        EXPECT_EQ(tileKeys, c.tileKeys);
+
+        const auto& first = std::get<EvaluatedTile>(skill.entries.at(1)).title.at(0);
+        const std::vector<BaseSectionItem> sections{
+            BaseSectionItem(fixture.ayatoShunsuiken1hitDMG, "allatk"),
+            BaseSectionItem(c.hpShare, "allHP")};
+        const std::vector<double> bonuses{c.bonus};
+        for (std::size_t m = 0; m < 3; ++m) {
+            EXPECT_DOUBLE_EQ(first.damage->values[m],
+                             helper::calcDMG(fixture, program::state(), sections, bonuses, "hydro",
+                                             "normal", kModes[m], {}));
+        }
+        // The descriptions pass the terms even where they add nothing.
+        const EvalContext context{fixture, program::state()};
+        const auto& blocks = allCharacterBlocks();
+        const auto block = std::find_if(blocks.begin(), blocks.end(), [](const CharacterBlock& b) {
+            return b.characterId == "10000066" && b.slot == CardSlot::skill;
+        });
+        ASSERT_NE(block, blocks.end());
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const auto& row =
+                std::get<SingleHitRow>(std::get<Tile>(block->items.at(i)).title.at(0));
+            ASSERT_EQ(row.bonuses.size(), 1U);
+            EXPECT_TRUE(row.bonuses[0].present(context));
+            EXPECT_EQ(row.bonuses[0].value(context), c.bonus);
+            if (i == 3) continue;
+            ASSERT_EQ(row.sections.size(), 2U);
+            EXPECT_EQ(row.sections[1].stat, helper::SectionStat::allHP);
+            EXPECT_TRUE(row.sections[1].present(context));
+            EXPECT_DOUBLE_EQ(row.sections[1].ratio(context), c.hpShare);
+        }
+
+        if (!c.c6) continue;
+        const auto& extra = std::get<EvaluatedTile>(skill.entries.at(4)).title.at(0);
+        EXPECT_EQ(labelString(extra.label), "Shunsuiken Extra Damage:(450% × 2)");
+        const std::vector<BaseSectionItem> fixedRatio{BaseSectionItem(450, "allatk")};
+        EXPECT_DOUBLE_EQ(extra.damage->values[1],
+                         helper::calcDMG(fixture, program::state(), fixedRatio, bonuses, "hydro",
+                                         "normal", "exp", {}));
+    }
 }
 
 // One attack type's tile: every element's hit of M % of ATK, the amplifiers after their rows.

@@ -28,6 +28,7 @@ std::vector<CharacterBlock> huTaoBlocks();
 std::vector<CharacterBlock> zhongliBlocks();
 std::vector<CharacterBlock> yaeBlocks();
 std::vector<CharacterBlock> xiaoBlocks();
+std::vector<CharacterBlock> ayatoBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
