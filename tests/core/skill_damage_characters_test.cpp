@@ -1,10 +1,11 @@
-// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao, Arataki Itto, Eula and the
-// custom character on the program's own build after a real calculation pass, at the default build
-// and at a changed one.
+// Every row of Ganyu, Yoimiya, Kamisato Ayaka, Raiden Shogun, Hu Tao, Arataki Itto, Eula,
+// Zhongli, Yae Miko, Xiao, Kamisato Ayato and the custom character on the program's own build
+// after a real calculation pass, at the default build and at a changed one.
 // The expected rows are written out here from the characters' row tables (sections, bonuses,
 // element, kind, factor), and their values come from the damage formula called directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -1101,3 +1102,458 @@ TEST_F(SkillDamageCharacters, WeaponRowsShowTheHitsThePassWorkedOut) {
 }
 
 }  // namespace
+
+// Zhongli: one hit of `ratio` % of ATK plus `share` % of max HP.
+ExpRow atkAndHp(std::string label, std::string element, std::string kind, double ratio,
+                double share) {
+    return {std::move(label),
+            std::move(element),
+            std::move(kind),
+            {ExpHit{{BaseSectionItem(ratio, "allatk"), BaseSectionItem(share, "allHP")}}}};
+}
+
+// Zhongli's Jade Shield line: its absorption with one decimal, over an unrounded bar.
+void expectJadeShield(const EvaluatedRow& row, double absorption) {
+    EXPECT_EQ(row.kind, RowKind::statBar);
+    EXPECT_EQ(labelString(row.label), "Jade Shield Absorption:(" + oneDecimal(absorption) + ")");
+    EXPECT_EQ(row.labelColour, colours::black);
+    ASSERT_TRUE(row.bar.has_value());
+    EXPECT_DOUBLE_EQ(row.bar->width, helper::barWidth(absorption, program::state().dmgScale()));
+    EXPECT_EQ(row.bar->colour, colours::grey900);
+    EXPECT_FALSE(row.damage.has_value());
+}
+
+// Zhongli's cards: every attack adds 1.39 % of max HP, the skill's hits 1.9 % and the burst 33 %.
+void expectZhongli() {
+    const Variables& v = variables;
+    const auto attack = [&](const char* key, double ratio, const char* kind,
+                            const char* end = "%)") {
+        return atkAndHp(std::string(key) + ":(" + num(ratio) + end, "physical", kind, ratio, 1.39);
+    };
+    ExpRow loop{"Normal Attack Damage/per loop:", "physical", "normal", {}, colours::black, true};
+    for (double multiplier :
+         {v.natk1hitDMG, v.natk2hitDMG, v.natk3hitDMG, v.natk4hitDMG, v.natk5hitDMG, v.natk5hitDMG,
+          v.natk5hitDMG, v.natk5hitDMG, v.natk6hitDMG}) {
+        loop.hits.push_back(
+            ExpHit{{BaseSectionItem(multiplier, "allatk"), BaseSectionItem(1.39, "allHP")}});
+    }
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(loop)
+        .child(attack("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(attack("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(attack("3-Hit Damage", v.natk3hitDMG, "normal"))
+        .child(attack("4-Hit Damage", v.natk4hitDMG, "normal"))
+        .child(attack("5-Hit Damage", v.natk5hitDMG, "normal", "% ×4)"))
+        .child(attack("6-Hit Damage", v.natk6hitDMG, "normal"))
+        .child(attack("Charged Attack Damage", v.natkChargedAttackDMG, "charged"))
+        .child(attack("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(attack("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(attack("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    const auto skillHit = [&](const char* key, double ratio) {
+        return atkAndHp(std::string(key) + ":(" + num(ratio) + "%)", "geo", "skill", ratio, 1.9);
+    };
+    Lines skill;
+    skill.gap()
+        .row(skillHit("Stone Stele Press DMG", v.zhongliStoneStelePressDMG))
+        .row(skillHit("Stone Stele Hold DMG", v.zhongliStoneSteleHoldDMG))
+        .row(skillHit("Resonance DMG", v.zhongliResonanceDMG))
+        .gap();
+
+    Lines burst;
+    burst.row(atkAndHp("Planet Befall DMG:(" + num(v.zhongliPlanetBefallDMG) + "%)", "geo", "burst",
+                       v.zhongliPlanetBefallDMG, 33));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+
+    // The shield's stat bar closes the block, before the common gap.
+    Card skillCard = cardNamed(model, "skill");
+    ASSERT_EQ(skillCard.entries.size(), 6U);
+    EXPECT_GT(v.zhongliShieldAbsorption, 0);
+    expectJadeShield(std::get<EvaluatedRow>(skillCard.entries[4]), v.zhongliShieldAbsorption);
+    skillCard.entries.erase(skillCard.entries.begin() + 4);
+    expectCard(skillCard, skill.list);
+}
+
+TEST_F(SkillDamageCharacters, ZhongliAtTheDefaultBuild) {
+    useCharacter("10000030");
+    expectZhongli();
+}
+
+TEST_F(SkillDamageCharacters, ZhongliAtAChangedBuild) {
+    useCharacter("10000030");
+    const double shieldBefore = variables.zhongliShieldAbsorption;
+    const double pressBefore = variables.zhongliStoneStelePressDMG;
+    changeBuild();
+    EXPECT_NE(variables.zhongliShieldAbsorption, shieldBefore);
+    EXPECT_NE(variables.zhongliStoneStelePressDMG, pressBefore);
+    expectZhongli();
+}
+
+// With no talent multiplier every attack row still deals its 1.39 % of max HP; the loop counts
+// the 5-Hit four times while its own row computes it once. The shield's label rounds its value
+// but its bar does not.
+TEST_F(SkillDamageCharacters, ZhongliAttacksKeepTheirHpShareAtTalentZero) {
+    useCharacter("10000030");
+    struct Case {
+        double fiveHit;
+        double shield;
+        std::string shieldText;
+    };
+    const std::vector<Case> cases{{0.0, 1234.56, "1234.6"}, {100.0, 0.25, "0.3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fiveHit);
+        Variables fixture = variables;
+        for (double Variables::*talent :
+             {&Variables::natk1hitDMG, &Variables::natk2hitDMG, &Variables::natk3hitDMG,
+              &Variables::natk4hitDMG, &Variables::natk6hitDMG, &Variables::natkChargedAttackDMG,
+              &Variables::natkPlungeDMG, &Variables::natkLPlungeDMG, &Variables::natkHPlungeDMG}) {
+            fixture.*talent = 0.0;
+        }
+        fixture.natk5hitDMG = c.fiveHit;
+        fixture.zhongliShieldAbsorption = c.shield;
+        const auto expected = [&](double ratio, const char* kind) {
+            const std::vector<BaseSectionItem> sections{BaseSectionItem(ratio, "allatk"),
+                                                        BaseSectionItem(1.39, "allHP")};
+            return helper::calcDMG(fixture, program::state(), sections, {}, "physical", kind, "exp",
+                                   {});
+        };
+        const double hpOnly = expected(0.0, "normal");
+        ASSERT_GT(hpOnly, 0);
+
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "normal").entries.at(1));
+        EXPECT_DOUBLE_EQ(tile.title.at(0).damage->values[1],
+                         5 * hpOnly + 4 * expected(c.fiveHit, "normal"));
+        // Children alternate with their gaps: the 5-Hit is the fifth child.
+        const auto& fiveHit = std::get<EvaluatedRow>(tile.children.at(8));
+        EXPECT_EQ(labelString(fiveHit.label), "5-Hit Damage:(" + num(c.fiveHit) + "% ×4)");
+        EXPECT_DOUBLE_EQ(fiveHit.damage->values[1], expected(c.fiveHit, "normal"));
+        const std::vector<std::pair<std::size_t, const char*>> zeroRows{
+            {0, "normal"},   {2, "normal"},  {4, "normal"},  {6, "normal"}, {10, "normal"},
+            {12, "charged"}, {14, "plunge"}, {16, "plunge"}, {18, "plunge"}};
+        for (const auto& [index, kind] : zeroRows) {
+            const auto& row = std::get<EvaluatedRow>(tile.children.at(index));
+            EXPECT_DOUBLE_EQ(row.damage->values[1], expected(0.0, kind)) << labelString(row.label);
+            EXPECT_GT(row.damage->values[1], 0) << labelString(row.label);
+        }
+
+        const auto& shield = std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(4));
+        EXPECT_EQ(labelString(shield.label), "Jade Shield Absorption:(" + c.shieldText + ")");
+        EXPECT_DOUBLE_EQ(shield.bar->width,
+                         helper::barWidth(c.shield, program::state().dmgScale()));
+    }
+}
+
+// Yae Miko's cards for the current switch of her sixth constellation.
+void expectYae() {
+    const Variables& v = variables;
+    const auto electro = [&](const char* key, double ratio, const char* kind) {
+        return hit(std::string(key) + ":(" + num(ratio) + "%)", "electro", kind, ratio);
+    };
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(electro("Charged Attack Damage", v.natkChargedAttackDMG, "charged"))
+        .child(electro("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(electro("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(electro("3-Hit Damage", v.natk3hitDMG, "normal"))
+        .child(electro("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(electro("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(electro("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    ExpRow sakura = electro("Yakan Evocation: Sesshou Sakura DMG", v.yaeSesshouSakuraDMG, "skill");
+    sakura.hits.front().ignoreDef = v.yaec6On ? 60 : 0;
+    Lines skill;
+    skill.gap().row(sakura).gap();
+
+    Lines burst;
+    burst.row(electro("Great Secret Art:Tenko Kenshin DMG", v.yaeTenkoKenshinDMG, "burst"))
+        .row(electro("Tenko Thunderbolt DMG", v.yaeTenkoThunderboltDMG, "burst"));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, YaeMikoAtTheDefaultBuild) {
+    useCharacter("10000058");
+    ASSERT_FALSE(variables.yaec6On);
+    expectYae();
+}
+
+TEST_F(SkillDamageCharacters, YaeMikoWithHerSixthConstellationAtAChangedBuild) {
+    useCharacter("10000058");
+    const double sakuraBefore = variables.yaeSesshouSakuraDMG;
+    changeBuild();
+    variables.yaec6On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.yaec6On);
+    EXPECT_NE(variables.yaeSesshouSakuraDMG, sakuraBefore);
+    expectYae();
+}
+
+// Only the Sesshou Sakura row ignores DEF, and only while the sixth constellation is on: its
+// values rise with the switch while the burst's stay.
+TEST_F(SkillDamageCharacters, YaeMikoIgnoresDefOnHerSkillRowOnly) {
+    useCharacter("10000058");
+    struct Case {
+        bool c6;
+        double ignoreDef;
+    };
+    const std::vector<Case> cases{{false, 0.0}, {true, 60.0}};
+    Variables fixture = variables;
+    std::vector<double> sakuraValues;
+    std::vector<double> kenshinValues;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c6);
+        fixture.yaec6On = c.c6;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& sakura = std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(1));
+        const std::vector<BaseSectionItem> sakuraHit{
+            BaseSectionItem(fixture.yaeSesshouSakuraDMG, "allatk")};
+        EXPECT_DOUBLE_EQ(sakura.damage->values[1],
+                         helper::calcDMG(fixture, program::state(), sakuraHit, {}, "electro",
+                                         "skill", "exp", {.ignoreDef = c.ignoreDef}));
+        sakuraValues.push_back(sakura.damage->values[1]);
+        const auto& kenshin = std::get<EvaluatedRow>(cardNamed(model, "burst").entries.at(0));
+        kenshinValues.push_back(kenshin.damage->values[1]);
+    }
+    EXPECT_GT(sakuraValues[1], sakuraValues[0]);
+    EXPECT_DOUBLE_EQ(kenshinValues[1], kenshinValues[0]);
+}
+
+// Xiao's two cards for the current switch of Bane of All Evil.
+void expectXiao() {
+    const Variables& v = variables;
+    const char* element = v.xiaobaneofallevilOn ? "anemo" : "physical";
+    const auto attack = [&](const char* key, double ratio, const char* kind,
+                            const char* end = "%)") {
+        return hit(std::string(key) + ":(" + num(ratio) + end, element, kind, ratio);
+    };
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(attack("High Plunge Damage", v.natkHPlungeDMG, "plunge"))
+        .child(attack("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(attack("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(attack("3-Hit Damage", v.natk3hitDMG, "normal", "% ×2)"))
+        .child(attack("4-Hit Damage", v.natk4hitDMG, "normal", "% ×2)"))
+        .child(attack("5-Hit Damage", v.natk5hitDMG, "normal", "% ×2)"))
+        .child(attack("6-Hit Damage", v.natk6hitDMG, "normal", "% ×2)"))
+        .child(hit(
+            "Charged Attack Damage:(" + util::twoDecimalRoundedText(v.natkChargedAttackDMG) + "%)",
+            element, "charged", v.natkChargedAttackDMG))
+        .child(attack("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(attack("Low Plunge Damage", v.natkLPlungeDMG, "plunge"));
+
+    Lines skill;
+    skill.gap()
+        .row(hit("Lemniscatic Wind Cycling DMG:(" +
+                     util::twoDecimalRoundedText(v.xiaoLemniscaticWindCyclingDMG) + "%)",
+                 "anemo", "skill", v.xiaoLemniscaticWindCyclingDMG))
+        .gap();
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    ASSERT_EQ(model.cards.size(), 3U);
+    for (const Card& card : model.cards) EXPECT_NE(card.key, "burst");
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+}
+
+TEST_F(SkillDamageCharacters, XiaoAtTheDefaultBuild) {
+    useCharacter("10000026");
+    ASSERT_FALSE(variables.xiaobaneofallevilOn);
+    expectXiao();
+}
+
+TEST_F(SkillDamageCharacters, XiaoWithBaneOfAllEvilAtAChangedBuild) {
+    useCharacter("10000026");
+    const double skillBefore = variables.xiaoLemniscaticWindCyclingDMG;
+    changeBuild();
+    variables.xiaobaneofallevilOn = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.xiaobaneofallevilOn);
+    EXPECT_NE(variables.xiaoLemniscaticWindCyclingDMG, skillBefore);
+    expectXiao();
+}
+
+// Ayato's Shunsuiken hits: the talent's ATK term, the Namisen stacks' share of max HP and one
+// bonus entry, 40 or 0.
+ExpRow shunsuiken(std::string label, double ratio, double hpShare, double bonus) {
+    return {
+        std::move(label),
+        "hydro",
+        "normal",
+        {ExpHit{{BaseSectionItem(ratio, "allatk"), BaseSectionItem(hpShare, "allHP")}, {bonus}}}};
+}
+
+// Kamisato Ayato's cards for the current Namisen stacks and his first and sixth constellations.
+void expectAyato() {
+    const Variables& v = variables;
+    const auto plain = [&](const std::string& key, double ratio, const char* kind,
+                           const char* end = "%)") {
+        return hit(key + ":(" + num(ratio) + end, "physical", kind, ratio);
+    };
+    ExpRow loop{"Normal Attack Damage/per loop:", "physical", "normal", {}, colours::black, true};
+    for (double multiplier : {v.natk1hitDMG, v.natk2hitDMG, v.natk3hitDMG, v.natk4hitDMG,
+                              v.natk4hitDMG, v.natk5hitDMG}) {
+        loop.hits.push_back(atkHit(multiplier));
+    }
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(loop)
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "normal"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "normal", "% ×2)"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "normal"))
+        .child(hit(
+            "Charged Attack Damage:(" + util::twoDecimalRoundedText(v.natkChargedAttackDMG) + "%)",
+            "physical", "charged", v.natkChargedAttackDMG))
+        .child(plain("PhysicalPlunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+
+    const double h = v.ayatoNamisenDMGBonus * static_cast<double>(v.ayatonamisenstack);
+    const double bonus = v.ayatoc1On ? 40 : 0;
+    const auto shunsuikenRow = [&](const char* key, double ratio) {
+        return shunsuiken(std::string(key) + ":(" + num(ratio) + "%)", ratio, h, bonus);
+    };
+    const auto hydro = [&](const char* key, double ratio, const char* kind) {
+        return hit(std::string(key) + ":(" + num(ratio) + "%)", "hydro", kind, ratio);
+    };
+    std::vector<ExpRow> skillTiles{
+        shunsuikenRow("Shunsuiken 1-Hit Damage", v.ayatoShunsuiken1hitDMG),
+        shunsuikenRow("Shunsuiken 2-Hit Damage", v.ayatoShunsuiken2hitDMG),
+        shunsuikenRow("Shunsuiken 3-Hit Damage", v.ayatoShunsuiken3hitDMG)};
+    if (v.ayatoc6On)
+        skillTiles.push_back(
+            hit("Shunsuiken Extra Damage:(450% × 2)", "hydro", "normal", 450, {bonus}));
+    skillTiles.push_back(hydro("WaterIllusion Damage", v.ayatoWaterIllusionDMG, "skill"));
+    Lines skill;
+    skill.gap();
+    for (const ExpRow& row : skillTiles) skill.tile().title(row).child(vaporize(row, 2));
+    skill.gap();
+
+    const ExpRow bloomwater = hydro("Bloomwater Blade DMG", v.ayatoBloomwaterBladeDMG, "burst");
+    Lines burst;
+    burst.tile().title(bloomwater).child(vaporize(bloomwater, 2));
+
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+TEST_F(SkillDamageCharacters, KamisatoAyatoAtTheDefaultBuild) {
+    useCharacter("10000066");
+    ASSERT_EQ(variables.ayatonamisenstack, 4);
+    ASSERT_FALSE(variables.ayatoc1On);
+    ASSERT_FALSE(variables.ayatoc6On);
+    ASSERT_GT(variables.ayatoNamisenDMGBonus, 0);
+    expectAyato();
+}
+
+TEST_F(SkillDamageCharacters, KamisatoAyatoWithStacksAndHisConstellationsAtAChangedBuild) {
+    useCharacter("10000066");
+    const double namisenBefore = variables.ayatoNamisenDMGBonus;
+    changeBuild();
+    variables.ayatonamisenstack = 3;
+    variables.ayatoc1On = true;
+    variables.ayatoc6On = true;
+    program::state().updateBuff();
+    ASSERT_EQ(variables.ayatonamisenstack, 3);
+    ASSERT_TRUE(variables.ayatoc1On);
+    ASSERT_TRUE(variables.ayatoc6On);
+    EXPECT_NE(variables.ayatoNamisenDMGBonus, namisenBefore);
+    expectAyato();
+}
+
+// The Shunsuiken rows always pass an HP term and one bonus entry, 0 while their source is off;
+// the sixth constellation's tile stands between the third Shunsuiken tile and WaterIllusion.
+TEST_F(SkillDamageCharacters, KamisatoAyatoSkillCardAtNoStacksAndEachConstellation) {
+    useCharacter("10000066");
+    struct Case {
+        std::int64_t stacks;
+        bool c1;
+        bool c6;
+        double hpShare;  // % of max HP per Shunsuiken hit
+        double bonus;
+        std::vector<std::string> tileKeys;
+    };
+    Variables fixture = variables;
+    const double perStack = fixture.ayatoNamisenDMGBonus;
+    ASSERT_GT(perStack, 0);
+    const std::vector<std::string> four{"Shunsuiken 1-Hit Damage", "Shunsuiken 2-Hit Damage",
+                                        "Shunsuiken 3-Hit Damage", "WaterIllusion Damage"};
+    const std::vector<std::string> five{"Shunsuiken 1-Hit Damage", "Shunsuiken 2-Hit Damage",
+                                        "Shunsuiken 3-Hit Damage", "Shunsuiken Extra Damage",
+                                        "WaterIllusion Damage"};
+    const std::vector<Case> cases{
+        {0, false, false, 0.0, 0.0, four},
+        {0, true, true, 0.0, 40.0, five},
+        {5, false, true, 5 * perStack, 0.0, five},
+        {2, true, false, 2 * perStack, 40.0, four},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stacks) + (c.c1 ? " c1" : "") + (c.c6 ? " c6" : ""));
+        fixture.ayatonamisenstack = c.stacks;
+        fixture.ayatoc1On = c.c1;
+        fixture.ayatoc6On = c.c6;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const Card& skill = cardNamed(model, "skill");
+        std::vector<std::string> tileKeys;
+        for (const EvaluatedEntry& entry : skill.entries) {
+            if (const auto* tile = std::get_if<EvaluatedTile>(&entry)) {
+                tileKeys.push_back(tile->title.at(0).label.at(0).text);
+            }
+        }
+        EXPECT_EQ(tileKeys, c.tileKeys);
+
+        const auto& first = std::get<EvaluatedTile>(skill.entries.at(1)).title.at(0);
+        const std::vector<BaseSectionItem> sections{
+            BaseSectionItem(fixture.ayatoShunsuiken1hitDMG, "allatk"),
+            BaseSectionItem(c.hpShare, "allHP")};
+        const std::vector<double> bonuses{c.bonus};
+        for (std::size_t m = 0; m < 3; ++m) {
+            EXPECT_DOUBLE_EQ(first.damage->values[m],
+                             helper::calcDMG(fixture, program::state(), sections, bonuses, "hydro",
+                                             "normal", kModes[m], {}));
+        }
+        // The descriptions pass the terms even where they add nothing.
+        const EvalContext context{fixture, program::state()};
+        const auto& blocks = allCharacterBlocks();
+        const auto block = std::find_if(blocks.begin(), blocks.end(), [](const CharacterBlock& b) {
+            return b.characterId == "10000066" && b.slot == CardSlot::skill;
+        });
+        ASSERT_NE(block, blocks.end());
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const auto& row =
+                std::get<SingleHitRow>(std::get<Tile>(block->items.at(i)).title.at(0));
+            ASSERT_EQ(row.bonuses.size(), 1U);
+            EXPECT_TRUE(row.bonuses[0].present(context));
+            EXPECT_EQ(row.bonuses[0].value(context), c.bonus);
+            if (i == 3) continue;
+            ASSERT_EQ(row.sections.size(), 2U);
+            EXPECT_EQ(row.sections[1].stat, helper::SectionStat::allHP);
+            EXPECT_TRUE(row.sections[1].present(context));
+            EXPECT_DOUBLE_EQ(row.sections[1].ratio(context), c.hpShare);
+        }
+
+        if (!c.c6) continue;
+        const auto& extra = std::get<EvaluatedTile>(skill.entries.at(4)).title.at(0);
+        EXPECT_EQ(labelString(extra.label), "Shunsuiken Extra Damage:(450% × 2)");
+        const std::vector<BaseSectionItem> fixedRatio{BaseSectionItem(450, "allatk")};
+        EXPECT_DOUBLE_EQ(extra.damage->values[1],
+                         helper::calcDMG(fixture, program::state(), fixedRatio, bonuses, "hydro",
+                                         "normal", "exp", {}));
+    }
+}

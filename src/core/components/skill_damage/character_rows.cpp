@@ -7,7 +7,8 @@ const std::vector<CharacterBlock>& allCharacterBlocks() {
         std::vector<CharacterBlock> all;
         for (auto* characterBlocks :
              {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &raidenBlocks, &huTaoBlocks, &ittoBlocks,
-              &eulaBlocks, &customCharacterBlocks}) {
+              &eulaBlocks, &zhongliBlocks, &yaeBlocks, &xiaoBlocks, &ayatoBlocks,
+              &customCharacterBlocks}) {
             for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
         }
         return all;

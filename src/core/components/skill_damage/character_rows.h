@@ -27,6 +27,10 @@ std::vector<CharacterBlock> raidenBlocks();
 std::vector<CharacterBlock> huTaoBlocks();
 std::vector<CharacterBlock> ittoBlocks();
 std::vector<CharacterBlock> eulaBlocks();
+std::vector<CharacterBlock> zhongliBlocks();
+std::vector<CharacterBlock> yaeBlocks();
+std::vector<CharacterBlock> xiaoBlocks();
+std::vector<CharacterBlock> ayatoBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
