@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "app/app_root.h"
@@ -637,5 +638,30 @@ TEST(SkillDamagePanel, AnUpOrDownWheelOverAWideRowScrollsThePageAndOnlySidewaysT
             EXPECT_EQ(page->verticalScrollBar()->value(), pageBefore) << c.name;
             EXPECT_NE(sideways->value(), rowBefore) << c.name;
         }
+    }
+}
+
+TEST(SkillDamagePanel, EachNewCharacterIsOfferedInTheDrawerAndShowsItsCards) {
+    GanyuBuild build;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+    struct Case {
+        const char* id;
+        bool burstCard;
+    };
+    const std::vector<side_panel::CharacterEntry> offered =
+        side_panel::characterEntries(CharacterManager::getSortedCharacters(), false, "en");
+    for (const Case& c : {Case{"10000052", true}, Case{"10000046", true}, Case{"10000057", false},
+                          Case{"10000051", true}, Case{"10000026", false}, Case{"10000030", true},
+                          Case{"10000058", true}, Case{"10000066", true}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(std::any_of(offered.begin(), offered.end(),
+                                [&c](const auto& entry) { return entry.id == c.id; }));
+        side_panel::switchCharacter(c.id, program::state(), variables, {});
+        shell_test::settle();
+        EXPECT_NE(panel.cardWidget("normal"), nullptr);
+        EXPECT_NE(panel.cardWidget("skill"), nullptr);
+        EXPECT_EQ(panel.cardWidget("burst") != nullptr, c.burstCard);
+        EXPECT_GT(panel.rowWidgets().size(), 5u);
     }
 }
