@@ -15,6 +15,16 @@
 
 namespace shell_test {
 
+// Puts the application's palette and style sheet back after a test switches themes.
+struct RestoreLook {
+    QPalette palette = QApplication::palette();
+    QString sheet = qApp->styleSheet();
+    ~RestoreLook() {
+        QApplication::setPalette(palette);
+        qApp->setStyleSheet(sheet);
+    }
+};
+
 // Runs the posted events (layouts, queued calls, deferred deletions) until none are left.
 inline void settle() {
     for (int i = 0; i < 5; ++i) {

@@ -73,15 +73,7 @@ std::vector<ThemeCase> everyTheme() {
     return cases;
 }
 
-// Puts the application's palette and style sheet back after the test.
-struct RestoreLook {
-    QPalette palette = QApplication::palette();
-    QString sheet = qApp->styleSheet();
-    ~RestoreLook() {
-        QApplication::setPalette(palette);
-        qApp->setStyleSheet(sheet);
-    }
-};
+using shell_test::RestoreLook;
 
 // The colour a card shows behind its content, over the page's background.
 QColor cardBackground(const Card& card) {

@@ -15,15 +15,7 @@ using theme::ThemeSwitcher;
 
 namespace {
 
-// Puts the application's palette and style sheet back after a test switches themes.
-struct RestoreLook {
-    QPalette palette = QApplication::palette();
-    QString sheet = qApp->styleSheet();
-    ~RestoreLook() {
-        QApplication::setPalette(palette);
-        qApp->setStyleSheet(sheet);
-    }
-};
+using shell_test::RestoreLook;
 
 }  // namespace
 

@@ -105,7 +105,8 @@ class MainFrame::Title : public QWidget {
 
         const QFont titleFont = pixelFont(font(), 22);
         painter.setFont(titleFont);
-        painter.setPen(theme::readableOn(theme::secondary(palette()), theme::onSurface(palette())));
+        // The title stands on the app bar and takes the bar's own text colour.
+        painter.setPen(static_cast<const AppBar*>(parentWidget())->foreground());
         const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title_);
         painter.drawText(QRectF(0, -20, titleWidth, 40), Qt::AlignVCenter | Qt::AlignLeft, title_);
 
