@@ -1557,3 +1557,202 @@ TEST_F(SkillDamageCharacters, KamisatoAyatoSkillCardAtNoStacksAndEachConstellati
                                          "normal", "exp", {}));
     }
 }
+
+namespace {
+
+// A row labelled with its key, ":(", the ratio's shortest text and `end`, of `ratio` % of ATK.
+ExpRow talentRow(const std::string& key, double ratio, const char* element, const char* kind,
+                 const char* end = "%)") {
+    return hit(key + ":(" + num(ratio) + end, element, kind, ratio);
+}
+
+// One hit of `ratio` % of max HP.
+ExpRow hpRow(std::string label, const char* element, const char* kind, double ratio,
+             std::vector<double> bonuses = {}) {
+    return {std::move(label),
+            element,
+            kind,
+            {ExpHit{{BaseSectionItem(ratio, "allHP")}, std::move(bonuses)}}};
+}
+
+// The three plunges of a normal-attack tile.
+void addPlunges(Lines& lines, const char* element) {
+    const Variables& v = variables;
+    lines.child(talentRow("Plunge Damage", v.natkPlungeDMG, element, "plunge"))
+        .child(talentRow("Low Plunge Damage", v.natkLPlungeDMG, element, "plunge"))
+        .child(talentRow("High Plunge Damage", v.natkHPlungeDMG, element, "plunge"));
+}
+
+ExpRow roundedCharged(const char* element) {
+    const double ratio = variables.natkChargedAttackDMG;
+    return hit("Charged Attack Damage:(" + util::twoDecimalRoundedText(ratio) + "%)", element,
+               "charged", ratio);
+}
+
+ExpRow physicalLoop(const std::vector<double>& multipliers) {
+    ExpRow loop{"Normal Attack Damage/per loop:", "physical", "normal", {}, colours::black, true};
+    for (double multiplier : multipliers) loop.hits.push_back(atkHit(multiplier));
+    return loop;
+}
+
+void expectThreeCards(const Lines& normal, const Lines& skill, const Lines& burst) {
+    const SkillDamageModel model = buildSkillDamageModel({variables, program::state()});
+    expectCard(cardNamed(model, "normal"), normal.list);
+    expectCard(cardNamed(model, "skill"), skill.list);
+    expectCard(cardNamed(model, "burst"), burst.list);
+}
+
+// The visible label texts of a tile's rows, title first, in order.
+std::vector<std::string> tileLabels(const EvaluatedTile& tile) {
+    std::vector<std::string> labels;
+    for (const EvaluatedRow& title : tile.title) labels.push_back(labelString(title.label));
+    for (const EvaluatedTileChild& child : tile.children) {
+        if (const auto* row = std::get_if<EvaluatedRow>(&child)) {
+            labels.push_back(labelString(row->label));
+        }
+    }
+    return labels;
+}
+
+// The description of a row among a character's items: item `item`, or title `title` of that tile.
+const Row& describedRow(const char* character, CardSlot slot, std::size_t item) {
+    for (const CharacterBlock& block : allCharacterBlocks()) {
+        if (block.characterId != character || block.slot != slot) continue;
+        if (const auto* tile = std::get_if<Tile>(&block.items.at(item))) return tile->title.at(0);
+        return std::get<Row>(block.items.at(item));
+    }
+    throw std::out_of_range("no such block");
+}
+
+double expectedValue(const Variables& vars, const std::vector<BaseSectionItem>& sections,
+                     const std::vector<double>& bonuses, const char* element, const char* kind,
+                     const char* mode = "exp", double alonebonusCR = 0.0) {
+    return helper::calcDMG(vars, program::state(), sections, bonuses, element, kind, mode,
+                           {.alonebonusCR = alonebonusCR});
+}
+
+// Xiangling's cards for the current switch of her second constellation.
+void expectXiangling() {
+    const Variables& v = variables;
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(
+            physicalLoop({v.natk1hitDMG, v.natk2hitDMG, v.natk3hitDMG, v.natk3hitDMG, v.natk4hitDMG,
+                          v.natk4hitDMG, v.natk4hitDMG, v.natk4hitDMG, v.natk5hitDMG}))
+        .child(talentRow("1-Hit Damage", v.natk1hitDMG, "physical", "normal"))
+        .child(talentRow("2-Hit Damage", v.natk2hitDMG, "physical", "normal"))
+        .child(talentRow("3-Hit Damage", v.natk3hitDMG, "physical", "normal", "% ×2)"))
+        .child(talentRow("4-Hit Damage", v.natk4hitDMG, "physical", "normal", "% ×4)"))
+        .child(talentRow("5-Hit Damage", v.natk5hitDMG, "physical", "normal"))
+        .child(roundedCharged("physical"));
+    addPlunges(normal, "physical");
+    if (v.xianglingc2On) {
+        const ExpRow oil = hit("Oil Meets Fire Damage:(75%)", "pyro", "other", 75);
+        normal.child(oil).child(vaporize(oil, 1.5));
+    }
+
+    const ExpRow guoba =
+        talentRow("Guoba Attack Damage", v.xianglingGuobaAttackDMG, "pyro", "skill");
+    Lines skill;
+    skill.gap().tile().title(guoba).child(vaporize(guoba, 1.5)).gap();
+
+    const ExpRow pyronado = talentRow("Pyronado Damage", v.xianglingPyronadoDMG, "pyro", "burst");
+    Lines burst;
+    burst.tile().title(pyronado).child(vaporize(pyronado, 1.5));
+    for (const auto& [key, ratio] : std::vector<std::pair<std::string, double>>{
+             {"Pyronado 1hit Swing Damage", v.xianglingPyronado1hitSwingDMG},
+             {"Pyronado 2hit Swing Damage", v.xianglingPyronado2hitSwingDMG},
+             {"Pyronado 3hit Swing Damage", v.xianglingPyronado3hitSwingDMG}}) {
+        const ExpRow swing = talentRow(key, ratio, "pyro", "burst");
+        burst.child(swing).child(vaporize(swing, 1.5));
+    }
+    expectThreeCards(normal, skill, burst);
+}
+
+TEST_F(SkillDamageCharacters,
+       XianglingAtTheDefaultAndAtAChangedBuildWithoutHerSecondConstellation) {
+    useCharacter("10000023");
+    ASSERT_TRUE(variables.xianglingc2On);
+    ASSERT_GT(variables.xianglingGuobaAttackDMG, 0);
+    expectXiangling();
+
+    const double guobaBefore = variables.xianglingGuobaAttackDMG;
+    changeBuild();
+    variables.xianglingc2On = false;
+    program::state().updateBuff();
+    ASSERT_FALSE(variables.xianglingc2On);
+    EXPECT_NE(variables.xianglingGuobaAttackDMG, guobaBefore);
+    expectXiangling();
+}
+
+// Oil Meets Fire follows the plunges only under the second constellation, at a whole 75 % of ATK
+// that no attack kind's bonus raises; the loop counts the 3-Hit twice and the 4-Hit four times.
+TEST_F(SkillDamageCharacters, XianglingOilMeetsFireAndHerLoop) {
+    useCharacter("10000023");
+    struct Case {
+        bool c2;
+        double normalBonus;
+    };
+    Variables fixture = variables;
+    const std::vector<std::string> stringLabels{
+        "Normal Attack Damage/per loop:",
+        "1-Hit Damage:(" + num(fixture.natk1hitDMG) + "%)",
+        "2-Hit Damage:(" + num(fixture.natk2hitDMG) + "%)",
+        "3-Hit Damage:(" + num(fixture.natk3hitDMG) + "% ×2)",
+        "4-Hit Damage:(" + num(fixture.natk4hitDMG) + "% ×4)",
+        "5-Hit Damage:(" + num(fixture.natk5hitDMG) + "%)",
+        "Charged Attack Damage:(" + util::twoDecimalRoundedText(fixture.natkChargedAttackDMG) +
+            "%)",
+        "Plunge Damage:(" + num(fixture.natkPlungeDMG) + "%)",
+        "Low Plunge Damage:(" + num(fixture.natkLPlungeDMG) + "%)",
+        "High Plunge Damage:(" + num(fixture.natkHPlungeDMG) + "%)"};
+    const std::vector<BaseSectionItem> oilHit{BaseSectionItem(75, "allatk")};
+    const double oilAlone = expectedValue(fixture, oilHit, {}, "pyro", "other");
+    ASSERT_GT(oilAlone, 0);
+    const double vaporizeFactor = 1.5 * fixture.vaporizemultiplier / 100;
+    for (const Case& c : {Case{false, 0}, Case{true, 0}, Case{true, 40}}) {
+        SCOPED_TRACE(std::to_string(c.c2) + " " + num(c.normalBonus));
+        fixture.xianglingc2On = c.c2;
+        fixture.normalatkDMGpercent = c.normalBonus;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "normal").entries.at(1));
+        std::vector<std::string> want = stringLabels;
+        if (c.c2) {
+            want.push_back("Oil Meets Fire Damage:(75%)");
+            want.push_back("Vaporize:(" + oneDecimal(fixture.vaporizemultiplier * 1.5) + "%)");
+        }
+        EXPECT_EQ(tileLabels(tile), want);
+        if (!c.c2) continue;
+        const auto& oil = std::get<EvaluatedRow>(tile.children.at(tile.children.size() - 4));
+        const auto& oilVaporize =
+            std::get<EvaluatedRow>(tile.children.at(tile.children.size() - 2));
+        EXPECT_DOUBLE_EQ(oil.damage->values[1], oilAlone);
+        EXPECT_DOUBLE_EQ(oilVaporize.damage->values[1], oilAlone * vaporizeFactor);
+        EXPECT_EQ(oilVaporize.element, "pyro");
+    }
+
+    struct LoopCase {
+        double Variables::*hit;
+        int strikes;
+    };
+    for (const LoopCase& c :
+         {LoopCase{&Variables::natk1hitDMG, 1}, LoopCase{&Variables::natk3hitDMG, 2},
+          LoopCase{&Variables::natk4hitDMG, 4}}) {
+        Variables only = variables;
+        for (double Variables::*talent :
+             {&Variables::natk1hitDMG, &Variables::natk2hitDMG, &Variables::natk3hitDMG,
+              &Variables::natk4hitDMG, &Variables::natk5hitDMG}) {
+            only.*talent = 0.0;
+        }
+        only.*c.hit = 100.0;
+        SCOPED_TRACE(c.strikes);
+        const SkillDamageModel model = buildSkillDamageModel({only, program::state()});
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "normal").entries.at(1));
+        const std::vector<BaseSectionItem> oneHit{BaseSectionItem(100, "allatk")};
+        EXPECT_DOUBLE_EQ(tile.title.at(0).damage->values[1],
+                         c.strikes * expectedValue(only, oneHit, {}, "physical", "normal"));
+    }
+}
+
+}  // namespace
