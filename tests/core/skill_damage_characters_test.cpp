@@ -1755,4 +1755,75 @@ TEST_F(SkillDamageCharacters, XianglingOilMeetsFireAndHerLoop) {
     }
 }
 
+// Xingqiu's cards for the current switch of his fourth constellation.
+void expectXingqiu() {
+    const Variables& v = variables;
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(physicalLoop({v.natk1hitDMG, v.natk2hitDMG, v.natk3hitDMG, v.natk3hitDMG,
+                             v.natk4hitDMG, v.natk5hitDMG, v.natk5hitDMG}))
+        .child(talentRow("1-Hit Damage", v.natk1hitDMG, "physical", "normal"))
+        .child(talentRow("2-Hit Damage", v.natk2hitDMG, "physical", "normal"))
+        .child(talentRow("3-Hit Damage", v.natk3hitDMG, "physical", "normal", "% ×2)"))
+        .child(talentRow("4-Hit Damage", v.natk4hitDMG, "physical", "normal"))
+        .child(talentRow("5-Hit Damage", v.natk5hitDMG, "physical", "normal", "% ×2)"))
+        .child(roundedCharged("physical"));
+    addPlunges(normal, "physical");
+
+    const double c = v.xingqiuc4On ? 1.5 : 1.0;
+    Lines skill;
+    skill.gap();
+    for (const auto& [key, talent] : std::vector<std::pair<std::string, double>>{
+             {"Guhua Sword:Fatal Rainscreen 1hit Damage", v.xingqiuFatalRainscreen1hitDMG},
+             {"Guhua Sword:Fatal Rainscreen 2hit Damage", v.xingqiuFatalRainscreen2hitDMG}}) {
+        const ExpRow row = hit(key + ":(" + num(talent) + "%)", "hydro", "skill", talent * c);
+        skill.tile().title(row).child(vaporize(row, 2));
+    }
+    skill.gap();
+
+    const ExpRow raincutter = talentRow("Guhua Sword:Raincutter rain sword Damage",
+                                        v.xingqiuRaincutterDMG, "hydro", "burst");
+    Lines burst;
+    burst.tile().title(raincutter).child(vaporize(raincutter, 2));
+    expectThreeCards(normal, skill, burst);
+}
+
+TEST_F(SkillDamageCharacters, XingqiuAtTheDefaultAndAtAChangedBuildWithoutHisFourthConstellation) {
+    useCharacter("10000025");
+    ASSERT_TRUE(variables.xingqiuc4On);
+    expectXingqiu();
+
+    const double rainscreenBefore = variables.xingqiuFatalRainscreen1hitDMG;
+    changeBuild();
+    variables.xingqiuc4On = false;
+    program::state().updateBuff();
+    ASSERT_FALSE(variables.xingqiuc4On);
+    EXPECT_NE(variables.xingqiuFatalRainscreen1hitDMG, rainscreenBefore);
+    expectXingqiu();
+}
+
+// Fatal Rainscreen strikes for 1.5 times its talent value under the fourth constellation, else
+// for the value itself, while its label always shows the value; the variant follows alike.
+TEST_F(SkillDamageCharacters, XingqiuFourthConstellationRaisesRainscreenBehindItsLabel) {
+    useCharacter("10000025");
+    Variables fixture = variables;
+    const double talent = fixture.xingqiuFatalRainscreen1hitDMG;
+    ASSERT_GT(talent, 0);
+    for (const auto& [c4, ratio] :
+         std::vector<std::pair<bool, double>>{{true, talent * 1.5}, {false, talent}}) {
+        SCOPED_TRACE(c4);
+        fixture.xingqiuc4On = c4;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "skill").entries.at(1));
+        EXPECT_EQ(labelString(tile.title.at(0).label),
+                  "Guhua Sword:Fatal Rainscreen 1hit Damage:(" + num(talent) + "%)");
+        const std::vector<BaseSectionItem> sections{BaseSectionItem(ratio, "allatk")};
+        const double expected = expectedValue(fixture, sections, {}, "hydro", "skill");
+        EXPECT_DOUBLE_EQ(tile.title.at(0).damage->values[1], expected);
+        EXPECT_DOUBLE_EQ(std::get<EvaluatedRow>(tile.children.at(0)).damage->values[1],
+                         expected * 2 * fixture.vaporizemultiplier / 100);
+    }
+}
+
 }  // namespace

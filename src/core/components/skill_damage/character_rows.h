@@ -32,6 +32,7 @@ std::vector<CharacterBlock> yaeBlocks();
 std::vector<CharacterBlock> xiaoBlocks();
 std::vector<CharacterBlock> ayatoBlocks();
 std::vector<CharacterBlock> xianglingBlocks();
+std::vector<CharacterBlock> xingqiuBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.

@@ -93,3 +93,11 @@ Value valueWhile(Condition when, Value value) {
 }
 
 }  // namespace skill_damage
+
+namespace skill_damage {
+
+Tile hydroVaporizeTile(SingleHitRow row) {
+    return variantTile(std::move(row), {vaporize(2)});
+}
+
+}  // namespace skill_damage

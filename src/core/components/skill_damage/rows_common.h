@@ -42,3 +42,10 @@ Label twoKeyLabel(std::string firstKey, Value first, std::string secondKey, Valu
 Value valueWhile(Condition when, Value value);
 
 }  // namespace skill_damage
+
+namespace skill_damage {
+
+// A hydro hit's tile holding its Vaporize variant (k 2).
+Tile hydroVaporizeTile(SingleHitRow row);
+
+}  // namespace skill_damage
