@@ -1826,4 +1826,108 @@ TEST_F(SkillDamageCharacters, XingqiuFourthConstellationRaisesRainscreenBehindIt
     }
 }
 
+// Yelan's cards for the current switches of her second and sixth constellations.
+void expectYelan() {
+    const Variables& v = variables;
+    const auto hydroHp = [](const std::string& key, double ratio, const char* kind,
+                            const char* end = "%)") {
+        return hpRow(key + ":(" + num(ratio) + end, "hydro", kind, ratio);
+    };
+    const ExpRow barb = hydroHp("Breakthrough Barb Damage", v.yelanBreakthroughBarbDMG, "charged");
+    const ExpRow chargedAim =
+        talentRow("Charged Aim Shoot Damage", v.yelanChargedAimShootDMG, "hydro", "charged");
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(barb)
+        .child(vaporize(barb, 2))
+        .child(talentRow("1-Hit Damage", v.natk1hitDMG, "physical", "normal"))
+        .child(talentRow("2-Hit Damage", v.natk2hitDMG, "physical", "normal"))
+        .child(talentRow("3-Hit Damage", v.natk3hitDMG, "physical", "normal"))
+        .child(talentRow("4-Hit Damage", v.natk4hitDMG, "physical", "normal"))
+        .child(talentRow("Aim Shoot Damage", v.natkAimShootDMG, "physical", "normal"));
+    addPlunges(normal, "physical");
+    normal.child(chargedAim).child(vaporize(chargedAim, 2));
+    if (v.yelanc6On) {
+        const ExpRow special = hpRow(
+            "Special Breakthrough Barb Damage:(" + num(v.yelanBreakthroughBarbDMG) + "% * 156%)",
+            "hydro", "charged", 1.56 * v.yelanBreakthroughBarbDMG);
+        normal.tile().title(special).child(vaporize(special, 2));
+    }
+
+    const ExpRow lifeline =
+        hydroHp("Lingering Lifeline Damage", v.yelanLingeringLifelineDMG, "skill");
+    Lines skill;
+    skill.gap().tile().title(lifeline).child(vaporize(lifeline, 2)).gap();
+
+    std::vector<ExpRow> burstTiles{
+        hydroHp("Depth-Clarion Dice Damage", v.yelanDepthClarionDiceDMG, "burst"),
+        hydroHp("Exquisite Throw Damage", v.yelanExquisiteThrowDMG, "burst", "% × 3)")};
+    if (v.yelanc2On) {
+        burstTiles.push_back(hpRow("Addtional Exquisite Throw Damage:(14%)", "hydro", "burst", 14));
+    }
+    Lines burst;
+    for (const ExpRow& row : burstTiles) burst.tile().title(row).child(vaporize(row, 2));
+    expectThreeCards(normal, skill, burst);
+}
+
+TEST_F(SkillDamageCharacters, YelanAtTheDefaultAndAtAChangedBuildWithHerConstellations) {
+    useCharacter("10000060");
+    ASSERT_FALSE(variables.yelanc2On);
+    ASSERT_FALSE(variables.yelanc6On);
+    ASSERT_GT(variables.yelanBreakthroughBarbDMG, 0);
+    expectYelan();
+
+    const double barbBefore = variables.yelanBreakthroughBarbDMG;
+    changeBuild();
+    variables.yelanc2On = true;
+    variables.yelanc6On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.yelanc2On);
+    ASSERT_TRUE(variables.yelanc6On);
+    EXPECT_NE(variables.yelanBreakthroughBarbDMG, barbBefore);
+    expectYelan();
+}
+
+// The sixth constellation's barb strikes for 1.56 times the barb's share of max HP, the second
+// constellation's throw for a fixed 14 %; each tile shows only under its constellation.
+TEST_F(SkillDamageCharacters, YelanConstellationTilesScaleOnMaxHp) {
+    useCharacter("10000060");
+    struct Case {
+        const char* card;
+        bool Variables::*flag;
+        std::size_t entry;  // the tile's place in its card while shown
+        std::size_t tilesWithout;
+        const char* kind;
+        double ratio;
+    };
+    Variables fixture = variables;
+    const double barb = fixture.yelanBreakthroughBarbDMG;
+    ASSERT_GT(barb, 0);
+    for (const Case& c : {Case{"normal", &Variables::yelanc6On, 2, 1, "charged", 1.56 * barb},
+                          Case{"burst", &Variables::yelanc2On, 2, 2, "burst", 14.0}}) {
+        SCOPED_TRACE(c.card);
+        const auto tiles = [&](const Card& card) {
+            return std::count_if(card.entries.begin(), card.entries.end(), [](const auto& entry) {
+                return std::holds_alternative<EvaluatedTile>(entry);
+            });
+        };
+        fixture.*c.flag = false;
+        const SkillDamageModel without = buildSkillDamageModel({fixture, program::state()});
+        EXPECT_EQ(tiles(cardNamed(without, c.card)), static_cast<long>(c.tilesWithout));
+        fixture.*c.flag = true;
+        const SkillDamageModel with = buildSkillDamageModel({fixture, program::state()});
+        const Card& card = cardNamed(with, c.card);
+        EXPECT_EQ(tiles(card), static_cast<long>(c.tilesWithout + 1));
+        const auto& tile = std::get<EvaluatedTile>(card.entries.at(c.entry));
+        const std::vector<BaseSectionItem> sections{BaseSectionItem(c.ratio, "allHP")};
+        for (std::size_t m = 0; m < 3; ++m) {
+            EXPECT_DOUBLE_EQ(tile.title.at(0).damage->values[m],
+                             expectedValue(fixture, sections, {}, "hydro", c.kind,
+                                           std::string(kModes[m]).c_str()));
+        }
+        fixture.*c.flag = false;
+    }
+}
+
 }  // namespace

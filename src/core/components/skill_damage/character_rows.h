@@ -33,6 +33,7 @@ std::vector<CharacterBlock> xiaoBlocks();
 std::vector<CharacterBlock> ayatoBlocks();
 std::vector<CharacterBlock> xianglingBlocks();
 std::vector<CharacterBlock> xingqiuBlocks();
+std::vector<CharacterBlock> yelanBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.

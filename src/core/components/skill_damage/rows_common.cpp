@@ -96,6 +96,16 @@ Value valueWhile(Condition when, Value value) {
 
 namespace skill_damage {
 
+SingleHitRow hpHit(std::string translationKey, Value ratio, ElementChoice element,
+                   helper::AttackKind attack, std::string labelEnd) {
+    SingleHitRow row;
+    row.label = ratioLabel(std::move(translationKey), ratio, std::move(labelEnd));
+    row.sections = {hp(std::move(ratio))};
+    row.element = std::move(element);
+    row.attack = attack;
+    return row;
+}
+
 Tile hydroVaporizeTile(SingleHitRow row) {
     return variantTile(std::move(row), {vaporize(2)});
 }

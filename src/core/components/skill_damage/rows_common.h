@@ -45,6 +45,10 @@ Value valueWhile(Condition when, Value value);
 
 namespace skill_damage {
 
+// One hit of `ratio` % of max HP, labelled with the key, ":(", the ratio's shortest text and
+// `labelEnd` ("%)", "%HP)").
+SingleHitRow hpHit(std::string translationKey, Value ratio, ElementChoice element,
+                   helper::AttackKind attack, std::string labelEnd = "%)");
 // A hydro hit's tile holding its Vaporize variant (k 2).
 Tile hydroVaporizeTile(SingleHitRow row);
 
