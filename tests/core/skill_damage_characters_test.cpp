@@ -1930,4 +1930,66 @@ TEST_F(SkillDamageCharacters, YelanConstellationTilesScaleOnMaxHp) {
     }
 }
 
+// Tartaglia's three cards; no flag changes them.
+void expectTartaglia() {
+    const Variables& v = variables;
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(talentRow("Charged Aim Shoot Damage", v.tartagliaChargedAimShootDMG, "hydro",
+                         "charged"))
+        .child(talentRow("1-Hit Damage", v.natk1hitDMG, "physical", "normal"))
+        .child(talentRow("2-Hit Damage", v.natk2hitDMG, "physical", "normal"))
+        .child(talentRow("3-Hit Damage", v.natk3hitDMG, "physical", "normal"))
+        .child(talentRow("4-Hit Damage", v.natk4hitDMG, "physical", "normal"))
+        .child(talentRow("5-Hit Damage", v.natk5hitDMG, "physical", "normal"))
+        .child(talentRow("6-Hit Damage", v.natk6hitDMG, "physical", "normal"))
+        .child(talentRow("Aim Shoot Damage", v.natkAimShootDMG, "physical", "normal"));
+    addPlunges(normal, "physical");
+    normal
+        .child(talentRow("Riptide Flash Damage", v.tartagliaRiptideFlashDMG, "hydro", "normal",
+                         "% × 3)"))
+        .child(talentRow("Riptide Burst Damage", v.tartagliaRiptideBurstDMG, "hydro", "normal"));
+
+    const std::vector<double> ragingTide{
+        v.tartagliaRagingTide1hitDMG, v.tartagliaRagingTide2hitDMG, v.tartagliaRagingTide3hitDMG,
+        v.tartagliaRagingTide4hitDMG, v.tartagliaRagingTide5hitDMG, v.tartagliaRagingTide6hitDMG};
+    ExpRow loop{
+        "Raging Tide Normal Attack Damage/per loop:", "hydro", "normal", {}, colours::black, true};
+    for (double multiplier : ragingTide) loop.hits.push_back(atkHit(multiplier));
+    Lines skill;
+    skill.gap().gap().tile().title(loop).child(talentRow("Raging Tide Stance Change Damage",
+                                                         v.tartagliaRagingTideStanceChangeDMG,
+                                                         "hydro", "skill"));
+    for (std::size_t i = 0; i < ragingTide.size(); ++i) {
+        skill.child(
+            talentRow(std::to_string(i + 1) + "-Hit Damage", ragingTide[i], "hydro", "normal"));
+    }
+    skill
+        .child(talentRow("Charged Attack Damage", v.tartagliaRagingTideChargedAttackDMG, "hydro",
+                         "charged"))
+        .child(talentRow("Riptide Slash Damage", v.tartagliaRiptideSlashDMG, "hydro", "skill"));
+
+    Lines burst;
+    for (const auto& [key, ratio] : std::vector<std::pair<std::string, double>>{
+             {"Havoc:Obliteration Melee Damage", v.tartagliaHavocObliterationMeleeDMG},
+             {"Havoc:Obliteration Ranged Damage", v.tartagliaHavocObliterationRangedDMG},
+             {"Riptide Blast Damage", v.tartagliaRiptideBlastDMG}}) {
+        const ExpRow row = talentRow(key, ratio, "hydro", "burst");
+        burst.tile().title(row).child(vaporize(row, 2));
+    }
+    expectThreeCards(normal, skill, burst);
+}
+
+TEST_F(SkillDamageCharacters, TartagliaAtTheDefaultAndAtAChangedBuild) {
+    useCharacter("10000033");
+    ASSERT_GT(variables.tartagliaRagingTide1hitDMG, 0);
+    expectTartaglia();
+
+    const double meleeBefore = variables.tartagliaHavocObliterationMeleeDMG;
+    changeBuild();
+    EXPECT_NE(variables.tartagliaHavocObliterationMeleeDMG, meleeBefore);
+    expectTartaglia();
+}
+
 }  // namespace
