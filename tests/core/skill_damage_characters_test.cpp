@@ -1992,4 +1992,143 @@ TEST_F(SkillDamageCharacters, TartagliaAtTheDefaultAndAtAChangedBuild) {
     expectTartaglia();
 }
 
+// A hit of `ratio` % of ATK plus `share` % of max HP.
+ExpRow atkPlusHp(std::string label, const char* element, const char* kind, double ratio,
+                 double share) {
+    return {std::move(label),
+            element,
+            kind,
+            {ExpHit{{BaseSectionItem(ratio, "allatk"), BaseSectionItem(share, "allHP")}}}};
+}
+
+// A heal line: its value with one decimal, over a green bar as wide as a damage bar.
+ExpLine healLine(const std::string& key, double heal) {
+    return {key + ":(" + util::fixedText(heal, 1) + ")",
+            heal / 50 * static_cast<double>(program::state().dmgScale()) / 10,
+            colours::greenAccent400};
+}
+
+// Sangonomiya Kokomi's cards for the current switches of Nereid's Ascension and her first
+// constellation.
+void expectKokomi() {
+    const Variables& v = variables;
+    const bool burst = v.kokominereidsascensionOn;
+    const double healing = 0.15 * v.healingbonuspercent;
+    const double a = burst ? v.kokomiNereidsAscensionChargedAttackDMGBonus + healing : 0.0;
+    const double b = burst ? v.kokomiNereidsAscensionNormalAttackDMGBonus + healing : 0.0;
+    const double k = burst ? v.kokomiNereidsAscensionKurageDMGBonus : 0.0;
+    const auto attack = [&](const std::string& key, double ratio, const char* kind, double share) {
+        return atkPlusHp(key + ":(" + num(ratio) + "%)", "hydro", kind, ratio, share);
+    };
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(attack("Charged Attack Damage", v.natkChargedAttackDMG, "charged", a))
+        .child(attack("1-Hit Damage", v.natk1hitDMG, "normal", b))
+        .child(attack("2-Hit Damage", v.natk2hitDMG, "normal", b))
+        .child(attack("3-Hit Damage", v.natk3hitDMG, "normal", b));
+    addPlunges(normal, "hydro");
+    if (v.kokomic1On) normal.child(hpRow("Swimming Fish Damage:(30%HP)", "hydro", "other", 30));
+
+    Lines skill;
+    skill.gap()
+        .gap()
+        .row(attack("Bake Kurage Damage", v.kokomiKurageDMG, "skill", k))
+        .line(healLine("Bake Kurage Regeneration", v.kokomiKurageHealing));
+
+    Lines burstCard;
+    burstCard
+        .row(hpRow("Nereid's Ascension:(" + num(v.kokomiNereidsAscensionDMG) + "%)", "hydro",
+                   "burst", v.kokomiNereidsAscensionDMG))
+        .line(healLine("HP Regeneration Per Hit", v.kokomiNereidsAscensionHealing));
+    expectThreeCards(normal, skill, burstCard);
+}
+
+TEST_F(SkillDamageCharacters, SangonomiyaKokomiAtTheDefaultAndAtAChangedBuildDuringHerBurst) {
+    useCharacter("10000054");
+    ASSERT_FALSE(variables.kokominereidsascensionOn);
+    ASSERT_FALSE(variables.kokomic1On);
+    ASSERT_GT(variables.kokomiKurageHealing, 0);
+    expectKokomi();
+
+    const double healBefore = variables.kokomiKurageHealing;
+    changeBuild();
+    variables.kokominereidsascensionOn = true;
+    variables.kokomic1On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.kokominereidsascensionOn);
+    ASSERT_TRUE(variables.kokomic1On);
+    EXPECT_NE(variables.kokomiKurageHealing, healBefore);
+    expectKokomi();
+}
+
+// During the burst her attacks add their max-HP share and 15 % of the Healing Bonus (3 points at
+// 20 %), Bake Kurage its share alone; outside it every share is 0.
+TEST_F(SkillDamageCharacters, SangonomiyaKokomiHealingBonusEntersHerAttacksOnly) {
+    useCharacter("10000054");
+    struct Case {
+        bool burst;
+        double healingBonus;
+        double extra;  // points of max HP the Healing Bonus adds to an attack
+    };
+    Variables fixture = variables;
+    const double chargedShare = fixture.kokomiNereidsAscensionChargedAttackDMGBonus;
+    const double hitShare = fixture.kokomiNereidsAscensionNormalAttackDMGBonus;
+    const double kurageShare = fixture.kokomiNereidsAscensionKurageDMGBonus;
+    ASSERT_GT(chargedShare, 0);
+    ASSERT_GT(hitShare, 0);
+    ASSERT_GT(kurageShare, 0);
+    for (const Case& c : {Case{false, 20, 0}, Case{true, 0, 0}, Case{true, 20, 3}}) {
+        SCOPED_TRACE(std::to_string(c.burst) + " " + num(c.healingBonus));
+        fixture.kokominereidsascensionOn = c.burst;
+        fixture.healingbonuspercent = c.healingBonus;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "normal").entries.at(1));
+        const auto& kurage = std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(2));
+        const auto expectHit = [&](const EvaluatedRow& row, double ratio, double share,
+                                   const char* kind) {
+            const std::vector<BaseSectionItem> sections{BaseSectionItem(ratio, "allatk"),
+                                                        BaseSectionItem(share, "allHP")};
+            EXPECT_DOUBLE_EQ(row.damage->values[1],
+                             expectedValue(fixture, sections, {}, "hydro", kind))
+                << labelString(row.label);
+        };
+        expectHit(tile.title.at(0), fixture.natkChargedAttackDMG,
+                  c.burst ? chargedShare + c.extra : 0.0, "charged");
+        expectHit(std::get<EvaluatedRow>(tile.children.at(0)), fixture.natk1hitDMG,
+                  c.burst ? hitShare + c.extra : 0.0, "normal");
+        expectHit(kurage, fixture.kokomiKurageDMG, c.burst ? kurageShare : 0.0, "skill");
+    }
+}
+
+// A heal line keeps one decimal whatever the value; its bar is value / 50 at damage scale 10 and
+// follows the scale.
+TEST_F(SkillDamageCharacters, SangonomiyaKokomiHealLinesFollowTheDamageScale) {
+    useCharacter("10000054");
+    struct Case {
+        double heal;
+        std::int64_t scale;
+        std::string text;
+        double width;
+    };
+    Variables fixture = variables;
+    for (const Case& c : {Case{1234.56, 10, "1234.6", 24.6912}, Case{1234.56, 5, "1234.6", 12.3456},
+                          Case{500.0, 10, "500.0", 10.0}, Case{0.0, 10, "0.0", 0.0}}) {
+        SCOPED_TRACE(c.text + " at scale " + std::to_string(c.scale));
+        fixture.kokomiKurageHealing = c.heal;
+        fixture.kokomiNereidsAscensionHealing = c.heal;
+        program::state().setDmgScale(c.scale);
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& kurage = std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(3));
+        const auto& perHit = std::get<EvaluatedRow>(cardNamed(model, "burst").entries.at(1));
+        for (const auto& [row, key] : {std::pair{&kurage, "Bake Kurage Regeneration"},
+                                       std::pair{&perHit, "HP Regeneration Per Hit"}}) {
+            EXPECT_EQ(labelString(row->label), std::string(key) + ":(" + c.text + ")");
+            ASSERT_TRUE(row->bar.has_value());
+            EXPECT_DOUBLE_EQ(row->bar->width, c.width);
+            EXPECT_EQ(row->bar->colour, colours::greenAccent400);
+        }
+    }
+}
+
 }  // namespace

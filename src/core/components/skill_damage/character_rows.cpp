@@ -8,7 +8,8 @@ const std::vector<CharacterBlock>& allCharacterBlocks() {
         for (auto* characterBlocks :
              {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &raidenBlocks, &huTaoBlocks, &ittoBlocks,
               &eulaBlocks, &zhongliBlocks, &yaeBlocks, &xiaoBlocks, &ayatoBlocks, &xianglingBlocks,
-              &xingqiuBlocks, &yelanBlocks, &tartagliaBlocks, &customCharacterBlocks}) {
+              &xingqiuBlocks, &yelanBlocks, &tartagliaBlocks, &kokomiBlocks,
+              &customCharacterBlocks}) {
             for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
         }
         return all;

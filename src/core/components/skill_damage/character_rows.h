@@ -35,6 +35,7 @@ std::vector<CharacterBlock> xianglingBlocks();
 std::vector<CharacterBlock> xingqiuBlocks();
 std::vector<CharacterBlock> yelanBlocks();
 std::vector<CharacterBlock> tartagliaBlocks();
+std::vector<CharacterBlock> kokomiBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.

@@ -110,4 +110,10 @@ Tile hydroVaporizeTile(SingleHitRow row) {
     return variantTile(std::move(row), {vaporize(2)});
 }
 
+ValueLineRow healLine(std::string translationKey, Value heal) {
+    return {.label = {key(std::move(translationKey)), text(":("),
+                      number(heal, NumberForm::fixedOne), text(")")},
+            .bar = Bar{std::move(heal), BarRule::damageScaled, colours::greenAccent400}};
+}
+
 }  // namespace skill_damage

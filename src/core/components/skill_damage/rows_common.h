@@ -51,5 +51,8 @@ SingleHitRow hpHit(std::string translationKey, Value ratio, ElementChoice elemen
                    helper::AttackKind attack, std::string labelEnd = "%)");
 // A hydro hit's tile holding its Vaporize variant (k 2).
 Tile hydroVaporizeTile(SingleHitRow row);
+// A heal amount under its card's damage row: the key, ":(", the heal with exactly one decimal and
+// ")", over a green bar as wide as a damage bar of that value.
+ValueLineRow healLine(std::string translationKey, Value heal);
 
 }  // namespace skill_damage
