@@ -2131,4 +2131,117 @@ TEST_F(SkillDamageCharacters, SangonomiyaKokomiHealLinesFollowTheDamageScale) {
     }
 }
 
+// Tighnari's cards for the current switches of his first and sixth constellations.
+void expectTighnari() {
+    const Variables& v = variables;
+    const double cr = v.tighnaric1On ? 15.0 : 0.0;
+    const auto dendroShot = [&](std::string label, double ratio) {
+        ExpRow row = hit(std::move(label), "dendro", "charged", ratio);
+        row.hits.front().alonebonusCR = cr;
+        return row;
+    };
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(dendroShot("Charged Aim Shoot Damage:(" + num(v.tighnariChargedAimShootDMG) + "%)",
+                          v.tighnariChargedAimShootDMG))
+        .child(talentRow("1-Hit Damage", v.natk1hitDMG, "physical", "normal"))
+        .child(talentRow("2-Hit Damage", v.natk2hitDMG, "physical", "normal"))
+        .child(talentRow("3-Hit Damage", v.natk3hitDMG, "physical", "normal", "% ×2)"))
+        .child(talentRow("4-Hit Damage", v.natk4hitDMG, "physical", "normal"))
+        .child(talentRow("Aim Shoot Damage", v.natkAimShootDMG, "physical", "normal"));
+    addPlunges(normal, "physical");
+    normal
+        .row(dendroShot("Wreath Arrow DMG:(" + num(v.tighnariWreathArrowDMG) + "%)",
+                        v.tighnariWreathArrowDMG))
+        .row(dendroShot("Clusterbloom Arrow DMG:(" + num(v.tighnariClusterbloomArrowDMG) + "%) ×4",
+                        v.tighnariClusterbloomArrowDMG));
+    if (v.tighnaric6On) normal.row(dendroShot("Clusterbloom Arrow DMG:(150%)", 150));
+
+    Lines skill;
+    skill.gap().gap().row(
+        talentRow("Vijnana-Phala Mine DMG", v.tighnariVijnanaPhalaMineDMG, "dendro", "skill"));
+    Lines burst;
+    burst
+        .row(talentRow("Tanglevine Shaft DMG", v.tighnariTanglevineShaftDMG, "dendro", "burst",
+                       "% * 6)"))
+        .row(talentRow("Secondary Tanglevine Shaft DMG", v.tighnariSecondaryTanglevineShaftDMG,
+                       "dendro", "burst", "% * 6)"));
+    expectThreeCards(normal, skill, burst);
+}
+
+TEST_F(SkillDamageCharacters, TighnariAtTheDefaultAndAtAChangedBuildWithHisConstellations) {
+    useCharacter("10000069");
+    ASSERT_FALSE(variables.tighnaric1On);
+    ASSERT_FALSE(variables.tighnaric6On);
+    expectTighnari();
+
+    const double wreathBefore = variables.tighnariWreathArrowDMG;
+    changeBuild();
+    variables.tighnaric1On = true;
+    variables.tighnaric6On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.tighnaric1On);
+    ASSERT_TRUE(variables.tighnaric6On);
+    EXPECT_NE(variables.tighnariWreathArrowDMG, wreathBefore);
+    expectTighnari();
+}
+
+// His dendro charged shots, the sixth constellation's arrow included, crit 15 % more often under
+// the first constellation and pass 0 without it; his physical, skill and burst rows never do.
+TEST_F(SkillDamageCharacters, TighnariFirstConstellationRaisesOnlyHisDendroChargedShots) {
+    useCharacter("10000069");
+    struct Case {
+        bool c1;
+        bool c6;
+        double cr;
+    };
+    Variables fixture = variables;
+    for (const Case& c : {Case{false, true, 0}, Case{true, true, 15}, Case{true, false, 15}}) {
+        SCOPED_TRACE(std::to_string(c.c1) + " " + std::to_string(c.c6));
+        fixture.tighnaric1On = c.c1;
+        fixture.tighnaric6On = c.c6;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const Card& normal = cardNamed(model, "normal");
+        const auto& tile = std::get<EvaluatedTile>(normal.entries.at(1));
+        struct Shown {
+            const EvaluatedRow* row;
+            double ratio;
+            const char* element;
+            const char* kind;
+            double cr;
+        };
+        std::vector<Shown> shown{
+            {&tile.title.at(0), fixture.tighnariChargedAimShootDMG, "dendro", "charged", c.cr},
+            {&std::get<EvaluatedRow>(tile.children.at(0)), fixture.natk1hitDMG, "physical",
+             "normal", 0},
+            {&std::get<EvaluatedRow>(normal.entries.at(2)), fixture.tighnariWreathArrowDMG,
+             "dendro", "charged", c.cr},
+            {&std::get<EvaluatedRow>(normal.entries.at(3)), fixture.tighnariClusterbloomArrowDMG,
+             "dendro", "charged", c.cr},
+            {&std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(2)),
+             fixture.tighnariVijnanaPhalaMineDMG, "dendro", "skill", 0},
+            {&std::get<EvaluatedRow>(cardNamed(model, "burst").entries.at(0)),
+             fixture.tighnariTanglevineShaftDMG, "dendro", "burst", 0}};
+        if (c.c6) {
+            const auto& extra = std::get<EvaluatedRow>(normal.entries.at(4));
+            EXPECT_EQ(labelString(extra.label), "Clusterbloom Arrow DMG:(150%)");
+            shown.push_back({&extra, 150, "dendro", "charged", c.cr});
+        }
+        EXPECT_EQ(std::count_if(normal.entries.begin(), normal.entries.end(),
+                                [](const EvaluatedEntry& entry) {
+                                    const auto* row = std::get_if<EvaluatedRow>(&entry);
+                                    return row && labelString(row->label) ==
+                                                      "Clusterbloom Arrow DMG:(150%)";
+                                }),
+                  c.c6 ? 1 : 0);
+        for (const Shown& s : shown) {
+            const std::vector<BaseSectionItem> sections{BaseSectionItem(s.ratio, "allatk")};
+            EXPECT_DOUBLE_EQ(s.row->damage->values[1],
+                             expectedValue(fixture, sections, {}, s.element, s.kind, "exp", s.cr))
+                << labelString(s.row->label);
+        }
+    }
+}
+
 }  // namespace

@@ -8,7 +8,7 @@ const std::vector<CharacterBlock>& allCharacterBlocks() {
         for (auto* characterBlocks :
              {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &raidenBlocks, &huTaoBlocks, &ittoBlocks,
               &eulaBlocks, &zhongliBlocks, &yaeBlocks, &xiaoBlocks, &ayatoBlocks, &xianglingBlocks,
-              &xingqiuBlocks, &yelanBlocks, &tartagliaBlocks, &kokomiBlocks,
+              &xingqiuBlocks, &yelanBlocks, &tartagliaBlocks, &kokomiBlocks, &tighnariBlocks,
               &customCharacterBlocks}) {
             for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
         }

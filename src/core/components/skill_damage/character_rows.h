@@ -36,6 +36,7 @@ std::vector<CharacterBlock> xingqiuBlocks();
 std::vector<CharacterBlock> yelanBlocks();
 std::vector<CharacterBlock> tartagliaBlocks();
 std::vector<CharacterBlock> kokomiBlocks();
+std::vector<CharacterBlock> tighnariBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
