@@ -2244,4 +2244,101 @@ TEST_F(SkillDamageCharacters, TighnariFirstConstellationRaisesOnlyHisDendroCharg
     }
 }
 
+// Nilou's cards for the current switches of her first and fourth constellations.
+void expectNilou() {
+    const Variables& v = variables;
+    Lines normal;
+    normal.gap()
+        .tile()
+        .title(roundedCharged("physical"))
+        .child(talentRow("1-Hit Damage", v.natk1hitDMG, "physical", "normal"))
+        .child(talentRow("2-Hit Damage", v.natk2hitDMG, "physical", "normal"))
+        .child(talentRow("3-Hit Damage", v.natk3hitDMG, "physical", "normal"))
+        .child(talentRow("PhysicalPlunge Damage", v.natkPlungeDMG, "physical", "plunge"))
+        .child(talentRow("Low Plunge Damage", v.natkLPlungeDMG, "physical", "plunge"))
+        .child(talentRow("High Plunge Damage", v.natkHPlungeDMG, "physical", "plunge"));
+
+    const auto hydroHp = [](const std::string& key, double ratio, const char* kind,
+                            std::vector<double> bonuses = {}) {
+        return hpRow(key + ":(" + num(ratio) + "%HP)", "hydro", kind, ratio, std::move(bonuses));
+    };
+    Lines skill;
+    skill.gap()
+        .gap()
+        .row(hydroHp("Dance of Haftkarsvar DMG", v.nilouDanceofHaftkarsvarDMG, "skill"))
+        .row(hydroHp("Sword Dance 1Hit DMG", v.nilouSwordDance1HitDMG, "skill"))
+        .row(hydroHp("Whirling Steps 1Hit DMG", v.nilouWhirlingSteps1HitDMG, "skill"))
+        .row(hydroHp("Sword Dance 2Hit DMG", v.nilouSwordDance2HitDMG, "skill"))
+        .row(hydroHp("Whirling Steps 2Hit DMG", v.nilouWhirlingSteps2HitDMG, "skill"))
+        .row(hydroHp("Luminous Illusion DMG", v.nilouLuminousIllusionDMG, "skill",
+                     {v.nilouc1On ? 65.0 : 0.0}))
+        .row(hydroHp("Water Wheel DMG", v.nilouWaterWheelDMG, "skill"));
+
+    const double c4 = v.nilouc4On ? 50.0 : 0.0;
+    Lines burst;
+    for (const ExpRow& row :
+         {hydroHp("Dance of Abzendegi DMG", v.nilouDanceofAbzendegiDMG, "burst", {c4}),
+          hydroHp("Lingering Aeon DMG", v.nilouLingeringAeonDMG, "burst", {c4})}) {
+        burst.tile().title(row).child(vaporize(row, 2));
+    }
+    expectThreeCards(normal, skill, burst);
+}
+
+TEST_F(SkillDamageCharacters, NilouAtTheDefaultAndAtAChangedBuildWithHerConstellations) {
+    useCharacter("10000070");
+    ASSERT_FALSE(variables.nilouc1On);
+    ASSERT_FALSE(variables.nilouc4On);
+    expectNilou();
+
+    const double aeonBefore = variables.nilouLingeringAeonDMG;
+    changeBuild();
+    variables.nilouc1On = true;
+    variables.nilouc4On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.nilouc1On);
+    ASSERT_TRUE(variables.nilouc4On);
+    EXPECT_NE(variables.nilouLingeringAeonDMG, aeonBefore);
+    expectNilou();
+}
+
+// Luminous Illusion and the two burst hits always pass one bonus entry, 0 while its
+// constellation is off, never an empty list.
+TEST_F(SkillDamageCharacters, NilouConstellationBonusesAreAlwaysOneEntry) {
+    useCharacter("10000070");
+    struct Case {
+        bool c1;
+        bool c4;
+        double illusion;
+        double burst;
+    };
+    Variables fixture = variables;
+    const std::vector<const Row*> burstRows{&describedRow("10000070", CardSlot::burst, 0),
+                                            &describedRow("10000070", CardSlot::burst, 1)};
+    const Row& illusion = describedRow("10000070", CardSlot::skill, 5);
+    for (const Case& c :
+         {Case{false, false, 0, 0}, Case{true, false, 65, 0}, Case{false, true, 0, 50}}) {
+        SCOPED_TRACE(std::to_string(c.c1) + " " + std::to_string(c.c4));
+        fixture.nilouc1On = c.c1;
+        fixture.nilouc4On = c.c4;
+        const EvalContext context{fixture, program::state()};
+        const auto expectOneEntry = [&](const Row& row, double value) {
+            const auto& bonuses = std::get<SingleHitRow>(row).bonuses;
+            ASSERT_EQ(bonuses.size(), 1U);
+            EXPECT_TRUE(bonuses[0].present(context));
+            EXPECT_EQ(bonuses[0].value(context), value);
+        };
+        expectOneEntry(illusion, c.illusion);
+        for (const Row* row : burstRows) expectOneEntry(*row, c.burst);
+
+        // The Vaporize row passes the burst hit's bonus too.
+        const SkillDamageModel model = buildSkillDamageModel(context);
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "burst").entries.at(0));
+        const std::vector<BaseSectionItem> sections{
+            BaseSectionItem(fixture.nilouDanceofAbzendegiDMG, "allHP")};
+        EXPECT_DOUBLE_EQ(std::get<EvaluatedRow>(tile.children.at(0)).damage->values[1],
+                         expectedValue(fixture, sections, {c.burst}, "hydro", "burst") * 2 *
+                             fixture.vaporizemultiplier / 100);
+    }
+}
+
 }  // namespace

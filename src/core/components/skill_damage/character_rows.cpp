@@ -9,7 +9,7 @@ const std::vector<CharacterBlock>& allCharacterBlocks() {
              {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &raidenBlocks, &huTaoBlocks, &ittoBlocks,
               &eulaBlocks, &zhongliBlocks, &yaeBlocks, &xiaoBlocks, &ayatoBlocks, &xianglingBlocks,
               &xingqiuBlocks, &yelanBlocks, &tartagliaBlocks, &kokomiBlocks, &tighnariBlocks,
-              &customCharacterBlocks}) {
+              &nilouBlocks, &customCharacterBlocks}) {
             for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
         }
         return all;

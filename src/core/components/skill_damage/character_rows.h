@@ -37,6 +37,7 @@ std::vector<CharacterBlock> yelanBlocks();
 std::vector<CharacterBlock> tartagliaBlocks();
 std::vector<CharacterBlock> kokomiBlocks();
 std::vector<CharacterBlock> tighnariBlocks();
+std::vector<CharacterBlock> nilouBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
