@@ -665,3 +665,23 @@ TEST(SkillDamagePanel, EachNewCharacterIsOfferedInTheDrawerAndShowsItsCards) {
         EXPECT_GT(panel.rowWidgets().size(), 5u);
     }
 }
+
+TEST(SkillDamagePanel, EachOfTheSevenLaterCharactersIsOfferedAndShowsAllThreeCards) {
+    GanyuBuild build;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+    const std::vector<side_panel::CharacterEntry> offered =
+        side_panel::characterEntries(CharacterManager::getSortedCharacters(), false, "en");
+    for (const char* id :
+         {"10000023", "10000025", "10000060", "10000033", "10000054", "10000069", "10000070"}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(std::any_of(offered.begin(), offered.end(),
+                                [id](const auto& entry) { return entry.id == id; }));
+        side_panel::switchCharacter(id, program::state(), variables, {});
+        shell_test::settle();
+        for (const char* card : {"normal", "skill", "burst", "reactions"}) {
+            EXPECT_NE(panel.cardWidget(card), nullptr) << card;
+        }
+        EXPECT_GT(panel.rowWidgets().size(), 5u);
+    }
+}
