@@ -101,7 +101,7 @@ Row setRow(std::string id, std::string labelKey, Colour colour, bool V::*flag, d
                {.value = Value(amount / 5)});
 }
 
-struct ReactionSpec {
+struct ReactionRow {
     const char* id;
     const char* headerKey;
     double V::*multiplier;
@@ -112,7 +112,7 @@ struct ReactionSpec {
     Baizhu baizhu;
 };
 
-constexpr ReactionSpec kReactions[] = {
+constexpr ReactionRow kReactions[] = {
     {"vaporize", "Vaporize Damage Plus", &V::vaporizemultiplier, Kind::amplifying, 15, 0, false,
      Baizhu::none},
     {"melt", "Melt Damage Plus", &V::meltmultiplier, Kind::amplifying, 15, 0, false, Baizhu::none},
@@ -140,31 +140,31 @@ constexpr ReactionSpec kReactions[] = {
      Baizhu::bloom},
 };
 
-Section reactionSection(const ReactionSpec& spec) {
+Section reactionSection(const ReactionRow& reaction) {
     Section section;
-    section.id = spec.id;
-    const auto multiplier = spec.multiplier;
+    section.id = reaction.id;
+    const auto multiplier = reaction.multiplier;
     const Value bonus = [multiplier](const V& v) { return v.*multiplier - 100; };
-    section.header = {key(spec.headerKey), text(":"), number(bonus, NumberForm::fixedOne),
+    section.header = {key(reaction.headerKey), text(":"), number(bonus, NumberForm::fixedOne),
                       text("%")};
     section.show = whenAbove(multiplier, 100);
 
-    double V::*emBonus = spec.kind == Kind::amplifying ? &V::amplifyingEMbonus
-                         : spec.kind == Kind::catalyze ? &V::catalyzeEMbonus
-                                                       : &V::transformativeEMbonus;
+    double V::*emBonus = reaction.kind == Kind::amplifying ? &V::amplifyingEMbonus
+                         : reaction.kind == Kind::catalyze ? &V::catalyzeEMbonus
+                                                           : &V::transformativeEMbonus;
     section.rows.push_back(row(
         "em", {key("EM")}, material::amber[400], [](const V& v) { return v.totalEM != 0; },
         [emBonus](const V& v) { return v.*emBonus * 100; }, NumberForm::fixedOne,
         {.value = Value([emBonus](const V& v) { return v.*emBonus * 100 / 5; })}));
-    if (spec.fury != 0) {
+    if (reaction.fury != 0) {
         section.rows.push_back(setRow("fury", "Thundering Fury 4 Set", material::purple[400],
-                                      &V::thunderbird4On, spec.fury));
+                                      &V::thunderbird4On, reaction.fury));
     }
-    if (spec.witch != 0) {
+    if (reaction.witch != 0) {
         section.rows.push_back(setRow("witch", "Crimson Witch of Flames 4 Set", material::red[600],
-                                      &V::witch4On, spec.witch));
+                                      &V::witch4On, reaction.witch));
     }
-    if (spec.flower) {
+    if (reaction.flower) {
         const Value flower = [](const V& v) {
             return static_cast<double>(40 + 10 * v.flowerstack);
         };
@@ -172,8 +172,8 @@ Section reactionSection(const ReactionSpec& spec) {
                                    &V::flower4On, flower, NumberForm::whole,
                                    {.value = Value([flower](C c) { return flower(c) / 5; })}));
     }
-    if (spec.baizhu != Baizhu::none) {
-        const Baizhu kind = spec.baizhu;
+    if (reaction.baizhu != Baizhu::none) {
+        const Baizhu kind = reaction.baizhu;
         const Value own = [kind](const V& v) { return baizhuBonus(kind, v.totalhp); };
         const Value team = [kind](const V& v) {
             return baizhuBonus(kind, static_cast<double>(v.baizhuhp));
@@ -197,7 +197,8 @@ Panel makeElementMasterPanel() {
     panel.titleKey = "Reaction Panel";
     panel.arrangement = Arrangement::flat;
     panel.sections.push_back(masterySection());
-    for (const ReactionSpec& spec : kReactions) panel.sections.push_back(reactionSection(spec));
+    for (const ReactionRow& reaction : kReactions)
+        panel.sections.push_back(reactionSection(reaction));
     return panel;
 }
 
