@@ -10,6 +10,7 @@
 #include "core/game/talent_tables.h"
 #include "core/pass/ascension_tables.h"
 #include "core/pass/pass_context.h"
+#include "core/pass/stat_terms.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/weapons/weapon.h"
@@ -173,11 +174,9 @@ void computeDef(const PassContext& pass, std::string_view weaponId) {
     v.totaldef = baseD + v.bonusdef;
 }
 
-void computeElementalMastery(const PassContext& pass, std::string_view weaponId) {
+void computeElementalMastery(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
-    const std::int64_t r = pass.r;
-    const double rD = static_cast<double>(r);
 
     v.weaponEM = pass.weapon.getElementMastery(pass.weaponLv);
     v.basicEM =
@@ -186,33 +185,9 @@ void computeElementalMastery(const PassContext& pass, std::string_view weaponId)
     std::int64_t bonus =
         static_cast<std::int64_t>(truncated(gs.getSumArtifactAttrValue(ArtifactAttr::em))) +
         static_cast<std::int64_t>(truncated(gs.getSumMainArtifactAttrValue(ArtifactAttr::em)));
-    if (v.troupe2On) bonus += 80;
-    if (weaponId == "14402" && v.widsithsong == 3) bonus += 60 * r + 180;
-    if (v.currentCharacterIs("10000069") && v.tighnarikeensightOn) bonus += 50;
-    if (v.dendro2On) {
-        bonus += 50;
-        if (v.dendro2p1On) bonus += 20;
-        if (v.dendro2p2On) bonus += 30;
-    }
-    if (v.manualEMOn) bonus += v.manualEM;
-    if (v.elegyfortheendbuffOn) bonus += 25 * v.elegyfortheendref + 75;
-    if (v.glideddream2On) bonus += 80;
-    if (v.flower2On) bonus += 80;
-    if (v.glideddream4On) bonus += 50 * (3 - v.glideddreamstack);
-    if (v.tighnaric4p1On) bonus += 60;
-    if (v.tighnaric4p2On) bonus += 60;
-    if (v.currentCharacterIs("10000070") && v.niloudancingpetalsOn) bonus += 100;
-    if (weaponId == "11511") {
-        bonus +=
-            roundHalfAway(v.totalhp * (0.09 + 0.03 * rD) * static_cast<double>(v.khajstack) / 100);
-    }
-    // As the Part says: no weapon condition of its own; the weapon switch sets the flag.
-    if (v.khajOn) bonus += roundHalfAway(v.totalhp * (0.15 + 0.05 * rD) / 100);
-    if (v.currentCharacterIs("10000071") && v.cynowolfswiftnessOn) bonus += 100;
-    if (weaponId == "14511") bonus += (8 * r + 24) * (v.atfdnum - 1);
-    if (v.currentCharacterIs("10000073") && v.nahidac4On) bonus += 20 * v.nahidaskandhanum + 80;
-    if (v.currentCharacterIs("10000078") && v.alhaithamc2On) bonus += 50 * v.alhaithamc2stack;
-    if (v.currentCharacterIs("10000082") && v.baizhuc4On) bonus += 80;
+    // The labelled terms of stat_terms.h, in their table order.
+    bonus = stat_terms::sumWholeTerms(bonus, stat_terms::elementalMasteryTerms(),
+                                      row_values::EvalContext{v, gs});
     v.bonusEM = bonus;
 
     v.nahidahighestEM = v.nahidaEMhighestOn ? v.basicEM + v.bonusEM : v.partyhighestEM;
@@ -370,7 +345,7 @@ void computeBaseStats(const PassContext& pass) {
     computeEnergyRecharge(pass);
     computeHp(pass, weaponId);
     computeDef(pass, weaponId);
-    computeElementalMastery(pass, weaponId);
+    computeElementalMastery(pass);
     computeAtk(pass, weaponId);
 }
 

@@ -18,6 +18,7 @@
 #include "core/game/weapon_type.h"
 #include "core/pass/ascension_tables.h"
 #include "core/pass/pass_context.h"
+#include "core/pass/stat_terms.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/weapons/weapon.h"
@@ -71,46 +72,7 @@ std::int64_t burstEnergy(F f) {
 }
 
 // ------------------------------------------------------------------------------------------
-// Crit rate and crit damage
-
-constexpr Term kCritRateTerms[] = {
-    {[](F f) { return f.character("10000037") && f.v.ganyuundividedheartOn; },
-     [](F) { return 20.0; }},
-    {[](F f) { return f.v.skywardblade1On; }, [](F f) -> double { return f.r + 3; }},
-    {[](F f) { return f.v.skywardspine1On; }, [](F f) -> double { return 2 * f.r + 6; }},
-    {[](F f) { return f.v.blizzard4cryoOn; }, [](F) { return 20.0; }},
-    {[](F f) { return f.v.blizzard4frozenOn; }, [](F) { return 20.0; }},
-    {[](F f) { return f.v.cryo2On; }, [](F) { return 15.0; }},
-    {[](F f) { return f.v.manualCRpercentOn; }, [](F f) -> double { return f.v.manualCRpercent; }},
-    // The constellation switch counts whoever is current.
-    {[](F f) { return f.v.hutaoc6On; }, [](F) { return 100.0; }},
-    {[](F f) { return f.weapon("11302"); }, [](F f) { return 10.5 + 3.5 * f.r; }},
-    // This character cannot land crits at all; the total may go negative.
-    {[](F f) { return f.character("10000054"); }, [](F) { return -100.0; }},
-    {[](F f) { return f.character("10000070") && f.v.nilouc6On; },
-     [](F f) { return std::min(f.v.totalhp * 0.0006, 30.0); }},
-    {[](F f) { return f.character("10000042") && f.v.keqingaristocraticdignityOn; },
-     [](F) { return 15.0; }},
-    {[](F f) { return f.character("10000075") && f.v.wanderercryoOn; }, [](F) { return 20.0; }},
-    {[](F f) { return f.weapon("11512"); }, [](F f) -> double { return f.r + 3; }},
-    {[](F f) { return f.character("10000078") && f.v.alhaithamc6On; }, [](F) { return 10.0; }},
-    {[](F f) { return f.v.marechaussee4On; },
-     [](F f) -> double { return 12 * f.v.marechausseestack; }},
-};
-
-constexpr Term kCritDamageTerms[] = {
-    {[](F f) { return f.v.skywardharpOn; }, [](F f) -> double { return 5 * f.r + 15; }},
-    {[](F f) { return f.v.kujouc6On; }, [](F) { return 60.0; }},
-    {[](F f) { return f.v.gorouc6On && f.v.goroue1On; }, [](F) { return 10.0; }},
-    {[](F f) { return f.v.gorouc6On && f.v.goroue3On; }, [](F) { return 30.0; }},
-    {[](F f) { return f.v.faruzanc6On; }, [](F) { return 40.0; }},
-    {[](F f) { return f.character("10000070") && f.v.nilouc6On; },
-     [](F f) { return std::min(f.v.totalhp * 0.0012, 60.0); }},
-    {[](F f) { return f.v.manualCDpercentOn; }, [](F f) -> double { return f.v.manualCDpercent; }},
-    {[](F f) { return f.character("10000078") && f.v.alhaithamc6On; }, [](F) { return 70.0; }},
-    {[](F f) { return f.character("10000084") && f.v.lyneyc2On; },
-     [](F f) -> double { return 20 * f.v.lyneyc2stack; }},
-};
+// Crit rate and crit damage: the labelled term tables of stat_terms.h
 
 void computeCrit(F f) {
     const GlobalState& gs = f.pass.gs;
@@ -118,20 +80,21 @@ void computeCrit(F f) {
 
     f.v.clevelCRpercent = ascension_tables::critRate.at(id, gs.level());
     f.v.weaponCRpercent = f.pass.weapon.getCritical(f.pass.weaponLv);
-    f.v.bonusCRpercent =
-        addTerms(f.v.weaponCRpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::crPercent) +
-                     gs.getSumArtifactAttrValue(ArtifactAttr::crPercent),
-                 kCritRateTerms, f);
+    const row_values::EvalContext context{f.v, gs};
+    f.v.bonusCRpercent = stat_terms::sumTerms(
+        f.v.weaponCRpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::crPercent) +
+            gs.getSumArtifactAttrValue(ArtifactAttr::crPercent),
+        stat_terms::critRateTerms(), context);
     // Not capped at 100 here: the damage formula clamps the rate where it uses it.
     f.v.totalCRpercent = f.v.clevelCRpercent + f.v.bonusCRpercent;
-    f.v.catchburstCRpercent = f.weapon("13415") ? 4.5 + 1.5 * f.r : 0.0;
+    f.v.catchburstCRpercent = stat_terms::sumTerms(0.0, stat_terms::burstCritRateTerms(), context);
 
     f.v.clevelCDpercent = ascension_tables::critDamage.at(id, gs.level());
     f.v.weaponCDpercent = f.pass.weapon.getCriticalDamage(f.pass.weaponLv);
-    f.v.bonusCDpercent =
-        addTerms(f.v.weaponCDpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::cdPercent) +
-                     gs.getSumArtifactAttrValue(ArtifactAttr::cdPercent),
-                 kCritDamageTerms, f);
+    f.v.bonusCDpercent = stat_terms::sumTerms(
+        f.v.weaponCDpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::cdPercent) +
+            gs.getSumArtifactAttrValue(ArtifactAttr::cdPercent),
+        stat_terms::critDamageTerms(), context);
     f.v.totalCDpercent = f.v.clevelCDpercent + f.v.bonusCDpercent;
 }
 

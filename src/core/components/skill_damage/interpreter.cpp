@@ -13,28 +13,7 @@ namespace {
 constexpr std::array<helper::DamageMode, 3> kModes{
     helper::DamageMode::nonCrit, helper::DamageMode::expectation, helper::DamageMode::crit};
 
-std::string numberText(double value, NumberForm form) {
-    switch (form) {
-        case NumberForm::shortest:
-            return util::shortestText(value);
-        case NumberForm::oneDecimal:
-            return util::oneDecimalText(value);
-        case NumberForm::twoDecimalRounded:
-            return util::twoDecimalRoundedText(value);
-        case NumberForm::fixedOne:
-            return util::fixedText(value, 1);
-        case NumberForm::fixedTwo:
-            return util::fixedText(value, 2);
-        case NumberForm::whole:
-            // Whole-number pieces hold integers the rows computed; anything else shows as text
-            // rather than as a truncated wrong number.
-            if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9e18) {
-                return util::wholeText(static_cast<std::int64_t>(value));
-            }
-            return util::shortestText(value);
-    }
-    return {};
-}
+using row_values::numberText;
 
 std::vector<helper::BaseSectionItem> sectionsOf(const std::vector<Section>& sections,
                                                 const EvalContext& context) {
@@ -316,26 +295,6 @@ EvaluatedTile evaluateTile(const Tile& tile, const std::string& key, const EvalC
 }
 
 }  // namespace
-
-std::vector<LabelText> evaluateLabel(const Label& label, const EvalContext& context) {
-    std::vector<LabelText> pieces;
-    pieces.reserve(label.size());
-    for (const LabelPiece& piece : label) {
-        if (!piece.when(context)) continue;
-        switch (piece.type) {
-            case LabelPiece::Type::key:
-                pieces.push_back({piece.text, true});
-                break;
-            case LabelPiece::Type::text:
-                pieces.push_back({piece.text, false});
-                break;
-            case LabelPiece::Type::number:
-                pieces.push_back({numberText(piece.number(context), piece.form), false});
-                break;
-        }
-    }
-    return pieces;
-}
 
 EvaluatedRow evaluateRow(const Row& row, std::string key, const EvalContext& context) {
     return std::visit(RowEvaluator{std::move(key), context}, row);

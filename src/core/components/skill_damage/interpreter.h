@@ -10,7 +10,7 @@
 namespace skill_damage {
 
 // The label pieces whose conditions hold, numbers written in their forms.
-std::vector<LabelText> evaluateLabel(const Label& label, const EvalContext& context);
+using row_values::evaluateLabel;
 
 // One row with the key `key`, its own condition and variants not considered.
 EvaluatedRow evaluateRow(const Row& row, std::string key, const EvalContext& context);

@@ -5,51 +5,9 @@
 
 namespace skill_damage {
 
-double Value::operator()(const EvalContext& context) const {
-    struct Read {
-        const EvalContext& context;
-        double operator()(double constant) const { return constant; }
-        double operator()(double Variables::*field) const { return context.vars.*field; }
-        double operator()(std::int64_t Variables::*field) const {
-            return static_cast<double>(context.vars.*field);
-        }
-        double operator()(const Function& function) const { return function(context); }
-    };
-    return std::visit(Read{context}, source_);
-}
-
-Condition::Condition(bool Variables::*flag)
-    : test_([flag](const EvalContext& c) { return c.vars.*flag; }) {}
-
-Condition whenWeapon(std::string weaponId) {
-    return
-        [id = std::move(weaponId)](const EvalContext& c) { return c.state.weaponSelect() == id; };
-}
-
-Condition whenCharacter(std::string characterId) {
-    return [id = std::move(characterId)](const Variables& v) { return v.currentcharacter == id; };
-}
-
 ElementChoice elementWhile(bool Variables::*flag, const char* whenOn, const char* otherwise) {
     return
         [=](const EvalContext& c) -> std::string_view { return c.vars.*flag ? whenOn : otherwise; };
-}
-
-LabelPiece key(std::string translationKey) {
-    return {.type = LabelPiece::Type::key, .text = std::move(translationKey)};
-}
-
-LabelPiece text(std::string shownAsIs) {
-    return {.type = LabelPiece::Type::text, .text = std::move(shownAsIs)};
-}
-
-LabelPiece number(Value value, NumberForm form) {
-    return {.type = LabelPiece::Type::number, .number = std::move(value), .form = form};
-}
-
-LabelPiece onlyWhile(LabelPiece piece, Condition when) {
-    piece.when = std::move(when);
-    return piece;
 }
 
 Label ratioLabel(std::string translationKey, Value ratio, std::string end) {
@@ -115,18 +73,6 @@ Label variantLabel(std::vector<std::string> leadingKeys, Amplifier reaction, dou
                NumberForm::oneDecimal));
     label.push_back(text("%)"));
     return label;
-}
-
-std::string labelString(const std::vector<LabelText>& label,
-                        const std::function<std::string(const std::string&)>& translate) {
-    std::string joined;
-    for (const LabelText& piece : label)
-        joined += piece.translate ? translate(piece.text) : piece.text;
-    return joined;
-}
-
-std::string labelString(const std::vector<LabelText>& label) {
-    return labelString(label, [](const std::string& k) { return k; });
 }
 
 }  // namespace skill_damage

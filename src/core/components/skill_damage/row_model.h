@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/components/row_values.h"
 #include "core/components/skill_damage/palette.h"
 #include "core/formula/damage_formula.h"
 
@@ -24,66 +25,12 @@ struct Variables;
 
 namespace skill_damage {
 
-// What rows read when they are evaluated: the results and inputs, and the build (display scale,
-// selected weapon and refinement, levels for the damage formula).
-struct EvalContext {
-    const Variables& vars;
-    const GlobalState& state;
-};
-
-// A number read at evaluation time: a constant, a field of Variables, or a function of them.
-class Value {
-  public:
-    using Function = std::function<double(const EvalContext&)>;
-
-    Value() : source_(0.0) {}
-    Value(double constant) : source_(constant) {}
-    // Keeps a literal 0 from reading as a null field pointer.
-    Value(int constant) : source_(static_cast<double>(constant)) {}
-    Value(double Variables::*field) : source_(field) {}
-    // Stack counts and other integer fields, read as doubles.
-    Value(std::int64_t Variables::*field) : source_(field) {}
-    template <typename F>
-    requires std::is_invocable_r_v<double, const F&, const EvalContext&> Value(F function)
-        : source_(Function(std::move(function))) {}
-    template <typename F>
-    requires(std::is_invocable_r_v<double, const F&, const Variables&> &&
-             !std::is_invocable_v<const F&, const EvalContext&>) Value(F function)
-        : source_(Function([f = std::move(function)](const EvalContext& c) { return f(c.vars); })) {
-    }
-
-    double operator()(const EvalContext& context) const;
-
-  private:
-    std::variant<double, double Variables::*, std::int64_t Variables::*, Function> source_{};
-};
-
-// A test read at evaluation time; the default holds always.
-class Condition {
-  public:
-    using Function = std::function<bool(const EvalContext&)>;
-
-    Condition() = default;
-    // Holds while the flag is on.
-    Condition(bool Variables::*flag);
-    template <typename F>
-    requires std::is_invocable_r_v<bool, const F&, const EvalContext&> Condition(F function)
-        : test_(Function(std::move(function))) {}
-    template <typename F>
-    requires(std::is_invocable_r_v<bool, const F&, const Variables&> &&
-             !std::is_invocable_v<const F&, const EvalContext&>) Condition(F function)
-        : test_(Function([f = std::move(function)](const EvalContext& c) { return f(c.vars); })) {}
-
-    bool operator()(const EvalContext& context) const { return !test_ || test_(context); }
-
-  private:
-    Function test_{};
-};
-
-// Holds while the evaluated build has this weapon selected.
-Condition whenWeapon(std::string weaponId);
-// Holds while the current character is `characterId`.
-Condition whenCharacter(std::string characterId);
+// The shared description pieces, under the names the rows have always used.
+using row_values::Condition;
+using row_values::EvalContext;
+using row_values::Value;
+using row_values::whenCharacter;
+using row_values::whenWeapon;
 
 // The element word of a hit: fixed, or chosen when the rows are evaluated. A word outside the
 // eight damage elements yields no damage and no colour.
@@ -109,35 +56,13 @@ class ElementChoice {
 // `whenOn` while the flag is on, else `otherwise` (an infusion turning physical hits elemental).
 ElementChoice elementWhile(bool Variables::*flag, const char* whenOn, const char* otherwise);
 
-// How a number in a label is written.
-enum class NumberForm {
-    shortest,           // the shortest text, 100.0 for a whole number
-    oneDecimal,         // rounded to one decimal, then shortest
-    twoDecimalRounded,  // rounded to two decimals, then shortest
-    fixedOne,           // exactly one decimal
-    fixedTwo,           // exactly two decimals
-    whole,              // an integer in plain digits; any other value as its shortest text
-};
-
-// One piece of a label: a translation key, a text shown as it is, or a number.
-struct LabelPiece {
-    enum class Type { key, text, number };
-    Type type = Type::text;
-    std::string text{};  // the key or the text
-    Value number{};
-    NumberForm form = NumberForm::shortest;
-    Condition when{};  // the piece is left out while this fails
-};
-using Label = std::vector<LabelPiece>;
-
-// A piece translated by its key.
-LabelPiece key(std::string translationKey);
-// A piece shown as it is (separators, fixed joins).
-LabelPiece text(std::string shownAsIs);
-// A number read at evaluation time and written in `form`.
-LabelPiece number(Value value, NumberForm form = NumberForm::shortest);
-// The piece, left out while `when` fails.
-LabelPiece onlyWhile(LabelPiece piece, Condition when);
+using row_values::key;
+using row_values::Label;
+using row_values::LabelPiece;
+using row_values::number;
+using row_values::NumberForm;
+using row_values::onlyWhile;
+using row_values::text;
 
 // The usual damage label: the key, ":(", the ratio's shortest text and `end` ("%)", "% ×2)").
 Label ratioLabel(std::string translationKey, Value ratio, std::string end = "%)");
@@ -311,12 +236,7 @@ using Item = std::variant<Row, Tile, Gap>;
 
 enum class RowKind { single, summed, precomputed, statBar, valueLine };
 
-// One shown piece of a label: translate it when `translate` is set, else show it as it is.
-struct LabelText {
-    std::string text{};
-    bool translate = false;
-    friend bool operator==(const LabelText&, const LabelText&) = default;
-};
+using row_values::LabelText;
 
 // The three values of a damage row.
 struct EvaluatedDamage {
@@ -367,10 +287,6 @@ struct EvaluatedTile {
 
 using EvaluatedEntry = std::variant<EvaluatedRow, EvaluatedGap, EvaluatedTile>;
 
-// The label's pieces joined, each translatable one passed through `translate`.
-std::string labelString(const std::vector<LabelText>& label,
-                        const std::function<std::string(const std::string&)>& translate);
-// The label's pieces joined with keys shown as they are (the English text).
-std::string labelString(const std::vector<LabelText>& label);
+using row_values::labelString;
 
 }  // namespace skill_damage

@@ -1,0 +1,116 @@
+#include "core/components/row_values.h"
+
+#include <cmath>
+
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/util/number_text.h"
+
+namespace row_values {
+
+double Value::operator()(const EvalContext& context) const {
+    struct Read {
+        const EvalContext& context;
+        double operator()(double constant) const { return constant; }
+        double operator()(double Variables::*field) const { return context.vars.*field; }
+        double operator()(std::int64_t Variables::*field) const {
+            return static_cast<double>(context.vars.*field);
+        }
+        double operator()(const Function& function) const { return function(context); }
+    };
+    return std::visit(Read{context}, source_);
+}
+
+Condition::Condition(bool Variables::*flag)
+    : test_([flag](const EvalContext& c) { return c.vars.*flag; }) {}
+
+Condition whenWeapon(std::string weaponId) {
+    return
+        [id = std::move(weaponId)](const EvalContext& c) { return c.state.weaponSelect() == id; };
+}
+
+Condition whenCharacter(std::string characterId) {
+    return [id = std::move(characterId)](const Variables& v) { return v.currentcharacter == id; };
+}
+
+Condition both(Condition first, Condition second) {
+    return [a = std::move(first), b = std::move(second)](const EvalContext& c) {
+        return a(c) && b(c);
+    };
+}
+
+std::string numberText(double value, NumberForm form) {
+    switch (form) {
+        case NumberForm::shortest:
+            return util::shortestText(value);
+        case NumberForm::oneDecimal:
+            return util::oneDecimalText(value);
+        case NumberForm::twoDecimalRounded:
+            return util::twoDecimalRoundedText(value);
+        case NumberForm::fixedOne:
+            return util::fixedText(value, 1);
+        case NumberForm::fixedTwo:
+            return util::fixedText(value, 2);
+        case NumberForm::whole:
+            // Whole-number pieces hold integers the rows computed; anything else shows as text
+            // rather than as a truncated wrong number.
+            if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9e18) {
+                return util::wholeText(static_cast<std::int64_t>(value));
+            }
+            return util::shortestText(value);
+        case NumberForm::noDecimal:
+            return util::noDecimalText(value);
+    }
+    return {};
+}
+
+LabelPiece key(std::string translationKey) {
+    return {.type = LabelPiece::Type::key, .text = std::move(translationKey)};
+}
+
+LabelPiece text(std::string shownAsIs) {
+    return {.type = LabelPiece::Type::text, .text = std::move(shownAsIs)};
+}
+
+LabelPiece number(Value value, NumberForm form) {
+    return {.type = LabelPiece::Type::number, .number = std::move(value), .form = form};
+}
+
+LabelPiece onlyWhile(LabelPiece piece, Condition when) {
+    piece.when = std::move(when);
+    return piece;
+}
+
+std::vector<LabelText> evaluateLabel(const Label& label, const EvalContext& context) {
+    std::vector<LabelText> pieces;
+    pieces.reserve(label.size());
+    for (const LabelPiece& piece : label) {
+        if (!piece.when(context)) continue;
+        switch (piece.type) {
+            case LabelPiece::Type::key:
+                pieces.push_back({piece.text, true});
+                break;
+            case LabelPiece::Type::text:
+                pieces.push_back({piece.text, false});
+                break;
+            case LabelPiece::Type::number:
+                pieces.push_back({numberText(piece.number(context), piece.form), false});
+                break;
+        }
+    }
+    return pieces;
+}
+
+std::string labelString(const std::vector<LabelText>& label,
+                        const std::function<std::string(const std::string&)>& translate) {
+    std::string joined;
+    for (const LabelText& piece : label)
+        joined += piece.translate ? translate(piece.text) : piece.text;
+    return joined;
+}
+
+std::string labelString(const std::vector<LabelText>& label) {
+    return labelString(label, [](const std::string& k) { return k; });
+}
+
+}  // namespace row_values

@@ -1,0 +1,59 @@
+// The labelled terms the calculation pass sums into a total, one table per total in the pass's
+// order of addition. The same rows serve the breakdown panels, which list them in their own order,
+// so that a legend item always holds what the total holds. A term that the panels print other than
+// the pass adds says so by its `use` or its display-only fields.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/components/row_values.h"
+
+namespace stat_terms {
+
+using Colour = std::uint32_t;
+
+// Who reads a term: both the pass and the panels, or only one of them (the pass adds two rows
+// where a panel prints their sum, or a panel shows a share the pass keeps apart).
+enum class Use { passAndPanels, passOnly, panelsOnly };
+
+// A name that a term's label shows instead of its pieces, in the current language.
+enum class NameOf { none, currentCharacter, selectedWeapon };
+
+struct StatTerm {
+    std::string id;  // stable within its table
+    row_values::Label label{};
+    Colour colour = 0;
+    Colour barColour = 0;  // 0: the legend colour
+    row_values::Condition when{};
+    row_values::Value amount{};
+    row_values::NumberForm form = row_values::NumberForm::whole;
+    Use use = Use::passAndPanels;
+    // Display only: the panels show the term only while this holds too.
+    row_values::Condition shownWhen{};
+    // The pass adds the amount rounded half away from zero; the legend keeps the exact amount.
+    bool passRounds = false;
+    NameOf nameOf = NameOf::none;
+};
+
+using Table = std::span<const StatTerm>;
+
+// Crit Rate, Crit DMG and the Elemental Burst's extra Crit Rate, in the pass's order.
+Table critRateTerms();
+Table critDamageTerms();
+Table burstCritRateTerms();
+// The Elemental Mastery bonus, in the pass's order.
+Table elementalMasteryTerms();
+
+// `start` plus the amount of every applying term the pass reads, one by one in table order.
+double sumTerms(double start, Table terms, const row_values::EvalContext& context);
+// As sumTerms, in whole numbers: each amount taken as an integer (rounded where `passRounds`).
+std::int64_t sumWholeTerms(std::int64_t start, Table terms, const row_values::EvalContext& context);
+
+// The term `id` of `terms`; throws std::out_of_range when the table has none.
+const StatTerm& termById(Table terms, std::string_view id);
+
+}  // namespace stat_terms

@@ -1,0 +1,174 @@
+// Over many builds, each section of the Crit and Reaction panels lists sources whose numbers add
+// up to the total its header ends with: the panels show exactly what the pass sums.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/components/breakdown/breakdown_model.h"
+#include "core/formula/helper.h"
+#include "core/game/constant_tables.h"
+#include "core/pass/buildcalc.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "core/weapons/weapon_manager.h"
+#include "support/pass_fixture.h"
+
+namespace {
+
+using namespace breakdown;
+
+// The switches of the characters' own buffs that the Crit and Reaction panels list.
+constexpr bool Variables::*kCharacterChips[] = {
+    &Variables::ganyuundividedheartOn,
+    &Variables::keqingaristocraticdignityOn,
+    &Variables::wanderercryoOn,
+    &Variables::alhaithamc6On,
+    &Variables::lyneyc2On,
+    &Variables::nilouc6On,
+    &Variables::niloudancingpetalsOn,
+    &Variables::tighnarikeensightOn,
+    &Variables::tighnaric4p1On,
+    &Variables::tighnaric4p2On,
+    &Variables::tighnaric2On,
+    &Variables::cynowolfswiftnessOn,
+    &Variables::nahidaillusoryheartOn,
+    &Variables::nahidacompassionOn,
+    &Variables::nahidac4On,
+    &Variables::alhaithamc2On,
+    &Variables::baizhuc4On,
+    &Variables::allthingsareoftheearthOn,
+    &Variables::hutaoc6On,
+    &Variables::gorouc6On,
+    &Variables::goroue1On,
+    &Variables::goroue3On,
+    &Variables::kujouc6On,
+    &Variables::faruzanc6On,
+    &Variables::niloudreamydanceOn,
+    &Variables::nahidaEMhighestOn,
+};
+
+class BreakdownSums : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { test_support::usePackagedCatalogs(); }
+    void SetUp() override { variables = Variables{}; }
+    void TearDown() override { variables = Variables{}; }
+
+    // Sub-stats with fractions, so that the pass's truncation of each group shows.
+    void dressArtifacts() {
+        test_support::setSubStat(gs, ArtifactType::flower, ArtifactAttr::crPercent, 3.9);
+        test_support::setSubStat(gs, ArtifactType::plume, ArtifactAttr::cdPercent, 7.8);
+        test_support::setSubStat(gs, ArtifactType::flower, ArtifactAttr::em, 16.3);
+        test_support::setSubStat(gs, ArtifactType::plume, ArtifactAttr::em, 19.6);
+        test_support::setSubStat(gs, ArtifactType::circlet, ArtifactAttr::em, 23.4);
+        test_support::setSubStat(gs, ArtifactType::circlet, ArtifactAttr::crPercent, 2.7);
+        gs.setArtifactMainAttr(ArtifactType::sands, ArtifactAttr::em);
+        gs.setArtifactMainAttr(ArtifactType::goblet, ArtifactAttr::em);
+    }
+
+    void use(const std::string& id) {
+        variables.currentcharacter = id;
+        gs.setCurrentCharacter(id);
+    }
+
+    // Every section's legend against its header's last number.
+    void expectSums(const std::string& build) {
+        buildcalc::buildcalc(gs, variables);
+        for (const Panel* panel : {&criticalPanel(), &elementMasterPanel()}) {
+            const EvaluatedPanel shown = evaluatePanel(*panel, {variables, gs}, "en");
+            for (const EvaluatedSection& section : shown.sections) {
+                ASSERT_FALSE(section.headerNumbers.empty()) << section.key;
+                double total = section.headerNumbers.back();
+                // Left out as the panel prints it: Tighnari's fourth constellation is shown for
+                // him only, while the pass counts its switches for anyone.
+                if (section.key == "em" && variables.currentcharacter != "10000069") {
+                    total -=
+                        (variables.tighnaric4p1On ? 60 : 0) + (variables.tighnaric4p2On ? 60 : 0);
+                }
+                EXPECT_NEAR(legendSum(section), total, 1e-9)
+                    << build << ": " << section.key << " " << itemsText(section);
+                ++checked;
+            }
+        }
+    }
+
+    // The legend's numbers added as the pass adds them: Elemental Mastery truncates each group
+    // of artifact amounts and rounds each Khaj-Nisut amount.
+    static double legendSum(const EvaluatedSection& section) {
+        double sum = 0;
+        double subs = 0;
+        double mains = 0;
+        for (const LegendItem& item : section.legend) {
+            const std::string id = item.key.substr(section.key.size() + 1);
+            if (section.key == "em" && id.starts_with("a") && id.ends_with("sub")) {
+                subs += item.value;
+            } else if (section.key == "em" && id.starts_with("a") && id.ends_with("main")) {
+                mains += item.value;
+            } else if (section.key == "em" && id.starts_with("khaj")) {
+                sum += std::round(item.value);
+            } else {
+                sum += item.value;
+            }
+        }
+        return sum + std::trunc(subs) + std::trunc(mains);
+    }
+
+    static std::string itemsText(const EvaluatedSection& section) {
+        std::string text;
+        for (const LegendItem& item : section.legend) text += item.key + "=" + item.valueText + " ";
+        return text;
+    }
+
+    GlobalState gs{[this] { buildcalc::buildcalc(gs, variables); }};
+    int checked = 0;
+};
+
+TEST_F(BreakdownSums, EverySectionAddsUpToItsTotal) {
+    dressArtifacts();
+    use("10000037");
+    expectSums("default");
+
+    for (const auto& [id, weapon] : WeaponManager::getWeapons()) {
+        for (const std::int64_t refinement : {1, 5}) {
+            buildcalc::weaponstatcontrol(id, variables);
+            gs.setWeaponRef(refinement);
+            gs.setWeaponSelect(id);
+            expectSums("weapon " + id + " R" + std::to_string(refinement));
+        }
+    }
+    buildcalc::weaponstatcontrol("15502", variables);
+    gs.setWeaponSelect("15502");
+
+    for (const ArtifactSetImage& set : artifactSetImages()) {
+        helper::artifactstatcontrol("A", set.setName, variables);
+        helper::artifactstatcontrol("B", set.setName, variables);
+        expectSums("set " + std::string(set.setName));
+    }
+    helper::artifactstatcontrol("A", "", variables);
+    helper::artifactstatcontrol("B", "", variables);
+
+    for (const VariableField& field : teamAndManualInputs()) {
+        const auto* flag = std::get_if<bool Variables::*>(&field.member);
+        if (flag == nullptr) continue;
+        variables.*(*flag) = true;
+        expectSums("team chip " + std::string(field.name));
+        variables.*(*flag) = false;
+    }
+
+    for (const CharacterInfo& info : characterInfo()) {
+        for (bool Variables::*chip : kCharacterChips) variables.*chip = true;
+        variables.lyneyc2stack = 3;
+        variables.khajstack = 2;
+        use(std::string(info.id));
+        expectSums("character " + std::string(info.id));
+    }
+
+    variables.manualbasicatkOn = true;
+    variables.manualbasicatk = 120;
+    expectSums("manual base ATK");
+    EXPECT_GT(checked, 1000);
+}
+
+}  // namespace
