@@ -35,6 +35,13 @@ ElementChoice elementWhile(bool Variables::*flag, const char* whenOn, const char
         [=](const EvalContext& c) -> std::string_view { return c.vars.*flag ? whenOn : otherwise; };
 }
 
+ElementChoice elementWhen(Condition condition, const char* whenHolds, const char* otherwise) {
+    return [condition = std::move(condition), whenHolds,
+            otherwise](const EvalContext& c) -> std::string_view {
+        return condition(c) ? whenHolds : otherwise;
+    };
+}
+
 LabelPiece key(std::string translationKey) {
     return {.type = LabelPiece::Type::key, .text = std::move(translationKey)};
 }
