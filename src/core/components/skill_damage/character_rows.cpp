@@ -7,7 +7,7 @@ const std::vector<CharacterBlock>& allCharacterBlocks() {
         std::vector<CharacterBlock> all;
         for (auto* characterBlocks :
              {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &raidenBlocks, &huTaoBlocks, &ittoBlocks,
-              &eulaBlocks, &zhongliBlocks, &yaeBlocks, &xiaoBlocks, &ayatoBlocks,
+              &eulaBlocks, &zhongliBlocks, &yaeBlocks, &xiaoBlocks, &ayatoBlocks, &cynoBlocks,
               &customCharacterBlocks}) {
             for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
         }

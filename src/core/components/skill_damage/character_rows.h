@@ -31,6 +31,7 @@ std::vector<CharacterBlock> zhongliBlocks();
 std::vector<CharacterBlock> yaeBlocks();
 std::vector<CharacterBlock> xiaoBlocks();
 std::vector<CharacterBlock> ayatoBlocks();
+std::vector<CharacterBlock> cynoBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
