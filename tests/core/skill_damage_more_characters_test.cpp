@@ -492,4 +492,135 @@ TEST_F(MoreSkillDamageCharacters, CynoFormsMoveHitsReactionsLabelsAndTheEmTerm) 
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Nahida
+
+// The Tri-Karma bonuses [h, e] that hold for the build, and the crit rate c.
+std::vector<double> triKarmaBonuses(const Variables& v) {
+    std::vector<double> bonuses;
+    if (v.nahidaillusoryheartOn && v.nahidapyronum == 1)
+        bonuses.push_back(v.nahidaIllusoryHeart1PyroDMGBonus);
+    if (v.nahidaillusoryheartOn && v.nahidapyronum == 2)
+        bonuses.push_back(v.nahidaIllusoryHeart2PyroDMGBonus);
+    const double above = static_cast<double>(v.totalEM) - 200;
+    if (above > 0) bonuses.push_back(above * 0.1 > 80 ? 80 : above * 0.1);
+    return bonuses;
+}
+double triKarmaCritRate(const Variables& v) {
+    const double above = static_cast<double>(v.totalEM) - 200;
+    if (above <= 0) return 0;
+    return above * 0.03 > 24 ? 24 : above * 0.03;
+}
+
+void expectNahida() {
+    const Variables& v = variables;
+    Lines normal = afterGap();
+    normal.tile()
+        .title(hit("Charged Attack Damage:(" + rounded(v.natkChargedAttackDMG) + "%)", "dendro",
+                   "charged", v.natkChargedAttackDMG))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "dendro", "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "dendro", "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "dendro", "normal"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "dendro", "normal"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "dendro", "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "dendro", "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "dendro", "plunge"));
+
+    const auto triKarma = [&](std::string label, double atkRatio, double emRatio) {
+        return ExpRow{std::move(label),
+                      "dendro",
+                      "skill",
+                      {ExpHit{.sections = {BaseSectionItem(atkRatio, "allatk"),
+                                           BaseSectionItem(emRatio, "allEM")},
+                              .bonuses = triKarmaBonuses(v),
+                              .alonebonusCR = triKarmaCritRate(v)}}};
+    };
+    Lines skill = afterTwoGaps();
+    skill
+        .row(plain("All Schemes to Know Press DMG", v.nahidaAllSchemestoKnowPressDMG, "dendro",
+                   "skill"))
+        .row(plain("All Schemes to Know Hold DMG", v.nahidaAllSchemestoKnowHoldDMG, "dendro",
+                   "skill"))
+        .row(triKarma("Tri-Karma Purification DMG:(" + num(v.nahidaTriKarmaPurificationATKDMG) +
+                          "%ATK+" + num(v.nahidaTriKarmaPurificationEMDMG) + "%EM)",
+                      v.nahidaTriKarmaPurificationATKDMG, v.nahidaTriKarmaPurificationEMDMG));
+    if (v.nahidac6On) {
+        skill.row(
+            triKarma("Tri-Karma Purification: Karmic Oblivion DMG:(200%ATK+400%EM)", 200, 400));
+    }
+    expectCards(normal, skill, std::nullopt);
+}
+
+TEST_F(MoreSkillDamageCharacters, NahidaAtTheDefaultBuild) {
+    useCharacter("10000073");
+    ASSERT_TRUE(variables.nahidaillusoryheartOn);
+    ASSERT_EQ(variables.nahidapyronum, 0);
+    ASSERT_FALSE(variables.nahidac6On);
+    expectNahida();
+}
+
+TEST_F(MoreSkillDamageCharacters, NahidaWithEverySwitchTurnedAtAChangedBuild) {
+    useCharacter("10000073");
+    changeBuild();
+    variables.nahidaillusoryheartOn = false;
+    variables.nahidapyronum = 2;
+    variables.nahidac6On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.nahidac6On);
+    ASSERT_EQ(variables.nahidapyronum, 2);
+    expectNahida();
+}
+
+// The Tri-Karma bonuses: h for one or two pyro members while Illusory Heart is on, e above 200 EM
+// (at most 80), each left out rather than passed as 0; the crit rate 0 at 200 EM, at most 24.
+TEST_F(MoreSkillDamageCharacters, NahidaTriKarmaBonusesFollowMasteryAndThePyroCount) {
+    useCharacter("10000073");
+    Variables fixture = variables;
+    const double h1 = fixture.nahidaIllusoryHeart1PyroDMGBonus;
+    const double h2 = fixture.nahidaIllusoryHeart2PyroDMGBonus;
+    ASSERT_GT(h1, 0);
+    ASSERT_GT(h2, h1);
+    struct Case {
+        std::int64_t em;
+        bool illusoryHeart;
+        std::int64_t pyro;
+        std::vector<double> bonuses;
+        double critRate;
+    };
+    const std::vector<Case> cases{
+        {200, true, 0, {}, 0},         {1000, true, 0, {80}, 24},   {1500, true, 0, {80}, 24},
+        {1000, true, 1, {h1, 80}, 24}, {300, true, 2, {h2, 10}, 3}, {1000, false, 2, {80}, 24},
+        {150, true, 1, {h1}, 0},
+    };
+    const auto& blocks = allCharacterBlocks();
+    const auto block = std::find_if(blocks.begin(), blocks.end(), [](const CharacterBlock& b) {
+        return b.characterId == "10000073" && b.slot == CardSlot::skill;
+    });
+    ASSERT_NE(block, blocks.end());
+    const auto& row = std::get<SingleHitRow>(std::get<Row>(block->items.at(2)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.em) + " " + std::to_string(c.pyro));
+        fixture.totalEM = c.em;
+        fixture.nahidaillusoryheartOn = c.illusoryHeart;
+        fixture.nahidapyronum = c.pyro;
+        const EvalContext context{fixture, program::state()};
+        std::vector<double> passed;
+        for (const Bonus& b : row.bonuses) {
+            if (b.present(context)) passed.push_back(b.value(context));
+        }
+        ASSERT_EQ(passed.size(), c.bonuses.size());
+        for (std::size_t i = 0; i < passed.size(); ++i) EXPECT_DOUBLE_EQ(passed[i], c.bonuses[i]);
+        EXPECT_DOUBLE_EQ(row.options.alonebonusCR(context), c.critRate);
+
+        const SkillDamageModel model = buildSkillDamageModel(context);
+        const auto& shown = std::get<EvaluatedRow>(cardNamed(model, "skill").entries.at(4));
+        const std::vector<BaseSectionItem> sections{
+            BaseSectionItem(fixture.nahidaTriKarmaPurificationATKDMG, "allatk"),
+            BaseSectionItem(fixture.nahidaTriKarmaPurificationEMDMG, "allEM")};
+        EXPECT_DOUBLE_EQ(shown.damage->values[1],
+                         helper::calcDMG(fixture, program::state(), sections, c.bonuses, "dendro",
+                                         "skill", "exp", {.alonebonusCR = c.critRate}));
+    }
+}
+
 }  // namespace

@@ -32,6 +32,7 @@ std::vector<CharacterBlock> yaeBlocks();
 std::vector<CharacterBlock> xiaoBlocks();
 std::vector<CharacterBlock> ayatoBlocks();
 std::vector<CharacterBlock> cynoBlocks();
+std::vector<CharacterBlock> nahidaBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
