@@ -623,4 +623,69 @@ TEST_F(MoreSkillDamageCharacters, NahidaTriKarmaBonusesFollowMasteryAndThePyroCo
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Keqing
+
+void expectKeqing() {
+    const Variables& v = variables;
+    const std::string element = v.keqingelectroinfusionOn ? "electro" : "physical";
+    Lines normal = afterGap();
+    normal.tile()
+        .title(hit("Charged Attack Damage:(" + rounded(v.natkChargedAttackDMG) + "%)", element,
+                   "charged", v.natkChargedAttackDMG))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, element, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, element, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, element, "normal"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, element, "normal"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, element, "normal"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, element, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, element, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, element, "plunge"));
+
+    Lines skill = afterTwoGaps();
+    skill.row(plain("Lightning Stiletto DMG", v.keqingLightningStilettoDMG, "electro", "skill"))
+        .row(plain("Stellar Restoration Slashing DMG", v.keqingStellarRestorationSlashingDMG,
+                   "electro", "skill"))
+        .row(plain("Thunderclap Slash DMG", v.keqingThunderclapSlashDMG, "electro", "skill"));
+    if (v.keqingc1On) skill.row(hit("AoE Electro DMG:(50%)", "electro", "skill", 50));
+
+    // Ten strikes; the 1st, 4th, 7th and 10th take the reaction's bonus.
+    std::vector<ExpHit> strikes;
+    for (int s = 1; s <= 10; ++s) {
+        double ratio = v.keqingStarwardSwordConsecutiveSlashDMG;
+        if (s == 1) ratio = v.keqingStarwardSwordFirstAttackDMG;
+        if (s == 10) ratio = v.keqingStarwardSwordLastAttackDMG;
+        ExpHit h = atkPart(ratio);
+        h.ignoreReaction = s != 1 && s != 4 && s != 7 && s != 10;
+        strikes.push_back(h);
+    }
+    Lines burst;
+    burst.tile(true)
+        .title(loop("Starward Sword whole DMG:", "electro", "burst", strikes))
+        .child(plain("Starward Sword First Attack DMG", v.keqingStarwardSwordFirstAttackDMG,
+                     "electro", "burst"))
+        .child(plain("Starward Sword Consecutive Slash DMG",
+                     v.keqingStarwardSwordConsecutiveSlashDMG, "electro", "burst"))
+        .child(plain("Starward Sword Last Attack DMG", v.keqingStarwardSwordLastAttackDMG,
+                     "electro", "burst"));
+    expectCards(normal, skill, burst);
+}
+
+TEST_F(MoreSkillDamageCharacters, KeqingAtTheDefaultBuild) {
+    useCharacter("10000042");
+    ASSERT_TRUE(variables.keqingelectroinfusionOn);
+    ASSERT_FALSE(variables.keqingc1On);
+    expectKeqing();
+}
+
+TEST_F(MoreSkillDamageCharacters, KeqingWithEverySwitchTurnedAtAChangedBuild) {
+    useCharacter("10000042");
+    changeBuild();
+    variables.keqingelectroinfusionOn = false;
+    variables.keqingc1On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.keqingc1On);
+    expectKeqing();
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ std::vector<CharacterBlock> xiaoBlocks();
 std::vector<CharacterBlock> ayatoBlocks();
 std::vector<CharacterBlock> cynoBlocks();
 std::vector<CharacterBlock> nahidaBlocks();
+std::vector<CharacterBlock> keqingBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
