@@ -688,4 +688,103 @@ TEST_F(MoreSkillDamageCharacters, KeqingWithEverySwitchTurnedAtAChangedBuild) {
     expectKeqing();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Fischl
+
+void expectFischl() {
+    const Variables& v = variables;
+    Lines normal = afterGap();
+    normal.tile()
+        .title(loop("Normal Attack Damage/per loop:", "physical", "normal",
+                    {atkPart(v.natk1hitDMG), atkPart(v.natk2hitDMG), atkPart(v.natk3hitDMG),
+                     atkPart(v.natk4hitDMG), atkPart(v.natk5hitDMG)}))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "physical", "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "physical", "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "physical", "normal"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "physical", "normal"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "physical", "normal"))
+        .child(plain("Aim Shoot Damage", v.natkAimShootDMG, "physical", "normal"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "physical", "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "physical", "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "physical", "plunge"))
+        .child(plain("Charged Aim Shoot Damage", v.fischlChargedAimShootDMG, "electro", "charged"));
+    if (v.fischlc1On)
+        normal.row(hit("Raven eyes Joint attack DMG:(22%)", "physical", "normal", 22));
+
+    Lines skill = afterTwoGaps();
+    skill.row(plain("Oz’s ATK DMG", v.fischlOzATKDMG, "electro", "skill"))
+        .row(hit("Oz’s Summoning DMG:(" + num(v.fischlOzSummoningDMG) + "%)", "electro", "skill",
+                 v.fischlOzSummoningDMG + (v.fischlc2On ? 200 : 0)));
+    if (v.fischlstellarpredatorOn) {
+        skill.row(hit("Stellar Predator DMG:(152.7%Charged Aim Shoot Damage)", "electro", "skill",
+                      v.fischlChargedAimShootDMG * 152.7 / 100));
+    }
+    if (v.fischlsinfulhexOn)
+        skill.row(hit("Undone Be Thy Sinful Hex DMG:(80%)", "electro", "skill", 80));
+    if (v.fischlc6On) skill.row(hit("Oz’s Joint attack DMG:(30%)", "electro", "skill", 30));
+
+    Lines burst;
+    burst.row(plain("Falling Thunder DMG", v.fischlFallingThunderDMG, "electro", "burst"));
+    if (v.fischlc4On) burst.row(hit("Additional DMG:(222%)", "electro", "burst", 222));
+    expectCards(normal, skill, burst);
+}
+
+TEST_F(MoreSkillDamageCharacters, FischlAtTheDefaultBuild) {
+    useCharacter("10000031");
+    for (bool Variables::*flag :
+         {&Variables::fischlc1On, &Variables::fischlc2On, &Variables::fischlstellarpredatorOn,
+          &Variables::fischlsinfulhexOn, &Variables::fischlc4On, &Variables::fischlc6On}) {
+        ASSERT_TRUE(variables.*flag);
+    }
+    expectFischl();
+}
+
+TEST_F(MoreSkillDamageCharacters, FischlWithEverySwitchTurnedAtAChangedBuild) {
+    useCharacter("10000031");
+    changeBuild();
+    for (bool Variables::*flag :
+         {&Variables::fischlc1On, &Variables::fischlc2On, &Variables::fischlstellarpredatorOn,
+          &Variables::fischlsinfulhexOn, &Variables::fischlc4On, &Variables::fischlc6On}) {
+        variables.*flag = false;
+    }
+    program::state().updateBuff();
+    ASSERT_FALSE(variables.fischlc2On);
+    expectFischl();
+}
+
+// Stellar Predator strikes for 152.7 % of the charged aimed shot's ratio; Oz's summoning takes
+// 200 more under C2 while its label keeps the talent ratio.
+TEST_F(MoreSkillDamageCharacters, FischlStellarPredatorAndOzSummoningRatios) {
+    useCharacter("10000031");
+    struct Case {
+        double charged;
+        double stellarRatio;
+        bool c2;
+        double summoningExtra;
+    };
+    const std::vector<Case> cases{{200, 305.4, true, 200}, {100, 152.7, false, 0}};
+    Variables fixture = variables;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charged);
+        fixture.fischlChargedAimShootDMG = c.charged;
+        fixture.fischlc2On = c.c2;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const Card& skill = cardNamed(model, "skill");
+        const auto& summoning = std::get<EvaluatedRow>(skill.entries.at(3));
+        const auto& stellar = std::get<EvaluatedRow>(skill.entries.at(4));
+        EXPECT_EQ(labelString(summoning.label),
+                  "Oz’s Summoning DMG:(" + num(fixture.fischlOzSummoningDMG) + "%)");
+        EXPECT_EQ(labelString(stellar.label),
+                  "Stellar Predator DMG:(152.7%Charged Aim Shoot Damage)");
+        const auto electroSkill = [&](double ratio) {
+            const std::vector<BaseSectionItem> sections{BaseSectionItem(ratio, "allatk")};
+            return helper::calcDMG(fixture, program::state(), sections, {}, "electro", "skill",
+                                   "exp", {});
+        };
+        EXPECT_DOUBLE_EQ(stellar.damage->values[1], electroSkill(c.stellarRatio));
+        EXPECT_DOUBLE_EQ(summoning.damage->values[1],
+                         electroSkill(fixture.fischlOzSummoningDMG + c.summoningExtra));
+    }
+}
+
 }  // namespace

@@ -34,6 +34,7 @@ std::vector<CharacterBlock> ayatoBlocks();
 std::vector<CharacterBlock> cynoBlocks();
 std::vector<CharacterBlock> nahidaBlocks();
 std::vector<CharacterBlock> keqingBlocks();
+std::vector<CharacterBlock> fischlBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
