@@ -787,4 +787,137 @@ TEST_F(MoreSkillDamageCharacters, FischlStellarPredatorAndOzSummoningRatios) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The Wanderer
+
+void expectWanderer() {
+    const Variables& v = variables;
+    Lines normal = afterGap();
+    normal.tile()
+        .title(hit("Charged Attack Damage:(" + rounded(v.natkChargedAttackDMG) + "%)", "anemo",
+                   "charged", v.natkChargedAttackDMG))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "anemo", "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "anemo", "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "anemo", "normal", "% ×2)"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "anemo", "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "anemo", "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "anemo", "plunge"));
+
+    const double k = v.wandererKuugoFushoudanDMG;
+    const double t = v.wandererKuugoToufukaiDMG;
+    const auto kuugo = [&](const std::string& n, double attack, const char* end) {
+        return hit("Kuugo: Fushoudan " + n + "-Hit DMG:(" + num(k) + "%" + n + "-Hit Damage" + end,
+                   "anemo", "normal", attack * k / 100);
+    };
+    const auto additional = [&](const std::string& n, double attack) {
+        return hit("Kuugo: Fushoudan " + n + "-Hit additional DMG:(40%Base Damage)", "anemo",
+                   "normal", attack * k / 100 * 0.4);
+    };
+    Lines skill = afterTwoGaps();
+    skill
+        .row(plain("Hanega: Song of the Wind DMG", v.wandererHanegaSongoftheWindDMG, "anemo",
+                   "skill"))
+        .row(kuugo("1", v.natk1hitDMG, ")"))
+        .row(kuugo("2", v.natk2hitDMG, ")"))
+        .row(kuugo("3", v.natk3hitDMG, "×2)"));
+    if (v.wandererc6On) {
+        skill.row(additional("1", v.natk1hitDMG))
+            .row(additional("2", v.natk2hitDMG))
+            .row(additional("3", v.natk3hitDMG));
+    }
+    skill.row(hit("Kuugo: Toufukai DMG:(" + num(t) + "%Charged Attack Damage)", "anemo", "charged",
+                  v.natkChargedAttackDMG * t / 100));
+    if (v.wanderergalesOn) {
+        const double arrow = v.wandererc1On ? 60 : 35;
+        skill.row(hit("Wind arrow DMG:(" + std::to_string(static_cast<int>(arrow)) + "% ×4)",
+                      "anemo", "other", arrow));
+    }
+
+    std::vector<double> burstBonus;
+    if (v.wandererc2On) burstBonus.push_back(4.0 * static_cast<double>(v.wandererc2stack));
+    Lines burst;
+    burst.row(hit("Kyougen: Five Ceremonial Plays DMG:(" +
+                      num(v.wandererKyougenFiveCeremonialPlaysDMG) + "% ×5)",
+                  "anemo", "burst", v.wandererKyougenFiveCeremonialPlaysDMG, burstBonus));
+    expectCards(normal, skill, burst);
+}
+
+TEST_F(MoreSkillDamageCharacters, TheWandererAtTheDefaultBuild) {
+    useCharacter("10000075");
+    ASSERT_TRUE(variables.wanderergalesOn);
+    ASSERT_FALSE(variables.wandererc1On);
+    ASSERT_FALSE(variables.wandererc2On);
+    ASSERT_FALSE(variables.wandererc6On);
+    ASSERT_GT(variables.wandererKuugoFushoudanDMG, 0);
+    expectWanderer();
+}
+
+TEST_F(MoreSkillDamageCharacters, TheWandererWithEverySwitchTurnedAtAChangedBuild) {
+    useCharacter("10000075");
+    changeBuild();
+    variables.wanderergalesOn = true;  // kept on so the raised arrow shows
+    variables.wandererc1On = true;
+    variables.wandererc2On = true;
+    variables.wandererc2stack = 37;
+    variables.wandererc6On = true;
+    program::state().updateBuff();
+    ASSERT_EQ(variables.wandererc2stack, 37);
+    expectWanderer();
+    variables.wanderergalesOn = false;
+    program::state().updateBuff();
+    expectWanderer();
+}
+
+// Kuugo hits scale the attack's ratio by the skill's talent; the burst bonus stands only while
+// the second constellation is on (4 per stack), and is no entry at all otherwise.
+TEST_F(MoreSkillDamageCharacters, TheWandererKuugoRatiosAndBurstBonus) {
+    useCharacter("10000075");
+    Variables fixture = variables;
+    fixture.natk1hitDMG = 80;
+    fixture.wandererKuugoFushoudanDMG = 130;
+    fixture.wandererc6On = true;
+    const auto anemo = [&](double ratio, const char* kind, std::vector<double> bonuses = {}) {
+        const std::vector<BaseSectionItem> sections{BaseSectionItem(ratio, "allatk")};
+        return helper::calcDMG(fixture, program::state(), sections, bonuses, "anemo", kind, "exp",
+                               {});
+    };
+    {
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const Card& skill = cardNamed(model, "skill");
+        const auto& first = std::get<EvaluatedRow>(skill.entries.at(3));
+        const auto& additional = std::get<EvaluatedRow>(skill.entries.at(6));
+        EXPECT_EQ(labelString(first.label), "Kuugo: Fushoudan 1-Hit DMG:(130.0%1-Hit Damage)");
+        EXPECT_DOUBLE_EQ(first.damage->values[1], anemo(104, "normal"));
+        EXPECT_DOUBLE_EQ(additional.damage->values[1], anemo(41.6, "normal"));
+    }
+
+    struct Case {
+        bool c2;
+        std::int64_t stacks;
+        std::vector<double> bonuses;
+    };
+    const std::vector<Case> cases{{false, 50, {}}, {true, 0, {0}}, {true, 50, {200}}};
+    const auto& blocks = allCharacterBlocks();
+    const auto block = std::find_if(blocks.begin(), blocks.end(), [](const CharacterBlock& b) {
+        return b.characterId == "10000075" && b.slot == CardSlot::burst;
+    });
+    ASSERT_NE(block, blocks.end());
+    const auto& row = std::get<SingleHitRow>(std::get<Row>(block->items.at(0)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.c2) + " " + std::to_string(c.stacks));
+        fixture.wandererc2On = c.c2;
+        fixture.wandererc2stack = c.stacks;
+        const EvalContext context{fixture, program::state()};
+        std::vector<double> passed;
+        for (const Bonus& b : row.bonuses) {
+            if (b.present(context)) passed.push_back(b.value(context));
+        }
+        EXPECT_EQ(passed, c.bonuses);
+        const SkillDamageModel model = buildSkillDamageModel(context);
+        const auto& shown = std::get<EvaluatedRow>(cardNamed(model, "burst").entries.at(0));
+        EXPECT_DOUBLE_EQ(shown.damage->values[1],
+                         anemo(fixture.wandererKyougenFiveCeremonialPlaysDMG, "burst", c.bonuses));
+    }
+}
+
 }  // namespace

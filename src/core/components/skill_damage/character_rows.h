@@ -35,6 +35,7 @@ std::vector<CharacterBlock> cynoBlocks();
 std::vector<CharacterBlock> nahidaBlocks();
 std::vector<CharacterBlock> keqingBlocks();
 std::vector<CharacterBlock> fischlBlocks();
+std::vector<CharacterBlock> wandererBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
