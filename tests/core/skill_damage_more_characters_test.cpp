@@ -920,4 +920,124 @@ TEST_F(MoreSkillDamageCharacters, TheWandererKuugoRatiosAndBurstBonus) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Alhaitham
+
+void expectAlhaitham() {
+    const Variables& v = variables;
+    const std::int64_t mirrors = v.alhaithammirrornum;
+    const std::string element = mirrors > 0 ? "dendro" : "physical";
+    Lines normal = afterGap();
+    normal.tile()
+        .title(hit("Charged Attack Damage:(" + rounded(v.natkChargedAttackDMG) + "% ×2)", element,
+                   "charged", v.natkChargedAttackDMG))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, element, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, element, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, element, "normal", "% ×2)"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, element, "normal"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, element, "normal"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, element, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, element, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, element, "plunge"));
+
+    const double m = std::min(static_cast<double>(v.totalEM) * 0.1, 100.0);
+    const auto twoStat = [&](double atkRatio, double emRatio, std::vector<double> bonuses) {
+        return ExpHit{
+            .sections = {BaseSectionItem(atkRatio, "allatk"), BaseSectionItem(emRatio, "allEM")},
+            .bonuses = std::move(bonuses)};
+    };
+    Lines skill = afterTwoGaps();
+    skill.row({"Universality: An Elaboration on Form Rush DMG:(" + num(v.alhaithamRushATKDMG) +
+                   "%ATK + " + num(v.alhaithamRushEMDMG) + "%EM)",
+               "dendro",
+               "skill",
+               {twoStat(v.alhaithamRushATKDMG, v.alhaithamRushEMDMG, {})}});
+    if (mirrors > 0) {
+        skill.row(
+            {"Mirror Projection DMG:(" + num(v.alhaithamMirrorProjectionATKDMG) + "%ATK + " +
+                 num(v.alhaithamMirrorProjectionEMDMG) + "%EM)×" + std::to_string(mirrors),
+             "dendro",
+             "skill",
+             {twoStat(v.alhaithamMirrorProjectionATKDMG, v.alhaithamMirrorProjectionEMDMG, {m})}});
+    }
+
+    const double a = v.alhaithamParticularFieldATKDMG;
+    const double e = v.alhaithamParticularFieldEMDMG;
+    std::vector<ExpHit> strikes;
+    for (std::int64_t s = 0; s < 4 + 2 * mirrors; ++s) {
+        ExpHit h = twoStat(a, e, {m});
+        h.ignoreReaction = s % 3 != 0;
+        strikes.push_back(h);
+    }
+    Lines burst;
+    burst
+        .row({"Particular Field: Fetters of Phenomena Single Instance DMG:(" + num(a) + "%ATK + " +
+                  num(e) + "%)",
+              "dendro",
+              "burst",
+              {twoStat(a, e, {m})}})
+        .row(loop("Particular Field: Fetters of Phenomena whole DMG:", "dendro", "burst", strikes));
+    expectCards(normal, skill, burst);
+}
+
+TEST_F(MoreSkillDamageCharacters, AlhaithamAtTheDefaultBuild) {
+    useCharacter("10000078");
+    ASSERT_EQ(variables.alhaithammirrornum, 0);
+    expectAlhaitham();
+}
+
+TEST_F(MoreSkillDamageCharacters, AlhaithamWithThreeMirrorsAtAChangedBuild) {
+    useCharacter("10000078");
+    changeBuild();
+    variables.alhaithammirrornum = 3;
+    program::state().updateBuff();
+    ASSERT_EQ(variables.alhaithammirrornum, 3);
+    expectAlhaitham();
+}
+
+// The mirrors turn his attacks dendro, add the projection row (its label counting them as a whole
+// number) and two strikes each to the burst's whole damage; the mirror bonus is a tenth of his
+// mastery, at most 100.
+TEST_F(MoreSkillDamageCharacters, AlhaithamMirrorsAndTheMirrorBonus) {
+    useCharacter("10000078");
+    struct Case {
+        std::int64_t mirrors;
+        std::int64_t em;
+        std::string element;
+        bool projection;
+        std::size_t strikes;
+        double bonus;
+    };
+    const std::vector<Case> cases{{0, 1000, "physical", false, 4, 100},
+                                  {3, 1200, "dendro", true, 10, 100},
+                                  {1, 350, "dendro", true, 6, 35}};
+    Variables fixture = variables;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mirrors);
+        fixture.alhaithammirrornum = c.mirrors;
+        fixture.totalEM = c.em;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "normal").entries.at(1));
+        EXPECT_EQ(tile.title.at(0).element, c.element);
+        const Card& skill = cardNamed(model, "skill");
+        ASSERT_EQ(skill.entries.size(), c.projection ? 4U : 3U);
+        if (c.projection) {
+            const std::string label = labelString(std::get<EvaluatedRow>(skill.entries[3]).label);
+            const std::string end = "%EM)×" + std::to_string(c.mirrors);
+            EXPECT_EQ(label.substr(label.size() - end.size()), end);
+        }
+        const auto& whole = std::get<EvaluatedRow>(cardNamed(model, "burst").entries.at(1));
+        const std::vector<BaseSectionItem> sections{
+            BaseSectionItem(fixture.alhaithamParticularFieldATKDMG, "allatk"),
+            BaseSectionItem(fixture.alhaithamParticularFieldEMDMG, "allEM")};
+        const std::vector<double> bonuses{c.bonus};
+        double sum = 0;
+        for (std::size_t s = 0; s < c.strikes; ++s) {
+            sum += helper::calcDMG(fixture, program::state(), sections, bonuses, "dendro", "burst",
+                                   "exp", {.ignorereaction = s % 3 != 0});
+        }
+        EXPECT_DOUBLE_EQ(whole.damage->values[1], sum);
+    }
+}
+
 }  // namespace

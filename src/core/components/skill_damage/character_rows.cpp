@@ -8,7 +8,7 @@ const std::vector<CharacterBlock>& allCharacterBlocks() {
         for (auto* characterBlocks :
              {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &raidenBlocks, &huTaoBlocks, &ittoBlocks,
               &eulaBlocks, &zhongliBlocks, &yaeBlocks, &xiaoBlocks, &ayatoBlocks, &cynoBlocks,
-              &nahidaBlocks, &keqingBlocks, &fischlBlocks, &wandererBlocks,
+              &nahidaBlocks, &keqingBlocks, &fischlBlocks, &wandererBlocks, &alhaithamBlocks,
               &customCharacterBlocks}) {
             for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
         }

@@ -36,6 +36,7 @@ std::vector<CharacterBlock> nahidaBlocks();
 std::vector<CharacterBlock> keqingBlocks();
 std::vector<CharacterBlock> fischlBlocks();
 std::vector<CharacterBlock> wandererBlocks();
+std::vector<CharacterBlock> alhaithamBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
