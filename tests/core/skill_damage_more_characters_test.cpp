@@ -1040,4 +1040,126 @@ TEST_F(MoreSkillDamageCharacters, AlhaithamMirrorsAndTheMirrorBonus) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Dehya
+
+void expectDehya() {
+    const Variables& v = variables;
+    Lines normal = afterGap();
+    normal.tile()
+        .title(loop("Normal Attack Damage/per loop:", "physical", "normal",
+                    {atkPart(v.natk1hitDMG), atkPart(v.natk2hitDMG), atkPart(v.natk3hitDMG),
+                     atkPart(v.natk4hitDMG)}))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "physical", "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "physical", "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "physical", "normal", "% ×2)"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "physical", "normal"))
+        .child(plain("Charged Attack Spinning Damage", v.natkChargedAttackCyclicDMG, "physical",
+                     "charged"))
+        .child(plain("Charged Attack Final Damage", v.natkChargedAttackFinalDMG, "physical",
+                     "charged"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "physical", "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "physical", "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "physical", "plunge"));
+
+    const double p = v.dehyac1On ? 3.6 : 0;
+    const double q = v.dehyac1On ? 6 : 0;
+    const auto flame = [&](const std::string& key, double ratio) {
+        ExpRow row = plain(key, ratio, "pyro", "skill");
+        row.hits[0].sections.emplace_back(p, "allHP");
+        return row;
+    };
+    const ExpRow field{"Molten Inferno:Field DMG:(" + num(v.dehyaFieldATKDMG) + "%ATK + " +
+                           num(v.dehyaFieldHPBonus) + "%HP)",
+                       "pyro",
+                       "skill",
+                       {ExpHit{.sections = {BaseSectionItem(v.dehyaFieldATKDMG, "allatk"),
+                                            BaseSectionItem(v.dehyaFieldHPBonus, "allHP"),
+                                            BaseSectionItem(p, "allHP")},
+                               .bonuses = {v.dehyac2On ? 50.0 : 0.0}}}};
+    Lines skill = afterTwoGaps();
+    for (const ExpRow& row :
+         {flame("Molten Inferno:Indomitable Flame DMG", v.dehyaIndomitableFlameDMG),
+          flame("Molten Inferno:Ranging Flame DMG", v.dehyaRangingFlameDMG), field}) {
+        skill.variantTile(row, {vaporize(row), melt(row)});
+    }
+
+    const auto fist = [&](const std::string& key, double atkRatio, double hpRatio) {
+        return ExpRow{
+            key + ":(" + num(atkRatio) + "%ATK + " + num(hpRatio) + "%HP)",
+            "pyro",
+            "burst",
+            {ExpHit{.sections = {BaseSectionItem(atkRatio, "allatk"),
+                                 BaseSectionItem(hpRatio, "allHP"), BaseSectionItem(q, "allHP")},
+                    .alonebonusCD = v.dehyac6On ? 15.0 * v.dehyac6stack : 0.0,
+                    .alonebonusCR = v.dehyac6On ? 10.0 : 0.0}}};
+    };
+    Lines burst;
+    for (const ExpRow& row :
+         {fist("The Lioness' Bite: Flame-Mane's Fist DMG", v.dehyaFlameManesFistATKDMG,
+               v.dehyaFlameManesFistHPBonus),
+          fist("The Lioness' Bite: Incineration Drive DMG", v.dehyaIncinerationDriveATKDMG,
+               v.dehyaIncinerationDriveHPBonus)}) {
+        burst.variantTile(row, {vaporize(row), melt(row)});
+    }
+    expectCards(normal, skill, burst);
+}
+
+TEST_F(MoreSkillDamageCharacters, DehyaAtTheDefaultBuild) {
+    useCharacter("10000079");
+    ASSERT_FALSE(variables.dehyac1On);
+    ASSERT_FALSE(variables.dehyac2On);
+    ASSERT_FALSE(variables.dehyac6On);
+    expectDehya();
+}
+
+TEST_F(MoreSkillDamageCharacters, DehyaWithEverySwitchTurnedAtAChangedBuild) {
+    useCharacter("10000079");
+    changeBuild();
+    variables.dehyac1On = true;
+    variables.dehyac2On = true;
+    variables.dehyac6On = true;
+    variables.dehyac6stack = 4;
+    program::state().updateBuff();
+    ASSERT_EQ(variables.dehyac6stack, 4);
+    expectDehya();
+}
+
+// The sixth constellation's crit rate and crit DMG reach the burst rows and both their variants.
+TEST_F(MoreSkillDamageCharacters, DehyaSixthConstellationCritsReachTheVariants) {
+    useCharacter("10000079");
+    struct Case {
+        bool c6;
+        std::int64_t stacks;
+        double critRate;
+        double critDamage;
+    };
+    const std::vector<Case> cases{{true, 4, 10, 60}, {false, 4, 0, 0}, {true, 1, 10, 15}};
+    Variables fixture = variables;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.c6) + " " + std::to_string(c.stacks));
+        fixture.dehyac6On = c.c6;
+        fixture.dehyac6stack = c.stacks;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "burst").entries.at(0));
+        const std::vector<BaseSectionItem> sections{
+            BaseSectionItem(fixture.dehyaFlameManesFistATKDMG, "allatk"),
+            BaseSectionItem(fixture.dehyaFlameManesFistHPBonus, "allHP"),
+            BaseSectionItem(0, "allHP")};
+        const double crit =
+            helper::calcDMG(fixture, program::state(), sections, {}, "pyro", "burst", "c",
+                            {.alonebonusCD = c.critDamage, .alonebonusCR = c.critRate});
+        const double expectation =
+            helper::calcDMG(fixture, program::state(), sections, {}, "pyro", "burst", "exp",
+                            {.alonebonusCD = c.critDamage, .alonebonusCR = c.critRate});
+        EXPECT_DOUBLE_EQ(tile.title.at(0).damage->values[2], crit);
+        const double vaporizeFactor = 1.5 * fixture.vaporizemultiplier / 100;
+        const double meltFactor = 2 * fixture.meltmultiplier / 100;
+        const auto& vaporized = std::get<EvaluatedRow>(tile.children.at(0));
+        const auto& melted = std::get<EvaluatedRow>(tile.children.at(2));
+        EXPECT_DOUBLE_EQ(vaporized.damage->values[1], expectation * vaporizeFactor);
+        EXPECT_DOUBLE_EQ(melted.damage->values[2], crit * meltFactor);
+    }
+}
+
 }  // namespace

@@ -9,7 +9,7 @@ const std::vector<CharacterBlock>& allCharacterBlocks() {
              {&ganyuBlocks, &yoimiyaBlocks, &ayakaBlocks, &raidenBlocks, &huTaoBlocks, &ittoBlocks,
               &eulaBlocks, &zhongliBlocks, &yaeBlocks, &xiaoBlocks, &ayatoBlocks, &cynoBlocks,
               &nahidaBlocks, &keqingBlocks, &fischlBlocks, &wandererBlocks, &alhaithamBlocks,
-              &customCharacterBlocks}) {
+              &dehyaBlocks, &customCharacterBlocks}) {
             for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
         }
         return all;
