@@ -1162,4 +1162,94 @@ TEST_F(MoreSkillDamageCharacters, DehyaSixthConstellationCritsReachTheVariants) 
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Noelle
+
+void expectNoelle() {
+    const Variables& v = variables;
+    const std::string element = v.noellesweepingtimeOn ? "geo" : "physical";
+    Lines normal = afterGap();
+    normal.tile()
+        .title(loop("Normal Attack Damage/per loop:", element, "normal",
+                    {atkPart(v.natk1hitDMG), atkPart(v.natk2hitDMG), atkPart(v.natk3hitDMG),
+                     atkPart(v.natk4hitDMG)}))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, element, "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, element, "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, element, "normal", "% ×2)"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, element, "normal"))
+        .child(plain("Charged Attack Spinning Damage", v.natkChargedAttackCyclicDMG, element,
+                     "charged"))
+        .child(
+            plain("Charged Attack Final Damage", v.natkChargedAttackFinalDMG, element, "charged"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, element, "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, element, "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, element, "plunge"));
+
+    Lines skill = afterTwoGaps();
+    skill.row(plain("Breastplate DMG", v.noelleBreastplateDMG, "geo", "skill"))
+        .bar(healing("Breastplate Healing", v.noelleBreastplateHealing,
+                     v.noelleBreastplateHealingFix, v.totaldef, "%DEF+"))
+        .bar(shield("Breastplate Absorption", v.noelleBreastplateAbsorption,
+                    v.noelleBreastplateAbsorptionFix, v.totaldef, "%DEF+"));
+    if (v.noellec4On) skill.row(hit("Additional Breastplate DMG:(400%)", "geo", "skill", 400));
+
+    Lines burst;
+    burst.row(plain("Sweeping Time Burst DMG", v.noelleSweepingTimeBurstDMG, "geo", "burst"))
+        .row(plain("Sweeping Time Skill DMG", v.noelleSweepingTimeSkillDMG, "geo", "burst"));
+    expectCards(normal, skill, burst);
+}
+
+TEST_F(MoreSkillDamageCharacters, NoelleAtTheDefaultBuild) {
+    useCharacter("10000034");
+    ASSERT_TRUE(variables.noellesweepingtimeOn);
+    ASSERT_TRUE(variables.noellec4On);
+    ASSERT_GT(variables.noelleBreastplateHealing, 0);
+    ASSERT_GT(variables.noelleBreastplateAbsorptionFix, 0);
+    expectNoelle();
+}
+
+TEST_F(MoreSkillDamageCharacters, NoelleWithEverySwitchTurnedAtAChangedBuild) {
+    useCharacter("10000034");
+    changeBuild();
+    variables.noellesweepingtimeOn = false;
+    variables.noellec4On = false;
+    program::state().updateBuff();
+    ASSERT_FALSE(variables.noellesweepingtimeOn);
+    expectNoelle();
+}
+
+// Healing grows with the healing bonus and the incoming healing bonus, each on its own; shields
+// follow neither.
+TEST_F(MoreSkillDamageCharacters, HealingFollowsBothHealingBonusesAndShieldsDoNot) {
+    useCharacter("10000034");
+    struct Case {
+        double healingBonus;
+        double incomingHealing;
+    };
+    const std::vector<Case> cases{{0, 0}, {20, 0}, {0, 30}, {15.5, 25}};
+    Variables fixture = variables;
+    const double ratio = fixture.noelleBreastplateHealing;
+    const double flat = fixture.noelleBreastplateHealingFix;
+    const double shieldValue = fixture.noelleBreastplateAbsorption / 100 * fixture.totaldef +
+                               fixture.noelleBreastplateAbsorptionFix;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.healingBonus) + " " + std::to_string(c.incomingHealing));
+        fixture.healingbonuspercent = c.healingBonus;
+        fixture.incominghealingpercent = c.incomingHealing;
+        const double healed = (ratio / 100 * fixture.totaldef + flat) *
+                              (1 + c.healingBonus / 100 + c.incomingHealing / 100);
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const Card& skill = cardNamed(model, "skill");
+        expectBar(std::get<EvaluatedRow>(skill.entries.at(3)),
+                  {"Breastplate Healing:" + util::fixedText(healed, 2) + "(" + num(ratio) +
+                       "%DEF+" + num(flat) + ")",
+                   helper::barWidth(healed, program::state().dmgScale()), colours::greenAccent400});
+        expectBar(std::get<EvaluatedRow>(skill.entries.at(4)),
+                  {"Breastplate Absorption:" + util::fixedText(shieldValue, 2) + "(" +
+                       num(fixture.noelleBreastplateAbsorption) + "%DEF+" +
+                       num(fixture.noelleBreastplateAbsorptionFix) + ")",
+                   helper::barWidth(shieldValue, program::state().dmgScale()), colours::grey900});
+    }
+}
+
 }  // namespace
