@@ -1252,4 +1252,62 @@ TEST_F(MoreSkillDamageCharacters, HealingFollowsBothHealingBonusesAndShieldsDoNo
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Jean
+
+void expectJean() {
+    const Variables& v = variables;
+    Lines normal = afterGap();
+    normal.tile()
+        .title(loop("Normal Attack Damage/per loop:", "physical", "normal",
+                    {atkPart(v.natk1hitDMG), atkPart(v.natk2hitDMG), atkPart(v.natk3hitDMG),
+                     atkPart(v.natk4hitDMG), atkPart(v.natk5hitDMG)}))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "physical", "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "physical", "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "physical", "normal"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "physical", "normal"))
+        .child(plain("5-Hit Damage", v.natk5hitDMG, "physical", "normal"))
+        .child(hit("Charged Attack Damage:(" + rounded(v.natkChargedAttackDMG) + "%)", "physical",
+                   "charged", v.natkChargedAttackDMG))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "physical", "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "physical", "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "physical", "plunge"));
+    if (v.jeanwindcompanionOn) {
+        const double value =
+            v.totalatk * 0.15 * (1 + v.healingbonuspercent / 100 + v.incominghealingpercent / 100);
+        normal.bar({"Wind Companion Healing:" + util::fixedText(value, 2) + "(15%ATK)",
+                    helper::barWidth(value, program::state().dmgScale()), colours::greenAccent400});
+    }
+
+    Lines skill = afterTwoGaps();
+    skill.row(hit("Gale Blade DMG:(" + num(v.jeanGaleBladeDMG) + "%)", "anemo", "skill",
+                  v.jeanGaleBladeDMG, {v.jeanc1On ? 40.0 : 0.0}));
+
+    Lines burst;
+    burst.row(plain("Dandelion Breeze Burst DMG", v.jeanDandelionBreezeBurstDMG, "anemo", "burst"))
+        .row(plain("Dandelion Breeze Field DMG", v.jeanDandelionBreezeFieldDMG, "anemo", "burst"))
+        .bar(healing("Field Activation Healing", v.jeanFieldActivationHealing,
+                     v.jeanFieldActivationHealingFix, v.totalatk, "%ATK+"))
+        .bar(healing("Field Continuous Regeneration", v.jeanContinuousRegeneration,
+                     v.jeanContinuousRegenerationFix, v.totalatk, "%ATK+"));
+    expectCards(normal, skill, burst);
+}
+
+TEST_F(MoreSkillDamageCharacters, JeanAtTheDefaultBuild) {
+    useCharacter("10000003");
+    ASSERT_TRUE(variables.jeanwindcompanionOn);
+    ASSERT_FALSE(variables.jeanc1On);
+    expectJean();
+}
+
+TEST_F(MoreSkillDamageCharacters, JeanWithEverySwitchTurnedAtAChangedBuild) {
+    useCharacter("10000003");
+    changeBuild();
+    variables.jeanwindcompanionOn = false;
+    variables.jeanc1On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.jeanc1On);
+    expectJean();
+}
+
 }  // namespace
