@@ -1310,4 +1310,68 @@ TEST_F(MoreSkillDamageCharacters, JeanWithEverySwitchTurnedAtAChangedBuild) {
     expectJean();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Baizhu
+
+void expectBaizhu() {
+    const Variables& v = variables;
+    Lines normal = afterGap();
+    normal.tile()
+        .title(hit("Charged Attack Damage:(" + rounded(v.natkChargedAttackDMG) + "%)", "dendro",
+                   "charged", v.natkChargedAttackDMG))
+        .child(plain("1-Hit Damage", v.natk1hitDMG, "dendro", "normal"))
+        .child(plain("2-Hit Damage", v.natk2hitDMG, "dendro", "normal"))
+        .child(plain("3-Hit Damage", v.natk3hitDMG, "dendro", "normal"))
+        .child(plain("4-Hit Damage", v.natk4hitDMG, "dendro", "normal"))
+        .child(plain("Plunge Damage", v.natkPlungeDMG, "dendro", "plunge"))
+        .child(plain("Low Plunge Damage", v.natkLPlungeDMG, "dendro", "plunge"))
+        .child(plain("High Plunge Damage", v.natkHPlungeDMG, "dendro", "plunge"));
+
+    const double ratio = v.baizhuUniversalDiagnosisHealing;
+    const double flat = v.baizhuUniversalDiagnosisHealingFix;
+    const ExpBar diagnosis = healing("Universal Diagnosis Healing", ratio, flat, v.totalhp, "%HP+");
+    Lines skill = afterTwoGaps();
+    skill.row(plain("Universal Diagnosis DMG", v.baizhuUniversalDiagnosisDMG, "dendro", "skill"))
+        .bar(diagnosis);
+    if (v.baizhuc2On) {
+        const double splice = 0.2 * (ratio / 100 * v.totalhp + flat) *
+                              (1 + v.healingbonuspercent / 100 + v.incominghealingpercent / 100);
+        skill.row(hit("Gossamer Sprite: Splice DMG:(250%)", "dendro", "skill", 250))
+            .bar({"Gossamer Sprite: Splice Healing:" + util::fixedText(splice, 2) + "(" +
+                      num(ratio) + "%HP+" + num(flat) + ")×20％",
+                  helper::barWidth(splice, program::state().dmgScale()), colours::greenAccent400});
+    }
+
+    ExpRow spiritvein{
+        "Spiritvein DMG:(" + num(v.baizhuSpiritveinDMG) + "%" + (v.baizhuc6On ? "+8%HP" : "") + ")",
+        "dendro",
+        "burst",
+        {ExpHit{{BaseSectionItem(v.baizhuSpiritveinDMG, "allatk"),
+                 BaseSectionItem(v.baizhuc6On ? 8 : 0, "allHP")}}}};
+    Lines burst;
+    burst.row(spiritvein)
+        .bar(healing("Seamless Shield Healing", v.baizhuSeamlessShieldHealing,
+                     v.baizhuSeamlessShieldHealingFix, v.totalhp, "%HP+"))
+        .bar(shield("Seamless Shield Absorption", v.baizhuSeamlessShieldAbsorption,
+                    v.baizhuSeamlessShieldAbsorptionFix, v.totalhp, "%HP+"));
+    expectCards(normal, skill, burst);
+}
+
+TEST_F(MoreSkillDamageCharacters, BaizhuAtTheDefaultBuild) {
+    useCharacter("10000082");
+    ASSERT_FALSE(variables.baizhuc2On);
+    ASSERT_FALSE(variables.baizhuc6On);
+    expectBaizhu();
+}
+
+TEST_F(MoreSkillDamageCharacters, BaizhuWithEverySwitchTurnedAtAChangedBuild) {
+    useCharacter("10000082");
+    changeBuild();
+    variables.baizhuc2On = true;
+    variables.baizhuc6On = true;
+    program::state().updateBuff();
+    ASSERT_TRUE(variables.baizhuc2On);
+    expectBaizhu();
+}
+
 }  // namespace

@@ -40,6 +40,7 @@ std::vector<CharacterBlock> alhaithamBlocks();
 std::vector<CharacterBlock> dehyaBlocks();
 std::vector<CharacterBlock> noelleBlocks();
 std::vector<CharacterBlock> jeanBlocks();
+std::vector<CharacterBlock> baizhuBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
