@@ -1374,4 +1374,173 @@ TEST_F(MoreSkillDamageCharacters, BaizhuWithEverySwitchTurnedAtAChangedBuild) {
     expectBaizhu();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Lyney
+
+double ovationBonus(const Variables& v) {
+    return v.lyneyconclusiveovationOn ? 60 + 20 * static_cast<double>(v.lyneypyronum) : 0;
+}
+
+void expectLyney() {
+    const Variables& v = variables;
+    const double ovation = ovationBonus(v);
+    const double perilous = v.lyneyperilousperformanceOn ? 80 : 0;
+    const auto pyro = [&](const std::string& key, double ratio, const char* kind) {
+        return hit(key + ":(" + num(ratio) + "%)", "pyro", kind, ratio, {ovation});
+    };
+    const auto physical = [&](const std::string& key, double ratio, const char* kind,
+                              const char* end = "%)") {
+        return hit(key + ":(" + num(ratio) + end, "physical", kind, ratio, {ovation});
+    };
+    // The variants leave the Ovation bonus out.
+    const auto noOvation = [&](const ExpRow& row) { return vaporize(row, std::vector<double>{}); };
+
+    const ExpRow charged = pyro("Charged Aim Shoot Damage", v.lyneyChargedAimShootDMG, "charged");
+    Lines normal = afterGap();
+    normal.tile()
+        .title(charged)
+        .child(noOvation(charged))
+        .child(physical("1-Hit Damage", v.natk1hitDMG, "normal"))
+        .child(physical("2-Hit Damage", v.natk2hitDMG, "normal"))
+        .child(physical("3-Hit Damage", v.natk3hitDMG, "normal", "% ×2)"))
+        .child(physical("4-Hit Damage", v.natk4hitDMG, "normal"))
+        .child(physical("Aim Shoot Damage", v.natkAimShootDMG, "normal"))
+        .child(physical("Plunge Damage", v.natkPlungeDMG, "plunge"))
+        .child(physical("Low Plunge Damage", v.natkLPlungeDMG, "plunge"))
+        .child(physical("High Plunge Damage", v.natkHPlungeDMG, "plunge"));
+    ExpRow strike = pyro("Pyrotechnic Strike DMG", v.lyneyPyrotechnicStrikeDMG, "charged");
+    strike.hits[0].sections.emplace_back(perilous, "allatk");
+    for (const ExpRow& row :
+         {pyro("Prop Arrow DMG", v.lyneyPropArrowDMG, "charged"), strike,
+          pyro("Spiritbreath Thorn DMG", v.lyneySpiritbreathThornDMG, "other")}) {
+        normal.variantTile(row, {noOvation(row)});
+    }
+    normal.bar({"Grin-Malkin Hat HP:(" + util::fixedText(v.lyneyGrinMalkinHatHPvalue, 1) + ")",
+                v.lyneyGrinMalkinHatHPvalue / 500, colours::grey900, RowKind::valueLine});
+    if (v.lyneyc6On) {
+        const double reprise = 0.8 * v.lyneyPyrotechnicStrikeDMG;
+        const ExpRow reprised = hit("Pyrotechnic Strike: Reprised DMG:(" + num(reprise) + "%)",
+                                    "pyro", "charged", reprise, {perilous, ovation});
+        normal.variantTile(reprised, {vaporize(reprised, std::vector<double>{perilous})});
+    }
+
+    const double n = static_cast<double>(v.lyneypropsurplusstack);
+    const double surplus = n * v.lyneyBewilderingLightsBonus;
+    const ExpRow lights{"Bewildering Lights DMG " + std::to_string(v.lyneypropsurplusstack) +
+                            "stacks Prop Surplus:(" + num(v.lyneyBewilderingLightsDMG) + "% + " +
+                            util::fixedText(surplus, 1) + "%)",
+                        "pyro",
+                        "skill",
+                        {ExpHit{{BaseSectionItem(v.lyneyBewilderingLightsDMG, "allatk"),
+                                 BaseSectionItem(surplus, "allatk")},
+                                {ovation}}}};
+    const ExpRow hat =
+        pyro("Grin-Malkin Hat Explosive DMG", v.lyneyPyrotechnicStrikeDMG, "charged");
+    Lines skill = afterTwoGaps();
+    skill.variantTile(lights, {noOvation(lights)}).variantTile(hat, {noOvation(hat)});
+
+    Lines burst;
+    for (const ExpRow& row :
+         {pyro("Wondrous Trick: Miracle Parade DMG", v.lyneyMiracleParadeDMG, "burst"),
+          pyro("Explosive Firework DMG", v.lyneyExplosiveFireworkDMG, "burst")}) {
+        burst.variantTile(row, {noOvation(row)});
+    }
+    expectCards(normal, skill, burst);
+}
+
+TEST_F(MoreSkillDamageCharacters, LyneyAtTheDefaultBuild) {
+    useCharacter("10000084");
+    ASSERT_FALSE(variables.lyneyconclusiveovationOn);
+    ASSERT_FALSE(variables.lyneyperilousperformanceOn);
+    ASSERT_FALSE(variables.lyneyc6On);
+    ASSERT_EQ(variables.lyneypropsurplusstack, 0);
+    ASSERT_GT(variables.lyneyGrinMalkinHatHPvalue, 0);
+    expectLyney();
+}
+
+TEST_F(MoreSkillDamageCharacters, LyneyWithEverySwitchTurnedAtAChangedBuild) {
+    useCharacter("10000084");
+    changeBuild();
+    variables.lyneyconclusiveovationOn = true;
+    variables.lyneypyronum = 2;
+    variables.lyneyperilousperformanceOn = true;
+    variables.lyneypropsurplusstack = 3;
+    variables.lyneyc6On = true;
+    program::state().updateBuff();
+    ASSERT_EQ(variables.lyneypropsurplusstack, 3);
+    ASSERT_TRUE(variables.lyneyc6On);
+    expectLyney();
+}
+
+// The Ovation bonus is always one entry: 60 and 20 per pyro member while on, 0 while off whatever
+// the count; the variant without it comes out below its row times the reaction's factor.
+TEST_F(MoreSkillDamageCharacters, LyneyOvationBonusIsOneEntryAndTheVariantsGoWithoutIt) {
+    useCharacter("10000084");
+    struct Case {
+        bool ovation;
+        std::int64_t pyro;
+        double bonus;
+    };
+    const std::vector<Case> cases{{true, 0, 60}, {true, 1, 80}, {true, 2, 100}, {false, 2, 0}};
+    Variables fixture = variables;
+    const auto& blocks = allCharacterBlocks();
+    const auto block = std::find_if(blocks.begin(), blocks.end(), [](const CharacterBlock& b) {
+        return b.characterId == "10000084" && b.slot == CardSlot::burst;
+    });
+    ASSERT_NE(block, blocks.end());
+    const auto& row = std::get<SingleHitRow>(std::get<Tile>(block->items.at(0)).title.at(0));
+    const double factor = 1.5 * fixture.vaporizemultiplier / 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ovation) + " " + std::to_string(c.pyro));
+        fixture.lyneyconclusiveovationOn = c.ovation;
+        fixture.lyneypyronum = c.pyro;
+        const EvalContext context{fixture, program::state()};
+        ASSERT_EQ(row.bonuses.size(), 1U);
+        EXPECT_TRUE(row.bonuses[0].present(context));
+        EXPECT_EQ(row.bonuses[0].value(context), c.bonus);
+
+        const SkillDamageModel model = buildSkillDamageModel(context);
+        const auto& tile = std::get<EvaluatedTile>(cardNamed(model, "burst").entries.at(0));
+        const auto& parent = tile.title.at(0);
+        const auto& vaporized = std::get<EvaluatedRow>(tile.children.at(0));
+        if (c.bonus > 0) {
+            EXPECT_LT(vaporized.damage->values[1], parent.damage->values[1] * factor);
+        } else {
+            EXPECT_DOUBLE_EQ(vaporized.damage->values[1], parent.damage->values[1] * factor);
+        }
+    }
+}
+
+// The stacks show as a whole number and their share with one decimal, "0" and "0.0" at none; the
+// share's section stays in the hit at 0 %.
+TEST_F(MoreSkillDamageCharacters, LyneyBewilderingLightsLabelAtNoAndAtSomeStacks) {
+    useCharacter("10000084");
+    Variables fixture = variables;
+    const double perStack = fixture.lyneyBewilderingLightsBonus;
+    ASSERT_GT(perStack, 0);
+    struct Case {
+        std::int64_t stacks;
+        std::string count;
+        std::string share;
+    };
+    const std::vector<Case> cases{{0, "0", "0.0"}, {5, "5", util::fixedText(5 * perStack, 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stacks);
+        fixture.lyneypropsurplusstack = c.stacks;
+        const SkillDamageModel model = buildSkillDamageModel({fixture, program::state()});
+        const auto& lights =
+            std::get<EvaluatedTile>(cardNamed(model, "skill").entries.at(2)).title.at(0);
+        EXPECT_EQ(labelString(lights.label),
+                  "Bewildering Lights DMG " + c.count + "stacks Prop Surplus:(" +
+                      num(fixture.lyneyBewilderingLightsDMG) + "% + " + c.share + "%)");
+        const std::vector<BaseSectionItem> sections{
+            BaseSectionItem(fixture.lyneyBewilderingLightsDMG, "allatk"),
+            BaseSectionItem(static_cast<double>(c.stacks) * perStack, "allatk")};
+        const std::vector<double> bonuses{0};
+        EXPECT_DOUBLE_EQ(lights.damage->values[1],
+                         helper::calcDMG(fixture, program::state(), sections, bonuses, "pyro",
+                                         "skill", "exp", {}));
+    }
+}
+
 }  // namespace

@@ -6,11 +6,12 @@ const std::vector<CharacterBlock>& allCharacterBlocks() {
     static const std::vector<CharacterBlock> blocks = [] {
         std::vector<CharacterBlock> all;
         for (auto* characterBlocks :
-             {&ganyuBlocks,    &yoimiyaBlocks,        &ayakaBlocks,   &raidenBlocks, &huTaoBlocks,
-              &ittoBlocks,     &eulaBlocks,           &zhongliBlocks, &yaeBlocks,    &xiaoBlocks,
-              &ayatoBlocks,    &cynoBlocks,           &nahidaBlocks,  &keqingBlocks, &fischlBlocks,
-              &wandererBlocks, &alhaithamBlocks,      &dehyaBlocks,   &noelleBlocks, &jeanBlocks,
-              &baizhuBlocks,   &customCharacterBlocks}) {
+             {&ganyuBlocks,     &yoimiyaBlocks, &ayakaBlocks,          &raidenBlocks,
+              &huTaoBlocks,     &ittoBlocks,    &eulaBlocks,           &zhongliBlocks,
+              &yaeBlocks,       &xiaoBlocks,    &ayatoBlocks,          &cynoBlocks,
+              &nahidaBlocks,    &keqingBlocks,  &fischlBlocks,         &wandererBlocks,
+              &alhaithamBlocks, &dehyaBlocks,   &noelleBlocks,         &jeanBlocks,
+              &baizhuBlocks,    &lyneyBlocks,   &customCharacterBlocks}) {
             for (CharacterBlock& block : characterBlocks()) all.push_back(std::move(block));
         }
         return all;

@@ -41,6 +41,7 @@ std::vector<CharacterBlock> dehyaBlocks();
 std::vector<CharacterBlock> noelleBlocks();
 std::vector<CharacterBlock> jeanBlocks();
 std::vector<CharacterBlock> baizhuBlocks();
+std::vector<CharacterBlock> lyneyBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.
