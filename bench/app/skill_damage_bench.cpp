@@ -1,12 +1,13 @@
 // The skill damage panel after one slider step, offscreen: from the setter (which runs the
 // calculation pass) until the panel has rebuilt on the next event-loop turn and its layouts have
 // settled. Each benchmark is named after its character and build: Ganyu with the default build,
-// Raiden Shogun with 60 Resolve stacks, Tartaglia (29 damage rows) with his default build. The
-// panel stands at its size in a 1400 x 900 window, dressed with the program's style, font and
-// theme. Each repetition is one step of the level slider (80 and 90 in turn), so every value of
-// every row changes and every bar starts gliding; the median is the figure to read. The first
-// benchmark of each character includes the window's repaint, the second stops once the layouts
-// have settled.
+// Raiden Shogun with 60 Resolve stacks, Tartaglia (29 damage rows) with his default build, and
+// Lyney with his sixth constellation and the Ovation bonus on (27 damage rows, most with a
+// Vaporize variant). The panel stands at its size in a 1400 x 900 window, dressed with the
+// program's style, font and theme. Each repetition is one step of the level slider (80 and 90 in
+// turn), so every value of every row changes and every bar starts gliding; the median is the
+// figure to read. The first benchmark of each character includes the window's repaint, the second
+// stops once the layouts have settled.
 #include <benchmark/benchmark.h>
 
 #include "bench_setup.h"
@@ -43,6 +44,11 @@ const Subject kSubjects[] = {
     {"ganyu", kGanyu, [] {}},
     {"raiden_60_stacks", "10000052", [] { variables.raidenresolvestack = 60; }},
     {"tartaglia", "10000033", [] {}},
+    {"lyney_c6_ovation", "10000084",
+     [] {
+         variables.lyneyc6On = true;
+         variables.lyneyconclusiveovationOn = true;
+     }},
 };
 
 // The panel as the program shows it, after a first pass.

@@ -684,4 +684,36 @@ TEST(SkillDamagePanel, EachOfTheSevenLaterCharactersIsOfferedAndShowsAllThreeCar
         }
         EXPECT_GT(panel.rowWidgets().size(), 5u);
     }
+TEST(SkillDamagePanel, EachOfTheLastElevenCharactersShowsItsCardsAndKeqingsBurstTileStartsOpen) {
+    GanyuBuild build;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+    struct Case {
+        const char* id;
+        bool burstCard;
+    };
+    const std::vector<side_panel::CharacterEntry> offered =
+        side_panel::characterEntries(CharacterManager::getSortedCharacters(), false, "en");
+    for (const Case& c : {Case{"10000071", false}, Case{"10000073", false}, Case{"10000042", true},
+                          Case{"10000031", true}, Case{"10000075", true}, Case{"10000078", true},
+                          Case{"10000079", true}, Case{"10000034", true}, Case{"10000003", true},
+                          Case{"10000082", true}, Case{"10000084", true}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(std::any_of(offered.begin(), offered.end(),
+                                [&c](const auto& entry) { return entry.id == c.id; }));
+        side_panel::switchCharacter(c.id, program::state(), variables, {});
+        shell_test::settle();
+        EXPECT_NE(panel.cardWidget("normal"), nullptr);
+        EXPECT_NE(panel.cardWidget("skill"), nullptr);
+        EXPECT_EQ(panel.cardWidget("burst") != nullptr, c.burstCard);
+        EXPECT_GT(panel.rowWidgets().size(), 5u);
+        const std::string firstTile = std::string("normal/") + c.id + "/normal0/0";
+        ASSERT_NE(panel.tileWidget(firstTile), nullptr);
+        EXPECT_FALSE(panel.tileWidget(firstTile)->isExpanded());
+    }
+    side_panel::switchCharacter("10000042", program::state(), variables, {});
+    shell_test::settle();
+    ExpansionTile* starward = panel.tileWidget("burst/10000042/burst0/0");
+    ASSERT_NE(starward, nullptr);
+    EXPECT_TRUE(starward->isExpanded());
 }

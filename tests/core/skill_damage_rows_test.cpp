@@ -397,4 +397,49 @@ TEST_F(RowInterpreter, LabelNumbersTakeTheirForms) {
               "[Physical][Plunge Damage]:(");
 }
 
+// A variant's own bonuses replace each hit's bonuses on a summed row; without them every hit
+// keeps its own.
+TEST_F(RowInterpreter, SummedVariantPassesItsOwnBonusesToEveryHit) {
+    Variant own = vaporize(1.5);
+    own.bonuses = std::vector<Bonus>{Bonus{5}};
+    Variant none = vaporize(1.5);
+    none.bonuses = std::vector<Bonus>{};
+    const SummedRow row{.label = summedLabel({"Loop"}),
+                        .hits = {Hit{.sections = {atk(100)}, .bonuses = {30}},
+                                 Hit{.sections = {atk(120)}, .bonuses = {40, 10}}},
+                        .element = "pyro",
+                        .attack = AttackKind::charged,
+                        .variants = {vaporize(1.5), own, none}};
+    const auto variants = evaluateVariants(row, "r", context());
+    ASSERT_EQ(variants.size(), 3U);
+    for (std::size_t m = 0; m < 3; ++m) {
+        const auto sum = [&](std::vector<double> first, std::vector<double> second) {
+            return (formula({BaseSectionItem(100, "allatk")}, first, "pyro", "charged", m) +
+                    formula({BaseSectionItem(120, "allatk")}, second, "pyro", "charged", m)) *
+                   1.8;
+        };
+        EXPECT_DOUBLE_EQ(variants[0].damage->values[m], sum({30}, {40, 10}));
+        EXPECT_DOUBLE_EQ(variants[1].damage->values[m], sum({5}, {5}));
+        EXPECT_DOUBLE_EQ(variants[2].damage->values[m], sum({}, {}));
+    }
+}
+
+// An element that follows a condition of any kind, such as a count above 0.
+TEST_F(RowInterpreter, ElementWhenFollowsItsCondition) {
+    const ElementChoice mirrors =
+        elementWhen([](const V& v) { return v.totalEM > 100; }, "dendro", "physical");
+    const SingleHitRow row{.label = {key("Hit")}, .sections = {atk(100)}, .element = mirrors};
+    struct Case {
+        std::int64_t em;
+        const char* element;
+    };
+    for (const Case& c : {Case{100, "physical"}, Case{101, "dendro"}}) {
+        v.totalEM = c.em;
+        const EvaluatedRow shown = evaluateRow(row, "k", context());
+        EXPECT_EQ(shown.element, c.element);
+        EXPECT_DOUBLE_EQ(shown.damage->values[1],
+                         formula({BaseSectionItem(100, "allatk")}, {}, c.element, "normal", 1));
+    }
+}
+
 }  // namespace

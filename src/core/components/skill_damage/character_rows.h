@@ -38,6 +38,17 @@ std::vector<CharacterBlock> tartagliaBlocks();
 std::vector<CharacterBlock> kokomiBlocks();
 std::vector<CharacterBlock> tighnariBlocks();
 std::vector<CharacterBlock> nilouBlocks();
+std::vector<CharacterBlock> cynoBlocks();
+std::vector<CharacterBlock> nahidaBlocks();
+std::vector<CharacterBlock> keqingBlocks();
+std::vector<CharacterBlock> fischlBlocks();
+std::vector<CharacterBlock> wandererBlocks();
+std::vector<CharacterBlock> alhaithamBlocks();
+std::vector<CharacterBlock> dehyaBlocks();
+std::vector<CharacterBlock> noelleBlocks();
+std::vector<CharacterBlock> jeanBlocks();
+std::vector<CharacterBlock> baizhuBlocks();
+std::vector<CharacterBlock> lyneyBlocks();
 std::vector<CharacterBlock> customCharacterBlocks();
 
 // Every character's blocks; built once, in each character's table order.

@@ -74,16 +74,18 @@ std::array<double, 3> singleHitValues(const SingleHitRow& row,
     return values;
 }
 
-// The summed values of a row's hits; `factorOf` gives each hit's factor by its index.
+// The summed values of a row's hits; `factorOf` gives each hit's factor by its index. With
+// `sharedBonuses`, every hit passes those in place of its own.
 template <typename FactorOf>
 std::array<double, 3> summedValues(const SummedRow& row, ElementType element,
-                                   const EvalContext& context, FactorOf factorOf) {
+                                   const EvalContext& context, FactorOf factorOf,
+                                   const std::vector<Bonus>* sharedBonuses = nullptr) {
     std::array<double, 3> sums{0.0, 0.0, 0.0};
     for (std::size_t h = 0; h < row.hits.size(); ++h) {
         const Hit& hit = row.hits[h];
         if (!hit.present(context)) continue;
         const auto sections = sectionsOf(hit.sections, context);
-        const auto bonuses = bonusesOf(hit.bonuses, context);
+        const auto bonuses = bonusesOf(sharedBonuses ? *sharedBonuses : hit.bonuses, context);
         const double factor = factorOf(h, hit);
         const helper::DamageOptions options{.ignorereaction = hit.ignoreReaction};
         for (std::size_t m = 0; m < kModes.size(); ++m) {
@@ -221,7 +223,8 @@ struct VariantEvaluator {
                         variant.scaledHits.empty() ||
                         (index < variant.scaledHits.size() && variant.scaledHits[index]);
                     return takesFactor ? scaled : hit.factor(context);
-                });
+                },
+                variant.bonuses ? &*variant.bonuses : nullptr);
             rows.push_back(damageRow(variantKey(v), RowKind::summed, labelOf(variant),
                                      variant.labelColour, element, values, context));
         }

@@ -10,6 +10,13 @@ ElementChoice elementWhile(bool Variables::*flag, const char* whenOn, const char
         [=](const EvalContext& c) -> std::string_view { return c.vars.*flag ? whenOn : otherwise; };
 }
 
+ElementChoice elementWhen(Condition condition, const char* whenHolds, const char* otherwise) {
+    return [condition = std::move(condition), whenHolds,
+            otherwise](const EvalContext& c) -> std::string_view {
+        return condition(c) ? whenHolds : otherwise;
+    };
+}
+
 Label ratioLabel(std::string translationKey, Value ratio, std::string end) {
     return {key(std::move(translationKey)), text(":("), number(std::move(ratio)),
             text(std::move(end))};

@@ -55,6 +55,8 @@ class ElementChoice {
 
 // `whenOn` while the flag is on, else `otherwise` (an infusion turning physical hits elemental).
 ElementChoice elementWhile(bool Variables::*flag, const char* whenOn, const char* otherwise);
+// `whenHolds` while the condition holds, else `otherwise` (an element that follows a count).
+ElementChoice elementWhen(Condition condition, const char* whenHolds, const char* otherwise);
 
 using row_values::key;
 using row_values::Label;
@@ -119,7 +121,8 @@ struct Variant {
     // By default the reaction's key, ":(", the one-decimal text of multiplier x k and "%)".
     std::optional<Label> label{};
     Colour labelColour = colours::red500;
-    // By default the parent's bonuses.
+    // By default the parent's bonuses; when given, they replace the bonuses of a single hit or of
+    // every hit of a summed row.
     std::optional<std::vector<Bonus>> bonuses{};
     // Summed rows: which hits take the variant's factor (the others keep theirs); empty means
     // every hit.

@@ -92,6 +92,67 @@ Value valueWhile(Condition when, Value value) {
     };
 }
 
+Value statShare(Value ratio, Value flat, helper::SectionStat stat) {
+    double V::*total = &V::totalatk;
+    if (stat == helper::SectionStat::alldef) total = &V::totaldef;
+    if (stat == helper::SectionStat::allHP) total = &V::totalhp;
+    return [ratio = std::move(ratio), flat = std::move(flat), total](const EvalContext& c) {
+        return ratio(c) / 100 * c.vars.*total + flat(c);
+    };
+}
+
+Value healed(Value amount) {
+    return [amount = std::move(amount)](const EvalContext& c) {
+        return amount(c) *
+               (1 + c.vars.healingbonuspercent / 100 + c.vars.incominghealingpercent / 100);
+    };
+}
+
+Label healingShieldLabel(std::string translationKey, Value value, Value ratio, Value flat,
+                         helper::SectionStat stat, std::string end) {
+    std::string statText = "%ATK+";
+    if (stat == helper::SectionStat::alldef) statText = "%DEF+";
+    if (stat == helper::SectionStat::allHP) statText = "%HP+";
+    return {key(std::move(translationKey)),
+            text(":"),
+            number(std::move(value), NumberForm::fixedTwo),
+            text("("),
+            number(std::move(ratio)),
+            text(std::move(statText)),
+            number(std::move(flat)),
+            text(std::move(end))};
+}
+
+StatBarRow healingRow(std::string translationKey, Value ratio, Value flat,
+                      helper::SectionStat stat) {
+    const Value value = healed(statShare(ratio, flat, stat));
+    return {.label = healingShieldLabel(std::move(translationKey), value, ratio, flat, stat),
+            .value = value,
+            .colour = colours::greenAccent400};
+}
+
+StatBarRow shieldRow(std::string translationKey, Value ratio, Value flat,
+                     helper::SectionStat stat) {
+    const Value value = statShare(ratio, flat, stat);
+    return {.label = healingShieldLabel(std::move(translationKey), value, ratio, flat, stat),
+            .value = value,
+            .colour = colours::grey900};
+}
+
+Label twoStatLabel(std::string translationKey, Value first, std::string separator, Value second,
+                   std::string closing) {
+    return {key(std::move(translationKey)), text(":("),
+            number(std::move(first)),       text(std::move(separator)),
+            number(std::move(second)),      text(std::move(closing))};
+}
+
+SingleHitRow fixedAtkHit(std::string translationKey, int percent, ElementChoice element,
+                         helper::AttackKind attack) {
+    SingleHitRow row = atkHit(translationKey, percent, std::move(element), attack);
+    row.label = {key(std::move(translationKey)), text(":(" + std::to_string(percent) + "%)")};
+    return row;
+}
+
 }  // namespace skill_damage
 
 namespace skill_damage {

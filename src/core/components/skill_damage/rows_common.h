@@ -1,8 +1,10 @@
 // Row vocabulary that several characters' blocks share: tiles of a hit and its amplifying
-// variants, the normal-attack string's tile, label forms and values switched by a flag.
+// variants, the normal-attack string's tile, label forms, values switched by a flag, and the
+// healing and shield bars.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/components/skill_damage/row_model.h"
@@ -40,6 +42,39 @@ Label twoKeyLabel(std::string firstKey, Value first, std::string secondKey, Valu
 // `value` while `when` holds, else 0; a section, bonus or argument built on it is always passed,
 // with 0 while switched off.
 Value valueWhile(Condition when, Value value);
+
+// Healing and shields, shown as stat bars: `stat` is total ATK, DEF or max HP (allatk, alldef,
+// allHP).
+
+// `ratio` % of the stat plus `flat`.
+Value statShare(Value ratio, Value flat, helper::SectionStat stat);
+// `amount` raised by the build's healing bonus and the incoming healing bonus.
+Value healed(Value amount);
+// "<key>:<value with two decimals>(<ratio>%DEF+<flat>" ("%ATK+", "%HP+" for those stats), then
+// `end`.
+Label healingShieldLabel(std::string translationKey, Value value, Value ratio, Value flat,
+                         helper::SectionStat stat, std::string end = ")");
+// The healing of `ratio` % of the stat plus `flat`, on a green bar.
+StatBarRow healingRow(std::string translationKey, Value ratio, Value flat,
+                      helper::SectionStat stat);
+// The shield of `ratio` % of the stat plus `flat`, which no healing bonus raises, on a dark grey
+// bar.
+StatBarRow shieldRow(std::string translationKey, Value ratio, Value flat, helper::SectionStat stat);
+
+// `row` (or tile), shown only while `when` holds.
+template <typename Shown>
+Shown shownWhile(Shown row, Condition when) {
+    row.when = std::move(when);
+    return row;
+}
+
+// A hit of a fixed `percent` % of ATK that no talent level changes, labelled "<key>:(<percent>%)".
+SingleHitRow fixedAtkHit(std::string translationKey, int percent, ElementChoice element,
+                         helper::AttackKind attack);
+
+// A hit of two stats: "<key>:(<first><separator><second><closing>" ("%ATK+", "%EM)").
+Label twoStatLabel(std::string translationKey, Value first, std::string separator, Value second,
+                   std::string closing);
 
 }  // namespace skill_damage
 
