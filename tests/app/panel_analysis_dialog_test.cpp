@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -42,7 +43,13 @@ class PanelAnalysisDialogTest : public ::testing::Test {
         shell_test::settle();
     }
 
+    // Makes `id` current as the drawer does; a catalog character the drawer does not offer has
+    // no build of its own, so only the id changes.
     static void use(const std::string& id) {
+        if (id != "diy" && !CharacterManager::getCharacter(id)->supported) {
+            variables.currentcharacter = id;
+            return;
+        }
         side_panel::switchCharacter(id, program::state(), variables, {});
     }
 
@@ -101,7 +108,7 @@ TEST_F(PanelAnalysisDialogTest, ValueTextsAndTheRollColourOfTheTheme) {
     auto* option = shown.options().front();
     auto* title = option->findChild<QLabel*>(QStringLiteral("analysisTitle"));
     EXPECT_EQ(title->text(), QStringLiteral("Analysis Target:Frostflake Arrow All"));
-    EXPECT_EQ(title->font().pixelSize(), 20);
+    EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 20);
     const QColor roll = theme::toColor(CharacterManager::getCharacter(kGanyu)->theme.onError);
     ASSERT_NE(roll, QColor(Qt::black));
     const auto rows = option->rowValues();
@@ -113,7 +120,7 @@ TEST_F(PanelAnalysisDialogTest, ValueTextsAndTheRollColourOfTheTheme) {
             QLabel* value = rows[r][p];
             EXPECT_EQ(value->text().toStdString(),
                       panel_analysis::valueText(pairs[size_t(p)].value, "DMG"));
-            EXPECT_EQ(value->font().pixelSize(), 15);
+            EXPECT_EQ(QFontInfo(value->font()).pixelSize(), 15);
             EXPECT_EQ(value->palette().color(QPalette::WindowText),
                       p == 0 ? QColor(Qt::black) : roll)
                 << r << " " << p;

@@ -42,11 +42,22 @@ QLabel* textLabel(const QString& value, int pixelSize, const QColor& colour, QWi
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    // Through the style sheet: the dialog's own sheet would override a palette colour.
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexRgb)));
     return label;
 }
+
+// A card's box: always its own size, whatever its word-wrapped title would ask for, so the
+// parts spread evenly over the whole box.
+class CardBox : public QWidget {
+  public:
+    explicit CardBox(QSize size) : size_(size) { setFixedSize(size); }
+    QSize sizeHint() const override { return size_; }
+    bool hasHeightForWidth() const override { return false; }
+
+  private:
+    QSize size_;
+};
 
 // The portrait fitted whole into its square, corners rounded; drawn at whatever size the square
 // is given, so a card scaled down to fit a narrow dialog shows all of it.
@@ -84,9 +95,8 @@ AnalysisCardOption::AnalysisCardOption(const AnalysisCard& card, QWidget* parent
     : QAbstractButton(parent) {
     setObjectName(QStringLiteral("analysisCard"));
     setCursor(Qt::PointingHandCursor);
-    cardBox_ = new QWidget;
+    cardBox_ = new CardBox(QSize(card.width, card.height));
     cardBox_->setObjectName(QStringLiteral("analysisCardBox"));
-    cardBox_->setFixedSize(card.width, card.height);
     auto* column = new QVBoxLayout(cardBox_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
