@@ -37,13 +37,13 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QLabel* textLabel(const QString& value, int pixelSize, const QColor& colour, QWidget* parent) {
+// A text of the card; a roll pair's texts are marked so the card's one style sheet colours them.
+QLabel* textLabel(const QString& value, int pixelSize, bool roll, QWidget* parent) {
     auto* label = new QLabel(value, parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);
-    // Through the style sheet: the dialog's own sheet would override a palette colour.
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexRgb)));
+    if (roll) label->setProperty("tone", QStringLiteral("roll"));
     return label;
 }
 
@@ -125,18 +125,22 @@ AnalysisCardOption::AnalysisCardOption(const AnalysisCard& card, QWidget* parent
     for (const auto& piece : card.title) {
         title += piece.translated ? l10n::t(piece.text) : fromUtf8(piece.text);
     }
-    auto* titleLabel = textLabel(title, 20, Qt::black, cardBox_);
+    auto* titleLabel = textLabel(title, 20, false, cardBox_);
     titleLabel->setObjectName(QStringLiteral("analysisTitle"));
     titleLabel->setWordWrap(true);
     titleLabel->setAlignment(Qt::AlignCenter);
     add(titleLabel, {});
     if (!card.subtitle.empty()) {
-        auto* subtitle = textLabel(l10n::t(card.subtitle), 10, Qt::black, cardBox_);
+        auto* subtitle = textLabel(l10n::t(card.subtitle), 10, false, cardBox_);
         subtitle->setObjectName(QStringLiteral("analysisSubtitle"));
         add(subtitle);
     }
 
-    const QColor roll = theme::toColor(card.rollColour);
+    // One sheet for the whole card: black texts, roll pairs in the theme's on-error colour. The
+    // dialog's own sheet would override palette colours.
+    cardBox_->setStyleSheet(
+        QStringLiteral("QLabel { color: #000000; } QLabel[tone=\"roll\"] { color: %1; }")
+            .arg(theme::toColor(card.rollColour).name(QColor::HexRgb)));
     const QString dmgWord = l10n::t(panel_analysis::kValueWordKey);
     for (const auto& row : card.rows) {
         auto* line = new QWidget(cardBox_);
@@ -146,12 +150,12 @@ AnalysisCardOption::AnalysisCardOption(const AnalysisCard& card, QWidget* parent
         pairs->setSpacing(10);
         QList<QLabel*> values;
         for (const auto& pair : row.pairs) {
-            const QColor colour = pair.tone == PairTone::roll ? roll : QColor(Qt::black);
+            const bool isRoll = pair.tone == PairTone::roll;
             pairs->addWidget(
-                textLabel(l10n::t(pair.statKey) + fromUtf8(pair.bonus), 15, colour, line));
+                textLabel(l10n::t(pair.statKey) + fromUtf8(pair.bonus), 15, isRoll, line));
             auto* value =
                 textLabel(fromUtf8(panel_analysis::valueText(pair.value, dmgWord.toStdString())),
-                          15, colour, line);
+                          15, isRoll, line);
             value->setObjectName(QStringLiteral("analysisValue"));
             pairs->addWidget(value);
             values << value;
@@ -195,7 +199,7 @@ PanelAnalysisDialog::PanelAnalysisDialog(QWidget* parent) : BackdropDialog(paren
     column->setContentsMargins(0, 24, 0, 16);
     column->setSpacing(12);
 
-    title_ = textLabel(l10n::t(panel_analysis::kDialogTitleKey), 24, Qt::black, this);
+    title_ = textLabel(l10n::t(panel_analysis::kDialogTitleKey), 24, false, this);
     title_->setObjectName(QStringLiteral("analysisDialogTitle"));
     title_->setContentsMargins(24, 0, 24, 0);
     column->addWidget(title_);
