@@ -177,6 +177,34 @@ TEST(ArtgenPainting, EveryKindOfPictureKeepsThePixelSizeOfThePackagedFiles) {
     EXPECT_TRUE(checked.contains(ImageKind::artifactSet));
 }
 
+TEST(ArtgenPainting, TheDamageCardsLogoAndMarkFitTheirBoxesAndLeaveTheFooterTextClear) {
+    const ImageJob* logo = jobFor("images/showcase_logo.png");
+    const ImageJob* mark = jobFor("images/card_mark.png");
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(logo->kind, ImageKind::showcaseLogo);
+    EXPECT_EQ(mark->kind, ImageKind::cardMark);
+    const QImage logoImage = artgen::paint(*logo);
+    const QImage markImage = artgen::paint(*mark);
+    // The card's logo box is 300 x 70 and its mark box square.
+    EXPECT_EQ(logoImage.width() * 70, logoImage.height() * 300);
+    EXPECT_EQ(markImage.width(), markImage.height());
+    // The logo draws only from the middle of its box to short of its right end: the footer's
+    // text stands to its left and the small mark over its last tenth on the card.
+    int outside = 0;
+    int inside = 0;
+    for (int y = 0; y < logoImage.height(); ++y) {
+        for (int x = 0; x < logoImage.width(); ++x) {
+            if (qAlpha(logoImage.pixel(x, y)) == 0) continue;
+            const bool within = x >= logoImage.width() / 2 && x < logoImage.width() * 29 / 30;
+            (within ? inside : outside) += 1;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, logoImage.width() * logoImage.height() / 20);
+    EXPECT_EQ(qAlpha(markImage.pixel(markImage.width() / 2, markImage.height() / 2)), 255);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -505,6 +505,10 @@ std::vector<ImageJob> collectJobs(const fs::path& repo) {
                 job.variant = std::max(0, std::atoi(stem.c_str() + 4) - 1) % 4;
             } else if (path == "images/AvatarIcon.png") {
                 job.kind = ImageKind::avatarIcon;
+            } else if (path == "images/showcase_logo.png") {
+                job.kind = ImageKind::showcaseLogo;
+            } else if (path == "images/card_mark.png") {
+                job.kind = ImageKind::cardMark;
             } else if (path.starts_with("images/characters/")) {
                 bool splash = stem.ends_with("_splash");
                 std::string id = splash ? stem.substr(0, stem.size() - 7) : stem;

@@ -45,6 +45,8 @@ enum class ImageKind {
     artifactSet,     // emblem of an artifact set
     appIcon,         // launcher icon variant
     avatarIcon,      // generic "character" tab icon
+    showcaseLogo,    // the player-showcase service's logo on the damage card
+    cardMark,        // the program's small mark in the damage card's corner
     placeholder,     // anything else
 };
 

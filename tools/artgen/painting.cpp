@@ -995,6 +995,51 @@ QImage paintAppIcon(int variant) {
     return image;
 }
 
+// A wide wordmark, drawn between the middle of its canvas and just short of its right edge, so
+// that the footer's text to its left and the small mark to its right on the card stay clear: a
+// rounded star badge, then "PLAYER" over "SHOWCASE".
+QImage paintShowcaseLogo() {
+    const int width = 600;
+    const int height = 140;
+    QImage image = blank(width, height);
+    QPainter p(&image);
+    setupPainter(p);
+    const QRectF badge(340, 26, 84, 84);
+    QLinearGradient fill(badge.topLeft(), badge.bottomRight());
+    fill.setColorAt(0, QColor(0xFFFFD54F));
+    fill.setColorAt(1, QColor(0xFFFF8F00));
+    fillWithShadow(p, roundedRectPath(badge, 20), fill, {0, 3}, 60);
+    p.setBrush(kWhite);
+    p.drawPath(starPath(badge.center(), 30, 13, 5));
+    fillWithShadow(p, textPath(QStringLiteral("PLAYER"), 38, true, {436, 50}, 130, Qt::AlignLeft),
+                   kWhite, {0, 2}, 70);
+    fillWithShadow(p, textPath(QStringLiteral("SHOWCASE"), 38, true, {436, 94}, 130, Qt::AlignLeft),
+                   QColor(0xFFFFE082), {0, 2}, 70);
+    return image;
+}
+
+// The program's own mark: three rising bars and a spark on a dark rounded square.
+QImage paintCardMark() {
+    const int size = 128;
+    QImage image = blank(size, size);
+    QPainter p(&image);
+    setupPainter(p);
+    QLinearGradient background(0, 0, size, size);
+    background.setColorAt(0, QColor(0xFF5C6BC0));
+    background.setColorAt(1, QColor(0xFF311B92));
+    p.setPen(Qt::NoPen);
+    p.setBrush(background);
+    p.drawPath(roundedRectPath({0, 0, 128, 128}, 28));
+    const double bars[] = {30, 52, 78};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(withAlpha(kWhite, 160 + 40 * i));
+        p.drawPath(roundedRectPath({24.0 + i * 28, 104 - bars[i], 20, bars[i]}, 5));
+    }
+    p.setBrush(QColor(0xFFFFD54F));
+    p.drawPath(sparklePath({100, 28}, 16));
+    return image;
+}
+
 QImage paintPlaceholder(const std::string& label) {
     const int size = 256;
     QImage image = blank(size, size);
@@ -1071,6 +1116,10 @@ QImage paint(const ImageJob& job) {
             return paintAppIcon(job.variant);
         case ImageKind::avatarIcon:
             return paintSymbolIcon(avatarSymbol(), kSlate, kSlateDark, withAlpha(kWhite, 200));
+        case ImageKind::showcaseLogo:
+            return paintShowcaseLogo();
+        case ImageKind::cardMark:
+            return paintCardMark();
         case ImageKind::placeholder:
             break;
     }

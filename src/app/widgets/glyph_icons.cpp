@@ -169,6 +169,20 @@ void copy(QPainter& p) {
     p.drawRoundedRect(QRectF(8.5, 7.5, 11, 14), 1.5, 1.5);
 }
 
+void download(QPainter& p) {
+    // An arrow down onto a tray.
+    p.drawLine(QPointF(12, 3.5), QPointF(12, 15));
+    p.drawLine(QPointF(7, 10), QPointF(12, 15));
+    p.drawLine(QPointF(17, 10), QPointF(12, 15));
+    p.drawLine(QPointF(5, 20), QPointF(19, 20));
+}
+
+void search(QPainter& p) {
+    // A magnifying glass: the ring and its handle.
+    p.drawEllipse(QPointF(10, 10), 5.5, 5.5);
+    p.drawLine(QPointF(14, 14), QPointF(20, 20));
+}
+
 struct GlyphRow {
     Glyph glyph;
     Draw draw;
@@ -191,6 +205,8 @@ constexpr GlyphRow kGlyphs[] = {
     {Glyph::save, save},
     {Glyph::link, link},
     {Glyph::copy, copy},
+    {Glyph::download, download},
+    {Glyph::search, search},
 };
 
 }  // namespace

@@ -22,6 +22,8 @@ enum class Glyph {
     save,
     link,
     copy,
+    download,
+    search,
 };
 
 // The icon of `glyph` drawn with `color`.

@@ -450,6 +450,9 @@ struct Variables {
     std::string rankstat3pt = "0";
     std::string rankstat4pt = "0";
     std::string rankstat5pt = "0";
+    // The damage card's note, as its note field last left it; lasts for the run and is not part
+    // of the build record.
+    std::string cardnote;
 
     // Lookup tables by a supporting character's talent level (keys 1 to 15). Static and
     // constant: they never change, and resetting the inputs must not touch them.

@@ -1,0 +1,248 @@
+#include "app/dialogs/character_card.h"
+
+#include <QBuffer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/l10n/localization.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/file_saver.h"
+#include "app/platform/platform.h"
+#include "app/platform/share_sheet.h"
+#include "app/platform/toast.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/glyph_icons.h"
+#include "app/widgets/image_component.h"
+#include "app/widgets/snack_bar_host.h"
+#include "core/logging.h"
+#include "core/program.h"
+#include "core/state/variables.h"
+
+namespace {
+
+const QColor kErrorRed(0xF4, 0x43, 0x36);
+constexpr char kLogoPath[] = "images/showcase_logo.png";
+constexpr char kMarkPath[] = "images/card_mark.png";
+
+// Packaged pictures, read once: the card is repainted on every keystroke of its note.
+const QPixmap& packagedPicture(const std::string& path) {
+    static std::map<std::string, QPixmap> cache;
+    if (const auto it = cache.find(path); it != cache.end()) return it->second;
+    const ImageSource source = ui::getImageSource(QString::fromStdString(path));
+    return cache.emplace(path, source.assetPixmap()).first->second;
+}
+
+std::vector<std::string> picturePaths(const damage_card::CardModel& model) {
+    std::vector<std::string> paths{model.characterImage, model.weaponImage, model.firstSetImage,
+                                   model.secondSetImage};
+    for (const auto& box : model.artifacts) paths.push_back(box.backgroundImage);
+    return paths;
+}
+
+damage_card::CardModel currentModel() {
+    return damage_card::buildCardModel({variables, program::state()},
+                                       l10n::Localization::instance().languageCode().toStdString());
+}
+
+}  // namespace
+
+CardLook currentCardLook(const damage_card::CardModel& model) {
+    CardLook look;
+    const ColorTheme& theme = theme::ThemeSwitcher::instance().currentTheme();
+    look.primary = theme::toColor(theme.primary);
+    // A character's theme keeps shade 700 of its element's swatch as its on-error colour; the
+    // plain theme has no element and takes the grey swatch's.
+    look.deep = theme::toColor(theme.isDefault ? material::grey[700] : theme.onError);
+    look.website = appSettings().website;
+    for (const std::string& path : picturePaths(model)) {
+        if (path.empty() || util::imageSourceKind(path) != util::ImageSourceKind::asset) continue;
+        const QPixmap& pixmap = packagedPicture(path);
+        if (!pixmap.isNull()) look.pictures[path] = pixmap;
+    }
+    look.logo = packagedPicture(kLogoPath);
+    look.mark = packagedPicture(kMarkPath);
+    return look;
+}
+
+CharacterCardView::CharacterCardView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("characterCard"));
+    setFixedSize(damage_card::kCardWidth, damage_card::kCardHeight);
+    rebuild();
+}
+
+QSize CharacterCardView::sizeHint() const {
+    return {damage_card::kCardWidth, damage_card::kCardHeight};
+}
+
+void CharacterCardView::rebuild() {
+    model_ = currentModel();
+    look_ = currentCardLook(model_);
+    for (const auto& [path, pixmap] : webPictures_) look_.pictures[path] = pixmap;
+    loadWebPictures();
+    update();
+}
+
+void CharacterCardView::loadWebPictures() {
+    for (const std::string& path : picturePaths(model_)) {
+        if (path.empty() || util::imageSourceKind(path) != util::ImageSourceKind::network) continue;
+        if (webPictures_.contains(path) || pending_.contains(path)) continue;
+        QNetworkReply* reply =
+            ui::imageNetwork().get(QNetworkRequest(QUrl(QString::fromStdString(path))));
+        pending_[path] = reply;
+        // The rest of the card does not wait: the picture is painted when it arrives.
+        connect(reply, &QNetworkReply::finished, this, [this, reply, path] {
+            reply->deleteLater();
+            QPixmap pixmap;
+            if (reply->error() == QNetworkReply::NoError) pixmap.loadFromData(reply->readAll());
+            if (pixmap.isNull()) {
+                logging::logger().info("card picture not loaded: " + path);
+                return;
+            }
+            webPictures_[path] = pixmap;
+            look_.pictures[path] = pixmap;
+            update();
+        });
+    }
+}
+
+void CharacterCardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintCharacterCard(painter, model_, look_);
+}
+
+CharacterCardDialog::CharacterCardDialog(QWidget* parent, CharacterCardServices services)
+    : BackdropDialog(parent), services_(std::move(services)) {
+    if (!services_.now) services_.now = [] { return QDateTime::currentDateTime(); };
+    setObjectName(QStringLiteral("characterCardDialog"));
+    setWindowTitle(l10n::t("Character Damage Card"));
+    auto* outer = new QVBoxLayout(this);
+    auto* title = new QLabel(l10n::t("Character Damage Card"), this);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(20);
+    title->setFont(titleFont);
+    outer->addWidget(title);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("cardScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view_ = new CharacterCardView(scroll_);
+    scroll_->setWidget(view_);
+    scroll_->setFixedHeight(damage_card::kCardHeight +
+                            scroll_->horizontalScrollBar()->sizeHint().height());
+    scroll_->setMaximumWidth(damage_card::kCardWidth + 2);
+    column->addWidget(scroll_);
+    column->addSpacing(10);
+
+    note_ = new QLineEdit(this);
+    note_->setObjectName(QStringLiteral("cardNote"));
+    note_->setFixedSize(200, 50);
+    note_->setMaxLength(damage_card::kNoteMaxLength);
+    note_->setPlaceholderText(l10n::t("Anything to Note:"));
+    note_->setTextMargins(5, 5, 5, 5);
+    QFont noteFont = note_->font();
+    noteFont.setPixelSize(15);
+    note_->setFont(noteFont);
+    connect(note_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        variables.cardnote = text.toStdString();
+        view_->rebuild();
+    });
+    column->addWidget(note_, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+
+    save_ = new QPushButton(l10n::t("Save Card"), this);
+    save_->setObjectName(QStringLiteral("saveCard"));
+    save_->setIcon(glyphIcon(Glyph::download, Qt::white));
+    save_->setIconSize(QSize(24, 24));
+    save_->setMinimumSize(200, 40);
+    save_->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 4px;"
+                       " padding: 6px 14px; }")
+            .arg(view_->look().primary.name()));
+    connect(save_, &QPushButton::clicked, this, [this] { saveCard(); });
+    column->addWidget(save_, 0, Qt::AlignHCenter);
+    outer->addLayout(column);
+    outer->addSpacing(10);
+}
+
+QImage CharacterCardDialog::capture() const {
+    return captureCharacterCard(view_->model(), view_->look(), devicePixelRatioF());
+}
+
+void CharacterCardDialog::saveCard() {
+    const QImage image = capture();
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        logging::logger().error("the damage card could not be captured");
+        showError(l10n::t("The card image could not be made"));
+        return;
+    }
+    const QDateTime now = services_.now();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    const QString name = safeFileName(QString::fromStdString(damage_card::cardImageName(
+        variables.currentcharacter,
+        {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()})));
+    if (isMobile(currentPlatform())) {
+        shareSheet().shareFiles(
+            {ShareFile{png, QStringLiteral("PNG"), name + QStringLiteral(".png")}}, name,
+            l10n::t("Share Text"), [](const ShareResult& result) {
+                logging::logger().info(
+                    ("shareStatus: " + shareStatusName(result.status) + ", raw: " + result.raw)
+                        .toStdString());
+                if (result.status != ShareStatus::success) return;
+                if (result.raw.contains(
+                        QStringLiteral("com.apple.UIKit.activity.SaveToCameraRoll"))) {
+                    toast().show(l10n::t("Saved"));
+                } else if (result.raw.contains(
+                               QStringLiteral("com.apple.UIKit.activity.CopyToPasteboard"))) {
+                    toast().show(l10n::t("Copied"));
+                }
+            });
+        return;
+    }
+    // Every desktop saves into Downloads; the saver never replaces a file, so two cards saved
+    // in the same second are both kept.
+    const SavedFile saved = fileSaver().save(name, png, QStringLiteral("png"));
+    if (!saved.ok()) {
+        logging::logger().error("saving the damage card failed: " + saved.error.toStdString());
+        showError(saved.error);
+        return;
+    }
+    showSaved();
+}
+
+void CharacterCardDialog::showError(const QString& reason) {
+    QWidget* host = parentWidget() ? parentWidget() : this;
+    SnackBarHost::of(host)->showSnackBar(
+        SnackBarContent::untilDismissed(l10n::t("Error: ") + reason, kErrorRed));
+}
+
+void CharacterCardDialog::showSaved() {
+    SnackBarContent saved;
+    saved.text = l10n::t("Saved") + QStringLiteral(" to Donwnload folder");
+    saved.duration = std::chrono::seconds(3);
+    saved.actionLabel = QStringLiteral("×");
+    QWidget* host = parentWidget() ? parentWidget() : this;
+    SnackBarHost::of(host)->showSnackBar(saved);
+}
+
+CharacterCardDialog* openCharacterCard(QWidget* parent) {
+    auto* dialog = new CharacterCardDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
+}
