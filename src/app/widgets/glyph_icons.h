@@ -24,6 +24,11 @@ enum class Glyph {
     copy,
     download,
     search,
+    chevronLeft,
+    chevronRight,
+    trash,
+    verified,
+    gear,
 };
 
 // The icon of `glyph` drawn with `color`.

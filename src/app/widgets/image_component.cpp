@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QPainterPath>
 
 QPixmap ImageSource::assetPixmap() const {
     if (kind != util::ImageSourceKind::asset) return {};
@@ -28,9 +29,20 @@ CoverImage::CoverImage(ImageSource source, QWidget* parent)
     });
 }
 
+void CoverImage::setCornerRadius(int radius) {
+    cornerRadius_ = radius;
+    update();
+}
+
 void CoverImage::paintEvent(QPaintEvent*) {
     if (pixmap_.isNull()) return;
     QPainter painter(this);
+    if (cornerRadius_ > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+        painter.setClipPath(corners);
+    }
     // Packaged art is drawn smoothly; web images keep the cheaper default filtering.
     const bool smooth = source_.kind == util::ImageSourceKind::asset;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);

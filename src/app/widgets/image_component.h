@@ -30,6 +30,8 @@ class CoverImage : public QWidget {
     const ImageSource& source() const { return source_; }
     const QPixmap& pixmap() const { return pixmap_; }
     QSize sizeHint() const override { return {96, 96}; }
+    // Rounds the corners of what is drawn with this radius (0, the default, keeps them square).
+    void setCornerRadius(int radius);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +39,7 @@ class CoverImage : public QWidget {
   private:
     ImageSource source_;
     QPixmap pixmap_;
+    int cornerRadius_ = 0;
 };
 
 namespace ui {
