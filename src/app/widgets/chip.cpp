@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 #include "app/theme/theme_switcher.h"
@@ -60,11 +61,18 @@ QSize Chip::sizeHint() const {
 }
 
 QSize Chip::minimumSizeHint() const {
-    // Narrower than its text, the chip wraps it at spaces; its longest word sets the least width.
+    // Narrower than its text, the chip wraps it; its longest unbreakable part sets the least width.
+    // Breaks are where the text may wrap: at spaces, and between most Chinese and Japanese
+    // characters.
     int widest = 0;
     const QFontMetrics metrics = fontMetrics();
-    for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const QString shown = text();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, shown);
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end > 0; end = breaks.toNextBoundary()) {
+        widest =
+            std::max(widest, metrics.horizontalAdvance(shown.mid(start, end - start).trimmed()));
+        start = end;
     }
     return {std::min(sizeHint().width(), textStart() + kPadding + widest), kHeight};
 }

@@ -27,7 +27,7 @@ class Chip : public QAbstractButton {
     void setBackgroundColor(const QColor& color);
 
     // One line of text. A chip whose size policy allows it may be laid out narrower, down to its
-    // longest word, and then wraps its text at spaces and grows as high as the lines need.
+    // longest word, and then wraps its text and grows as high as the lines need.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;

@@ -79,7 +79,10 @@ ControlWidget::ControlWidget(const Control& control, ActionSink sink, QWidget* p
         auto* row = new FlowLayout(this, kGap, Qt::AlignLeft);
         static_cast<void>(row);
     }
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A row of chips grows in height when its chips wrap onto further lines.
+    const bool field =
+        control.kind == ControlKind::wholeNumberField || control.kind == ControlKind::decimalField;
+    setSizePolicy(QSizePolicy::Preferred, field ? QSizePolicy::Fixed : QSizePolicy::Preferred);
 }
 
 void ControlWidget::refresh(const GlobalState& state, bool retranslate) {
