@@ -13,12 +13,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/app_root.h"
 #include "app/panels/buff_panel.h"
 #include "app/panels/buff_panel/block_widget.h"
 #include "app/panels/buff_panel/control_widget.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/expansion_tile.h"
+#include "core/characters/character_manager.h"
+#include "core/components/editor/editor_models.h"
+#include "core/components/side_panel/side_panel_model.h"
 #include "core/program.h"
 #include "core/record/build_record_reader.h"
 #include "core/record/record_writer.h"
@@ -423,6 +427,103 @@ TEST_F(BuffPanelWidgetTest, APastedRecordFillsTheFieldsWithoutRunningTheirHandle
     EXPECT_EQ(fieldOf(panel->buildInputs.manualatkController)->lineEdit()->text(),
               QStringLiteral("321"));
     gs.removeListener(counter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Weapon tile
+
+TEST_F(BuffPanelWidgetTest, TheWeaponTileShowsTheChosenWeaponsBlockAndItsChipsReachTheBuild) {
+    ExpansionTile* weaponTile = panel->tile(PanelChild::weaponTile);
+    const auto shownBlocks = [&] {
+        std::vector<std::string> names;
+        for (auto* block : weaponTile->findChildren<buff_panel_widgets::BlockWidget*>()) {
+            if (block->isVisibleTo(panel.get())) names.push_back(block->block().name);
+        }
+        return names;
+    };
+    const auto chooseWeapon = [&](const char* id, std::int64_t refinement) {
+        gs.setWeaponRef(refinement);
+        editor::chooseWeapon(gs, variables, id);
+        shell_test::settle();
+    };
+    const auto blockView = [&](std::string_view name) -> buff_panel_widgets::BlockWidget* {
+        for (auto* block : weaponTile->findChildren<buff_panel_widgets::BlockWidget*>()) {
+            if (block->block().name == name) return block;
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(shownBlocks(), std::vector<std::string>{"amos"});
+
+    chooseWeapon("11505", 3);
+    EXPECT_EQ(shownBlocks(), std::vector<std::string>{"jadecutter"});
+    Chip* virtue = blockView("jadecutter")->controls().at(0)->chips().at(0);
+    EXPECT_EQ(virtue->text(),
+              QStringLiteral("Protector's Virtue: HP +30% & ATK + 1.7999999999999998% of Max HP"));
+    EXPECT_EQ(virtue->toolTip(), virtue->text());
+    EXPECT_TRUE(virtue->isSelected());
+
+    // A tap on the crescent's chip switches its bonus off, and the rebuild shows it off.
+    chooseWeapon("15406", 1);
+    Chip* unreturning = blockView("prototypecrescent")->controls().at(0)->chips().at(0);
+    EXPECT_TRUE(unreturning->isSelected());
+    const double atk = variables.totalatk;
+    QTest::mouseClick(unreturning, Qt::LeftButton);
+    shell_test::settle();
+    EXPECT_FALSE(variables.prototypecrescentOn);
+    EXPECT_FALSE(unreturning->isSelected());
+    EXPECT_LT(variables.totalatk, atk);
+
+    // The stack chips of the first great magic: picking the selected count leaves none.
+    chooseWeapon("15512", 1);
+    auto* magic = blockView("thefirstgreatmagic");
+    const std::vector<Chip*>& counts = magic->controls().at(2)->chips();
+    ASSERT_EQ(counts.size(), 3u);
+    EXPECT_TRUE(counts[0]->isSelected());
+    QTest::mouseClick(counts[0], Qt::LeftButton);
+    shell_test::settle();
+    EXPECT_EQ(variables.thefirstgreatmagicstack, 0);
+    EXPECT_FALSE(counts[0]->isSelected());
+    EXPECT_EQ(magic->controls().at(1)->chips().at(0)->text(), QStringLiteral("ATK + 0%"));
+
+    // The harp's two chips stand 30 apart: the gap between them keeps the spacing on both sides.
+    panel->resize(1000, 1200);
+    chooseWeapon("15501", 1);
+    auto* harp = blockView("skywardharp");
+    const QWidget* first = harp->controls().at(0);
+    const QWidget* second = harp->controls().at(2);
+    ASSERT_EQ(first->y(), second->y()) << "the panel is wide enough for both on one line";
+    EXPECT_EQ(second->x() - (first->x() + first->width()), 30);
+
+    // On a phone-wide panel a label longer than the tile wraps inside its chip.
+    panel->resize(420, 1200);
+    chooseWeapon("11502", 1);
+    auto* blade = blockView("skywardblade");
+    Chip* fang = blade->controls().at(1)->chips().at(0);
+    EXPECT_GT(fang->sizeHint().width(), blade->width());
+    EXPECT_LE(fang->mapTo(blade, QPoint(fang->width(), 0)).x(), blade->width());
+    EXPECT_GT(fang->height(), 32);
+}
+
+// Not a check: with SULDANE_OPTIONS_WEAPON_SCREENSHOT=<file.png> it saves the options panel with
+// Key of Khaj-Nisut at refinement 5 on Nilou, as docs/screenshots/options-weapon.png shows it.
+TEST_F(BuffPanelWidgetTest, WeaponScreenshot) {
+    const QString path = qEnvironmentVariable("SULDANE_OPTIONS_WEAPON_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set SULDANE_OPTIONS_WEAPON_SCREENSHOT to save one";
+    const std::string nilou = "10000070";
+    side_panel::switchCharacter(nilou, gs, variables, {});
+    gs.setWeaponRef(5);
+    editor::chooseWeapon(gs, variables, "11511");
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(applicationFont(QStringLiteral("en")));
+    auto& themes = theme::ThemeSwitcher::instance();
+    themes.setCollection(CharacterManager::getCharacterThemeCollection());
+    themes.setTheme(CharacterManager::getCharacter(nilou)->order);
+    panel->tile(PanelChild::manualAdjustsTile)->setExpanded(false, false);
+    panel->resize(420, 900);
+    shell_test::settle();
+    panel->resize(420, panel->sizeHint().height());
+    shell_test::settle();
+    ASSERT_TRUE(panel->grab().save(path, "PNG"));
 }
 
 }  // namespace

@@ -143,6 +143,16 @@ QStringList layoutFaults(const MainFrame& frame) {
                 continue;
             }
             const QString text = textOf(widget);
+            // A button that wraps its text needs the height of its lines instead of the width.
+            if (widget->sizePolicy().hasHeightForWidth()) {
+                if (widget->height() < widget->heightForWidth(widget->width())) {
+                    faults << QStringLiteral("wrapped text \"%1\" of %2 is cut (%3 < %4 high)")
+                                  .arg(text.left(30), describe(widget))
+                                  .arg(widget->height())
+                                  .arg(widget->heightForWidth(widget->width()));
+                }
+                continue;
+            }
             if (!text.isEmpty() && textWidth(widget, text) > roomForText(widget) + 1) {
                 faults << QStringLiteral("text \"%1\" of %2 is cut (%3 > %4)")
                               .arg(text.left(30), describe(widget))

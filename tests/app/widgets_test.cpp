@@ -124,6 +124,21 @@ TEST(Chip, MakesRoomForAvatarAndCheckMark) {
     EXPECT_EQ(plain.sizeHint().height(), 32);
 }
 
+TEST(Chip, NarrowerThanItsTextItWrapsAtSpacesAndGrowsInHeight) {
+    Chip chip(Chip::Kind::option, QStringLiteral("Golden Majesty: While protected by a shield"));
+    const QSize line = chip.sizeHint();
+    EXPECT_EQ(chip.heightForWidth(line.width()), 32);
+    const int longestWord = chip.fontMetrics().horizontalAdvance(QStringLiteral("protected"));
+    EXPECT_LT(chip.minimumSizeHint().width(), line.width());
+    EXPECT_GE(chip.minimumSizeHint().width(), longestWord);
+    EXPECT_GT(chip.heightForWidth(line.width() / 2), 32);
+    EXPECT_GE(chip.heightForWidth(chip.minimumSizeHint().width()),
+              chip.heightForWidth(line.width() / 2));
+    // One word cannot wrap.
+    Chip word(Chip::Kind::option, QStringLiteral("Cryo"));
+    EXPECT_EQ(word.minimumSizeHint(), word.sizeHint());
+}
+
 TEST(AnimatedBar, GlidesEachLayerToItsTargetWidth) {
     AnimatedBar bar(3);
     EXPECT_EQ(bar.layerCount(), 3);

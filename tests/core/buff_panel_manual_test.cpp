@@ -352,15 +352,8 @@ TEST_F(BuffPanelTiles, AMultiplierTypedAsAnEndlessNumberStaysFiniteAndSoDoesItsD
 // With the real calculation
 
 // The program's build with the packaged catalogs, for checks on the calculation's results.
-class BuffPanelResults : public ::testing::Test {
+class BuffPanelResults : public PackagedCatalogsSuite {
   protected:
-    static void SetUpTestSuite() { previousStore_ = test_support::usePackagedCatalogs(); }
-    static void TearDownTestSuite() {
-        CharacterManager::resetForTests();
-        WeaponManager::resetForTests();
-        util::setAssetStore(previousStore_);
-    }
-
     void SetUp() override {
         ASSERT_FALSE(CharacterManager::initError().has_value());
         ASSERT_FALSE(WeaponManager::initError().has_value());
@@ -394,7 +387,6 @@ class BuffPanelResults : public ::testing::Test {
     TestBuffPanel panel{gs, program::inputs()};
 
   private:
-    static inline std::shared_ptr<util::AssetStore> previousStore_;
     std::string savedCharacter_;
     std::string savedWeapon_;
 };

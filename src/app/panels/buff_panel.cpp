@@ -11,6 +11,7 @@
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_binding.h"
 #include "core/components/buff_panel/manual_adjustments.h"
+#include "core/components/buff_panel/weapon_options.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
@@ -87,7 +88,10 @@ void BuffPanel::build() {
 
     weaponTile_ = makeTile(PanelChild::weaponTile, &weaponHeading_);
     weaponBlocks_.host = new QVBoxLayout;
+    weaponBlocks_.host->setSpacing(0);
     weaponTile_->contentLayout()->addLayout(weaponBlocks_.host);
+    // Every weapon's block is made once; a rebuild only shows the build's own and updates it.
+    fillBlockList(weaponBlocks_, buff_panel::weaponOptionBlocks());
 
     artifactTile_ = makeTile(PanelChild::artifactTile, &artifactHeading_);
     artifactBlocks_.host = new QVBoxLayout;
@@ -130,10 +134,12 @@ ExpansionTile* BuffPanel::tile(PanelChild child) const {
 
 void BuffPanel::setWeaponBlocks(std::vector<Block> blocks) {
     fillBlockList(weaponBlocks_, std::move(blocks));
+    rebuildNow();
 }
 
 void BuffPanel::setArtifactBlocks(std::vector<Block> blocks) {
     fillBlockList(artifactBlocks_, std::move(blocks));
+    rebuildNow();
 }
 
 void BuffPanel::fillBlockList(BlockList& list, std::vector<Block> blocks) {
@@ -147,7 +153,6 @@ void BuffPanel::fillBlockList(BlockList& list, std::vector<Block> blocks) {
         list.host->addWidget(view);
         list.views.push_back(view);
     }
-    rebuildNow();
 }
 
 void BuffPanel::setCharacterBuffs(QWidget* panel) {

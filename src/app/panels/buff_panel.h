@@ -38,7 +38,7 @@ class BuffPanel : public Card, public BuffPanelState {
     ~BuffPanel() override;
 
     // The weapon blocks and the artifact-set parts the tiles choose from, in screen order; the
-    // tiles show those whose condition holds.
+    // tiles show those whose condition holds. The panel starts with every weapon's block.
     void setWeaponBlocks(std::vector<buff_panel::Block> blocks);
     void setArtifactBlocks(std::vector<buff_panel::Block> blocks);
     // Places the character buff panel and the team buff panel in their places in the card.
@@ -67,6 +67,7 @@ class BuffPanel : public Card, public BuffPanelState {
     };
 
     void build();
+    // Replaces the list's blocks and their widgets, which the next rebuild brings up to date.
     void fillBlockList(BlockList& list, std::vector<buff_panel::Block> blocks);
     void onAction(const buff_panel::Control& control, const buff_panel::UserAction& action);
 

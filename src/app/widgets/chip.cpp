@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 #include "app/theme/theme_switcher.h"
@@ -45,11 +46,43 @@ void Chip::setBackgroundColor(const QColor& color) {
     update();
 }
 
-QSize Chip::sizeHint() const {
-    int width = 2 * kPadding + fontMetrics().horizontalAdvance(text());
+int Chip::textStart() const {
     // A selected toggle chip shows its check mark where the avatar would be.
-    if (!avatar_.isNull() || (kind_ == Kind::toggle && isSelected())) width += kAvatar + kGap - 4;
-    return {width, kHeight};
+    const bool mark = !avatar_.isNull() || (kind_ == Kind::toggle && isSelected());
+    return mark ? kPadding + kAvatar + kGap - 4 : kPadding;
+}
+
+QRect Chip::textBox(int chipWidth) const {
+    return QRect(textStart(), 0, std::max(1, chipWidth - textStart() - kPadding + 4), kHeight);
+}
+
+QSize Chip::sizeHint() const {
+    return {textStart() + kPadding + fontMetrics().horizontalAdvance(text()), kHeight};
+}
+
+QSize Chip::minimumSizeHint() const {
+    // Narrower than its text, the chip wraps it; its longest unbreakable part sets the least width.
+    // Breaks are where the text may wrap: at spaces, and between most Chinese and Japanese
+    // characters.
+    int widest = 0;
+    const QFontMetrics metrics = fontMetrics();
+    const QString shown = text();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, shown);
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end > 0; end = breaks.toNextBoundary()) {
+        widest =
+            std::max(widest, metrics.horizontalAdvance(shown.mid(start, end - start).trimmed()));
+        start = end;
+    }
+    return {std::min(sizeHint().width(), textStart() + kPadding + widest), kHeight};
+}
+
+int Chip::heightForWidth(int width) const {
+    if (width >= sizeHint().width()) return kHeight;
+    const QRect box = textBox(width);
+    const QRect wrapped = fontMetrics().boundingRect(QRect(box.x(), 0, box.width(), 10000),
+                                                     Qt::AlignLeft | Qt::TextWordWrap, text());
+    return std::max(kHeight, wrapped.height() + kHeight - fontMetrics().height());
 }
 
 void Chip::paintEvent(QPaintEvent*) {
@@ -98,7 +131,7 @@ void Chip::paintEvent(QPaintEvent*) {
     }
     painter.setPen(textColor);
     painter.drawText(QRect(x, 0, width() - x - kPadding + 4, height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, text());
+                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
 }
 
 namespace {

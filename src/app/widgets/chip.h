@@ -26,8 +26,11 @@ class Chip : public QAbstractButton {
     // Fill while not selected; invalid (the default) is transparent with an outline.
     void setBackgroundColor(const QColor& color);
 
+    // One line of text. A chip whose size policy allows it may be laid out narrower, down to its
+    // longest word, and then wraps its text and grows as high as the lines need.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
     // The tooltip of the chip whose tip is showing (one at a time), or null.
     static QWidget* shownTooltip();
@@ -43,6 +46,9 @@ class Chip : public QAbstractButton {
 
   private:
     void showTooltip();
+    // Where the text starts, after the avatar or check mark, and its box in a chip this wide.
+    int textStart() const;
+    QRect textBox(int chipWidth) const;
 
     Kind kind_;
     QPixmap avatar_;

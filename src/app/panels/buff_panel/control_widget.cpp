@@ -38,6 +38,10 @@ QColor fill(const std::optional<std::uint32_t>& argb) {
 
 ControlWidget::ControlWidget(const Control& control, ActionSink sink, QWidget* parent)
     : QWidget(parent), control_(control), sink_(std::move(sink)) {
+    if (control.kind == ControlKind::gap) {
+        setFixedSize(control.width, control.width);
+        return;
+    }
     if (control.kind == ControlKind::wholeNumberField ||
         control.kind == ControlKind::decimalField) {
         auto* column = new QVBoxLayout(this);
@@ -75,10 +79,14 @@ ControlWidget::ControlWidget(const Control& control, ActionSink sink, QWidget* p
         auto* row = new FlowLayout(this, kGap, Qt::AlignLeft);
         static_cast<void>(row);
     }
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A row of chips grows in height when its chips wrap onto further lines.
+    const bool field =
+        control.kind == ControlKind::wholeNumberField || control.kind == ControlKind::decimalField;
+    setSizePolicy(QSizePolicy::Preferred, field ? QSizePolicy::Fixed : QSizePolicy::Preferred);
 }
 
 void ControlWidget::refresh(const GlobalState& state, bool retranslate) {
+    if (control_.kind == ControlKind::gap) return;
     ControlView view = buff_panel::evaluate(control_, state);
     if (view_ && *view_ == view && !retranslate) return;
     if (view.field) {
@@ -99,6 +107,10 @@ void ControlWidget::buildChips(const ControlView& view) {
         // Info chips are drawn as option chips so that the ones the tables mark selected show
         // their selected fill; their taps still only run the buff update.
         auto* chip = new Chip(kind, QString(), this);
+        // A label longer than the panel is wide wraps rather than being cut off.
+        QSizePolicy wraps(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        wraps.setHeightForWidth(true);
+        chip->setSizePolicy(wraps);
         layout()->addWidget(chip);
         chips_.push_back(chip);
         const bool stackRow = control_.kind == ControlKind::stackChips ||

@@ -25,8 +25,8 @@ inline constexpr int kGap = 10;
 // update.
 using ActionSink = std::function<void(const buff_panel::Control&, const buff_panel::UserAction&)>;
 
-// One control drawn from its view. refresh() repaints only when the view changed (or when the
-// language changed, as the views hold untranslated keys).
+// One control drawn from its view (a gap is an empty square of its size). refresh() repaints only
+// when the view changed (or when the language changed, as the views hold untranslated keys).
 class ControlWidget : public QWidget {
     Q_OBJECT
   public:

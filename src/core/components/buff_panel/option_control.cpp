@@ -350,9 +350,17 @@ Control decimalField(Label label, double Variables::*amount, TextController& tex
     return control;
 }
 
+Control gap(int size) {
+    Control control;
+    control.kind = ControlKind::gap;
+    control.width = size;
+    return control;
+}
+
 ControlView evaluate(const Control& control, const GlobalState& state) {
     ControlView view;
     view.kind = control.kind;
+    if (control.kind == ControlKind::gap) return view;
     if (isChip(control.kind)) {
         LabelText label = shown(control.label, state);
         LabelText tooltip = control.tooltip ? shown(*control.tooltip, state) : label;
@@ -405,6 +413,7 @@ bool apply(const Control& control, const UserAction& action, const GlobalState& 
         });
         return true;
     }
+    if (control.kind == ControlKind::gap) throw std::invalid_argument("a gap takes no action");
     const Edit* edit = std::get_if<Edit>(&action);
     if (edit == nullptr) throw std::invalid_argument("a field takes only edits");
     TextController& text = *control.text;

@@ -142,6 +142,7 @@ enum class ControlKind {
     toggleOffStackChips,  // as stackChips, but picking the selected chip stores 0
     wholeNumberField,     // digits only, at most a number of them; stores an int
     decimalField,         // digits, a point and two decimals; stores a double
+    gap,                  // an empty square between the controls of a row; takes no action
 };
 
 // The colours of a chip as 32-bit ARGB: its fill while selected and while not; none means the
@@ -181,6 +182,7 @@ struct Control {
     // The field's text; it belongs to the panel's state (or the widget) and outlives rebuilds.
     TextController* text = nullptr;
     int maxDigits = 0;
+    // A field's width, or a gap's size.
     int width = 100;
     Condition shownWhen;
 
@@ -206,6 +208,9 @@ Control wholeNumberField(Label label, std::int64_t Variables::*amount, TextContr
                          int maxDigits, int width);
 // A field of a decimal number whose text is `text` and whose number goes to `amount`.
 Control decimalField(Label label, double Variables::*amount, TextController& text, int width);
+// An empty square `size` wide and high standing among the controls of a row, which keeps the
+// row's spacing on both of its sides.
+Control gap(int size);
 
 // ---------------------------------------------------------------------------------------------
 // What a widget shows
@@ -229,7 +234,7 @@ struct FieldView {
 };
 
 // One control as shown now: its chips (one for the chip kinds, one per option for stack rows) or
-// its field. Equal views need no repaint.
+// its field; a gap shows neither. Equal views need no repaint.
 struct ControlView {
     ControlKind kind = ControlKind::infoChip;
     std::vector<ChipView> chips;

@@ -1,0 +1,129 @@
+// The options panel after one chip tap, offscreen: from the click on the Engulfing Lightning
+// block's "Timeless Dream-Eternal Stove2" toggle (which runs the buff update and the calculation
+// pass) until the panel has rebuilt on the next event-loop turn and its layouts have settled. The
+// panel stands 420 wide, dressed with the program's style, font and theme, with that weapon at
+// refinement 5. Each repetition is one tap, switching the chip on and off in turn; the median is
+// the figure to read. The first benchmark includes the panel's repaint, the second stops once the
+// layouts have settled.
+#include <benchmark/benchmark.h>
+
+#include "bench_setup.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <memory>
+#include <stdexcept>
+
+#include "app/panels/buff_panel.h"
+#include "app/panels/buff_panel/block_widget.h"
+#include "app/panels/buff_panel/control_widget.h"
+#include "app/platform/memory_preferences.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/chip.h"
+#include "app/widgets/expansion_tile.h"
+#include "core/characters/character_manager.h"
+#include "core/components/editor/editor_models.h"
+#include "core/program.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+
+namespace {
+
+constexpr char kGanyu[] = "10000037";
+constexpr char kEngulfingLightning[] = "13509";
+
+// The panel as the program shows it, with the weapon chosen and a first pass made.
+struct Fixture {
+    std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+    std::unique_ptr<BuffPanel> panel;
+    QAbstractButton* toggle = nullptr;
+
+    Fixture() {
+        setUpLikeTheProgram(preferences);
+        auto& themes = theme::ThemeSwitcher::instance();
+        themes.setCollection(CharacterManager::getCharacterThemeCollection());
+        themes.setTheme(CharacterManager::getCharacter(kGanyu)->order);
+
+        GlobalState& state = program::state();
+        variables.currentcharacter = kGanyu;
+        state.setCurrentCharacter(kGanyu);
+        state.setWeaponRef(5);
+        editor::chooseWeapon(state, variables, kEngulfingLightning);
+
+        panel = std::make_unique<BuffPanel>();
+        panel->resize(420, 1400);
+        panel->show();
+        settle();
+        toggle = findToggle();
+    }
+
+    // The Stove2 chip: the second control of the weapon's block.
+    QAbstractButton* findToggle() const {
+        const auto blocks = panel->tile(buff_panel::PanelChild::weaponTile)
+                                ->findChildren<buff_panel_widgets::BlockWidget*>();
+        for (buff_panel_widgets::BlockWidget* block : blocks) {
+            if (block->block().name == "engulfinglightning" && block->isVisible()) {
+                return block->controls().at(1)->chips().at(0);
+            }
+        }
+        throw std::runtime_error("the Engulfing Lightning block is not shown");
+    }
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // One tap: the click and its handler, then the panel's queued rebuild and the layouts it
+    // asked for; with `repaint`, the panel painted at once (Qt would do so on its next frame).
+    void tap(bool repaint) {
+        const int before = panel->rebuildCount();
+        toggle->click();
+        while (panel->rebuildCount() == before) QCoreApplication::sendPostedEvents();
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        if (repaint) panel->repaint();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+void BM_OptionsPanelWeaponToggleTap(benchmark::State& state) {
+    Fixture& f = fixture();
+    const bool initially = variables.engulfinglightning2On;
+    for (auto _ : state) f.tap(true);
+    if (variables.engulfinglightning2On == initially && state.iterations() % 2 == 1) {
+        state.SkipWithError("the tap did not reach the variable");
+    }
+}
+
+void BM_OptionsPanelWeaponToggleTapWithoutPaint(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) f.tap(false);
+    Fixture::settle();
+}
+
+BENCHMARK(BM_OptionsPanelWeaponToggleTap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(300)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OptionsPanelWeaponToggleTapWithoutPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(300)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runAppBenchmarks(argc, argv, [] { fixture().panel.reset(); });
+}
