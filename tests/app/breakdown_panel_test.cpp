@@ -131,6 +131,9 @@ TEST(BreakdownPanel, TheHatchedRowAlternatesWhiteAndLightBlue) {
 
 TEST(BreakdownPanel, ShowsTranslatedTitleHeadersAndItems) {
     OwnBuild build;
+    // A custom weapon brings no mastery, so no reaction is shown.
+    buildcalc::weaponstatcontrol("catalyst", variables);
+    build.gs.setWeaponSelect("catalyst");
     BreakdownPanel panel(breakdown::elementMasterPanel(), build.gs);
     EXPECT_EQ(panel.titleLabel()->text(), QStringLiteral("Reaction Panel"));
     EXPECT_TRUE(panel.titleLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);

@@ -108,7 +108,9 @@ void HatchedBar::paintEvent(QPaintEvent*) {
         return QPointF((x + 1) / 2 * width(), (y + 1) / 2 * height());
     };
     QLinearGradient gradient(at(0.5, 0.5), at(0.6, 0.8));
-    gradient.setStops({{0.0, light_}, {0.5, light_}, {0.5, dark_}, {1.0, dark_}});
+    // Two stops at one position would collapse into one and blur the stripes into a ramp, so the
+    // dark half starts just after the middle.
+    gradient.setStops({{0.0, light_}, {0.5, light_}, {0.501, dark_}, {1.0, dark_}});
     gradient.setSpread(QGradient::RepeatSpread);
     painter.fillRect(rect(), gradient);
 }
