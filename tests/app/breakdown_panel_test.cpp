@@ -179,8 +179,10 @@ TEST(BreakdownPanel, Screenshots) {
         frame.setPalette(palette);
         auto* panel = new BreakdownPanel(*panelModel, build.gs, &frame);
         frame.resize(440, 100);
-        panel->resize(440, panel->sizeHint().height());
-        frame.resize(440, panel->sizeHint().height());
+        const int height =
+            panel->hasHeightForWidth() ? panel->heightForWidth(440) : panel->sizeHint().height();
+        panel->resize(440, height);
+        frame.resize(440, height);
         frame.show();
         shell_test::settle();
         ASSERT_TRUE(frame.grab().save(directory + QLatin1Char('/') + QLatin1String(name), "PNG"));

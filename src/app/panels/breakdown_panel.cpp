@@ -253,11 +253,18 @@ QWidget* BreakdownPanel::buildSection(const breakdown::EvaluatedSection& section
     const bool flat = shown_.arrangement == breakdown::Arrangement::flat;
     QLabel* header = selectableLabel(kHeaderSize, body_);
     header->setWordWrap(true);
+    // The label spans the column so that a long header wraps at the column's width and its
+    // height follows; the text itself sits in the middle or on the left.
+    header->setAlignment(flat ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     header->setVisible(section.headerShown);
     if (section.headerShown) header->setText(textOf(section.header));
     headers_[section.key] = header;
-    column->addWidget(header, 0, flat ? Qt::AlignLeft : Qt::AlignHCenter);
-    if (section.headerAboveColumn) return header;
+    column->addWidget(header);
+    // A block with nothing in it would stand as an empty strip.
+    if (section.headerAboveColumn ||
+        (section.legend.empty() && section.bars.empty() && section.extraRows.empty())) {
+        return header;
+    }
 
     auto* block = new QWidget;
     auto* rows = new QVBoxLayout(block);
@@ -324,8 +331,9 @@ QWidget* BreakdownPanel::buildSection(const breakdown::EvaluatedSection& section
     strip->setWidgetResizable(true);
     strip->setAutoFillBackground(false);
     strip->viewport()->setAutoFillBackground(false);
-    block->setAutoFillBackground(false);
     strip->setWidget(block);
+    // Set after setWidget, which turns the block's own background on.
+    block->setAutoFillBackground(false);
     strip->setFixedHeight(block->sizeHint().height() +
                           strip->horizontalScrollBar()->sizeHint().height());
     strip->setContentsMargins(0, 0, 0, 0);
