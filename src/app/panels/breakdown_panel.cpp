@@ -133,7 +133,10 @@ BreakdownPanel::BreakdownPanel(const breakdown::Panel& panel, GlobalState& state
     title_ = selectableLabel(kTitleSize, this);
     column_->addWidget(title_, 0, Qt::AlignHCenter);
     column_->addSpacing(10);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Wrapped headers make the height depend on the width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
     rebuild();
 }
