@@ -12,6 +12,7 @@
 #include "app/pages/main_frame.h"
 #include "app/panels/artifact_panel.h"
 #include "app/panels/attribute_panel.h"
+#include "app/panels/breakdown_panel.h"
 #include "app/panels/buff_panel.h"
 #include "app/panels/character_basic.h"
 #include "app/panels/footer_panel.h"
@@ -52,6 +53,10 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
     mainFrame_->setPanel(MainFrameSlot::weaponPanel, new WeaponPanel);
     mainFrame_->setPanel(MainFrameSlot::artifactPanel, new ArtifactPanel);
     auto* attributes = new AttributePanel;
+    attributes->setSection(AttributeSection::critical,
+                           new BreakdownPanel(breakdown::criticalPanel()));
+    attributes->setSection(AttributeSection::reaction,
+                           new BreakdownPanel(breakdown::elementMasterPanel()));
     // The options panel closes the attribute column.
     attributes->setSection(AttributeSection::options, new BuffPanel);
     mainFrame_->setPanel(MainFrameSlot::attributePanel, attributes);

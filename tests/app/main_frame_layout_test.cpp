@@ -16,6 +16,7 @@
 #include "app/dialogs/import_dialog.h"
 #include "app/l10n/localization.h"
 #include "app/pages/main_frame.h"
+#include "app/panels/breakdown_panel.h"
 #include "app/panels/footer_panel.h"
 #include "app/panels/skill_damage_rows/row_widget.h"
 #include "app/theme/theme_switcher.h"
@@ -83,6 +84,10 @@ int roomForText(const QWidget* widget) {
 bool scrollsSideways(const QAbstractScrollArea* area) {
     for (const QWidget* w = area; w; w = w->parentWidget()) {
         if (qobject_cast<const skill_damage_view::RowWidget*>(w)) return true;
+        // A breakdown block's strip scrolls its long legend and bar rows sideways.
+        if (qobject_cast<const BreakdownPanel*>(w) && area->objectName() == "blockStrip") {
+            return true;
+        }
     }
     return false;
 }

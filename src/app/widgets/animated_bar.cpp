@@ -1,5 +1,6 @@
 #include "app/widgets/animated_bar.h"
 
+#include <QAbstractAnimation>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -23,16 +24,38 @@ AnimatedBar::AnimatedBar(int layers, QWidget* parent) : QWidget(parent) {
         animation->setEasingCurve(easeInCurve());
         connect(animation, &QVariantAnimation::valueChanged, this, [this, i](const QVariant& v) {
             layers_[i].shown = v.toDouble();
+            followLayers();
             update();
         });
         layers_[i].animation = animation;
+        auto* colorAnimation = new QVariantAnimation(this);
+        colorAnimation->setDuration(kDurationMs);
+        colorAnimation->setEasingCurve(easeInCurve());
+        connect(colorAnimation, &QVariantAnimation::valueChanged, this,
+                [this, i](const QVariant& v) {
+                    layers_[i].shownColor = v.value<QColor>();
+                    update();
+                });
+        layers_[i].colorAnimation = colorAnimation;
     }
 }
 
 void AnimatedBar::setLayer(int layer, const QColor& color, double width) {
     Layer& l = layers_.at(layer);
+    const bool glide =
+        colorGlides_ && l.shownColor.isValid() && color.isValid() && color != l.color;
     l.color = color;
-    width = std::max(0.0, width);
+    if (glide) {
+        l.colorAnimation->stop();
+        l.colorAnimation->setStartValue(l.shownColor);
+        l.colorAnimation->setEndValue(color);
+        l.colorAnimation->start();
+    } else if (l.colorAnimation->state() != QAbstractAnimation::Running || !color.isValid()) {
+        l.colorAnimation->stop();
+        l.shownColor = color;
+    }
+    // Not a number draws nothing, like a negative width.
+    if (!(width > 0)) width = 0;
     const bool widthChanged = width != l.target;
     l.target = width;
     if (widthChanged) {
@@ -49,8 +72,27 @@ void AnimatedBar::finishAnimations() {
     for (Layer& l : layers_) {
         l.animation->stop();
         l.shown = l.target;
+        l.colorAnimation->stop();
+        l.shownColor = l.color;
     }
+    followLayers();
     update();
+}
+
+void AnimatedBar::setWidthFollowsLayers(bool follows) {
+    widthFollows_ = follows;
+    if (follows) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        followLayers();
+    }
+}
+
+void AnimatedBar::followLayers() {
+    if (!widthFollows_) return;
+    double widest = 0;
+    for (const Layer& l : layers_) widest = std::max(widest, l.shown);
+    const int width = int(std::lround(widest));
+    if (width != this->width() || minimumWidth() != width) setFixedWidth(width);
 }
 
 QSize AnimatedBar::sizeHint() const {
@@ -62,7 +104,7 @@ QSize AnimatedBar::sizeHint() const {
 void AnimatedBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (const Layer& l : layers_) {
-        if (!l.color.isValid() || l.shown <= 0) continue;
-        painter.fillRect(QRectF(0, 0, l.shown, height()), l.color);
+        if (!l.shownColor.isValid() || l.shown <= 0) continue;
+        painter.fillRect(QRectF(0, 0, l.shown, height()), l.shownColor);
     }
 }

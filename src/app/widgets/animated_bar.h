@@ -26,6 +26,15 @@ class AnimatedBar : public QWidget {
     double targetWidth(int layer) const { return layers_.at(layer).target; }
     double shownWidth(int layer) const { return layers_.at(layer).shown; }
     QColor color(int layer) const { return layers_.at(layer).color; }
+    // The colour a layer shows now: its colour, or on the way to it while it glides.
+    QColor shownColor(int layer) const { return layers_.at(layer).shownColor; }
+
+    // Whether a new colour glides from the shown one over the same time and curve as the width
+    // (the breakdown bars); by default it changes at once.
+    void setColorGlides(bool glides) { colorGlides_ = glides; }
+    // Whether the bar's own width follows its widest shown layer, so that bars side by side
+    // touch while they glide; by default it takes the width its layout gives it.
+    void setWidthFollowsLayers(bool follows);
 
     // Jumps every layer to its target (used when a row is first built, and by tests).
     void finishAnimations();
@@ -39,11 +48,17 @@ class AnimatedBar : public QWidget {
   private:
     struct Layer {
         QColor color;
+        QColor shownColor;
         double target = 0;
         double shown = 0;
         QVariantAnimation* animation = nullptr;
+        QVariantAnimation* colorAnimation = nullptr;
     };
+    void followLayers();
+
     std::vector<Layer> layers_;
+    bool colorGlides_ = false;
+    bool widthFollows_ = false;
 };
 
 // The ease-in curve of bar animations: slow start, full speed at the end.

@@ -1,0 +1,358 @@
+#include "app/panels/breakdown_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/l10n/localization.h"
+#include "app/widgets/animated_bar.h"
+#include "app/widgets/flow_layout.h"
+#include "app/widgets/rebuild_on_change.h"
+#include "core/program.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+
+namespace {
+
+constexpr int kOuterMargin = 10;
+constexpr int kInset = 10;
+constexpr int kRadius = 10;
+constexpr int kTitleSize = 20;
+constexpr int kHeaderSize = 15;
+constexpr int kLegendSize = 10;
+
+QColor colourOf(breakdown::Colour argb) {
+    return QColor::fromRgba(argb);
+}
+
+QString textOf(const std::vector<row_values::LabelText>& pieces) {
+    QString text;
+    for (const row_values::LabelText& piece : pieces) {
+        text += piece.translate ? l10n::t(piece.text) : QString::fromStdString(piece.text);
+    }
+    return text;
+}
+
+QLabel* selectableLabel(int pixelSize, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}  // namespace
+
+namespace breakdown_view {
+
+LegendItemWidget::LegendItemWidget(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    square_ = new QWidget(this);
+    square_->setFixedSize(10, 10);
+    square_->setAutoFillBackground(true);
+    row->addWidget(square_, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(0);
+    label_ = selectableLabel(kLegendSize, this);
+    value_ = selectableLabel(kLegendSize, this);
+    // Line height 1.1 times the font size.
+    const int lineHeight = int(std::ceil(kLegendSize * 1.1));
+    for (QLabel* text : {label_, value_}) {
+        text->setMinimumHeight(std::max(lineHeight, text->fontMetrics().height()));
+        texts->addWidget(text, 0, Qt::AlignHCenter);
+    }
+    row->addLayout(texts);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void LegendItemWidget::apply(const QString& label, const QString& value, const QColor& colour) {
+    if (label_->text() != label) label_->setText(label);
+    if (value_->text() != value) value_->setText(value);
+    if (colour != colour_) {
+        colour_ = colour;
+        QPalette palette = square_->palette();
+        palette.setColor(QPalette::Window, colour);
+        square_->setPalette(palette);
+    }
+}
+
+QString LegendItemWidget::labelText() const {
+    return label_->text();
+}
+
+QString LegendItemWidget::valueText() const {
+    return value_->text();
+}
+
+HatchedBar::HatchedBar(const QColor& light, const QColor& dark, double width, QWidget* parent)
+    : QWidget(parent), light_(light), dark_(dark) {
+    setFixedSize(int(std::lround(width)), AnimatedBar::kHeight);
+}
+
+void HatchedBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // From (0.5, 0.5) to (0.6, 0.8) of the box, where -1 is the left or top edge and +1 the
+    // right or bottom one; the stripes repeat beyond both ends.
+    const auto at = [this](double x, double y) {
+        return QPointF((x + 1) / 2 * width(), (y + 1) / 2 * height());
+    };
+    QLinearGradient gradient(at(0.5, 0.5), at(0.6, 0.8));
+    // Two stops at one position would collapse into one and blur the stripes into a ramp, so the
+    // dark half starts just after the middle.
+    gradient.setStops({{0.0, light_}, {0.5, light_}, {0.501, dark_}, {1.0, dark_}});
+    gradient.setSpread(QGradient::RepeatSpread);
+    painter.fillRect(rect(), gradient);
+}
+
+}  // namespace breakdown_view
+
+using breakdown_view::HatchedBar;
+using breakdown_view::LegendItemWidget;
+
+BreakdownPanel::BreakdownPanel(const breakdown::Panel& panel, QWidget* parent)
+    : BreakdownPanel(panel, program::state(), parent) {}
+
+BreakdownPanel::BreakdownPanel(const breakdown::Panel& panel, GlobalState& state, QWidget* parent)
+    : QWidget(parent), panel_(panel), state_(state) {
+    setObjectName(QString::fromStdString(panel.titleKey));
+    column_ = new QVBoxLayout(this);
+    const int margin = kOuterMargin + kInset;
+    column_->setContentsMargins(margin, margin, margin, margin);
+    column_->setSpacing(0);
+    title_ = selectableLabel(kTitleSize, this);
+    column_->addWidget(title_, 0, Qt::AlignHCenter);
+    column_->addSpacing(10);
+    // Wrapped headers make the height depend on the width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
+    rebuild();
+}
+
+BreakdownPanel::~BreakdownPanel() = default;
+
+bool BreakdownPanel::rebuildPending() const {
+    return rebuildOnChange_->pending();
+}
+
+QLabel* BreakdownPanel::headerLabel(const std::string& sectionKey) const {
+    const auto found = headers_.find(sectionKey);
+    return found == headers_.end() ? nullptr : found->second;
+}
+
+LegendItemWidget* BreakdownPanel::legendItem(const std::string& key) const {
+    const auto found = legend_.find(key);
+    return found == legend_.end() ? nullptr : found->second;
+}
+
+AnimatedBar* BreakdownPanel::bar(const std::string& key) const {
+    const auto found = bars_.find(key);
+    return found == bars_.end() ? nullptr : found->second;
+}
+
+HatchedBar* BreakdownPanel::hatchedBar(const std::string& key) const {
+    const auto found = hatched_.find(key);
+    return found == hatched_.end() ? nullptr : found->second;
+}
+
+void BreakdownPanel::rebuild() {
+    rebuildOnChange_->cancel();
+    ++rebuilds_;
+    const QString language = l10n::Localization::instance().languageCode();
+    shown_ = breakdown::evaluatePanel(panel_, {variables, state_}, language.toStdString());
+    std::vector<std::string> keys = breakdown::structureKeys(shown_);
+    if (built_ && keys == keys_ && language == language_) {
+        updateInPlace();
+    } else {
+        keys_ = std::move(keys);
+        language_ = language;
+        layOut();
+    }
+    built_ = true;
+    emit rebuilt();
+}
+
+void BreakdownPanel::updateInPlace() {
+    for (const breakdown::EvaluatedSection& section : shown_.sections) {
+        if (section.headerShown) headers_.at(section.key)->setText(textOf(section.header));
+        for (const breakdown::LegendItem& item : section.legend) {
+            legend_.at(item.key)->apply(textOf(item.label), QString::fromStdString(item.valueText),
+                                        colourOf(item.colour));
+        }
+        for (const breakdown::BarItem& bar : section.bars) {
+            bars_.at(bar.key)->setLayer(0, colourOf(bar.colour), bar.width);
+        }
+    }
+}
+
+void BreakdownPanel::layOut() {
+    ++structureBuilds_;
+    // Where the bars that stay stood, so that they glide on from there.
+    struct Shown {
+        QColor colour;
+        double width;
+    };
+    std::unordered_map<std::string, Shown> shownBars;
+    for (const auto& [key, bar] : bars_) shownBars[key] = {bar->shownColor(0), bar->shownWidth(0)};
+
+    setUpdatesEnabled(false);
+    delete body_;
+    headers_.clear();
+    legend_.clear();
+    bars_.clear();
+    hatched_.clear();
+    title_->setText(l10n::t(panel_.titleKey));
+
+    body_ = new QWidget(this);
+    auto* body = new QVBoxLayout(body_);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    QVBoxLayout* flatColumn = nullptr;
+    for (const breakdown::EvaluatedSection& section : shown_.sections) {
+        QVBoxLayout* into = body;
+        if (shown_.arrangement == breakdown::Arrangement::flat && !section.headerAboveColumn) {
+            if (flatColumn == nullptr) {
+                flatColumn = new QVBoxLayout;
+                flatColumn->setContentsMargins(kInset, kInset, kInset, kInset);
+                flatColumn->setSpacing(0);
+                body->addLayout(flatColumn);
+            }
+            into = flatColumn;
+        }
+        buildSection(section, into);
+    }
+    column_->addWidget(body_);
+
+    for (const auto& [key, bar] : bars_) {
+        const auto old = shownBars.find(key);
+        const QColor colour = bar->color(0);
+        const double width = bar->targetWidth(0);
+        if (old != shownBars.end()) {
+            bar->setLayer(0, old->second.colour, old->second.width);
+            bar->finishAnimations();
+            bar->setLayer(0, colour, width);
+        } else {
+            bar->finishAnimations();
+        }
+    }
+    setUpdatesEnabled(true);
+    updateGeometry();
+}
+
+QWidget* BreakdownPanel::buildSection(const breakdown::EvaluatedSection& section,
+                                      QVBoxLayout* column) {
+    const bool flat = shown_.arrangement == breakdown::Arrangement::flat;
+    QLabel* header = selectableLabel(kHeaderSize, body_);
+    header->setWordWrap(true);
+    // The label spans the column so that a long header wraps at the column's width and its
+    // height follows; the text itself sits in the middle or on the left.
+    header->setAlignment(flat ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    header->setVisible(section.headerShown);
+    if (section.headerShown) header->setText(textOf(section.header));
+    headers_[section.key] = header;
+    column->addWidget(header);
+    // A block with nothing in it would stand as an empty strip.
+    if (section.headerAboveColumn ||
+        (section.legend.empty() && section.bars.empty() && section.extraRows.empty())) {
+        return header;
+    }
+
+    auto* block = new QWidget;
+    auto* rows = new QVBoxLayout(block);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->setAlignment(Qt::AlignLeft);
+
+    // Flat rows do not scroll: a long legend row goes on in a second line.
+    QLayout* legendRow = nullptr;
+    if (flat) {
+        legendRow = new FlowLayout(nullptr, 0, Qt::AlignLeft);
+    } else {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(0);
+        line->addStretch(1);
+        legendRow = line;
+    }
+    const auto addTo = [flat](QLayout* row, QWidget* widget) {
+        if (flat) {
+            row->addWidget(widget);
+        } else {
+            auto* line = static_cast<QHBoxLayout*>(row);
+            line->insertWidget(line->count() - 1, widget, 0, Qt::AlignVCenter);
+        }
+    };
+    for (const breakdown::LegendItem& item : section.legend) {
+        auto* widget = new LegendItemWidget(block);
+        widget->apply(textOf(item.label), QString::fromStdString(item.valueText),
+                      colourOf(item.colour));
+        legend_[item.key] = widget;
+        addTo(legendRow, widget);
+    }
+    rows->addLayout(legendRow);
+
+    auto* barRow = new QHBoxLayout;
+    barRow->setSpacing(0);
+    for (const breakdown::BarItem& item : section.bars) {
+        auto* bar = new AnimatedBar(1, block);
+        bar->setColorGlides(true);
+        bar->setWidthFollowsLayers(true);
+        bar->setLayer(0, colourOf(item.colour), item.width);
+        bars_[item.key] = bar;
+        barRow->addWidget(bar, 0, Qt::AlignVCenter);
+    }
+    barRow->addStretch(1);
+    rows->addLayout(barRow);
+
+    for (const breakdown::BarItem& item : section.extraRows) {
+        auto* hatched =
+            new HatchedBar(colourOf(item.colour), colourOf(item.stripe), item.width, block);
+        hatched_[item.key] = hatched;
+        rows->addWidget(hatched, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    if (flat) {
+        column->addWidget(block);
+        return block;
+    }
+    auto* strip = new QScrollArea(body_);
+    strip->setObjectName(QStringLiteral("blockStrip"));
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip->setWidgetResizable(true);
+    strip->setAutoFillBackground(false);
+    strip->viewport()->setAutoFillBackground(false);
+    strip->setWidget(block);
+    // Set after setWidget, which turns the block's own background on.
+    block->setAutoFillBackground(false);
+    strip->setFixedHeight(block->sizeHint().height() +
+                          strip->horizontalScrollBar()->sizeHint().height());
+    strip->setContentsMargins(0, 0, 0, 0);
+    auto* inset = new QVBoxLayout;
+    inset->setContentsMargins(kInset, kInset, kInset, kInset);
+    inset->addWidget(strip);
+    column->addLayout(inset);
+    return strip;
+}
+
+void BreakdownPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(
+        QRectF(rect()).adjusted(kOuterMargin, kOuterMargin, -kOuterMargin, -kOuterMargin), kRadius,
+        kRadius);
+    painter.fillPath(box, QColor(255, 255, 255, 204));
+}

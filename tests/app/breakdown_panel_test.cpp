@@ -1,0 +1,192 @@
+// The breakdown panel widget: bars that glide in width and colour, widgets kept while the keys
+// stay, the hatched row of a character without crits, and (on request) the panels' screenshots.
+#include "app/panels/breakdown_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <cmath>
+
+#include "app/app_root.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/animated_bar.h"
+#include "core/characters/character_manager.h"
+#include "core/components/breakdown/breakdown_model.h"
+#include "core/game/material_palette.h"
+#include "core/pass/buildcalc.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "shell_test_support.h"
+
+namespace {
+
+// A build of its own, calculated by the real pass, and a fresh set of variables.
+struct OwnBuild {
+    shell_test::ScopedLanguage language{"en_US"};
+    GlobalState gs{[this] { buildcalc::buildcalc(gs, variables); }};
+
+    OwnBuild() {
+        shell_test::ensureCatalogs();
+        variables = Variables{};
+        use("10000037");
+    }
+    ~OwnBuild() { variables = Variables{}; }
+
+    void use(const std::string& id) {
+        variables.currentcharacter = id;
+        gs.setCurrentCharacter(id);
+    }
+};
+
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+}
+
+TEST(BreakdownPanel, ABarGlidesToItsNewWidthAndKeepsItsWidget) {
+    OwnBuild build;
+    variables.manualCRpercentOn = true;
+    variables.manualCRpercent = 10;
+    build.gs.updateBuff();
+    BreakdownPanel panel(breakdown::criticalPanel(), build.gs);
+    AnimatedBar* bar = panel.bar("critrate/bar/manual");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_DOUBLE_EQ(bar->shownWidth(0), 20) << "a new bar starts at its width";
+    const int layouts = panel.structureBuilds();
+
+    variables.manualCRpercent = 30;
+    build.gs.updateBuff();
+    ASSERT_TRUE(panel.rebuildPending());
+    shell_test::settle();
+    EXPECT_EQ(panel.bar("critrate/bar/manual"), bar) << "same keys keep the widgets";
+    EXPECT_EQ(panel.structureBuilds(), layouts);
+    EXPECT_EQ(panel.legendItem("critrate/manual")->valueText(), QStringLiteral("30.0"));
+    EXPECT_DOUBLE_EQ(bar->targetWidth(0), 60);
+    EXPECT_LT(bar->shownWidth(0), 60);
+    EXPECT_GE(bar->shownWidth(0), 20);
+    QTest::qWait(AnimatedBar::kDurationMs + 200);
+    EXPECT_DOUBLE_EQ(bar->shownWidth(0), 60);
+}
+
+TEST(BreakdownPanel, ANewLayoutLetsAStayingBarGlideOnFromWhereItStood) {
+    OwnBuild build;
+    BreakdownPanel panel(breakdown::criticalPanel(), build.gs);
+    AnimatedBar* before = panel.bar("critrate/bar/character");
+    ASSERT_NE(before, nullptr);
+    const double width = before->shownWidth(0);
+    variables.cryo2On = true;  // a new row: a new layout
+    build.gs.updateBuff();
+    shell_test::settle();
+    AnimatedBar* after = panel.bar("critrate/bar/character");
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(panel.bar("critrate/bar/cryo2"), nullptr);
+    EXPECT_DOUBLE_EQ(after->shownWidth(0), width);
+}
+
+TEST(BreakdownPanel, ABarColourGlidesWithItsWidth) {
+    AnimatedBar bar;
+    bar.setColorGlides(true);
+    bar.setLayer(0, QColor(Qt::red), 10);
+    bar.finishAnimations();
+    bar.setLayer(0, QColor(Qt::blue), 10);
+    EXPECT_EQ(bar.color(0), QColor(Qt::blue));
+    EXPECT_EQ(bar.shownColor(0), QColor(Qt::red));
+    QTest::qWait(AnimatedBar::kDurationMs + 200);
+    EXPECT_EQ(bar.shownColor(0), QColor(Qt::blue));
+}
+
+TEST(BreakdownPanel, TheHatchedRowAlternatesWhiteAndLightBlue) {
+    OwnBuild build;
+    build.use("10000054");
+    BreakdownPanel panel(breakdown::criticalPanel(), build.gs);
+    breakdown_view::HatchedBar* hatched = panel.hatchedBar("critrate/extra/nocrit");
+    ASSERT_NE(hatched, nullptr);
+    EXPECT_EQ(hatched->width(), 200);
+    EXPECT_EQ(panel.bar("critrate/bar/nocrit"), nullptr);
+    const QImage image = hatched->grab().toImage();
+    const QColor white(Qt::white);
+    const QColor blue = QColor::fromRgba(material::blue[300]);
+    int whites = 0;
+    int blues = 0;
+    int changes = 0;
+    bool lastWhite = near(image.pixelColor(0, 10), white);
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, 10);
+        const bool isWhite = near(pixel, white);
+        const bool isBlue = near(pixel, blue);
+        whites += isWhite;
+        blues += isBlue;
+        if ((isWhite || isBlue) && isWhite != lastWhite) {
+            ++changes;
+            lastWhite = isWhite;
+        }
+    }
+    EXPECT_GT(whites, image.width() / 4);
+    EXPECT_GT(blues, image.width() / 4);
+    EXPECT_GE(changes, 6) << "narrow stripes across the box";
+}
+
+TEST(BreakdownPanel, ShowsTranslatedTitleHeadersAndItems) {
+    OwnBuild build;
+    // A custom weapon brings no mastery, so no reaction is shown.
+    buildcalc::weaponstatcontrol("catalyst", variables);
+    build.gs.setWeaponSelect("catalyst");
+    BreakdownPanel panel(breakdown::elementMasterPanel(), build.gs);
+    EXPECT_EQ(panel.titleLabel()->text(), QStringLiteral("Reaction Panel"));
+    EXPECT_TRUE(panel.titleLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(panel.headerLabel("em")->text(), QStringLiteral("Elemental Mastery:0 + 0.0 = 0.0"));
+    EXPECT_TRUE(panel.headerLabel("vaporize")->isHidden());
+}
+
+// Not a check: with SULDANE_BREAKDOWN_SCREENSHOTS=<directory> it saves the Crit and Reaction
+// panels for Ganyu with a few buffs, as docs/screenshots/crit-panel.png and
+// reaction-panel.png show them.
+TEST(BreakdownPanel, Screenshots) {
+    const QString directory = qEnvironmentVariable("SULDANE_BREAKDOWN_SCREENSHOTS");
+    if (directory.isEmpty()) GTEST_SKIP() << "set SULDANE_BREAKDOWN_SCREENSHOTS to save them";
+    OwnBuild build;
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(applicationFont(QStringLiteral("en")));
+    auto& themes = theme::ThemeSwitcher::instance();
+    themes.setCollection(CharacterManager::getCharacterThemeCollection());
+    themes.setAnimationDuration(0);
+    themes.setTheme(CharacterManager::getCharacter("10000037")->order);
+    build.gs.setLevel(90);
+    build.gs.setArtifactAttrOn(ArtifactType::flower, ArtifactAttr::crPercent, true);
+    build.gs.setArtifactAttrValue(ArtifactType::flower, ArtifactAttr::crPercent, 7.0);
+    build.gs.setArtifactAttrOn(ArtifactType::plume, ArtifactAttr::cdPercent, true);
+    build.gs.setArtifactAttrValue(ArtifactType::plume, ArtifactAttr::cdPercent, 14.8);
+    build.gs.setArtifactAttrOn(ArtifactType::sands, ArtifactAttr::em, true);
+    build.gs.setArtifactAttrValue(ArtifactType::sands, ArtifactAttr::em, 42);
+    variables.ganyuundividedheartOn = true;
+    variables.blizzard4cryoOn = true;
+    variables.cryo2On = true;
+    variables.kujouc6On = true;
+    variables.troupe2On = true;
+    variables.elegyfortheendbuffOn = true;
+    variables.witch4On = true;
+    build.gs.updateBuff();
+    for (const auto& [panelModel, name] :
+         {std::pair{&breakdown::criticalPanel(), "crit-panel.png"},
+          std::pair{&breakdown::elementMasterPanel(), "reaction-panel.png"}}) {
+        QWidget frame;
+        frame.setAutoFillBackground(true);
+        QPalette palette = frame.palette();
+        palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+        frame.setPalette(palette);
+        auto* panel = new BreakdownPanel(*panelModel, build.gs, &frame);
+        frame.resize(440, 100);
+        const int height =
+            panel->hasHeightForWidth() ? panel->heightForWidth(440) : panel->sizeHint().height();
+        panel->resize(440, height);
+        frame.resize(440, height);
+        frame.show();
+        shell_test::settle();
+        ASSERT_TRUE(frame.grab().save(directory + QLatin1Char('/') + QLatin1String(name), "PNG"));
+    }
+}
+
+}  // namespace
