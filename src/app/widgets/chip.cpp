@@ -35,6 +35,12 @@ void Chip::setAvatar(const QPixmap& avatar) {
     update();
 }
 
+void Chip::setLabelPicture(const QPixmap& picture) {
+    labelPicture_ = picture;
+    updateGeometry();
+    update();
+}
+
 void Chip::setSelectedColor(const QColor& color) {
     selectedColor_ = color;
     update();
@@ -46,10 +52,12 @@ void Chip::setBackgroundColor(const QColor& color) {
 }
 
 QSize Chip::sizeHint() const {
-    int width = 2 * kPadding + fontMetrics().horizontalAdvance(text());
+    const QSize picture = labelPicture_.deviceIndependentSize().toSize();
+    int width = 2 * kPadding + (labelPicture_.isNull() ? fontMetrics().horizontalAdvance(text())
+                                                       : picture.width());
     // A selected toggle chip shows its check mark where the avatar would be.
     if (!avatar_.isNull() || (kind_ == Kind::toggle && isSelected())) width += kAvatar + kGap - 4;
-    return {width, kHeight};
+    return {width, std::max(kHeight, picture.height() + 8)};
 }
 
 void Chip::paintEvent(QPaintEvent*) {
@@ -95,6 +103,11 @@ void Chip::paintEvent(QPaintEvent*) {
         const QPointF c(x + kAvatar / 2.0 - 4, height() / 2.0);
         painter.drawPolyline(QPolygonF{c + QPointF(-6, 0), c + QPointF(-2, 4), c + QPointF(6, -5)});
         x += kAvatar + kGap - 4;
+    }
+    if (!labelPicture_.isNull()) {
+        const QSize picture = labelPicture_.deviceIndependentSize().toSize();
+        painter.drawPixmap(QPoint(x, (height() - picture.height()) / 2), labelPicture_);
+        return;
     }
     painter.setPen(textColor);
     painter.drawText(QRect(x, 0, width() - x - kPadding + 4, height()),

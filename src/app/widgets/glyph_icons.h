@@ -22,6 +22,8 @@ enum class Glyph {
     save,
     link,
     copy,
+    videoCollection,
+    settingsApplications,
 };
 
 // The icon of `glyph` drawn with `color`.
