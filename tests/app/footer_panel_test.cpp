@@ -276,6 +276,18 @@ TEST_F(FooterFixture, SaveAppendsCapsAndReportsOnlyWrittenSaves) {
     EXPECT_EQ(*store.getStringList("items"), items);
 }
 
+TEST_F(FooterFixture, SaveNeverWritesOverSavedBuildsItCannotRead) {
+    auto& store = *language.prefs.store;
+    store.setString("items", "[\"an older build\"]");
+    const int writes = store.writeCount;
+    button("saveBuild")->click();
+    EXPECT_EQ(snackText(),
+              "Error: The saved builds on this device could not be read, so this build was not "
+              "saved");
+    EXPECT_EQ(store.getString("items"), "[\"an older build\"]");
+    EXPECT_EQ(store.writeCount, writes);
+}
+
 TEST_F(FooterFixture, ImportCallsTheCallbackAndSlidersSetTheScales) {
     button("importFromUid")->click();
     EXPECT_EQ(imports, 1);

@@ -192,6 +192,8 @@ TEST_F(NetworkHttpClientTest, RepliesAreDecodedByTheirCharset) {
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, 200);
         EXPECT_EQ(reply->body, c.expected) << c.type;
+        EXPECT_EQ(reply->bytes, QByteArray::fromHex(c.hex)) << c.type;
+        EXPECT_EQ(jsonReplyText(*reply), QStringLiteral("café")) << c.type;
     }
 }
 
@@ -283,6 +285,30 @@ TEST_F(NetworkHttpClientTest, AnExceptionInACallbackIsLoggedAndTheProgramGoesOn)
     });
     client.get(server.url("/status/200"), {}, [&](const HttpReply&) { after = true; });
     ASSERT_TRUE(waitUntil([&] { return after && log.contains("Failed to load 500"); }));
+}
+
+TEST(HttpCharsets, JsonRepliesReadAsUtf8UnlessTheyNameAKnownCharset) {
+    const QByteArray utf8 = "{\"t\":\"caf\xC3\xA9 \xE9\x9B\xB7\"}";
+    const QByteArray latin1 = "{\"t\":\"caf\xE9\"}";
+    const QString chinese = QStringLiteral("{\"t\":\"café 雷\"}");
+    const struct {
+        QByteArray bytes;
+        const char* contentType;
+        QString expected;
+    } cases[] = {
+        {utf8, "application/json", chinese},
+        {utf8, "", chinese},
+        {utf8, "application/json; charset=windows-1252", chinese},
+        {utf8, "application/json; charset=utf-8", chinese},
+        {latin1, "application/json; charset=ISO-8859-1", QStringLiteral("{\"t\":\"café\"}")},
+    };
+    for (const auto& c : cases) {
+        const HttpReply reply{200, decodeHttpBody(c.bytes, c.contentType), {}, c.bytes,
+                              c.contentType};
+        EXPECT_EQ(jsonReplyText(reply), c.expected) << c.contentType;
+    }
+    // A reply made in a test without its bytes keeps its text.
+    EXPECT_EQ(jsonReplyText(HttpReply{200, chinese, {}}), chinese);
 }
 
 TEST(HttpCharsets, BodiesDecodeByTheNamedCharsetAndLatin1Otherwise) {

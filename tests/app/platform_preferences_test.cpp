@@ -121,20 +121,29 @@ TEST_F(FilePreferencesTest, EveryTypeSurvivesANewInstance) {
 
 TEST_F(FilePreferencesTest, AFileThatIsNotAnObjectIsKeptAsideAndTheStoreStartsEmpty) {
     QDir().mkpath(dir.filePath("config"));
-    for (const QByteArray& content : {QByteArray("{\"uid\": \"8000"), QByteArray("[1, 2]")}) {
+    EXPECT_FALSE(FilePreferences(path()).keptAsideFile());
+    const struct {
+        QByteArray content;
+        const char* aside;
+    } cases[] = {{"{\"uid\": \"8000", ".bad"}, {"[1, 2]", ".bad.2"}, {"", ".bad.3"}};
+    for (const auto& c : cases) {
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
+        file.write(c.content);
         file.close();
 
         LogCapture log;
         FilePreferences store(path());
         EXPECT_FALSE(store.getString("uid"));
-        EXPECT_EQ(readAll(path() + ".bad"), content);
+        EXPECT_EQ(store.keptAsideFile(), path() + c.aside);
+        EXPECT_EQ(readAll(path() + c.aside), c.content);
         EXPECT_TRUE(log.contains("not a JSON object"));
         ASSERT_TRUE(store.setString("uid", QStringLiteral("1")));
         EXPECT_EQ(FilePreferences(path()).getString("uid"), QStringLiteral("1"));
+        EXPECT_FALSE(FilePreferences(path()).keptAsideFile());
     }
+    // An earlier damaged file is never replaced by a later one.
+    EXPECT_EQ(readAll(path() + ".bad"), cases[0].content);
 }
 
 TEST_F(FilePreferencesTest, ValuesOfTheWrongShapeInTheFileReadAsAbsent) {
@@ -146,6 +155,8 @@ TEST_F(FilePreferencesTest, ValuesOfTheWrongShapeInTheFileReadAsAbsent) {
     FilePreferences store(path());
     EXPECT_FALSE(store.getInt("fraction"));
     EXPECT_FALSE(store.getStringList("mixedList"));
+    EXPECT_TRUE(store.contains("mixedList"));  // there, so nobody may write over it as absent
+    EXPECT_FALSE(store.contains("absent"));
     EXPECT_FALSE(store.getString("nested"));
     EXPECT_FALSE(store.getInt("flag"));
 }

@@ -15,6 +15,7 @@
 #include "app/pages/panel_dojo_page.h"
 #include "app/pages/website_page.h"
 #include "app/platform/app_settings.h"
+#include "app/platform/fake_http_client.h"
 #include "app/platform/test_doubles.h"
 #include "app/platform/url_opener.h"
 #include "app/theme/theme_switcher.h"
@@ -45,6 +46,8 @@ class SidePanelTest : public ::testing::Test {
         language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");
         variables = Variables{};
         previousOpener_ = setUrlOpener(opener);
+        // Pages the drawer opens may ask the content server; none of it leaves the test.
+        previousHttp_ = setHttpClient(http);
         auto& themes = theme::ThemeSwitcher::instance();
         previousTheme_ = themes.themeNumber();
         previousDuration_ = themes.animationDuration();
@@ -57,6 +60,7 @@ class SidePanelTest : public ::testing::Test {
     void TearDown() override {
         stack.reset();
         settle();
+        setHttpClient(previousHttp_);
         setUrlOpener(previousOpener_);
         GlobalState& gs = program::state();
         gs.setCurrentCharacter(kGanyu);
@@ -89,6 +93,8 @@ class SidePanelTest : public ::testing::Test {
   private:
     std::unique_ptr<shell_test::ScopedLanguage> language_;
     std::shared_ptr<UrlOpener> previousOpener_;
+    std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
+    std::shared_ptr<HttpClient> previousHttp_;
     std::int64_t previousTheme_ = 0;
     int previousDuration_ = 0;
     QPointer<SidePanel> panel_;

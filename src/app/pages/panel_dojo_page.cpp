@@ -1,5 +1,428 @@
 #include "app/pages/panel_dojo_page.h"
 
-#include "app/l10n/localization.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
 
-PanelDojoPage::PanelDojoPage(QWidget* parent) : Page(l10n::t("Panel Dojo"), parent) {}
+#include "app/l10n/localization.h"
+#include "app/pages/build_card.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/clipboard.h"
+#include "app/platform/http_client.h"
+#include "app/platform/preferences.h"
+#include "app/platform/url_opener.h"
+#include "app/widgets/content_scroll_area.h"
+#include "app/widgets/list_state.h"
+#include "app/widgets/pager.h"
+#include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
+#include "core/characters/character_manager.h"
+#include "core/components/community/saved_builds.h"
+#include "core/components/footer/footer_model.h"
+#include "core/logging.h"
+
+namespace {
+
+using community::BuildList;
+
+const QColor kRed(0xF4, 0x43, 0x36);
+
+QLabel* heading(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(20);
+    font.setWeight(QFont::Bold);
+    label->setFont(font);
+    label->setWordWrap(true);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(colours);
+    label->setContentsMargins(8, 8, 8, 8);
+    return label;
+}
+
+int barExtent(const QWidget* widget) {
+    return widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
+}
+
+// The height a row of cards `cardHeight` high takes with its sideways scroll bar.
+int rowHeight(int cardHeight, const QWidget* widget) {
+    return cardHeight + barExtent(widget);
+}
+
+// A strip that scrolls sideways through `cards`, in order.
+QScrollArea* cardStrip(const QList<BuildCard*>& cards, int cardHeight, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("cardStrip"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setFixedHeight(rowHeight(cardHeight, parent));
+    auto* row = new QWidget(area);
+    row->setObjectName(QStringLiteral("cardRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (BuildCard* card : cards) {
+        card->setParent(row);
+        layout->addWidget(card);
+    }
+    layout->addStretch();
+    row->setFixedHeight(cardHeight);
+    area->setWidget(row);
+    area->setWidgetResizable(true);
+    area->viewport()->setAutoFillBackground(false);
+    row->setAutoFillBackground(false);
+    return area;
+}
+
+QList<BuildCard*> cardsIn(const QWidget* content) {
+    QList<BuildCard*> cards;
+    if (content == nullptr) return cards;
+    const QWidget* row = content->findChild<QWidget*>(QStringLiteral("cardRow"));
+    if (row == nullptr) return cards;
+    for (QObject* child : row->children()) {
+        if (auto* card = qobject_cast<BuildCard*>(child)) cards.append(card);
+    }
+    // Children keep the order they were added in, which is the layout's, left to right.
+    return cards;
+}
+
+QString shareLinkPrefixKey() {
+    return appSettings().website + QString::fromLatin1(footer::kShareLinkPath);
+}
+
+QString listName(BuildList list) {
+    return list == BuildList::verified ? QStringLiteral("verified builds")
+                                       : QStringLiteral("shared builds");
+}
+
+}  // namespace
+
+PanelDojoPage::PanelDojoPage(QWidget* parent)
+    : Page(l10n::t("Panel Dojo"), parent),
+      selectedCharacter_(QString::fromLatin1(community::kAllCharacters)) {
+    setObjectName(QStringLiteral("panelDojoPage"));
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("panelDojoContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(0);
+
+    auto* filterRow = new QWidget(content);
+    filterRow->setFixedHeight(40);
+    auto* filterLayout = new QHBoxLayout(filterRow);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    filter_ = new QComboBox(filterRow);
+    filter_->setObjectName(QStringLiteral("characterFilter"));
+    filter_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    filterLayout->addStretch();
+    filterLayout->addWidget(filter_);
+    filterLayout->addStretch();
+    column->addWidget(filterRow);
+    fillFilter();
+    connect(filter_, &QComboBox::activated, this,
+            [this](int index) { selectCharacter(filter_->itemData(index).toString()); });
+
+    const auto addList = [&](BuildList list, int cardHeight, const char* name) {
+        ListSlot& s = slot(list);
+        s.state = new ListState(rowHeight(cardHeight, content), content);
+        s.state->setObjectName(QString::fromLatin1(name) + QStringLiteral("List"));
+        s.state->setRetryText(l10n::t("Retry"));
+        s.pager = new Pager(kPagerWidth, content);
+        s.pager->setObjectName(QString::fromLatin1(name) + QStringLiteral("Pager"));
+        connect(s.state, &ListState::retryRequested, this, [this, list] { fetch(list); });
+        connect(s.pager, &Pager::pageChanged, this, [this, list] {
+            if (!resettingPages_) fetch(list);
+        });
+        column->addWidget(s.state);
+        column->addWidget(s.pager);
+    };
+
+    column->addWidget(heading(l10n::t("See verified builds"), content));
+    addList(BuildList::verified, kVerifiedHeight, "verified");
+
+    savedSection_ = new QWidget(content);
+    savedSection_->setObjectName(QStringLiteral("savedSection"));
+    savedColumn_ = new QVBoxLayout(savedSection_);
+    savedColumn_->setContentsMargins(0, 0, 0, 0);
+    savedColumn_->setSpacing(0);
+    savedMessage_ = new QLabel(savedSection_);
+    savedMessage_->setObjectName(QStringLiteral("savedMessage"));
+    savedMessage_->setWordWrap(true);
+    savedMessage_->setContentsMargins(8, 8, 8, 8);
+    savedMessage_->setStyleSheet(QStringLiteral("QLabel { color: #B71C1C; }"));
+    savedMessage_->hide();
+    savedColumn_->addWidget(savedMessage_);
+    column->addWidget(savedSection_);
+
+    column->addWidget(heading(l10n::t("See how everyone builds their characters"), content));
+    addList(BuildList::everybody, kEverybodyHeight, "everybody");
+    column->addStretch();
+
+    auto* scroll = new ContentScrollArea(content, this);
+    scroll->setObjectName(QStringLiteral("panelDojoScroll"));
+    setBody(scroll);
+
+    fetch(BuildList::verified);
+    refreshSaved();
+    fetch(BuildList::everybody);
+}
+
+PanelDojoPage::ListSlot& PanelDojoPage::slot(BuildList list) {
+    return lists_[list == BuildList::verified ? 0 : 1];
+}
+
+const PanelDojoPage::ListSlot& PanelDojoPage::slot(BuildList list) const {
+    return lists_[list == BuildList::verified ? 0 : 1];
+}
+
+Pager* PanelDojoPage::pager(BuildList list) const {
+    return slot(list).pager;
+}
+
+ListState* PanelDojoPage::list(BuildList list) const {
+    return slot(list).state;
+}
+
+QList<BuildCard*> PanelDojoPage::cards(BuildList list) const {
+    const ListState* state = slot(list).state;
+    if (state->face() != ListState::Face::content) return {};
+    return cardsIn(state->content());
+}
+
+QList<BuildCard*> PanelDojoPage::savedCards() const {
+    return cardsIn(savedContent_);
+}
+
+void PanelDojoPage::fillFilter() {
+    const QString language = l10n::Localization::instance().languageCode();
+    for (const std::string& value : community::filterItems()) {
+        QString label;
+        if (value == community::kAllCharacters) {
+            label = l10n::t("ALL");
+        } else if (const CharacterPtr character = CharacterManager::findCharacter(value)) {
+            label = QString::fromStdString(character->getName(language.toStdString()));
+        }
+        // A table character the catalog lacks still filters; it shows its id.
+        if (label.isEmpty()) label = QString::fromStdString(value);
+        filter_->addItem(label, QString::fromStdString(value));
+    }
+    filter_->setCurrentIndex(0);
+}
+
+void PanelDojoPage::selectCharacter(const QString& value) {
+    const int index = filter_->findData(value);
+    if (index < 0) return;
+    filter_->setCurrentIndex(index);
+    selectedCharacter_ = value;
+    // A page of the previous filter may not exist under the new one: start again at page 1.
+    resettingPages_ = true;
+    for (ListSlot& s : lists_) s.pager->setPage(1);
+    resettingPages_ = false;
+    fetch(BuildList::verified);
+    refreshSaved();
+    fetch(BuildList::everybody);
+}
+
+void PanelDojoPage::fetch(BuildList list) {
+    ListSlot& s = slot(list);
+    const int request = ++s.latestRequest;
+    s.state->showLoading();
+    const QUrl url(appSettings().contentServer +
+                   QString::fromStdString(community::listAddress(
+                       list, s.pager->page(), selectedCharacter_.toStdString())));
+    httpClient().get(
+        url, {},
+        [this, list, request](const HttpReply& reply) {
+            // Only the latest request of a list answers: an older page or filter, late, must
+            // neither replace the cards nor the page count.
+            if (request != slot(list).latestRequest) {
+                logging::logger().info("dropped a late reply of the " +
+                                       listName(list).toStdString());
+                return;
+            }
+            showReply(list, reply);
+        },
+        this);
+}
+
+void PanelDojoPage::showReply(BuildList list, const HttpReply& reply) {
+    ListSlot& s = slot(list);
+    if (reply.status == 0) {
+        logging::logger().info("loading the " + listName(list).toStdString() +
+                               " failed: " + reply.error.toStdString());
+        s.state->showFailure(l10n::t("The builds could not be loaded: ") + reply.error);
+        return;
+    }
+    community::BuildListPage page;
+    try {
+        page = community::readBuildListReply(reply.status, jsonReplyText(reply).toStdString());
+    } catch (const community::CommunityFormatError& error) {
+        logging::logger().info("loading the " + listName(list).toStdString() + " failed (" +
+                               std::to_string(reply.status) + "): " + error.what());
+        s.state->showFailure(l10n::t("The builds could not be loaded: ") +
+                             QString::fromStdString(error.what()));
+        return;
+    }
+    s.pager->setPageCount(page.pageCount);
+    for (const std::string& skipped : page.skipped) {
+        logging::logger().info("skipped one of the " + listName(list).toStdString() + ", " +
+                               skipped);
+    }
+    const bool verified = list == BuildList::verified;
+    const int height = verified ? kVerifiedHeight : kEverybodyHeight;
+    QList<BuildCard*> cards;
+    std::vector<std::string> records;
+    for (const community::DBuild& build : page.builds) {
+        if (!community::showsCard(build.character, build.artifactAselect, build.artifactBselect)) {
+            continue;
+        }
+        auto* card = new BuildCard(BuildCardData::shared(build, verified), height);
+        const QString record = QString::fromStdString(build.buildinfo);
+        const QString id = QString::fromStdString(build.id);
+        connect(card, &BuildCard::copyClicked, this, [this, record] { copyRecord(record); });
+        connect(card, &BuildCard::openLinkClicked, this, [this, id] { openShareLink(id); });
+        cards.append(card);
+    }
+    s.state->showContent(cardStrip(cards, height, s.state));
+}
+
+void PanelDojoPage::refreshSaved() {
+    if (savedContent_) {
+        // The press that asked for this may come from a card inside: delete it once that ends.
+        savedColumn_->removeWidget(savedContent_);
+        savedContent_->hide();
+        savedContent_->setParent(nullptr);
+        savedContent_->deleteLater();
+    }
+    Preferences& store = preferences();
+    const QString key = QString::fromLatin1(footer::kSavedBuildsKey);
+    QStringList messages;
+    if (const std::optional<QString> aside = store.keptAsideFile()) {
+        messages << l10n::t(community::kPreferencesKeptAside) + *aside;
+    }
+    const std::optional<QStringList> stored = store.getStringList(key);
+    if (!stored && store.contains(key)) {
+        logging::logger().error("the saved builds are not a list of texts");
+        messages << l10n::t(community::kSavedListUnreadable);
+    }
+    savedMessage_->setText(messages.join(QLatin1Char('\n')));
+    savedMessage_->setVisible(!messages.isEmpty());
+
+    if (!stored || stored->isEmpty()) {
+        logging::logger().info(std::string("project snapshot data is: ") +
+                               (stored ? "[]" : "null"));
+        return;
+    }
+    std::vector<std::string> items;
+    items.reserve(std::size_t(stored->size()));
+    for (const QString& item : *stored) {
+        logging::logger().info(item.toStdString());
+        items.push_back(item.toStdString());
+    }
+    const std::vector<community::SavedEntry> entries = community::readSavedBuilds(items);
+
+    QList<BuildCard*> cards;
+    for (std::size_t p = 0; p < entries.size(); ++p) {
+        const community::SavedEntry& entry = entries[community::slotIndex(entries.size(), p)];
+        const community::SlotContent content =
+            community::slotContent(entry, selectedCharacter_.toStdString());
+        if (content == community::SlotContent::nothing) continue;
+        if (content == community::SlotContent::placeholder) {
+            logging::logger().info("saved build " + std::to_string(entry.index) +
+                                   " cannot be read: " + entry.error);
+        }
+        auto* card = new BuildCard(content == community::SlotContent::card
+                                       ? BuildCardData::saved(*entry.build, entry.index)
+                                       : BuildCardData::unreadable(entry.index),
+                                   kSavedHeight);
+        const QString text = QString::fromStdString(entry.text);
+        const std::size_t index = entry.index;
+        connect(card, &BuildCard::copyClicked, this, [this, text] { copyRecord(text); });
+        connect(card, &BuildCard::deleteClicked, this,
+                [this, card, index, text] { deleteSaved(card, index, text); });
+        cards.append(card);
+    }
+    auto* content = new QWidget(savedSection_);
+    content->setObjectName(QStringLiteral("savedContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(heading(l10n::t("See Your Saved builds"), content));
+    column->addWidget(cardStrip(cards, kSavedHeight, content));
+    savedColumn_->addWidget(content);
+    savedContent_ = content;
+}
+
+void PanelDojoPage::copyRecord(const QString& text) {
+    if (!clipboard().setText(text)) {
+        logging::logger().error("copying a build record failed");
+        showError(l10n::t("The build could not be copied to the clipboard"));
+        return;
+    }
+    SnackBarContent copied;
+    copied.text = l10n::t("Copied to your clipboard !");
+    SnackBarHost::of(this)->showSnackBar(copied);
+}
+
+void PanelDojoPage::openShareLink(const QString& id) {
+    // The prefix is looked up as a key of its own, so that a language can point to its own site.
+    const QString prefix = l10n::t(shareLinkPrefixKey());
+    const QString link =
+        QString::fromStdString(footer::shareLink(prefix.toStdString(), id.toStdString()));
+    const QUrl url(link);
+    if (!urlOpener().canOpen(url)) {
+        logging::logger().error("Could not launch" +
+                                l10n::t(QStringLiteral(" ") + shareLinkPrefixKey()).toStdString() +
+                                id.toStdString());
+        return;
+    }
+    if (!urlOpener().open(url)) logging::logger().error("Could not launch " + link.toStdString());
+}
+
+void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QString& text) {
+    QPushButton* button = card->deleteButton();
+    // A second press while this one runs must not delete again.
+    button->setEnabled(false);
+    Preferences& store = preferences();
+    const QString key = QString::fromLatin1(footer::kSavedBuildsKey);
+    const std::optional<QStringList> stored = store.getStringList(key);
+    if (!stored) {
+        // Absent or unreadable: nothing here may be written over.
+        refreshSaved();
+        return;
+    }
+    std::vector<std::string> items;
+    items.reserve(std::size_t(stored->size()));
+    for (const QString& item : *stored) items.push_back(item.toStdString());
+    const auto remaining = community::removeSavedBuild(items, index, text.toStdString());
+    if (!remaining) {
+        logging::logger().info("saved build " + std::to_string(index) +
+                               " changed before its deletion; nothing was deleted");
+        showError(l10n::t("The saved builds changed, so nothing was deleted"));
+        refreshSaved();
+        return;
+    }
+    QStringList updated;
+    updated.reserve(qsizetype(remaining->size()));
+    for (const std::string& item : *remaining) updated.append(QString::fromStdString(item));
+    if (!store.setStringList(key, updated)) {
+        logging::logger().error("writing the saved builds failed");
+        showError(l10n::t("The saved builds could not be written"));
+        button->setEnabled(true);
+        return;
+    }
+    refreshSaved();
+}
+
+void PanelDojoPage::showError(const QString& text) {
+    SnackBarHost::of(this)->showSnackBar(
+        SnackBarContent::untilDismissed(l10n::t("Error: ") + text, kRed));
+}

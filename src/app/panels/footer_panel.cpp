@@ -262,8 +262,16 @@ void FooterPanel::paste() {
 
 void FooterPanel::save() {
     Preferences& store = preferences();
-    const QStringList stored =
-        store.getStringList(QString::fromLatin1(footer::kSavedBuildsKey)).value_or(QStringList{});
+    const QString key = QString::fromLatin1(footer::kSavedBuildsKey);
+    const std::optional<QStringList> read = store.getStringList(key);
+    if (!read && store.contains(key)) {
+        // Something the player may want back is stored there; a new list would replace it.
+        logging::logger().error("the saved builds are not a list of texts; nothing was saved");
+        rebuild();
+        showError(l10n::t(footer::kSavedBuildsUnreadable));
+        return;
+    }
+    const QStringList stored = read.value_or(QStringList{});
     logging::logger().info("saved builds: " + std::to_string(stored.size()));
     std::vector<std::string> items;
     items.reserve(std::size_t(stored.size()) + 1);
@@ -274,7 +282,7 @@ void FooterPanel::save() {
     updated.reserve(qsizetype(items.size()));
     for (const std::string& item : items) updated.append(QString::fromStdString(item));
     // "Saved" only once the list is really written; a failed write keeps the stored list.
-    if (!store.setStringList(QString::fromLatin1(footer::kSavedBuildsKey), updated)) {
+    if (!store.setStringList(key, updated)) {
         logging::logger().error("writing the saved builds failed");
         rebuild();
         showError(l10n::t("The saved builds could not be written"));

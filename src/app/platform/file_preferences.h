@@ -9,7 +9,7 @@ class FilePreferences : public Preferences {
   public:
     // Reads the file if it exists. A file that cannot be read as a JSON object is kept aside as
     // "<path>.bad" (so a later write cannot destroy what might be recovered) and the store starts
-    // empty.
+    // empty. A file kept aside before is never replaced: the next one is "<path>.bad.2", and so on.
     explicit FilePreferences(QString path);
 
     // "preferences.json" in the user's configuration folder for this program.
@@ -20,6 +20,8 @@ class FilePreferences : public Preferences {
     std::optional<QString> getString(const QString& key) const override;
     std::optional<QStringList> getStringList(const QString& key) const override;
     std::optional<qint64> getInt(const QString& key) const override;
+    bool contains(const QString& key) const override { return values_.contains(key); }
+    std::optional<QString> keptAsideFile() const override { return keptAside_; }
 
     // Each write replaces the file through a temporary file and a rename, so a crash or a full
     // disk leaves the previous file whole. When the write fails the value in memory is left as
@@ -35,4 +37,5 @@ class FilePreferences : public Preferences {
 
     QString path_;
     QJsonObject values_;
+    std::optional<QString> keptAside_;
 };

@@ -108,6 +108,14 @@ QString decodeHttpBody(const QByteArray& bytes, const QString& contentType) {
     return QString::fromLatin1(bytes);
 }
 
+QString jsonReplyText(const HttpReply& reply) {
+    if (reply.bytes.isEmpty() || charsetNamed(charsetOf(reply.contentType)) != Charset::unknown) {
+        return reply.body;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    return decoder.decode(reply.bytes);
+}
+
 QByteArray encodeHttpBody(const QString& body, const QString& contentType) {
     switch (charsetNamed(charsetOf(contentType))) {
         case Charset::latin1:

@@ -39,8 +39,10 @@ struct HttpReply {
     QString body;
     // Why no reply came; empty whenever status is not 0.
     QString error;
-    // The body as received, for a request that wanted bytes; empty otherwise.
-    QByteArray bytes;
+    // The body as received, before decoding (a request that wanted bytes gets only these), and
+    // the reply's content-type header.
+    QByteArray bytes{};
+    QString contentType{};
 };
 
 using HttpCallback = std::function<void(const HttpReply&)>;
@@ -72,6 +74,11 @@ class HttpClient {
 // under any of their usual names. Without a content-type, a charset or a charset of a known name
 // the body is read as Latin-1, so every byte maps to one character and nothing is lost.
 QString decodeHttpBody(const QByteArray& bytes, const QString& contentType);
+
+// Text of a JSON reply: by the charset its content-type names (UTF-8, Latin-1 or ASCII), and as
+// UTF-8, JSON's own encoding, when it names none or one of an unknown name. A reply without raw
+// bytes (a test double's) gives its body as it stands.
+QString jsonReplyText(const HttpReply& reply);
 
 // Bytes of a request body: Latin-1 when the content-type names Latin-1 or ASCII, else UTF-8.
 QByteArray encodeHttpBody(const QString& body, const QString& contentType);

@@ -30,8 +30,8 @@ class MemoryPreferences : public Preferences {
         return true;
     }
 
-    // Whether anything is stored under the key, whatever its type.
-    bool contains(const QString& key) const { return values_.contains(key); }
+    bool contains(const QString& key) const override { return values_.contains(key); }
+    std::optional<QString> keptAsideFile() const override { return keptAside; }
     // The stored keys, in no particular order.
     QStringList keys() const { return values_.keys(); }
     // Forgets every value.
@@ -42,6 +42,8 @@ class MemoryPreferences : public Preferences {
     bool failWrites = false;
     // Number of successful writes and removes, for tests that check a value was (not) saved.
     int writeCount = 0;
+    // What keptAsideFile() answers, as a file store that started on a damaged file would.
+    std::optional<QString> keptAside;
 
   private:
     template <typename T>

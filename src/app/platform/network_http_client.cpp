@@ -119,8 +119,9 @@ void NetworkHttpClient::send(HttpRequest request, HttpCallback callback, QObject
                 answer.bytes = std::move(state->received);
             } else {
                 answer.status = status.toInt();
-                answer.body = decodeHttpBody(state->received,
-                                             QString::fromLatin1(reply->rawHeader("Content-Type")));
+                answer.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
+                answer.body = decodeHttpBody(state->received, answer.contentType);
+                answer.bytes = std::move(state->received);
             }
             deliver(callback, answer, hasContext, guard);
         });

@@ -36,9 +36,17 @@ FilePreferences::FilePreferences(QString path) : path_(std::move(path)) {
         values_ = document.object();
         return;
     }
-    const QString aside = path_ + QStringLiteral(".bad");
-    QFile::remove(aside);
-    QFile::copy(path_, aside);
+    // An older damaged file may hold what the player still hopes to recover: never replace it.
+    QString aside = path_ + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(aside); ++n) {
+        aside = path_ + QStringLiteral(".bad.") + QString::number(n);
+    }
+    if (!QFile::copy(path_, aside)) {
+        logging::logger().error("preferences: cannot keep " + path_.toStdString() + " aside as " +
+                                aside.toStdString());
+        return;
+    }
+    keptAside_ = aside;
     logging::logger().error("preferences: " + path_.toStdString() +
                             " is not a JSON object, starting empty; the old file is kept as " +
                             aside.toStdString());

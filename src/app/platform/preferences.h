@@ -15,6 +15,12 @@ class Preferences {
     virtual std::optional<QString> getString(const QString& key) const = 0;
     virtual std::optional<QStringList> getStringList(const QString& key) const = 0;
     virtual std::optional<qint64> getInt(const QString& key) const = 0;
+    // Whether anything is stored under the key, of whatever type: a value the getters answer
+    // nothing for may still be there, and must not be written over as if it were absent.
+    virtual bool contains(const QString& key) const = 0;
+    // Where a store file that could not be read was kept aside when this store started, or
+    // nothing when there was none; values that were in it are not in the store.
+    virtual std::optional<QString> keptAsideFile() const { return std::nullopt; }
 
     // Stores the value durably before returning; false when it could not be written.
     virtual bool setString(const QString& key, const QString& value) = 0;

@@ -198,6 +198,63 @@ void settingsApplications(QPainter& p) {
     p.drawEllipse(QPointF(12, 12), 4.2, 4.2);
 }
 
+void chevronLeft(QPainter& p) {
+    p.drawPolyline(QPolygonF({QPointF(15, 5), QPointF(8, 12), QPointF(15, 19)}));
+}
+
+void chevronRight(QPainter& p) {
+    p.drawPolyline(QPolygonF({QPointF(9, 5), QPointF(16, 12), QPointF(9, 19)}));
+}
+
+void trash(QPainter& p) {
+    // A bin with its lid and handle.
+    p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+    p.drawPolyline(
+        QPolygonF({QPointF(9.5, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(14.5, 6.5)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(6, 6.5), QPointF(7, 20.5), QPointF(17, 20.5), QPointF(18, 6.5)}));
+    p.drawLine(QPointF(10, 10), QPointF(10, 17));
+    p.drawLine(QPointF(14, 10), QPointF(14, 17));
+}
+
+void verified(QPainter& p) {
+    // A rosette of twelve points, filled, with a tick cut out of it.
+    QPainterPath rosette;
+    for (int i = 0; i < 24; ++i) {
+        const double angle = i * 3.14159265358979 / 12;
+        const double radius = i % 2 == 0 ? 10.5 : 8.5;
+        const QPointF point(12 + radius * std::sin(angle), 12 - radius * std::cos(angle));
+        if (i == 0) {
+            rosette.moveTo(point);
+        } else {
+            rosette.lineTo(point);
+        }
+    }
+    rosette.closeSubpath();
+    p.fillPath(rosette, p.pen().color());
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.drawPolyline(QPolygonF({QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 9)}));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void gear(QPainter& p) {
+    // A cog of eight teeth around a hole, filled.
+    QPainterPath cog;
+    for (int i = 0; i < 32; ++i) {
+        const double angle = (i - 1.5) * 3.14159265358979 / 16;
+        const double radius = (i / 2) % 2 == 0 ? 10.5 : 8;
+        const QPointF point(12 + radius * std::sin(angle), 12 - radius * std::cos(angle));
+        if (i == 0) {
+            cog.moveTo(point);
+        } else {
+            cog.lineTo(point);
+        }
+    }
+    cog.closeSubpath();
+    cog.addEllipse(QPointF(12, 12), 3.5, 3.5);
+    p.fillPath(cog, p.pen().color());
+}
+
 struct GlyphRow {
     Glyph glyph;
     Draw draw;
@@ -222,6 +279,11 @@ constexpr GlyphRow kGlyphs[] = {
     {Glyph::copy, copy},
     {Glyph::videoCollection, videoCollection},
     {Glyph::settingsApplications, settingsApplications},
+    {Glyph::chevronLeft, chevronLeft},
+    {Glyph::chevronRight, chevronRight},
+    {Glyph::trash, trash},
+    {Glyph::verified, verified},
+    {Glyph::gear, gear},
 };
 
 }  // namespace

@@ -22,6 +22,11 @@ enum class Glyph {
     save,
     link,
     copy,
+    chevronLeft,
+    chevronRight,
+    trash,
+    verified,
+    gear,
     videoCollection,
     settingsApplications,
 };

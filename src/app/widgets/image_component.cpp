@@ -29,6 +29,11 @@ CoverImage::CoverImage(ImageSource source, QWidget* parent)
         this);
 }
 
+void CoverImage::setCornerRadius(int radius) {
+    cornerRadius_ = radius;
+    update();
+}
+
 void CoverImage::paintEvent(QPaintEvent*) {
     if (pixmap_.isNull()) {
         // A missing packaged image leaves its box empty, as before; a web one shows where it
@@ -40,6 +45,12 @@ void CoverImage::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
+    if (cornerRadius_ > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+        painter.setClipPath(corners);
+    }
     // Packaged art is drawn smoothly; web images keep the cheaper default filtering.
     const bool smooth = source_.kind == util::ImageSourceKind::asset;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);

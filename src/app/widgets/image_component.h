@@ -35,6 +35,8 @@ class CoverImage : public QWidget {
     // A packaged image counts as loaded (or failed, when missing) from the start.
     WebPictureState state() const { return state_; }
     QSize sizeHint() const override { return {96, 96}; }
+    // Rounds the corners of what is drawn with this radius (0, the default, keeps them square).
+    void setCornerRadius(int radius);
 
   signals:
     // A web image arrived or was given up.
@@ -47,6 +49,7 @@ class CoverImage : public QWidget {
     ImageSource source_;
     QPixmap pixmap_;
     WebPictureState state_ = WebPictureState::loading;
+    int cornerRadius_ = 0;
 };
 
 namespace ui {

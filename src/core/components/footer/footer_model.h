@@ -22,6 +22,10 @@ inline constexpr char kSavedBuildsKey[] = "items";
 inline constexpr std::size_t kSavedBuildsCap = 100;
 // Pasting this text switches the unreleased-content mode on instead of reading a build.
 inline constexpr char kHiddenModeCode[] = "qjx";
+// The message when Save Build finds the saved-builds entry holding something other than a list
+// of texts: it saves nothing rather than replace what the player may want back.
+inline constexpr char kSavedBuildsUnreadable[] =
+    "The saved builds on this device could not be read, so this build was not saved";
 // Appended to the website's address to make the share-link prefix.
 inline constexpr char kShareLinkPath[] = "/build.html?id=";
 

@@ -1,0 +1,496 @@
+// Panel Dojo against the local services server: the two lists page by page, their failures and
+// late replies, the cards and their actions, and the saved builds with their deletion.
+#include "app/pages/panel_dojo_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/pages/build_card.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/fake_http_client.h"
+#include "app/platform/network_http_client.h"
+#include "app/platform/test_doubles.h"
+#include "app/widgets/image_component.h"
+#include "app/widgets/list_state.h"
+#include "app/widgets/pager.h"
+#include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
+#include "core/game/constant_tables.h"
+#include "devserver.h"
+#include "platform_test_support.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using community::BuildList;
+using devserver::Failure;
+using devserver::Route;
+using nlohmann::json;
+
+const std::filesystem::path kFixtures =
+    std::filesystem::path(SULDANE_SOURCE_DIR) / "tests/fixtures/server";
+
+std::string fixtureText(const char* name) {
+    std::ifstream in(kFixtures / "records" / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One record of a reply's "data" around `record`, with attribute changes.
+json replyItem(json id, const json& record, json attributes = json::object()) {
+    json item = {{"id", id},
+                 {"attributes",
+                  {{"character", record.value("character", "10000037")},
+                   {"buildinfo", record.dump()},
+                   {"official", false},
+                   {"CNtitle", "title"},
+                   {"CNinfo", "info"}}}};
+    for (const auto& [key, value] : attributes.items()) item["attributes"][key] = value;
+    return item;
+}
+
+std::string replyBody(const json& data, int pageCount = 1) {
+    return json{{"data", data}, {"meta", {{"pagination", {{"pageCount", pageCount}}}}}}.dump();
+}
+
+QString text(const QWidget* parent, const char* name) {
+    const auto* label = parent->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+QString picture(const QWidget* parent, const char* name) {
+    const auto* image = parent->findChild<CoverImage*>(QString::fromLatin1(name));
+    return image ? image->source().path : QStringLiteral("<none>");
+}
+
+QStringList numbers(const QList<BuildCard*>& cards) {
+    QStringList list;
+    for (const BuildCard* card : cards) list << text(card, "number");
+    return list;
+}
+
+struct PanelDojo : ::testing::Test {
+    shell_test::ScopedLanguage language{"en_US"};
+    devserver::DevServer server{[] {
+        devserver::Config config;
+        config.dataDir = kFixtures;
+        return config;
+    }()};
+    std::shared_ptr<MemoryClipboard> clip = std::make_shared<MemoryClipboard>();
+    std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
+    std::shared_ptr<Clipboard> previousClipboard;
+    std::shared_ptr<UrlOpener> previousOpener;
+    std::shared_ptr<HttpClient> previousHttp;
+    std::optional<AppSettings> previousSettings;
+    LogCapture log;
+    std::unique_ptr<PanelDojoPage> page;
+
+    MemoryPreferences& store() { return *language.prefs.store; }
+
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        server.start();
+        AppSettings settings;
+        settings.contentServer = QString::fromStdString(server.baseUrl());
+        settings.website = QStringLiteral("https://suldane.example");
+        previousSettings = setAppSettings(settings);
+        useClient(std::make_shared<NetworkHttpClient>(HttpLimits{1500, 1 << 20}));
+        previousClipboard = setClipboard(clip);
+        previousOpener = setUrlOpener(opener);
+    }
+    void TearDown() override {
+        page.reset();
+        setUrlOpener(previousOpener);
+        setClipboard(previousClipboard);
+        setHttpClient(previousHttp);
+        setAppSettings(previousSettings);
+        server.stop();
+    }
+    void useClient(std::shared_ptr<HttpClient> client) {
+        auto previous = setHttpClient(std::move(client));
+        if (!previousHttp) previousHttp = previous;
+    }
+
+    void open() {
+        page = std::make_unique<PanelDojoPage>();
+        page->resize(1100, 900);
+        page->show();
+        shell_test::settle();
+    }
+    // Waits until neither list is loading.
+    bool loaded() {
+        return waitUntil([&] {
+            return page->list(BuildList::verified)->face() != ListState::Face::loading &&
+                   page->list(BuildList::everybody)->face() != ListState::Face::loading;
+        });
+    }
+    std::vector<devserver::RecordedRequest> listRequests() const {
+        return server.requests(Route::BuildList);
+    }
+    QString snackText() const {
+        SnackBar* bar = SnackBarHost::of(page.get())->current();
+        return bar ? bar->text() : QString();
+    }
+    void saveItems(const QStringList& items) { store().setStringList("items", items); }
+};
+
+}  // namespace
+
+TEST_F(PanelDojo, OpensOnPageOneOfBothListsNewestFirst) {
+    open();
+    for (BuildList list : {BuildList::verified, BuildList::everybody}) {
+        EXPECT_EQ(page->pager(list)->pageLabel()->text(), "1/1");
+        EXPECT_FALSE(page->pager(list)->previousButton()->isEnabled());
+        EXPECT_FALSE(page->pager(list)->nextButton()->isEnabled());
+    }
+    ASSERT_TRUE(loaded());
+
+    // Both go out at once, so they may arrive in either order.
+    auto requests = listRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    if (!requests[0].param("filters[verified][$eq]")) std::swap(requests[0], requests[1]);
+    using Params = std::vector<std::pair<std::string, std::string>>;
+    const Params common = {{"populate", "*"}, {"sort[0]", "updatedAt:desc"}};
+    EXPECT_EQ(requests[0].params, (Params{common[0],
+                                          common[1],
+                                          {"filters[verified][$eq]", "true"},
+                                          {"pagination[page]", "1"},
+                                          {"pagination[pageSize]", "24"}}));
+    EXPECT_EQ(
+        requests[1].params,
+        (Params{common[0], common[1], {"pagination[page]", "1"}, {"pagination[pageSize]", "24"}}));
+
+    EXPECT_EQ(numbers(page->cards(BuildList::verified)), QStringList({"#8", "#12", "#22", "#3"}));
+    const auto everybody = page->cards(BuildList::everybody);
+    ASSERT_EQ(everybody.size(), 24);
+    EXPECT_EQ(text(everybody[0], "number"), "#8");
+    EXPECT_EQ(text(everybody[1], "number"), "#14");
+    EXPECT_EQ(page->pager(BuildList::everybody)->pageLabel()->text(), "1/2");
+    EXPECT_TRUE(page->pager(BuildList::everybody)->nextButton()->isEnabled());
+    EXPECT_EQ(page->pager(BuildList::verified)->pageLabel()->text(), "1/1");
+
+    // The filter offers every character of the table by name, "diy" as the custom character.
+    ASSERT_EQ(page->filter()->count(), 31);
+    EXPECT_EQ(page->filter()->itemText(0), "ALL");
+    EXPECT_EQ(page->filter()->itemText(1), "Ganyu");
+    EXPECT_EQ(page->filter()->itemText(30), "Custom Character");
+    EXPECT_EQ(page->filter()->itemData(30).toString(), "diy");
+}
+
+TEST_F(PanelDojo, APagerMoveFetchesItsListOnlyAndAFilterGoesBackToPageOne) {
+    open();
+    ASSERT_TRUE(loaded());
+    const auto verifiedCards = page->cards(BuildList::verified);
+    server.clearRequests();
+
+    page->pager(BuildList::everybody)->nextButton()->click();
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(listRequests().size(), 1u);
+    EXPECT_EQ(listRequests()[0].param("pagination[page]"), "2");
+    EXPECT_FALSE(listRequests()[0].param("filters[verified][$eq]"));
+    EXPECT_EQ(page->cards(BuildList::verified), verifiedCards);
+    EXPECT_EQ(numbers(page->cards(BuildList::everybody)), QStringList({"#9", "#3"}));
+    EXPECT_EQ(page->pager(BuildList::everybody)->pageLabel()->text(), "2/2");
+    EXPECT_FALSE(page->pager(BuildList::everybody)->nextButton()->isEnabled());
+    server.clearRequests();
+
+    page->selectCharacter("diy");
+    EXPECT_EQ(page->pager(BuildList::everybody)->pageLabel()->text(), "1/2");
+    ASSERT_TRUE(loaded());
+    const auto requests = listRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.param("filters[character][$eq]"), "diy");
+        EXPECT_EQ(request.param("pagination[page]"), "1");
+    }
+    EXPECT_EQ(page->pager(BuildList::everybody)->pageLabel()->text(), "1/1");
+    EXPECT_FALSE(page->pager(BuildList::everybody)->nextButton()->isEnabled());
+    EXPECT_EQ(numbers(page->cards(BuildList::everybody)), QStringList({"#17", "#5", "#23", "#11"}));
+    EXPECT_TRUE(page->cards(BuildList::verified).isEmpty());
+    EXPECT_EQ(page->list(BuildList::verified)->face(), ListState::Face::content);
+}
+
+TEST_F(PanelDojo, CardsShowTheirBuildAndSkipOnlyWhatTheyCannotRead) {
+    const json ganyu = json::parse(fixtureText("default.json"));
+    json custom = json::parse(fixtureText("custom-sword.json"));
+    custom["artifactAselect"] = "";
+    const json data = json::array({
+        replyItem(42, ganyu, {{"character", "ganyu"}, {"CNtitle", nullptr}, {"CNinfo", nullptr}}),
+        replyItem(43, ganyu, {{"official", nullptr}}),
+        replyItem("custom", custom, {{"official", true}}),
+        replyItem(44, ganyu, {{"character", "10000005"}}),  // no card for this character
+    });
+    server.setFailure(Route::BuildList, Failure::reply(200, replyBody(data, 0)));
+    open();
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(log.contains("item 1: attributes.official")) << log.all();
+    EXPECT_EQ(page->pager(BuildList::everybody)->pageLabel()->text(), "1/1");
+
+    const auto cards = page->cards(BuildList::verified);
+    ASSERT_EQ(numbers(cards), QStringList({"#42", "#custom"}));
+    const BuildCard* first = cards[0];
+    const CharacterInfo* info = findCharacterInfo("10000037");
+    EXPECT_EQ(first->themeColor(), QColor::fromRgba(info->tcolor));
+    EXPECT_EQ(picture(first, "splash"), "images/characters/10000037_splash.png");
+    EXPECT_EQ(text(first, "constellation"), "C0");
+    EXPECT_EQ(text(first, "refinement"), "R1");
+    EXPECT_EQ(picture(first, "setAImagePicture"),
+              QString::fromUtf8(findArtifactSetImage("blizzard")->data()));
+    EXPECT_EQ(text(first, "cnTitle"), "");
+    EXPECT_EQ(first->findChild<QTextBrowser*>("cnInfo")->toPlainText(), "");
+    EXPECT_NE(first->findChild<QLabel*>("verifiedBadge"), nullptr);
+    EXPECT_EQ(first->findChild<QLabel*>("officialBadge"), nullptr);
+
+    const BuildCard* diy = cards[1];
+    EXPECT_EQ(picture(diy, "splash"), "images/diysplash.png");
+    EXPECT_EQ(picture(diy, "weaponPicture"), "images/weapon/Icon_Sword.png");
+    EXPECT_EQ(picture(diy, "setAImagePicture"), "images/diy.png");
+    EXPECT_EQ(text(diy, "cnTitle"), "title");
+    EXPECT_NE(diy->findChild<QLabel*>("officialBadge"), nullptr);
+
+    // The shared card's actions: the share link through the opener, the record to the clipboard.
+    const auto plain = page->cards(BuildList::everybody);
+    ASSERT_EQ(plain.size(), 2);
+    EXPECT_EQ(plain[0]->findChild<QTextBrowser*>("cnInfo"), nullptr);
+    plain[0]->openLinkButton()->click();
+    ASSERT_EQ(opener->opened.size(), 1);
+    EXPECT_EQ(opener->opened[0].toString(), "https://suldane.example/build.html?id=42");
+    plain[1]->openLinkButton()->click();
+    EXPECT_EQ(opener->opened.size(), 2);
+    plain[1]->copyButton()->click();
+    EXPECT_EQ(clip->content, QString::fromStdString(data[2]["attributes"]["buildinfo"]));
+    EXPECT_EQ(snackText(), "Copied to your clipboard !");
+}
+
+TEST_F(PanelDojo, AnEmptyPageIsAnEmptyRowAndAChineseTitleSurvivesAMissingCharset) {
+    json raiden = json::parse(fixtureText("raiden-emblem.json"));
+    const json data = json::array({replyItem(3, raiden, {{"CNtitle", "雷电将军 一刀流"}})});
+    server.setFailure(Route::BuildList, Failure::reply(200, replyBody(data), "application/json"));
+    open();
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(page->cards(BuildList::verified).size(), 1);
+    EXPECT_EQ(text(page->cards(BuildList::verified)[0], "cnTitle"),
+              QStringLiteral("雷电将军 一刀流"));
+
+    server.setFailure(Route::BuildList, Failure::reply(200, replyBody(json::array(), 1)));
+    page->selectCharacter("10000037");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(page->list(BuildList::everybody)->face(), ListState::Face::content);
+    EXPECT_TRUE(page->cards(BuildList::everybody).isEmpty());
+}
+
+TEST_F(PanelDojo, AFailedListShowsItsReasonAndRetryLoadsIt) {
+    const struct {
+        Failure failure;
+        const char* reason;
+    } cases[] = {
+        {Failure::withStatus(503), "Failed to load"},
+        {Failure::badJson(), "not JSON"},
+        {Failure::dropConnection(), ""},
+        {Failure::slow(std::chrono::milliseconds(2500)), "no reply within 1500 ms"},
+    };
+    for (const auto& c : cases) {
+        server.setFailure(Route::BuildList, c.failure);
+        open();
+        ASSERT_TRUE(loaded());
+        for (BuildList list : {BuildList::verified, BuildList::everybody}) {
+            ListState* state = page->list(list);
+            ASSERT_EQ(state->face(), ListState::Face::failed);
+            EXPECT_TRUE(state->reasonLabel()->text().startsWith("The builds could not be loaded"));
+            EXPECT_TRUE(state->reasonLabel()->text().contains(c.reason))
+                << state->reasonLabel()->text().toStdString();
+            EXPECT_TRUE(state->retryButton()->isVisible());
+            EXPECT_EQ(page->pager(list)->pageLabel()->text(), "1/1");
+        }
+        server.clearFailures();
+        page->list(BuildList::everybody)->retryButton()->click();
+        ASSERT_TRUE(waitUntil(
+            [&] { return page->list(BuildList::everybody)->face() == ListState::Face::content; }));
+        EXPECT_EQ(page->cards(BuildList::everybody).size(), 24);
+        EXPECT_EQ(page->pager(BuildList::everybody)->pageLabel()->text(), "1/2");
+        EXPECT_EQ(page->list(BuildList::verified)->face(), ListState::Face::failed);
+        page.reset();
+    }
+}
+
+TEST_F(PanelDojo, ALateReplyToAnOldRequestIsDropped) {
+    auto fake = std::make_shared<FakeHttpClient>();
+    fake->holdReplies = true;
+    const json ganyu = json::parse(fixtureText("default.json"));
+    fake->setHandler([&](const HttpRequest& request) -> std::optional<HttpReply> {
+        const QString query = request.url.query(QUrl::FullyDecoded);
+        const bool second = query.contains("pagination[page]=2");
+        const std::string body = second ? replyBody(json::array({replyItem(2, ganyu)}), 2)
+                                        : replyBody(json::array({replyItem(1, ganyu)}), 5);
+        HttpReply reply{200, QString::fromStdString(body), {}};
+        return reply;
+    });
+    useClient(fake);
+    open();
+    ASSERT_EQ(fake->pendingCount(), 2);
+    fake->deliver(0);  // the verified list, page 1 of 5
+    EXPECT_EQ(page->pager(BuildList::verified)->pageLabel()->text(), "1/5");
+    page->pager(BuildList::verified)->nextButton()->click();
+    ASSERT_EQ(fake->pendingCount(), 2);
+    fake->deliver(1);  // page 2, which says 2 pages
+    EXPECT_EQ(page->pager(BuildList::verified)->pageLabel()->text(), "2/2");
+    EXPECT_EQ(numbers(page->cards(BuildList::verified)), QStringList({"#2"}));
+
+    page->pager(BuildList::verified)->previousButton()->click();
+    page->pager(BuildList::verified)->nextButton()->click();
+    ASSERT_EQ(fake->pendingCount(), 3);
+    fake->deliver(2);  // page 2 again, the latest
+    fake->deliver(1);  // page 1, late: neither its cards nor its count of 5
+    EXPECT_EQ(page->pager(BuildList::verified)->pageLabel()->text(), "2/2");
+    EXPECT_EQ(numbers(page->cards(BuildList::verified)), QStringList({"#2"}));
+    fake->deliverAll();
+    EXPECT_TRUE(log.contains("dropped a late reply of the verified builds"));
+}
+
+TEST_F(PanelDojo, SavedBuildsShowNewestFirstUnderTheFilter) {
+    open();
+    EXPECT_EQ(page->savedSection()->height(), 0);
+    EXPECT_TRUE(page->savedCards().isEmpty());
+    EXPECT_TRUE(log.contains("project snapshot data is: null"));
+    page.reset();
+
+    json ganyuNoSets = json::parse(fixtureText("default.json"));
+    ganyuNoSets["artifactAselect"] = "";
+    ganyuNoSets["artifactBselect"] = "";
+    ganyuNoSets["character"] = "ganyu";
+    ganyuNoSets["weapon"] = "amos";
+    const QStringList items = {QString::fromStdString(ganyuNoSets.dump()),
+                               QString::fromStdString(fixtureText("hutao-witch.json")),
+                               QString::fromStdString(fixtureText("raiden-emblem.json"))};
+    saveItems(items);
+    open();
+    auto cards = page->savedCards();
+    ASSERT_EQ(numbers(cards), QStringList({"#2", "#1", "#0"}));
+    EXPECT_EQ(cards[2]->data().character, "10000037");
+    EXPECT_EQ(cards[2]->data().weapon, "15502");
+    EXPECT_EQ(picture(cards[2], "setAImagePicture"), "images/diy.png");
+    EXPECT_EQ(picture(cards[2], "setBImagePicture"), "images/diy.png");
+    EXPECT_EQ(cards[0]->openLinkButton(), nullptr);
+
+    page->selectCharacter("10000046");
+    cards = page->savedCards();
+    ASSERT_EQ(numbers(cards), QStringList({"#1"}));
+    cards[0]->copyButton()->click();
+    EXPECT_EQ(clip->content, items[1]);  // byte for byte
+    EXPECT_EQ(snackText(), "Copied to your clipboard !");
+
+    page->selectCharacter("10000060");
+    EXPECT_TRUE(page->savedCards().isEmpty());
+    const auto* strip = page->savedSection()->findChild<QScrollArea*>("cardStrip");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_GE(strip->height(), PanelDojoPage::kSavedHeight);
+    bool headingShown = false;
+    for (const QLabel* label : page->savedSection()->findChildren<QLabel*>()) {
+        if (label->text() == "See Your Saved builds") headingShown = label->isVisible();
+    }
+    EXPECT_TRUE(headingShown);
+}
+
+TEST_F(PanelDojo, DeletingRemovesExactlyTheBuildOfItsCard) {
+    const QStringList items = {QString::fromStdString(fixtureText("default.json")),
+                               QString::fromStdString(fixtureText("hutao-witch.json")),
+                               QString::fromStdString(fixtureText("raiden-emblem.json"))};
+    saveItems(items);
+    open();
+    BuildCard* newest = page->savedCards()[0];
+    newest->deleteButton()->click();
+    // A second press on the card it came from, before the section was rebuilt.
+    emit newest->deleteClicked();
+    shell_test::settle();
+    EXPECT_EQ(store().getStringList("items"), QStringList({items[0], items[1]}));
+    EXPECT_EQ(numbers(page->savedCards()), QStringList({"#1", "#0"}));
+
+    page->savedCards()[1]->deleteButton()->click();
+    shell_test::settle();
+    EXPECT_EQ(store().getStringList("items"), QStringList({items[1]}));
+    EXPECT_EQ(numbers(page->savedCards()), QStringList({"#0"}));
+    EXPECT_EQ(page->savedCards()[0]->data().character, "10000046");
+
+    store().failWrites = true;
+    BuildCard* last = page->savedCards()[0];
+    last->deleteButton()->click();
+    shell_test::settle();
+    EXPECT_EQ(snackText(), "Error: The saved builds could not be written");
+    EXPECT_EQ(page->savedCards(), QList<BuildCard*>({last}));
+    EXPECT_TRUE(last->deleteButton()->isEnabled());
+    EXPECT_EQ(store().getStringList("items"), QStringList({items[1]}));
+}
+
+TEST_F(PanelDojo, AnUnreadableEntryGetsAPlaceholderAndNothingOverwritesWhatCannotBeRead) {
+    const QString good = QString::fromStdString(fixtureText("default.json"));
+    json twoPointO = json::parse(fixtureText("hutao-witch.json"));
+    twoPointO["Constellation"] = 2.0;
+    const QStringList items = {good, QString::fromStdString(twoPointO.dump()), good};
+    saveItems(items);
+    open();
+    auto cards = page->savedCards();
+    ASSERT_EQ(numbers(cards), QStringList({"#2", "#1", "#0"}));
+    EXPECT_EQ(cards[1]->data().kind, BuildCardData::Kind::unreadable);
+    EXPECT_EQ(text(cards[1], "unreadableNote"), "This saved build cannot be read");
+    cards[1]->copyButton()->click();
+    EXPECT_EQ(clip->content, items[1]);
+    cards[1]->deleteButton()->click();
+    shell_test::settle();
+    EXPECT_EQ(store().getStringList("items"), QStringList({good, good}));
+    EXPECT_EQ(numbers(page->savedCards()), QStringList({"#1", "#0"}));
+    EXPECT_FALSE(page->savedMessage()->isVisible());
+    page.reset();
+
+    store().setString("items", "[\"a build\"]");
+    store().keptAside = QStringLiteral("/home/player/.config/preferences.json.bad");
+    open();
+    EXPECT_TRUE(page->savedCards().isEmpty());
+    ASSERT_TRUE(page->savedMessage()->isVisible());
+    EXPECT_TRUE(page->savedMessage()->text().contains(
+        "The saved builds on this device could not be read. They are kept as they are."));
+    EXPECT_TRUE(page->savedMessage()->text().contains(
+        "The preferences file could not be read; your earlier saved builds are kept in "
+        "/home/player/.config/preferences.json.bad"));
+    EXPECT_EQ(store().getString("items"), "[\"a build\"]");
+}
+
+TEST_F(PanelDojo, CopyPanelReportsOnlyAWriteThatHappened) {
+    saveItems({QString::fromStdString(fixtureText("default.json"))});
+    open();
+    clip->failWrites = true;
+    page->savedCards()[0]->copyButton()->click();
+    EXPECT_EQ(snackText(), "Error: The build could not be copied to the clipboard");
+    EXPECT_FALSE(clip->content);
+}
+
+// Renders the page against the fixtures with three saved builds:
+// SULDANE_PANEL_DOJO_SCREENSHOT=docs/screenshots/panel-dojo.png (SULDANE_PANEL_DOJO_WIDTH sets the
+// width, 1400 by default).
+TEST_F(PanelDojo, Screenshot) {
+    const QByteArray path = qgetenv("SULDANE_PANEL_DOJO_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set SULDANE_PANEL_DOJO_SCREENSHOT to render the page";
+    const int width = qEnvironmentVariableIsSet("SULDANE_PANEL_DOJO_WIDTH")
+                          ? qEnvironmentVariableIntValue("SULDANE_PANEL_DOJO_WIDTH")
+                          : 1400;
+    saveItems({QString::fromStdString(fixtureText("custom-sword.json")),
+               QString::fromStdString(fixtureText("nahida-deepwood.json")),
+               QString::fromStdString(fixtureText("hutao-witch.json"))});
+    open();
+    ASSERT_TRUE(loaded());
+    QWidget* content = page->findChild<QWidget*>("panelDojoContent");
+    page->resize(width, content->sizeHint().height() + 80);
+    shell_test::settle();
+    QTest::qWait(50);
+    ASSERT_TRUE(page->grab().save(QString::fromLocal8Bit(path)));
+}
