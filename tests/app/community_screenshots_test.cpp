@@ -10,8 +10,10 @@
 #include <QDir>
 
 #include "app/app_root.h"
+#include "app/pages/video_page.h"
 #include "app/pages/website_page.h"
 #include "app/pages/wiki_page.h"
+#include "app/widgets/list_state.h"
 #include "app/widgets/tab_view.h"
 #include "app/widgets/web_picture.h"
 #include "community_test_support.h"
@@ -53,6 +55,9 @@ TEST(CommunityPages, Screenshots) {
     themes.setTheme(CharacterManager::getCharacter("10000037")->order);
 
     const auto allPictures = [](QWidget* page) {
+        if (auto* videos = qobject_cast<VideoPage*>(page)) {
+            if (videos->listState()->face() == ListState::Face::loading) return false;
+        }
         for (const WebPicture* picture : page->findChildren<WebPicture*>()) {
             if (picture->state() == WebPictureState::loading) return false;
         }
@@ -61,6 +66,7 @@ TEST(CommunityPages, Screenshots) {
     const std::vector<std::pair<QString, PageMaker>> pages{
         {QStringLiteral("wiki"), [] { return std::make_unique<WikiPage>(); }},
         {QStringLiteral("toolbox"), [] { return std::make_unique<WebsitePage>(); }},
+        {QStringLiteral("videos"), [] { return std::make_unique<VideoPage>(); }},
     };
     for (const auto& [name, make] : pages) {
         for (int i = 0; i < widths.size(); ++i) {

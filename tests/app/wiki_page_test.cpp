@@ -20,11 +20,13 @@ constexpr int kFiveStar = 0;
 constexpr int kFire = 5;
 constexpr int kWater = 6;
 
-// The catalog's ids of five-star characters of `elements`, in catalog order, from the records.
-QStringList fiveStarOf(const std::set<std::string>& elements) {
+// The catalog's ids, in catalog order, of the characters whose records have one of `rarities`
+// (any when empty) and one of `elements`, read from the records rather than through the filter.
+QStringList idsOf(const std::set<std::int64_t>& rarities, const std::set<std::string>& elements) {
     QStringList ids;
     for (const auto& [id, c] : CharacterManager::getCharacters()) {
-        if (c->entity.rarity.get() == 5 && elements.contains(c->entity.element.get())) {
+        if ((rarities.empty() || rarities.contains(c->entity.rarity.get())) &&
+            elements.contains(c->entity.element.get())) {
             ids.append(QString::fromStdString(id));
         }
     }
@@ -54,35 +56,27 @@ TEST_F(WikiPageTest, ChipsNarrowTheGridAndAllOffShowsEveryoneAgain) {
     EXPECT_EQ(page.shownIds(), everyone);
     EXPECT_FALSE(page.shownIds().contains(QStringLiteral("diy")));
 
+    const std::set<std::string> all{"ice", "fire", "water", "electric", "wind", "rock", "grass"};
     struct Step {
         int chip;
         QStringList shown;
     };
     const std::vector<Step> steps{
-        {kFiveStar, fiveStarOf({"ice", "fire", "water", "electric", "wind", "rock", "grass"})},
-        {kFire, fiveStarOf({"fire"})},
-        {kWater, fiveStarOf({"fire", "water"})},
-        {kFiveStar, {}},  // filled below: every fire and water character
-        {kFire, {}},
+        {kFiveStar, idsOf({5}, all)},
+        {kFire, idsOf({5}, {"fire"})},
+        {kWater, idsOf({5}, {"fire", "water"})},
+        {kFiveStar, idsOf({}, {"fire", "water"})},
+        {kFire, idsOf({}, {"water"})},
         {kWater, everyone},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         QTest::mouseClick(page.chips()[steps[i].chip], Qt::LeftButton);
         shell_test::settle();
-        if (i == 3) {
-            for (const QString& id : page.shownIds()) {
-                const auto c = CharacterManager::getCharacter(id.toStdString());
-                EXPECT_TRUE(c->elementType == ElementType::fire ||
-                            c->elementType == ElementType::water)
-                    << id.toStdString();
-            }
-            EXPECT_GT(page.shownIds().size(), fiveStarOf({"fire", "water"}).size());
-        } else if (i != 4) {
-            EXPECT_EQ(page.shownIds(), steps[i].shown) << "step " << i;
-        }
+        EXPECT_EQ(page.shownIds(), steps[i].shown) << "step " << i;
         // Tiles are hidden, not remade: the same objects stay in the grid.
         EXPECT_EQ(page.tiles().size(), 128);
     }
+    EXPECT_LT(idsOf({5}, {"fire"}).size(), idsOf({5}, {"fire", "water"}).size());
     EXPECT_EQ(page.grid()->shownCount(), 128);
 }
 

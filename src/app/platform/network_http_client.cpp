@@ -116,6 +116,7 @@ void NetworkHttpClient::send(HttpRequest request, HttpCallback callback, QObject
                 answer.error = reply->errorString();
             } else if (wantBytes) {
                 answer.status = status.toInt();
+                answer.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
                 answer.bytes = std::move(state->received);
             } else {
                 answer.status = status.toInt();

@@ -4,7 +4,9 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/platform/http_client.h"
 #include "app/platform/url_opener.h"

@@ -1,10 +1,26 @@
 #include "app/widgets/list_grid.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 
 #include "core/layout/list_grid.h"
+
+namespace {
+
+// Tells the scroll area that shows `content`, if any, that the content wants another height: the
+// area resizes its content only when asked, and a child's own request stops at the viewport.
+void askScrollArea(QWidget* content) {
+    QWidget* viewport = content->parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (area && area->widget() == content) {
+        QCoreApplication::postEvent(area, new QEvent(QEvent::LayoutRequest));
+    }
+}
+
+}  // namespace
 
 ListGrid::ListGrid(int itemWidth, int spacing, QWidget* parent)
     : QWidget(parent), itemWidth_(itemWidth), spacing_(spacing) {
@@ -18,6 +34,7 @@ void ListGrid::addItem(QWidget* item) {
     items_.append(item);
     item->show();
     updateGeometry();
+    askScrollArea(this);
     arrange(width(), true);
 }
 
@@ -74,6 +91,7 @@ bool ListGrid::event(QEvent* event) {
     if (event->type() == QEvent::LayoutRequest) {
         arrange(width(), true);
         updateGeometry();
+        askScrollArea(this);
     }
     return QWidget::event(event);
 }

@@ -1,5 +1,8 @@
 #include "app/widgets/tile_grid.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +44,20 @@ QSize TileGrid::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
+namespace {
+
+// Tells the scroll area that shows `content`, if any, that the content wants another height: the
+// area resizes its content only when asked, and a child's own request stops at the viewport.
+void askScrollArea(QWidget* content) {
+    QWidget* viewport = content->parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (area && area->widget() == content) {
+        QCoreApplication::postEvent(area, new QEvent(QEvent::LayoutRequest));
+    }
+}
+
+}  // namespace
+
 void TileGrid::relayout() {
     const double side = tileSide();
     int index = 0;
@@ -57,6 +74,7 @@ void TileGrid::relayout() {
         ++index;
     }
     updateGeometry();
+    askScrollArea(this);
 }
 
 void TileGrid::resizeEvent(QResizeEvent* event) {
