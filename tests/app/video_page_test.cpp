@@ -17,6 +17,7 @@
 #include "app/widgets/list_state.h"
 #include "app/widgets/pager.h"
 #include "app/widgets/snack_bar_host.h"
+#include "app/widgets/web_picture.h"
 #include "community_test_support.h"
 
 namespace {
@@ -153,9 +154,12 @@ TEST_F(VideoPageTest, RepliesShapeTheListAndThePager) {
         EXPECT_EQ(ids, c.ids) << c.name;
         EXPECT_EQ(page->pager()->pageLabel()->text(), c.label) << c.name;
         EXPECT_FALSE(page->pager()->nextButton()->isEnabled() && c.label == "1/1") << c.name;
-        EXPECT_EQ(snackText(page.get()).startsWith(QStringLiteral("The number of video pages")),
-                  c.told)
-            << c.name << ": " << snackText(page.get()).toStdString();
+        // The count's answer may come after the page's.
+        const auto told = [&] {
+            return snackText(page.get()).startsWith(QStringLiteral("The number of video pages"));
+        };
+        if (c.told) waitUntil(told);
+        EXPECT_EQ(told(), c.told) << c.name << ": " << snackText(page.get()).toStdString();
         if (c.face == ListState::Face::failed) {
             EXPECT_FALSE(page->listState()->reasonLabel()->text().isEmpty()) << c.name;
             // Retry once the server answers again: the page loads.

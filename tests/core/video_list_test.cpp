@@ -133,7 +133,9 @@ TEST(ListGrid, ColumnsOf320WithGapsOf1) {
                 << c.width;
         }
         EXPECT_NEAR(c.width - (extents.back().x + extents.back().width), gap, 1) << c.width;
-        if (c.width >= 322) EXPECT_GE(extents.front().width, 320) << c.width;
+        if (c.width >= 322) {
+            EXPECT_GE(extents.front().width, 320) << c.width;
+        }
     }
     // 200 wide: one column that fills the width inside its two gaps.
     EXPECT_EQ(layout::listGridExtents(200, 320, 1).front(), (layout::CellExtent{1, 198}));
