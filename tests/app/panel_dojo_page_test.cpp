@@ -122,11 +122,16 @@ struct PanelDojo : ::testing::Test {
         if (!previousHttp) previousHttp = previous;
     }
 
-    void open() {
+    // Builds the page; with `shown`, also shows it and lets its events run.
+    void open(bool shown = true) {
         page = std::make_unique<PanelDojoPage>();
         page->resize(1100, 900);
+        if (!shown) return;
         page->show();
         shell_test::settle();
+    }
+    void clearSnackBars() {
+        while (SnackBarHost::of(page.get())->current()) SnackBarHost::of(page.get())->hideCurrent();
     }
     // Waits until neither list is loading.
     bool loaded() {
@@ -148,12 +153,13 @@ struct PanelDojo : ::testing::Test {
 }  // namespace
 
 TEST_F(PanelDojo, OpensOnPageOneOfBothListsNewestFirst) {
-    open();
+    open(false);  // no reply can have come yet
     for (BuildList list : {BuildList::verified, BuildList::everybody}) {
         EXPECT_EQ(page->pager(list)->pageLabel()->text(), "1/1");
         EXPECT_FALSE(page->pager(list)->previousButton()->isEnabled());
         EXPECT_FALSE(page->pager(list)->nextButton()->isEnabled());
     }
+    page->show();
     ASSERT_TRUE(loaded());
 
     // Both go out at once, so they may arrive in either order.
@@ -245,8 +251,9 @@ TEST_F(PanelDojo, CardsShowTheirBuildAndSkipOnlyWhatTheyCannotRead) {
     EXPECT_EQ(picture(first, "splash"), "images/characters/10000037_splash.png");
     EXPECT_EQ(text(first, "constellation"), "C0");
     EXPECT_EQ(text(first, "refinement"), "R1");
+    const std::string_view blizzard = *findArtifactSetImage("blizzard");
     EXPECT_EQ(picture(first, "setAImagePicture"),
-              QString::fromUtf8(findArtifactSetImage("blizzard")->data()));
+              QString::fromUtf8(blizzard.data(), qsizetype(blizzard.size())));
     EXPECT_EQ(text(first, "cnTitle"), "");
     EXPECT_EQ(first->findChild<QTextBrowser*>("cnInfo")->toPlainText(), "");
     EXPECT_NE(first->findChild<QLabel*>("verifiedBadge"), nullptr);
@@ -391,6 +398,7 @@ TEST_F(PanelDojo, SavedBuildsShowNewestFirstUnderTheFilter) {
     EXPECT_EQ(snackText(), "Copied to your clipboard !");
 
     page->selectCharacter("10000060");
+    shell_test::settle();
     EXPECT_TRUE(page->savedCards().isEmpty());
     const auto* strip = page->savedSection()->findChild<QScrollArea*>("cardStrip");
     ASSERT_NE(strip, nullptr);
@@ -422,6 +430,7 @@ TEST_F(PanelDojo, DeletingRemovesExactlyTheBuildOfItsCard) {
     EXPECT_EQ(numbers(page->savedCards()), QStringList({"#0"}));
     EXPECT_EQ(page->savedCards()[0]->data().character, "10000046");
 
+    clearSnackBars();
     store().failWrites = true;
     BuildCard* last = page->savedCards()[0];
     last->deleteButton()->click();

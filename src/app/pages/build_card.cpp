@@ -20,8 +20,10 @@ constexpr int kMargin = 10;
 constexpr int kPadding = 8;
 constexpr int kRadius = 10;
 constexpr int kButtonHeight = 34;
-// The verified badge stands 15 above the box; the card leaves it that room.
+// The verified badge stands 15 above the box and reaches 15 past its right edge; the card leaves
+// it that room.
 constexpr int kVerifiedTop = 15;
+constexpr int kBadgeOverhang = 5;
 // A saved entry that cannot be read has no character to take a colour from.
 const QColor kUnreadableColor(0x60, 0x7D, 0x8B);
 
@@ -115,8 +117,10 @@ BuildCard::BuildCard(const BuildCardData& data, int listHeight, QWidget* parent)
     : QWidget(parent), data_(data) {
     using Kind = BuildCardData::Kind;
     setObjectName(QStringLiteral("buildCard"));
-    setFixedSize(kWidth, listHeight);
-    const int top = data.kind == Kind::verified ? kVerifiedTop : kMargin;
+    // The verified badge reaches 5 past the box's right margin and 5 above its top margin.
+    const bool verified = data.kind == Kind::verified;
+    setFixedSize(verified ? kWidth + kBadgeOverhang : kWidth, listHeight);
+    const int top = verified ? kVerifiedTop : kMargin;
     box_ = QRect(kMargin, top, kWidth - 2 * kMargin, listHeight - top - kMargin);
     if (const CharacterInfo* info = findCharacterInfo(data.character.toStdString())) {
         color_ = QColor::fromRgba(info->tcolor);

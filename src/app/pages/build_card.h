@@ -43,7 +43,8 @@ struct BuildCardData {
 class BuildCard : public QWidget {
     Q_OBJECT
   public:
-    // Cards stand in a row `listHeight` high; each is 320 wide with its margins.
+    // Cards stand in a row `listHeight` high; each is 320 wide with its margins (a verified one
+    // 5 more, where its badge reaches past the box).
     static constexpr int kWidth = 320;
 
     BuildCard(const BuildCardData& data, int listHeight, QWidget* parent = nullptr);
