@@ -45,13 +45,17 @@ TEST_F(AppSettingsTest, TheFileOverridesDefaultsAndTheEnvironmentOverridesTheFil
         "website": "https://file.example",
         "uploadToken": "file-token",
         "httpTimeoutMs": 2500,
-        "httpMaxReplyBytes": 4096
+        "httpMaxReplyBytes": 4096,
+        "wishCounterName": "File Counter",
+        "databaseSite": "https://db.file.example/",
+        "wikiSite": "https://wiki.file.example"
     })");
     QProcessEnvironment env = environment();
     env.insert("SULDANE_SHOWCASE_SERVER", "http://localhost:9092");
     env.insert("SULDANE_UPLOAD_TOKEN", "env-token");
     env.insert("SULDANE_HTTP_TIMEOUT_MS", "700");
     env.insert("SULDANE_WEBSITE", "");  // empty counts as unset
+    env.insert("SULDANE_WIKI_SITE", "https://wiki.env.example");
     const AppSettings settings = loadAppSettings(env);
 
     const struct {
@@ -67,6 +71,9 @@ TEST_F(AppSettingsTest, TheFileOverridesDefaultsAndTheEnvironmentOverridesTheFil
         {settings.uploadToken.reveal(), "env-token"},
         {QString::number(settings.httpTimeoutMs), "700"},
         {QString::number(settings.httpMaxReplyBytes), "4096"},
+        {settings.wishCounterName, "File Counter"},
+        {settings.databaseSite, "https://db.file.example"},
+        {settings.wikiSite, "https://wiki.env.example"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
@@ -101,6 +108,20 @@ TEST_F(AppSettingsTest, EveryEnvironmentVariableReachesItsSetting) {
          [](const AppSettings& s) { return QString::number(s.httpTimeoutMs); }},
         {"SULDANE_HTTP_MAX_REPLY_BYTES", "99",
          [](const AppSettings& s) { return QString::number(s.httpMaxReplyBytes); }},
+        {"SULDANE_WIKI_SITE", "https://wiki.example",
+         [](const AppSettings& s) { return s.wikiSite; }},
+        {"SULDANE_WIKI_PICTURE", "http://127.0.0.1:5/media/w.png",
+         [](const AppSettings& s) { return s.wikiPicture; }},
+        {"SULDANE_WISH_COUNTER_SITE", "https://wish.example",
+         [](const AppSettings& s) { return s.wishCounterSite; }},
+        {"SULDANE_WISH_COUNTER_PICTURE", "http://127.0.0.1:5/media/c.png",
+         [](const AppSettings& s) { return s.wishCounterPicture; }},
+        {"SULDANE_WISH_COUNTER_NAME", "Wish Tally Two",
+         [](const AppSettings& s) { return s.wishCounterName; }},
+        {"SULDANE_DATABASE_SITE", "https://db.example",
+         [](const AppSettings& s) { return s.databaseSite; }},
+        {"SULDANE_DATABASE_PICTURE", "http://127.0.0.1:5/media/d.png",
+         [](const AppSettings& s) { return s.databasePicture; }},
     };
     for (const auto& c : cases) env.insert(c.name, c.value);
     const AppSettings settings = loadAppSettings(env);
@@ -122,6 +143,9 @@ TEST_F(AppSettingsTest, BadValuesAreLoggedAndKeepTheValueFromBefore) {
         {"SULDANE_HIT_COUNTER_NAMESPACE", "a/b"},
         {"SULDANE_HTTP_TIMEOUT_MS", "0"},
         {"SULDANE_HTTP_MAX_REPLY_BYTES", "-5"},
+        {"SULDANE_DATABASE_SITE", "javascript:alert(1)"},
+        {"SULDANE_WIKI_PICTURE", "file:///etc/passwd"},
+        {"SULDANE_WISH_COUNTER_NAME", "two\nlines"},
     };
     QProcessEnvironment env = environment();
     for (const auto& c : bad) env.insert(c.name, c.value);
@@ -135,6 +159,9 @@ TEST_F(AppSettingsTest, BadValuesAreLoggedAndKeepTheValueFromBefore) {
     EXPECT_EQ(settings.hitCounterNamespace, "ok");
     EXPECT_EQ(settings.httpTimeoutMs, 2500);
     EXPECT_EQ(settings.httpMaxReplyBytes, defaults.httpMaxReplyBytes);
+    EXPECT_EQ(settings.databaseSite, defaults.databaseSite);
+    EXPECT_EQ(settings.wikiPicture, defaults.wikiPicture);
+    EXPECT_EQ(settings.wishCounterName, defaults.wishCounterName);
     for (const auto& c : bad) {
         EXPECT_TRUE(log.contains('"' + std::string(c.value) + '"')) << c.name << "\n" << log.all();
     }

@@ -1,12 +1,48 @@
-// The recommended videos page, which the drawer opens over the main frame; it closes back to it.
-// Its content arrives with the community features, so for now it is an empty page under its title.
+// The recommended videos, which the drawer opens over the main frame: a pager
+// over a grid of video cards, 24 to a page, newest first. A page that cannot be
+// loaded says why and offers a retry; a page count that cannot be loaded leaves
+// the pager at 1/1 and says so.
 #pragma once
 
+#include <QString>
+
 #include "app/widgets/page.h"
+
+class ListGrid;
+class ListState;
+class Pager;
+struct HttpReply;
 
 class VideoPage : public Page {
     Q_OBJECT
   public:
-    // The empty page under the title "Recommended Video", translated.
+    // The page under the title "Recommended Video", translated; it asks for the
+    // page count and the first page at once.
     explicit VideoPage(QWidget* parent = nullptr);
+
+    Pager* pager() const { return pager_; }
+    ListState* listState() const { return list_; }
+    // The grid of the page shown, or null while none is.
+    ListGrid* grid() const;
+
+  public slots:
+    // Asks for the number of pages; the pager shows it once it arrives.
+    void fetchpagenum();
+    // Asks for the page the pager shows; the list shows the spinner until it
+    // arrives, and only the answer to the latest request is shown.
+    void fetchPage();
+
+  signals:
+    // A page was shown (its grid may be empty) or failed.
+    void pageSettled();
+
+  private:
+    void onPage(int serial, const HttpReply& reply);
+    void onPageCount(const HttpReply& reply);
+    void tell(const QString& message);
+
+    Pager* pager_;
+    ListState* list_;
+    // Numbers the page requests, so a late answer to an earlier one is dropped.
+    int pageSerial_ = 0;
 };

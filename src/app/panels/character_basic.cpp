@@ -141,7 +141,6 @@ void CharacterBasic::resizeEvent(QResizeEvent* event) {
 }
 
 void CharacterBasic::openWiki() {
-    // The wiki has no content yet: the page opens empty over the frame and closes back to it.
     auto* page = new WikiPage;
     openPage(this, page);
     wikiPage_ = page;

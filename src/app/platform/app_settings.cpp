@@ -12,7 +12,7 @@
 namespace {
 
 // How a setting's text is checked before it replaces the value from the source before.
-enum class Kind { address, pathSegment, secret, positiveInteger };
+enum class Kind { address, pathSegment, label, secret, positiveInteger };
 
 using Member = std::variant<QString AppSettings::*, Secret AppSettings::*, int AppSettings::*,
                             qint64 AppSettings::*>;
@@ -40,6 +40,14 @@ const Field kFields[] = {
      &AppSettings::httpTimeoutMs},
     {"httpMaxReplyBytes", "SULDANE_HTTP_MAX_REPLY_BYTES", Kind::positiveInteger,
      &AppSettings::httpMaxReplyBytes},
+    {"wikiSite", "SULDANE_WIKI_SITE", Kind::address, &AppSettings::wikiSite},
+    {"wikiPicture", "SULDANE_WIKI_PICTURE", Kind::address, &AppSettings::wikiPicture},
+    {"wishCounterSite", "SULDANE_WISH_COUNTER_SITE", Kind::address, &AppSettings::wishCounterSite},
+    {"wishCounterPicture", "SULDANE_WISH_COUNTER_PICTURE", Kind::address,
+     &AppSettings::wishCounterPicture},
+    {"wishCounterName", "SULDANE_WISH_COUNTER_NAME", Kind::label, &AppSettings::wishCounterName},
+    {"databaseSite", "SULDANE_DATABASE_SITE", Kind::address, &AppSettings::databaseSite},
+    {"databasePicture", "SULDANE_DATABASE_PICTURE", Kind::address, &AppSettings::databasePicture},
 };
 
 struct CloudField {
@@ -106,6 +114,16 @@ void apply(AppSettings& settings, const Field& field, const QString& text, const
             } else {
                 warn(where + QStringLiteral(": \"") + text +
                      QStringLiteral("\" cannot be one segment of an address; ignored"));
+            }
+            return;
+        case Kind::label:
+            // A label on a button: one short line.
+            if (!text.trimmed().isEmpty() && text.size() <= 64 &&
+                !text.contains(QLatin1Char('\n'))) {
+                settings.*std::get<QString AppSettings::*>(field.member) = text.trimmed();
+            } else {
+                warn(where + QStringLiteral(": \"") + text +
+                     QStringLiteral("\" is not a short one-line name; ignored"));
             }
             return;
         case Kind::secret:

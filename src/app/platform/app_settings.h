@@ -4,7 +4,10 @@
 // Environment: SULDANE_CONTENT_SERVER, SULDANE_SHOWCASE_SERVER, SULDANE_SCORE_SERVER,
 // SULDANE_HIT_COUNTER, SULDANE_HIT_COUNTER_NAMESPACE, SULDANE_WEBSITE, SULDANE_START_PAGE,
 // SULDANE_OTHER_APP_PAGE, SULDANE_COOKIE_HELP_PAGE, SULDANE_UPLOAD_TOKEN,
-// SULDANE_HTTP_TIMEOUT_MS, SULDANE_HTTP_MAX_REPLY_BYTES, and SULDANE_SETTINGS_FILE for the file.
+// SULDANE_HTTP_TIMEOUT_MS, SULDANE_HTTP_MAX_REPLY_BYTES, the toolbox's SULDANE_WIKI_SITE,
+// SULDANE_WIKI_PICTURE, SULDANE_WISH_COUNTER_SITE, SULDANE_WISH_COUNTER_PICTURE,
+// SULDANE_WISH_COUNTER_NAME, SULDANE_DATABASE_SITE, SULDANE_DATABASE_PICTURE, and
+// SULDANE_SETTINGS_FILE for the file.
 // Settings file: a JSON object with the members named in settingsFileExample(); absent members
 // keep the value from before.
 #pragma once
@@ -51,6 +54,17 @@ struct AppSettings {
     qint64 httpMaxReplyBytes = 8 * 1024 * 1024;
     CloudOptions cloudAndroid;
     CloudOptions cloudIos;
+    // The toolbox's three community sites: each start page, the picture its tab shows and, for
+    // the wish counter, the name its button carries. The database button opens "/index/" there.
+    QString wikiSite = QStringLiteral("https://amber.suldane.example");
+    QString wikiPicture = QStringLiteral("https://amber.suldane.example/media/toolbox-wiki.png");
+    QString wishCounterSite = QStringLiteral("https://wishtally.suldane.example");
+    QString wishCounterPicture =
+        QStringLiteral("https://wishtally.suldane.example/media/toolbox-wish-counter.png");
+    QString wishCounterName = QStringLiteral("WishTally");
+    QString databaseSite = QStringLiteral("https://akasha.suldane.example");
+    QString databasePicture =
+        QStringLiteral("https://akasha.suldane.example/media/toolbox-database.png");
 
     friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };

@@ -20,6 +20,11 @@ struct HttpRequest {
     QUrl url;
     HttpHeaders headers;
     QString body;  // POST only; sent in the charset its content-type names, UTF-8 otherwise
+    // Hands the body back as the bytes received (HttpReply::bytes) rather than as text: pictures.
+    bool wantBytes = false;
+    // This request's deadline and size limit; 0 keeps the client's own.
+    int timeoutMs = 0;
+    qint64 maxReplyBytes = 0;
 
     // The value of the first header of that name (names compare without case), or nothing.
     std::optional<QString> header(const QString& name) const;
@@ -29,11 +34,13 @@ struct HttpReply {
     // The HTTP status; 0 when no reply came (no connection, timeout, refused address, a reply
     // over the size limit).
     int status = 0;
-    // The body decoded by the charset its content-type names (see decodeHttpBody).
+    // The body decoded by the charset its content-type names (see decodeHttpBody); empty for a
+    // request that wanted bytes.
     QString body;
     // Why no reply came; empty whenever status is not 0.
     QString error;
-    // The body as received, before decoding, and the reply's content-type header.
+    // The body as received, before decoding (a request that wanted bytes gets only these), and
+    // the reply's content-type header.
     QByteArray bytes{};
     QString contentType{};
 };

@@ -66,7 +66,9 @@ void NetworkHttpClient::send(HttpRequest request, HttpCallback callback, QObject
     QNetworkReply* reply = start(network_, outgoing, request);
 
     auto state = std::make_shared<InFlight>();
-    const qint64 limit = limits_.maxReplyBytes;
+    const qint64 limit = request.maxReplyBytes > 0 ? request.maxReplyBytes : limits_.maxReplyBytes;
+    const int timeoutMs = request.timeoutMs > 0 ? request.timeoutMs : limits_.timeoutMs;
+    const bool wantBytes = request.wantBytes;
     const auto giveUp = [reply, state](QString why) {
         if (!state->failure.isEmpty()) return;
         state->failure = std::move(why);
@@ -75,10 +77,10 @@ void NetworkHttpClient::send(HttpRequest request, HttpCallback callback, QObject
 
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, [giveUp, ms = limits_.timeoutMs] {
+    QObject::connect(deadline, &QTimer::timeout, reply, [giveUp, ms = timeoutMs] {
         giveUp(QStringLiteral("no reply within %1 ms").arg(ms));
     });
-    deadline->start(limits_.timeoutMs);
+    deadline->start(timeoutMs);
 
     const QString tooLarge = QStringLiteral("reply larger than %1 bytes").arg(limit);
     QObject::connect(
@@ -95,8 +97,8 @@ void NetworkHttpClient::send(HttpRequest request, HttpCallback callback, QObject
                      });
     QObject::connect(
         reply, &QNetworkReply::finished, reply,
-        [reply, state, deadline, limit, tooLarge, callback = std::move(callback), hasContext,
-         guard] {
+        [reply, state, deadline, limit, tooLarge, wantBytes, callback = std::move(callback),
+         hasContext, guard] {
             deadline->stop();
             reply->deleteLater();
             if (state->failure.isEmpty()) {
@@ -112,6 +114,10 @@ void NetworkHttpClient::send(HttpRequest request, HttpCallback callback, QObject
             } else if (transportFailed(reply->error()) || !status.isValid() ||
                        status.toInt() <= 0) {
                 answer.error = reply->errorString();
+            } else if (wantBytes) {
+                answer.status = status.toInt();
+                answer.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
+                answer.bytes = std::move(state->received);
             } else {
                 answer.status = status.toInt();
                 answer.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));

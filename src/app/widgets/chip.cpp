@@ -36,6 +36,12 @@ void Chip::setAvatar(const QPixmap& avatar) {
     update();
 }
 
+void Chip::setLabelPicture(const QPixmap& picture) {
+    labelPicture_ = picture;
+    updateGeometry();
+    update();
+}
+
 void Chip::setSelectedColor(const QColor& color) {
     selectedColor_ = color;
     update();
@@ -57,13 +63,17 @@ QRect Chip::textBox(int chipWidth) const {
 }
 
 QSize Chip::sizeHint() const {
-    return {textStart() + kPadding + fontMetrics().horizontalAdvance(text()), kHeight};
+    const QSize picture = labelPicture_.deviceIndependentSize().toSize();
+    const int content =
+        labelPicture_.isNull() ? fontMetrics().horizontalAdvance(text()) : picture.width();
+    return {textStart() + kPadding + content, std::max(kHeight, picture.height() + 8)};
 }
 
 QSize Chip::minimumSizeHint() const {
     // Narrower than its text, the chip wraps it; its longest unbreakable part sets the least width.
     // Breaks are where the text may wrap: at spaces, and between most Chinese and Japanese
-    // characters.
+    // characters. A chip labelled by a picture never wraps.
+    if (!labelPicture_.isNull()) return sizeHint();
     int widest = 0;
     const QFontMetrics metrics = fontMetrics();
     const QString shown = text();
@@ -78,7 +88,7 @@ QSize Chip::minimumSizeHint() const {
 }
 
 int Chip::heightForWidth(int width) const {
-    if (width >= sizeHint().width()) return kHeight;
+    if (width >= sizeHint().width() || !labelPicture_.isNull()) return sizeHint().height();
     const QRect box = textBox(width);
     const QRect wrapped = fontMetrics().boundingRect(QRect(box.x(), 0, box.width(), 10000),
                                                      Qt::AlignLeft | Qt::TextWordWrap, text());
@@ -128,6 +138,11 @@ void Chip::paintEvent(QPaintEvent*) {
         const QPointF c(x + kAvatar / 2.0 - 4, height() / 2.0);
         painter.drawPolyline(QPolygonF{c + QPointF(-6, 0), c + QPointF(-2, 4), c + QPointF(6, -5)});
         x += kAvatar + kGap - 4;
+    }
+    if (!labelPicture_.isNull()) {
+        const QSize picture = labelPicture_.deviceIndependentSize().toSize();
+        painter.drawPixmap(QPoint(x, (height() - picture.height()) / 2), labelPicture_);
+        return;
     }
     painter.setPen(textColor);
     painter.drawText(QRect(x, 0, width() - x - kPadding + 4, height()),

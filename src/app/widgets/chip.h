@@ -21,6 +21,8 @@ class Chip : public QAbstractButton {
 
     // A small round picture before the text (a portrait or an icon).
     void setAvatar(const QPixmap& avatar);
+    // A picture shown as the label in place of the text, at its own size.
+    void setLabelPicture(const QPixmap& picture);
     // Fill while selected; invalid (the default) takes the theme's secondary colour.
     void setSelectedColor(const QColor& color);
     // Fill while not selected; invalid (the default) is transparent with an outline.
@@ -52,6 +54,7 @@ class Chip : public QAbstractButton {
 
     Kind kind_;
     QPixmap avatar_;
+    QPixmap labelPicture_;
     QColor selectedColor_;
     QColor background_;
     bool hovered_ = false;

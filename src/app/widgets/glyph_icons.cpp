@@ -184,6 +184,34 @@ void search(QPainter& p) {
     p.drawLine(QPointF(14, 14), QPointF(20, 20));
 }
 
+void videoCollection(QPainter& p) {
+    // A stack of frames, a play mark on the front one.
+    QPainterPath behind;
+    behind.moveTo(3, 18);
+    behind.lineTo(3, 6);
+    p.drawPath(behind);
+    p.drawRoundedRect(QRectF(6.5, 3.5, 14, 14), 1.5, 1.5);
+    QPainterPath play;
+    play.moveTo(11.5, 7.5);
+    play.lineTo(16.5, 10.5);
+    play.lineTo(11.5, 13.5);
+    play.closeSubpath();
+    p.drawPath(play);
+    p.drawLine(QPointF(6.5, 21), QPointF(17, 21));
+}
+
+void settingsApplications(QPainter& p) {
+    // A gear inside a rounded square.
+    p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 2, 2);
+    p.drawEllipse(QPointF(12, 12), 2.2, 2.2);
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * 3.14159265358979 / 4;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        p.drawLine(QPointF(12, 12) + direction * 4.2, QPointF(12, 12) + direction * 6.2);
+    }
+    p.drawEllipse(QPointF(12, 12), 4.2, 4.2);
+}
+
 void chevronLeft(QPainter& p) {
     p.drawPolyline(QPolygonF({QPointF(15, 5), QPointF(8, 12), QPointF(15, 19)}));
 }
@@ -265,6 +293,8 @@ constexpr GlyphRow kGlyphs[] = {
     {Glyph::copy, copy},
     {Glyph::download, download},
     {Glyph::search, search},
+    {Glyph::videoCollection, videoCollection},
+    {Glyph::settingsApplications, settingsApplications},
     {Glyph::chevronLeft, chevronLeft},
     {Glyph::chevronRight, chevronRight},
     {Glyph::trash, trash},

@@ -29,6 +29,8 @@ enum class Glyph {
     trash,
     verified,
     gear,
+    videoCollection,
+    settingsApplications,
 };
 
 // The icon of `glyph` drawn with `color`.

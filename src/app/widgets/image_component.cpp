@@ -1,9 +1,10 @@
 #include "app/widgets/image_component.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "app/platform/web_images.h"
+#include "app/theme/theme_switcher.h"
 
 QPixmap ImageSource::assetPixmap() const {
     if (kind != util::ImageSourceKind::asset) return {};
@@ -14,19 +15,18 @@ CoverImage::CoverImage(ImageSource source, QWidget* parent)
     : QWidget(parent), source_(std::move(source)) {
     if (source_.kind == util::ImageSourceKind::asset) {
         pixmap_ = source_.assetPixmap();
+        state_ = pixmap_.isNull() ? WebPictureState::failed : WebPictureState::loaded;
         return;
     }
-    QNetworkReply* reply = ui::imageNetwork().get(QNetworkRequest(QUrl(source_.path)));
-    QPointer<CoverImage> self(this);
-    connect(reply, &QNetworkReply::finished, reply, [self, reply] {
-        reply->deleteLater();
-        if (!self || reply->error() != QNetworkReply::NoError) return;
-        QPixmap loaded;
-        if (loaded.loadFromData(reply->readAll())) {
-            self->pixmap_ = loaded;
-            self->update();
-        }
-    });
+    loadWebImage(
+        QUrl(source_.path),
+        [this](const QImage& image, const QString&) {
+            pixmap_ = QPixmap::fromImage(image);
+            state_ = pixmap_.isNull() ? WebPictureState::failed : WebPictureState::loaded;
+            update();
+            emit settled();
+        },
+        this);
 }
 
 void CoverImage::setCornerRadius(int radius) {
@@ -35,7 +35,15 @@ void CoverImage::setCornerRadius(int radius) {
 }
 
 void CoverImage::paintEvent(QPaintEvent*) {
-    if (pixmap_.isNull()) return;
+    if (pixmap_.isNull()) {
+        // A missing packaged image leaves its box empty, as before; a web one shows where it
+        // will stand.
+        if (source_.kind == util::ImageSourceKind::network) {
+            QPainter painter(this);
+            ui::drawPicturePlaceholder(painter, QRectF(rect()), theme::primary(palette()));
+        }
+        return;
+    }
     QPainter painter(this);
     if (cornerRadius_ > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -65,9 +73,36 @@ QIcon assetIcon(const QString& path, int size) {
     return QIcon(pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-QNetworkAccessManager& imageNetwork() {
-    static QNetworkAccessManager* manager = new QNetworkAccessManager();
-    return *manager;
+void drawPicturePlaceholder(QPainter& painter, const QRectF& box, const QColor& tint) {
+    painter.save();
+    QColor fill = tint;
+    fill.setAlphaF(0.18f);
+    painter.fillRect(box, fill);
+    // A small landscape sign in the middle: a sun over two hills.
+    const double side = std::min({box.width(), box.height(), 64.0}) * 0.6;
+    if (side >= 8) {
+        QColor sign = tint;
+        sign.setAlphaF(0.45f);
+        const QRectF frame(box.center().x() - side / 2, box.center().y() - side * 0.4, side,
+                           side * 0.8);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(sign, std::max(1.5, side / 20)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(frame, side / 10, side / 10);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(sign);
+        painter.drawEllipse(QPointF(frame.left() + side * 0.7, frame.top() + side * 0.25),
+                            side * 0.08, side * 0.08);
+        QPainterPath hills;
+        hills.moveTo(frame.left() + side * 0.1, frame.bottom() - side * 0.1);
+        hills.lineTo(frame.left() + side * 0.38, frame.top() + side * 0.35);
+        hills.lineTo(frame.left() + side * 0.6, frame.bottom() - side * 0.25);
+        hills.lineTo(frame.left() + side * 0.72, frame.top() + side * 0.48);
+        hills.lineTo(frame.right() - side * 0.1, frame.bottom() - side * 0.1);
+        hills.closeSubpath();
+        painter.drawPath(hills);
+    }
+    painter.restore();
 }
 
 void drawCovering(QPainter& painter, const QRectF& box, const QPixmap& pixmap) {

@@ -9,7 +9,6 @@
 
 #include "core/util/util.h"
 
-class QNetworkAccessManager;
 class QPainter;
 class QRectF;
 
@@ -22,16 +21,26 @@ struct ImageSource {
     QPixmap assetPixmap() const;
 };
 
-// Shows a source scaled to cover its box, centred and cropped; web images arrive later.
+// Where a web picture stands: on its way, shown, or given up (the placeholder stays).
+enum class WebPictureState { loading, loaded, failed };
+
+// Shows a source scaled to cover its box, centred and cropped; a web image arrives later through
+// the web-image loader, a tinted placeholder standing in while it loads and when it fails.
 class CoverImage : public QWidget {
     Q_OBJECT
   public:
     explicit CoverImage(ImageSource source, QWidget* parent = nullptr);
     const ImageSource& source() const { return source_; }
     const QPixmap& pixmap() const { return pixmap_; }
+    // A packaged image counts as loaded (or failed, when missing) from the start.
+    WebPictureState state() const { return state_; }
     QSize sizeHint() const override { return {96, 96}; }
     // Rounds the corners of what is drawn with this radius (0, the default, keeps them square).
     void setCornerRadius(int radius);
+
+  signals:
+    // A web image arrived or was given up.
+    void settled();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +48,7 @@ class CoverImage : public QWidget {
   private:
     ImageSource source_;
     QPixmap pixmap_;
+    WebPictureState state_ = WebPictureState::loading;
     int cornerRadius_ = 0;
 };
 
@@ -51,8 +61,8 @@ CoverImage* getImageComponent(const QString& path, QWidget* parent = nullptr);
 // The packaged image at `path` smoothly scaled to fit a `size` square, keeping its proportions;
 // an empty icon when there is no such image.
 QIcon assetIcon(const QString& path, int size);
-// The one network access manager used for web images.
-QNetworkAccessManager& imageNetwork();
+// The placeholder of a web picture in `box`: a tint of `tint` with a faint picture sign.
+void drawPicturePlaceholder(QPainter& painter, const QRectF& box, const QColor& tint);
 // Draws `pixmap` scaled to cover `box`, centred and cropped to it; nothing for a null pixmap.
 // The painter's render hints decide the filtering.
 void drawCovering(QPainter& painter, const QRectF& box, const QPixmap& pixmap);

@@ -1,0 +1,224 @@
+#include "app/pages/wiki_tile.h"
+
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QVariantAnimation>
+
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/image_component.h"
+#include "core/components/community/wiki_model.h"
+
+namespace {
+
+// The card stands this far inside the tile; the hover light shows in the rim.
+constexpr int kCardInset = 4;
+constexpr int kCardRadius = 12;
+constexpr int kIconInset = 5;
+constexpr QRgb kCardFill = 0xB3FFFFFF;
+constexpr QRgb kBandFill = 0x8A000000;
+
+// The packaged picture at `path` drawn to `side`, its shape kept; with `tint`, every pixel the
+// picture covers takes the tint and its own coverage. Kept per path, size and tint, since every
+// tile of an element shows the same icon.
+QPixmap icon(const QString& path, int side, const QColor& tint) {
+    static QHash<QString, QPixmap> cache;
+    const QString key = path + QLatin1Char('@') + QString::number(side) + QLatin1Char('/') +
+                        (tint.isValid() ? tint.name(QColor::HexArgb) : QString());
+    if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    const QPixmap source = ui::getImageSource(path).assetPixmap();
+    QPixmap drawn(side, side);
+    drawn.fill(Qt::transparent);
+    if (!source.isNull() && side > 0) {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPixmap scaled =
+            source.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawPixmap((side - scaled.width()) / 2, (side - scaled.height()) / 2, scaled);
+        if (tint.isValid()) {
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(drawn.rect(), tint);
+        }
+    }
+    cache.insert(key, drawn);
+    return drawn;
+}
+
+QPainterPath cardShape(const QRectF& card) {
+    // Rounded at the top only; the band and strip sit square along the bottom.
+    QPainterPath path;
+    path.moveTo(card.left(), card.bottom());
+    path.lineTo(card.left(), card.top() + kCardRadius);
+    path.arcTo(QRectF(card.left(), card.top(), 2 * kCardRadius, 2 * kCardRadius), 180, -90);
+    path.lineTo(card.right() - kCardRadius, card.top());
+    path.arcTo(QRectF(card.right() - 2 * kCardRadius, card.top(), 2 * kCardRadius, 2 * kCardRadius),
+               90, -90);
+    path.lineTo(card.right(), card.bottom());
+    path.closeSubpath();
+    return path;
+}
+
+}  // namespace
+
+WikiTile::WikiTile(CharacterPtr character, QWidget* parent)
+    : QWidget(parent), character_(std::move(character)), hoverFade_(new QVariantAnimation(this)) {
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    hoverFade_->setDuration(200);
+    connect(hoverFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        hover_ = value.toDouble();
+        update();
+    });
+    portrait_ =
+        ui::getImageSource(QString::fromStdString(character_->entity.imageurl.get())).assetPixmap();
+}
+
+QString WikiTile::characterId() const {
+    return QString::fromStdString(character_->entity.id.get());
+}
+
+void WikiTile::setName(const QString& name) {
+    if (name == name_) return;
+    name_ = name;
+    update();
+}
+
+void WikiTile::setIconSize(int size) {
+    if (size == iconSize_) return;
+    iconSize_ = size;
+    update();
+}
+
+QColor WikiTile::highlightColor() const {
+    return theme::toColor(kElementTypeInfos[std::size_t(character_->elementType)].swatch.primary);
+}
+
+QColor WikiTile::rarityColor() const {
+    // A rarity outside the catalog's two gets a neutral grey strip.
+    const auto style = wiki::rarityStyle(character_->entity.rarity.get());
+    return theme::toColor(wiki::withOpacity(style ? style->color : material::grey.primary, 0.8));
+}
+
+void WikiTile::fadeHover(double to) {
+    hoverFade_->stop();
+    hoverFade_->setStartValue(hover_);
+    hoverFade_->setEndValue(to);
+    hoverFade_->start();
+}
+
+void WikiTile::enterEvent(QEnterEvent* event) {
+    fadeHover(1);
+    QWidget::enterEvent(event);
+}
+
+void WikiTile::leaveEvent(QEvent* event) {
+    fadeHover(0);
+    QWidget::leaveEvent(event);
+}
+
+void WikiTile::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressed_ = true;
+    update();
+}
+
+void WikiTile::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    // A tile does nothing beyond its feedback.
+    pressed_ = false;
+    update();
+}
+
+void WikiTile::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scaledPortrait_ = QPixmap();
+}
+
+void WikiTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (hover_ > 0) {
+        QColor light = highlightColor();
+        light.setAlphaF(float(hover_));
+        painter.fillRect(rect(), light);
+    }
+    const QRectF card = QRectF(rect()).adjusted(kCardInset, kCardInset, -kCardInset, -kCardInset);
+    if (card.width() <= 0 || card.height() <= 0) return;
+    const QPainterPath shape = cardShape(card);
+    painter.fillPath(shape, QColor::fromRgba(kCardFill));
+
+    painter.save();
+    painter.setClipPath(shape);
+    if (!portrait_.isNull()) {
+        const QSize target = card.size().toSize() * devicePixelRatioF();
+        if (scaledPortrait_.isNull() || scaledPortrait_.size() != target) {
+            // Covering the card: the larger scale fills it and the overflow is cut evenly.
+            scaledPortrait_ =
+                portrait_.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            scaledPortrait_.setDevicePixelRatio(devicePixelRatioF());
+        }
+        const QSizeF shown = scaledPortrait_.deviceIndependentSize();
+        painter.drawPixmap(QPointF(card.left() + (card.width() - shown.width()) / 2,
+                                   card.top() + (card.height() - shown.height()) / 2),
+                           scaledPortrait_);
+    }
+
+    // The name band along the bottom, as tall as the name needs once wrapped to the card.
+    QFont font = this->font();
+    font.setPixelSize(16);
+    const double textWidth = std::max(1.0, card.width() - 32);
+    QTextLayout layout(name_, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    double textHeight = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(textWidth);
+        line.setPosition(QPointF(0, textHeight));
+        textHeight += line.height();
+    }
+    layout.endLayout();
+    const double bandHeight = std::min(card.height() - 1, textHeight + 16);
+    const QRectF band(card.left(), card.bottom() - 1 - bandHeight, card.width(), bandHeight);
+    painter.fillRect(band, QColor::fromRgba(kBandFill));
+    painter.setPen(Qt::white);
+    layout.draw(&painter, QPointF(band.left() + 16, band.top() + 8));
+    if (pressed_) {
+        QColor ink = highlightColor();
+        ink.setAlphaF(0.25f);
+        painter.fillRect(card, ink);
+    }
+    painter.restore();
+
+    // The rarity strip under the band, glowing beyond it.
+    const QColor strip = rarityColor();
+    const QRectF line(card.left(), card.bottom() - 1, card.width(), 1);
+    // Rings laid over each other thicken toward the strip, a soft glow without a blur pass.
+    for (int ring = 7; ring >= 1; --ring) {
+        QColor glow = strip;
+        glow.setAlphaF(strip.alphaF() * (ring <= 2 ? 0.3f : 0.1f));
+        painter.fillRect(line.adjusted(-ring, -ring, ring, ring), glow);
+    }
+    painter.fillRect(line, strip);
+
+    // The element's icon in its colour over the weapon type's, top right.
+    const int side = iconSize_;
+    const QPointF corner(card.right() - kIconInset - side, card.top() + kIconInset);
+    const ElementTypeInfo& element = kElementTypeInfos[std::size_t(character_->elementType)];
+    if (!element.icon.empty()) {
+        painter.drawPixmap(
+            corner, icon(QString::fromUtf8(element.icon.data(), qsizetype(element.icon.size())),
+                         side, theme::toColor(element.swatch.primary)));
+    }
+    const WeaponTypeInfo& weapon = kWeaponTypeInfos[std::size_t(character_->weaponType)];
+    if (!weapon.icon.empty()) {
+        painter.drawPixmap(
+            corner + QPointF(0, side),
+            icon(QString::fromUtf8(weapon.icon.data(), qsizetype(weapon.icon.size())), side,
+                 QColor()));
+    }
+}

@@ -1,0 +1,115 @@
+// The toolbox page: three coloured tabs whose buttons open their sites, switched by the tab bar
+// or a sideways drag, always opening on the first.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/pages/website_page.h"
+#include "app/widgets/tab_bar.h"
+#include "app/widgets/tab_view.h"
+#include "app/widgets/web_picture.h"
+#include "community_test_support.h"
+
+namespace {
+
+// Drags across `widget` from its middle by `dx`, with the button held, as a user's swipe.
+void dragSideways(QWidget* widget, int dx) {
+    const QPoint start = widget->rect().center();
+    const auto send = [widget](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step) {
+        send(QEvent::MouseMove, start + QPoint(dx * step / 10, 0), Qt::LeftButton);
+        QTest::qWait(20);
+    }
+    send(QEvent::MouseButtonRelease, start + QPoint(dx, 0), Qt::NoButton);
+}
+
+struct WebsitePageTest : ::testing::Test {
+    community_test::Services services;
+};
+
+TEST_F(WebsitePageTest, EachTabHasItsColourLabelPictureAndSite) {
+    WebsitePage page;
+    page.resize(1400, 900);
+    page.show();
+    shell_test::settle();
+    struct Case {
+        QString title;
+        QRgb colour;
+        QString label;
+        QString opens;
+        int pictureWidth;
+    };
+    const QString base = services.base();
+    const std::vector<Case> cases{
+        {"Suldane Wiki", 0xFFF44336, "Amber project", base + "/wiki", 800},
+        {"Wish Counter", 0xFF2196F3, services.settings.wishCounterName, base + "/wish", 450},
+        {"Abyss Statistics", 0xFF8BC34A, "Akasha Database", base + "/akasha/index/", 450},
+    };
+    ASSERT_EQ(page.tabBar()->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[std::size_t(i)];
+        QTest::mouseClick(page.tabBar(), Qt::LeftButton, {}, page.tabBar()->tabRect(i).center());
+        page.tabView()->finishAnimation();
+        shell_test::settle();
+        EXPECT_EQ(page.tabView()->currentIndex(), i);
+        EXPECT_EQ(page.tabBar()->tabText(i), c.title);
+        EXPECT_EQ(page.tabView()->currentPage()->palette().color(QPalette::Window).rgba(), c.colour)
+            << i;
+        EXPECT_TRUE(page.tabView()->currentPage()->autoFillBackground());
+        EXPECT_EQ(page.siteButton(i)->text(), c.label);
+        EXPECT_EQ(WebsitePage::pictureWidthFor(i, 900), c.pictureWidth);
+        ASSERT_TRUE(
+            waitUntil([&] { return page.picture(i)->state() != WebPictureState::loading; }));
+        EXPECT_EQ(page.picture(i)->state(), WebPictureState::loaded) << i;
+        EXPECT_EQ(page.picture(i)->width(), c.pictureWidth) << i;
+        QTest::mouseClick(page.siteButton(i), Qt::LeftButton);
+        ASSERT_FALSE(services.opener->opened.isEmpty());
+        EXPECT_EQ(services.opener->opened.last(), QUrl(c.opens));
+    }
+    EXPECT_EQ(services.opener->opened.size(), 3);
+}
+
+TEST_F(WebsitePageTest, OpensOnTheFirstTabEveryTimeAndDragsSwitchTabs) {
+    {
+        WebsitePage page;
+        page.resize(420, 900);
+        page.show();
+        shell_test::settle();
+        EXPECT_EQ(page.tabView()->currentIndex(), 0);
+        // Right to left moves on, left to right back; a drag past the last tab stays there.
+        // The first two start on the site's button, the others on the panel around it.
+        const struct {
+            bool onButton;
+            int dx;
+            int tab;
+        } drags[] = {{true, -300, 1}, {true, -300, 2}, {false, -300, 2}, {false, 300, 1}};
+        for (const auto& drag : drags) {
+            const int shown = page.tabView()->currentIndex();
+            dragSideways(drag.onButton ? static_cast<QWidget*>(page.siteButton(shown))
+                                       : page.tabView()->currentPage(),
+                         drag.dx);
+            page.tabView()->finishAnimation();
+            shell_test::settle();
+            EXPECT_EQ(page.tabView()->currentIndex(), drag.tab) << drag.dx;
+            EXPECT_EQ(page.tabBar()->currentIndex(), drag.tab) << drag.dx;
+        }
+        // A narrow window keeps every picture within the tab.
+        for (int i = 0; i < 3; ++i) EXPECT_LE(page.picture(i)->width(), 420 - 16) << i;
+        // The drag over a button moved the tabs without pressing it.
+        EXPECT_TRUE(services.opener->opened.isEmpty());
+    }
+    WebsitePage again;
+    EXPECT_EQ(again.tabView()->currentIndex(), 0);
+    EXPECT_EQ(again.tabBar()->currentIndex(), 0);
+    EXPECT_EQ(again.tabBar()->tabText(0), QStringLiteral("Suldane Wiki"));
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The character wiki page: chips narrow the grid, the window's width sets the columns and the chip
+// row's alignment, and the names follow the language.
+#include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <QTest>
+
+#include "app/pages/wiki_page.h"
+#include "app/pages/wiki_tile.h"
+#include "app/widgets/chip.h"
+#include "app/widgets/tab_bar.h"
+#include "app/widgets/tile_grid.h"
+#include "core/state/variables.h"
+#include "shell_test_support.h"
+
+namespace {
+
+// Row positions of the chips (as the chip list orders them).
+constexpr int kFiveStar = 0;
+constexpr int kFire = 5;
+constexpr int kWater = 6;
+
+// The catalog's ids, in catalog order, of the characters whose records have one of `rarities`
+// (any when empty) and one of `elements`, read from the records rather than through the filter.
+QStringList idsOf(const std::set<std::int64_t>& rarities, const std::set<std::string>& elements) {
+    QStringList ids;
+    for (const auto& [id, c] : CharacterManager::getCharacters()) {
+        if ((rarities.empty() || rarities.contains(c->entity.rarity.get())) &&
+            elements.contains(c->entity.element.get())) {
+            ids.append(QString::fromStdString(id));
+        }
+    }
+    return ids;
+}
+
+QStringList catalogIds() {
+    QStringList ids;
+    for (const auto& [id, c] : CharacterManager::getCharacters()) {
+        ids.append(QString::fromStdString(id));
+    }
+    return ids;
+}
+
+struct WikiPageTest : ::testing::Test {
+    void SetUp() override { shell_test::ensureCatalogs(); }
+    void TearDown() override { variables = Variables{}; }
+};
+
+TEST_F(WikiPageTest, ChipsNarrowTheGridAndAllOffShowsEveryoneAgain) {
+    WikiPage page;
+    page.resize(1100, 800);
+    page.show();
+    shell_test::settle();
+    const QStringList everyone = catalogIds();
+    ASSERT_EQ(everyone.size(), 128);
+    EXPECT_EQ(page.shownIds(), everyone);
+    EXPECT_FALSE(page.shownIds().contains(QStringLiteral("diy")));
+
+    const std::set<std::string> all{"ice", "fire", "water", "electric", "wind", "rock", "grass"};
+    struct Step {
+        int chip;
+        QStringList shown;
+    };
+    const std::vector<Step> steps{
+        {kFiveStar, idsOf({5}, all)},
+        {kFire, idsOf({5}, {"fire"})},
+        {kWater, idsOf({5}, {"fire", "water"})},
+        {kFiveStar, idsOf({}, {"fire", "water"})},
+        {kFire, idsOf({}, {"water"})},
+        {kWater, everyone},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        QTest::mouseClick(page.chips()[steps[i].chip], Qt::LeftButton);
+        shell_test::settle();
+        EXPECT_EQ(page.shownIds(), steps[i].shown) << "step " << i;
+        // Tiles are hidden, not remade: the same objects stay in the grid.
+        EXPECT_EQ(page.tiles().size(), 128);
+    }
+    EXPECT_LT(idsOf({5}, {"fire"}).size(), idsOf({5}, {"fire", "water"}).size());
+    EXPECT_EQ(page.grid()->shownCount(), 128);
+}
+
+TEST_F(WikiPageTest, UnreleasedCharactersShowOnlyInTheUnreleasedMode) {
+    // The packaged catalog flags nobody, so the page gets a copy of Hu Tao flagged unreleased.
+    auto flagged = std::make_shared<Character>(*CharacterManager::getCharacter("10000046"));
+    flagged->spoiler = true;
+    const std::vector<CharacterPtr> roster{CharacterManager::getCharacter("10000037"), flagged,
+                                           CharacterManager::getCharacter("10000002")};
+    struct Case {
+        bool mode;
+        QStringList shown;
+    };
+    const std::vector<Case> cases{
+        {false, {"10000037", "10000002"}},
+        {true, {"10000037", "10000046", "10000002"}},
+    };
+    WikiPage page(roster);
+    for (const Case& c : cases) {
+        variables.spoilermode = c.mode;
+        page.rebuild();
+        EXPECT_EQ(page.shownIds(), c.shown) << c.mode;
+    }
+}
+
+TEST_F(WikiPageTest, WidthSetsColumnsChipAlignmentAndIconSize) {
+    struct Case {
+        int width;
+        int columns;
+        Qt::Alignment chips;
+        int icon;
+    };
+    const std::vector<Case> cases{
+        {420, 4, Qt::AlignHCenter, 21},   {599, 4, Qt::AlignHCenter, 29},
+        {600, 6, Qt::AlignHCenter, 30},   {999, 6, Qt::AlignHCenter, 49},
+        {1000, 10, Qt::AlignHCenter, 50}, {1300, 10, Qt::AlignHCenter, 50},
+        {1301, 10, Qt::AlignLeft, 50},
+    };
+    WikiPage page;
+    page.show();
+    for (const Case& c : cases) {
+        page.resize(c.width, 800);
+        shell_test::settle();
+        EXPECT_EQ(page.grid()->columns(), c.columns) << c.width;
+        EXPECT_EQ(page.chipArea()->alignment() & Qt::AlignHorizontal_Mask, c.chips) << c.width;
+        EXPECT_EQ(page.tiles().front()->iconSize(), c.icon) << c.width;
+        // Square tiles filling the grid's width in that many columns.
+        const QWidget* first = page.tiles().front();
+        EXPECT_NEAR(first->width(), double(page.grid()->width()) / c.columns, 1) << c.width;
+        EXPECT_NEAR(first->height(), first->width(), 1) << c.width;
+        // A centred chip row that fits stands in the middle; a left one starts at the edge.
+        const QWidget* row = page.chipArea()->widget();
+        if (row->width() < page.chipArea()->viewport()->width()) {
+            const int left = row->x();
+            const int right = page.chipArea()->viewport()->width() - row->geometry().right() - 1;
+            if (c.chips == Qt::AlignLeft) {
+                EXPECT_EQ(left, 0) << c.width;
+            } else {
+                EXPECT_NEAR(left, right, 1) << c.width;
+            }
+        }
+    }
+}
+
+TEST_F(WikiPageTest, NamesFollowTheLanguageAndAnUnknownOneLeavesThemEmpty) {
+    {
+        // No language set up: the code is empty, which no name has.
+        WikiPage page;
+        for (WikiTile* tile : page.tiles()) EXPECT_EQ(tile->name(), QString());
+    }
+    shell_test::ScopedLanguage japanese("ja_JP");
+    WikiPage page;
+    EXPECT_EQ(page.tiles().front()->name(), QStringLiteral("甘雨"));
+    EXPECT_EQ(page.tabBar()->tabText(0), QStringLiteral("キャラクター"));
+    EXPECT_EQ(page.tabBar()->count(), 1);
+}
+
+}  // namespace
