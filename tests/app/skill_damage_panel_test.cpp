@@ -684,6 +684,8 @@ TEST(SkillDamagePanel, EachOfTheSevenLaterCharactersIsOfferedAndShowsAllThreeCar
         }
         EXPECT_GT(panel.rowWidgets().size(), 5u);
     }
+}
+
 TEST(SkillDamagePanel, EachOfTheLastElevenCharactersShowsItsCardsAndKeqingsBurstTileStartsOpen) {
     GanyuBuild build;
     ShownPanel shown;

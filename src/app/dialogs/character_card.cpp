@@ -4,8 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,6 +16,7 @@
 #include "app/platform/platform.h"
 #include "app/platform/share_sheet.h"
 #include "app/platform/toast.h"
+#include "app/platform/web_images.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/image_component.h"
@@ -94,22 +93,23 @@ void CharacterCardView::loadWebPictures() {
     for (const std::string& path : picturePaths(model_)) {
         if (path.empty() || util::imageSourceKind(path) != util::ImageSourceKind::network) continue;
         if (webPictures_.contains(path) || pending_.contains(path)) continue;
-        QNetworkReply* reply =
-            ui::imageNetwork().get(QNetworkRequest(QUrl(QString::fromStdString(path))));
-        pending_[path] = reply;
+        pending_.insert(path);
         // The rest of the card does not wait: the picture is painted when it arrives.
-        connect(reply, &QNetworkReply::finished, this, [this, reply, path] {
-            reply->deleteLater();
-            QPixmap pixmap;
-            if (reply->error() == QNetworkReply::NoError) pixmap.loadFromData(reply->readAll());
-            if (pixmap.isNull()) {
-                logging::logger().info("card picture not loaded: " + path);
-                return;
-            }
-            webPictures_[path] = pixmap;
-            look_.pictures[path] = pixmap;
-            update();
-        });
+        loadWebImage(
+            QUrl(QString::fromStdString(path)),
+            [this, path](const QImage& image, const QString& error) {
+                pending_.erase(path);
+                if (image.isNull()) {
+                    logging::logger().info("card picture not loaded: " + path + " (" +
+                                           error.toStdString() + ")");
+                    return;
+                }
+                const QPixmap pixmap = QPixmap::fromImage(image);
+                webPictures_[path] = pixmap;
+                look_.pictures[path] = pixmap;
+                update();
+            },
+            this);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "app/widgets/backdrop_dialog.h"
 #include "core/components/damage_card/card_model.h"
@@ -20,7 +21,6 @@ class QLineEdit;
 class QPainter;
 class QPushButton;
 class QScrollArea;
-class QNetworkReply;
 
 // The colours and pictures a card is painted with.
 struct CardLook {
@@ -66,7 +66,7 @@ class CharacterCardView : public QWidget {
     damage_card::CardModel model_;
     CardLook look_;
     std::map<std::string, QPixmap> webPictures_;
-    std::map<std::string, QPointer<QNetworkReply>> pending_;
+    std::set<std::string> pending_;
 };
 
 // What the dialog asks of its surroundings; empty members take the real ones.
