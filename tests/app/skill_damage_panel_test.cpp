@@ -719,3 +719,29 @@ TEST(SkillDamagePanel, EachOfTheLastElevenCharactersShowsItsCardsAndKeqingsBurst
     ASSERT_NE(starward, nullptr);
     EXPECT_TRUE(starward->isExpanded());
 }
+
+// The page's bar shows exactly when the cards are taller than the panel at its full width; the
+// cards always take the width left beside the bar. Decided by the area itself, the bar could
+// switch on and off without end where narrower rows grow their own sideways bars.
+TEST(SkillDamagePanel, ThePageBarShowsExactlyWhenTheCardsDoNotFitTheFullWidth) {
+    GanyuBuild build;
+    SkillDamagePanel panel;
+    panel.show();
+    auto* page = panel.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(page, nullptr);
+    for (ExpansionTile* tile : panel.findChildren<ExpansionTile*>()) tile->setExpanded(true, false);
+    for (const int width : {410, 600}) {
+        panel.resize(width, 8000);
+        shell_test::settle();
+        const int fullHeight = page->widget()->heightForWidth(width) > 0
+                                   ? page->widget()->heightForWidth(width)
+                                   : page->widget()->sizeHint().height();
+        for (const int height : {fullHeight, fullHeight - 1}) {
+            panel.resize(width, height);
+            shell_test::settle();
+            const bool needed = height < fullHeight;
+            EXPECT_EQ(page->verticalScrollBar()->isVisible(), needed) << width << "x" << height;
+            EXPECT_EQ(page->widget()->width(), page->viewport()->width()) << width << "x" << height;
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include "app/panels/skill_damage_rows/value_line_row_widget.h"
 #include "app/widgets/animated_bar.h"
 #include "app/widgets/card.h"
+#include "app/widgets/content_scroll_area.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/rebuild_on_change.h"
 #include "core/state/global_state.h"
@@ -107,6 +108,10 @@ SkillDamagePanel::SkillDamagePanel(GlobalState& state, QWidget* parent)
     scroll_->setWidget(content_);
     content_->setAutoFillBackground(false);
     content_->installEventFilter(this);
+    // The page's bar is decided here from the full width, never by the area itself: rows that
+    // need their own sideways bars once the page's bar takes room make the cards taller, so
+    // the area's own choice could switch the bar on and off without end.
+    scroll_->installEventFilter(this);
 
     // One rebuild for however many changes arrive before the event loop turns (a drag's steps,
     // a record applied field by field).
@@ -353,6 +358,10 @@ void SkillDamagePanel::hideEvent(QHideEvent* event) {
 
 bool SkillDamagePanel::eventFilter(QObject* watched, QEvent* event) {
     // A tile opening or a row growing changes the content's height, which the panel reports.
-    if (watched == content_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+    if (watched == content_ && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        chooseVerticalBar(scroll_);
+    }
+    if (watched == scroll_ && event->type() == QEvent::Resize) chooseVerticalBar(scroll_);
     return QWidget::eventFilter(watched, event);
 }
