@@ -18,7 +18,7 @@ using row_values::text;
 using V = Variables;
 using C = const EvalContext&;
 
-constexpr BarSpec kPoints{.kind = BarKind::stat};
+const BarSpec kPoints{.kind = BarKind::stat};
 
 Row row(std::string id, Label label, Colour colour, Condition when, Value value, NumberForm form,
         BarSpec bar = {}) {
