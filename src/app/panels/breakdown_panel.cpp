@@ -231,6 +231,7 @@ void BreakdownPanel::layOut() {
             }
             into = flatColumn;
         }
+        if (section.gapBefore > 0) into->addSpacing(section.gapBefore);
         buildSection(section, into);
     }
     column_->addWidget(body_);
