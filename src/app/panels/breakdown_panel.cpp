@@ -235,6 +235,8 @@ void BreakdownPanel::layOut() {
         buildSection(section, into);
     }
     column_->addWidget(body_);
+    // A layout added to a shown panel would only show on a later turn, after the next paint.
+    body_->show();
 
     for (const auto& [key, bar] : bars_) {
         const auto old = shownBars.find(key);

@@ -31,24 +31,24 @@ ColorSwatch familyOf(ArtifactType piece) {
     return material::grey;
 }
 
-Row artifactRow(const ArtifactStat& stat, const ArtifactRowSpec& spec) {
-    const ArtifactType piece = spec.piece;
+Row artifactRow(const ArtifactStat& stat, const PieceRow& entry) {
+    const ArtifactType piece = entry.piece;
     const std::string pieceKey = "a" + std::to_string(static_cast<int>(piece) + 1);
     const ColorSwatch family = familyOf(piece);
     const bool percent =
-        spec.source == ArtifactSource::subPercent || spec.source == ArtifactSource::mainPercent;
+        entry.source == ArtifactSource::subPercent || entry.source == ArtifactSource::mainPercent;
     const bool main =
-        spec.source != ArtifactSource::sub && spec.source != ArtifactSource::subPercent;
+        entry.source != ArtifactSource::sub && entry.source != ArtifactSource::subPercent;
     const ArtifactAttr attr = percent ? stat.percent : stat.value;
 
     Row row;
-    row.colour = spec.shade == 0 ? family.primary : family[spec.shade];
+    row.colour = entry.shade == 0 ? family.primary : family[entry.shade];
     row.bar = stat.bar;
     row.id = pieceKey + (main ? "main" : "sub") + (percent ? "pct" : "");
     Value own;
     if (main) {
         own = [piece, attr](C c) { return c.state.getMainArtifactAttrValue(piece, attr); };
-        if (spec.source != ArtifactSource::mainAlways) {
+        if (entry.source != ArtifactSource::mainAlways) {
             row.when = [piece, attr](C c) { return c.state.getArtifactMainAttr(piece) == attr; };
         }
     } else {
@@ -72,11 +72,10 @@ Row artifactRow(const ArtifactStat& stat, const ArtifactRowSpec& spec) {
 
 }  // namespace
 
-std::vector<Row> artifactRows(const ArtifactStat& stat,
-                              std::initializer_list<ArtifactRowSpec> specs) {
+std::vector<Row> artifactRows(const ArtifactStat& stat, std::initializer_list<PieceRow> entries) {
     std::vector<Row> rows;
-    rows.reserve(specs.size());
-    for (const ArtifactRowSpec& spec : specs) rows.push_back(artifactRow(stat, spec));
+    rows.reserve(entries.size());
+    for (const PieceRow& entry : entries) rows.push_back(artifactRow(stat, entry));
     return rows;
 }
 

@@ -15,7 +15,7 @@ namespace breakdown::basic_attribute {
 // percentage of a base ("mainAlways": the piece's fixed main stat, always shown).
 enum class ArtifactSource { sub, main, mainAlways, subPercent, mainPercent };
 
-struct ArtifactRowSpec {
+struct PieceRow {
     ArtifactType piece;
     ArtifactSource source;
     int shade = 0;  // of the piece's colour family; 0 is its primary colour
@@ -32,11 +32,10 @@ struct ArtifactStat {
     BarSpec bar{};
 };
 
-// One row per spec, labelled "a1" to "a5" by the piece in the piece's colour family. A sub or
+// One row per entry, labelled "a1" to "a5" by the piece in the piece's colour family. A sub or
 // main row shows the stat's value; a percentage row shows "%(" + the percentage + ")" in its
 // label and the percentage of the live base as its value.
-std::vector<Row> artifactRows(const ArtifactStat& stat,
-                              std::initializer_list<ArtifactRowSpec> specs);
+std::vector<Row> artifactRows(const ArtifactStat& stat, std::initializer_list<PieceRow> entries);
 
 // A row of a value of its own.
 Row ownRow(std::string id, Label label, Colour colour, Condition when, Value value, NumberForm form,
