@@ -53,6 +53,8 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
     mainFrame_->setPanel(MainFrameSlot::weaponPanel, new WeaponPanel);
     mainFrame_->setPanel(MainFrameSlot::artifactPanel, new ArtifactPanel);
     auto* attributes = new AttributePanel;
+    attributes->setSection(AttributeSection::basic,
+                           new BreakdownPanel(breakdown::basicAttributePanel()));
     attributes->setSection(AttributeSection::critical,
                            new BreakdownPanel(breakdown::criticalPanel()));
     attributes->setSection(AttributeSection::reaction,

@@ -1,9 +1,11 @@
-// Over many builds, each section of the Crit and Reaction panels lists sources whose numbers add
-// up to the total its header ends with: the panels show exactly what the pass sums.
+// Over many builds, each shown section of the Basic, Crit and Reaction panels lists sources whose
+// numbers add up to the total its header ends with: the panels show exactly what the pass sums.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ namespace {
 
 using namespace breakdown;
 
-// The switches of the characters' own buffs that the Crit and Reaction panels list.
+// The switches of the characters' own buffs that the panels list.
 constexpr bool Variables::*kCharacterChips[] = {
     &Variables::ganyuundividedheartOn,
     &Variables::keqingaristocraticdignityOn,
@@ -48,6 +50,17 @@ constexpr bool Variables::*kCharacterChips[] = {
     &Variables::faruzanc6On,
     &Variables::niloudreamydanceOn,
     &Variables::nahidaEMhighestOn,
+    &Variables::hutaoparamitaOn,
+    &Variables::ittoroyaldescentOn,
+    &Variables::xianglingsuperhotOn,
+    &Variables::keqingc4On,
+    &Variables::wandererpyroOn,
+    &Variables::noellesweepingtimeOn,
+    &Variables::noellec6On,
+    &Variables::ayatoc2On,
+    &Variables::yelanc4On,
+    &Variables::dehyac1On,
+    &Variables::baizhufivefortunes1On,
 };
 
 class BreakdownSums : public ::testing::Test {
@@ -66,6 +79,26 @@ class BreakdownSums : public ::testing::Test {
         test_support::setSubStat(gs, ArtifactType::circlet, ArtifactAttr::crPercent, 2.7);
         gs.setArtifactMainAttr(ArtifactType::sands, ArtifactAttr::em);
         gs.setArtifactMainAttr(ArtifactType::goblet, ArtifactAttr::em);
+        test_support::setSubStat(gs, ArtifactType::flower, ArtifactAttr::atk, 18.7);
+        test_support::setSubStat(gs, ArtifactType::circlet, ArtifactAttr::atk, 16.4);
+        test_support::setSubStat(gs, ArtifactType::flower, ArtifactAttr::atkPercent, 4.1);
+        test_support::setSubStat(gs, ArtifactType::goblet, ArtifactAttr::atkPercent, 5.3);
+        test_support::setSubStat(gs, ArtifactType::plume, ArtifactAttr::hp, 239.2);
+        test_support::setSubStat(gs, ArtifactType::circlet, ArtifactAttr::hp, 209.1);
+        test_support::setSubStat(gs, ArtifactType::plume, ArtifactAttr::hpPercent, 5.8);
+        test_support::setSubStat(gs, ArtifactType::sands, ArtifactAttr::hpPercent, 4.7);
+        test_support::setSubStat(gs, ArtifactType::sands, ArtifactAttr::def, 19.3);
+        test_support::setSubStat(gs, ArtifactType::goblet, ArtifactAttr::defPercent, 6.6);
+        test_support::setSubStat(gs, ArtifactType::flower, ArtifactAttr::defPercent, 7.3);
+        test_support::setSubStat(gs, ArtifactType::circlet, ArtifactAttr::erPercent, 5.2);
+        test_support::setSubStat(gs, ArtifactType::plume, ArtifactAttr::erPercent, 6.5);
+    }
+
+    // The main stats that the Basic panel's main rows show, with the mastery ones above gone.
+    void dressMainStats() {
+        gs.setArtifactMainAttr(ArtifactType::sands, ArtifactAttr::atkPercent);
+        gs.setArtifactMainAttr(ArtifactType::goblet, ArtifactAttr::hpPercent);
+        gs.setArtifactMainAttr(ArtifactType::circlet, ArtifactAttr::healingBonus);
     }
 
     void use(const std::string& id) {
@@ -76,10 +109,16 @@ class BreakdownSums : public ::testing::Test {
     // Every section's legend against its header's last number.
     void expectSums(const std::string& build) {
         buildcalc::buildcalc(gs, variables);
-        for (const Panel* panel : {&criticalPanel(), &elementMasterPanel()}) {
+        for (const Panel* panel :
+             {&basicAttributePanel(), &criticalPanel(), &elementMasterPanel()}) {
             const EvaluatedPanel shown = evaluatePanel(*panel, {variables, gs}, "en");
             for (const EvaluatedSection& section : shown.sections) {
                 ASSERT_FALSE(section.headerNumbers.empty()) << section.key;
+                // A section without its header shows no rows either (Shield, Healing).
+                if (panel == &basicAttributePanel() && !section.headerShown) {
+                    EXPECT_TRUE(section.legend.empty()) << build << ": " << section.key;
+                    continue;
+                }
                 double total = section.headerNumbers.back();
                 // Left out as the panel prints it: Tighnari's fourth constellation is shown for
                 // him only, while the pass counts its switches for anyone.
@@ -87,32 +126,43 @@ class BreakdownSums : public ::testing::Test {
                     total -=
                         (variables.tighnaric4p1On ? 60 : 0) + (variables.tighnaric4p2On ? 60 : 0);
                 }
-                EXPECT_NEAR(legendSum(section), total, 1e-9)
+                EXPECT_NEAR(legendSum(section, baseShare(section)), total, 1e-9)
                     << build << ": " << section.key << " " << itemsText(section);
                 ++checked;
             }
         }
     }
 
-    // The legend's numbers added as the pass adds them: Elemental Mastery truncates each group
-    // of artifact amounts and rounds each Khaj-Nisut amount.
-    static double legendSum(const EvaluatedSection& section) {
+    // What the pass's base is to the live base the artifact ATK % rows take: they leave out
+    // manual base ATK, which the pass counts.
+    static double baseShare(const EvaluatedSection& section) {
+        if (section.key != "atk" || !variables.manualbasicatkOn) return 1;
+        return static_cast<double>(variables.basicatk) /
+               static_cast<double>(variables.basicatk - variables.manualbasicatk);
+    }
+
+    // The legend's numbers added as the pass adds them: Elemental Mastery, ATK, HP and DEF
+    // truncate each group of artifact amounts (sub-stats, main stats, and each as percentages),
+    // Elemental Mastery rounds each Khaj-Nisut amount.
+    static double legendSum(const EvaluatedSection& section, double percentShare) {
+        const bool truncates = section.key == "em" || section.key == "atk" || section.key == "hp" ||
+                               section.key == "def";
         double sum = 0;
-        double subs = 0;
-        double mains = 0;
+        std::map<std::string, double> groups;
         for (const LegendItem& item : section.legend) {
             const std::string id = item.key.substr(section.key.size() + 1);
-            if (section.key == "em" && id.starts_with("a") && id.ends_with("sub")) {
-                subs += item.value;
-            } else if (section.key == "em" && id.starts_with("a") && id.ends_with("main")) {
-                mains += item.value;
+            const bool artifact = id.size() > 2 && id[0] == 'a' && std::isdigit(id[1]) != 0;
+            if (truncates && artifact) {
+                const std::string group = id.substr(2);
+                groups[group] += group.ends_with("pct") ? item.value * percentShare : item.value;
             } else if (section.key == "em" && id.starts_with("khaj")) {
                 sum += std::round(item.value);
             } else {
                 sum += item.value;
             }
         }
-        return sum + std::trunc(subs) + std::trunc(mains);
+        for (const auto& [group, amount] : groups) sum += std::trunc(amount);
+        return sum;
     }
 
     static std::string itemsText(const EvaluatedSection& section) {
@@ -168,6 +218,12 @@ TEST_F(BreakdownSums, EverySectionAddsUpToItsTotal) {
     variables.manualbasicatkOn = true;
     variables.manualbasicatk = 120;
     expectSums("manual base ATK");
+
+    dressMainStats();
+    for (const std::string id : {"10000037", "10000054", "10000082"}) {
+        use(id);
+        expectSums("main stats on " + id);
+    }
     EXPECT_GT(checked, 1000);
 }
 

@@ -231,9 +231,12 @@ void BreakdownPanel::layOut() {
             }
             into = flatColumn;
         }
+        if (section.gapBefore > 0) into->addSpacing(section.gapBefore);
         buildSection(section, into);
     }
     column_->addWidget(body_);
+    // A layout added to a shown panel would only show on a later turn, after the next paint.
+    body_->show();
 
     for (const auto& [key, bar] : bars_) {
         const auto old = shownBars.find(key);

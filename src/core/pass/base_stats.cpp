@@ -82,26 +82,21 @@ namespace {
 void computeEnergyRecharge(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
-    const std::int64_t r = pass.r;
 
     v.clevelERpercent = pass.character.getChargeEfficiency(gs.level());
     v.weaponERpercent = pass.weapon.getChargeEfficiency(pass.weaponLv);
 
-    double bonus = v.weaponERpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::erPercent) +
-                   gs.getSumArtifactAttrValue(ArtifactAttr::erPercent);
-    if (v.tsuba2On) bonus += 20;
-    if (v.manualERpercentOn) bonus += static_cast<double>(v.manualERpercent);
-    if (v.engulfinglightning2On) bonus += static_cast<double>(5 * r + 25);
-    if (v.currentCharacterIs("10000042") && v.keqingaristocraticdignityOn) bonus += 15;
-
+    const double bonus = stat_terms::sumTerms(
+        v.weaponERpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::erPercent) +
+            gs.getSumArtifactAttrValue(ArtifactAttr::erPercent),
+        stat_terms::energyRechargeTerms(), row_values::EvalContext{v, gs});
     v.bonusERpercent = bonus;
     v.totalERpercent = v.clevelERpercent + v.bonusERpercent;
 }
 
-void computeHp(const PassContext& pass, std::string_view weaponId) {
+void computeHp(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
-    const std::int64_t r = pass.r;
 
     v.basichp = pass.character.getBaseHp(gs.level());
     const std::int64_t base = v.basichp;
@@ -115,34 +110,16 @@ void computeHp(const PassContext& pass, std::string_view weaponId) {
                    truncated(gs.getSumMainArtifactAttrValue(ArtifactAttr::hp)) +
                    percentSum(gs.getSumArtifactAttrValueByBase(ArtifactAttr::hpPercent, baseD)) +
                    percentSum(gs.getSumMainArtifactAttrValueByBase(ArtifactAttr::hpPercent, baseD));
-    auto addPercent = [&](double k) { bonus += percentOf(base, k); };
-
-    if (v.jadecutterOn) addPercent(5 * r + 15);
-    if (v.tenacity2On) addPercent(20);
-    if (v.glow2On) addPercent(20);
-    if (weaponId == "13501") addPercent(5 * r + 15);
-    if (v.currentCharacterIs("10000066") && v.ayatoc2On && v.ayatonamisenstack >= 3) addPercent(50);
-    if (weaponId == "15508") addPercent(4 * r + 12);
-    if (v.currentCharacterIs("10000060") && v.yelanpartynum < 4) {
-        addPercent(static_cast<double>(6 * v.yelanpartynum));
-    }
-    if (v.currentCharacterIs("10000060") && v.yelanpartynum == 4) addPercent(30);
-    if (v.currentCharacterIs("10000060") && v.yelanc4On)
-        addPercent(static_cast<double>(10 * v.yelanc4stack));
-    if (v.hydro2On) addPercent(25);
-    if (weaponId == "11511") addPercent(5 * r + 15);
-    if (weaponId == "12511" && v.reedsea3On) addPercent(8 * r + 24);
-    if (v.currentCharacterIs("10000079") && v.dehyac1On) addPercent(20);
-    if (v.manualhppercentOn) addPercent(static_cast<double>(v.manualhppercent));
+    // The labelled terms of stat_terms.h, in their table order.
+    bonus = stat_terms::sumTerms(bonus, stat_terms::hpTerms(), row_values::EvalContext{v, gs});
 
     v.bonushp = bonus;
     v.totalhp = baseD + v.bonushp;
 }
 
-void computeDef(const PassContext& pass, std::string_view weaponId) {
+void computeDef(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
-    const std::int64_t r = pass.r;
 
     v.basicdef = pass.character.getBaseDef(gs.level());
     const std::int64_t base = v.basicdef;
@@ -157,18 +134,8 @@ void computeDef(const PassContext& pass, std::string_view weaponId) {
         truncated(gs.getSumArtifactAttrValue(ArtifactAttr::def)) +
         percentSum(gs.getSumArtifactAttrValueByBase(ArtifactAttr::defPercent, baseD)) +
         percentSum(gs.getSumMainArtifactAttrValueByBase(ArtifactAttr::defPercent, baseD));
-    auto addPercent = [&](double k) { bonus += percentOf(base, k); };
-
-    if (v.deathmatch1On) addPercent(4 * r + 12);
-    if (weaponId == "12510") addPercent(7 * r + 21);
-    if (weaponId == "12407") addPercent((4.5 + 1.5 * r) * v.whiteblindstack);
-    if (v.husk2On) addPercent(30);
-    if (v.husk4On) addPercent(static_cast<double>(6 * v.huskstack));
-    // Whatever the current character: the chip belongs to the build, not to Eula.
-    if (v.eulagrimheart2On) addPercent(static_cast<double>(30 * v.eulagrimheartstack));
-    if (v.goroue1On) bonus += nearestValue(Variables::gorouelvtodef, v.gorouelv);
-    if (v.goroutalentOn) addPercent(25);
-    if (v.manualdefpercentOn) addPercent(static_cast<double>(v.manualdefpercent));
+    // The labelled terms of stat_terms.h, in their table order.
+    bonus = stat_terms::sumTerms(bonus, stat_terms::defTerms(), row_values::EvalContext{v, gs});
 
     v.bonusdef = bonus;
     v.totaldef = baseD + v.bonusdef;
@@ -200,15 +167,15 @@ void computeElementalMastery(const PassContext& pass) {
     v.totalEM = v.basicEM + v.bonusEM + v.nahidacompassionEM;
 }
 
-void computeAtk(const PassContext& pass, std::string_view weaponId) {
+void computeAtk(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
-    const std::int64_t r = pass.r;
-    const double rD = static_cast<double>(r);
 
     v.charbasicatk = pass.character.getBaseAtk(gs.level());
     v.weaponbasicatk = pass.weapon.getAtk(pass.weaponLv);
-    v.basicatk = v.charbasicatk + v.weaponbasicatk + (v.manualbasicatkOn ? v.manualbasicatk : 0);
+    v.basicatk =
+        stat_terms::sumWholeTerms(v.charbasicatk + v.weaponbasicatk, stat_terms::baseAtkTerms(),
+                                  row_values::EvalContext{v, gs});
     const std::int64_t base = v.basicatk;
     const double baseD = static_cast<double>(base);
     v.weaponatkpercent = pass.weapon.getAtkPercent(pass.weaponLv);
@@ -221,116 +188,8 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
         percentSum(gs.getSumArtifactAttrValueByBase(ArtifactAttr::atkPercent, baseD)) +
         percentSum(gs.getSumMainArtifactAttrValueByBase(ArtifactAttr::atkPercent, baseD)) +
         percentOf(base, v.clevelatkpercent);
-    auto addPercent = [&](double k) { bonus += percentOf(base, k); };
-    auto addFlat = [&](double amount) { bonus += amount; };
-
-    // In the order of the Part's table.
-    if (v.prototypecrescentOn) addPercent(9 * r + 27);
-    if (v.deathmatch1On) addPercent(4 * r + 12);
-    if (v.deathmatch2On) addPercent(6 * r + 18);
-    if (v.pyro2On) addPercent(25);
-    if (v.tena4pOn) addPercent(20);
-    if (v.nob4pOn) addPercent(20);
-    if (v.gladiator2On) addPercent(18);
-    if (v.reminiscenceofshime2On) addPercent(18);
-    if (v.echo2On) addPercent(18);
-    if (v.vermillion2On) addPercent(18);
-    if (v.vermillion4On) addPercent(static_cast<double>(10 * v.vermillionstack + 8));
-    if (weaponId == "12407") addPercent((4.5 + 1.5 * rD) * static_cast<double>(v.whiteblindstack));
-    if (v.royal4On) addPercent(20);
-    if (v.dragonslayerOn) addPercent(48);
-    if (v.bennetqOn) {
-        const double ratio =
-            nearestValue(Variables::bennetqlvtoratio, v.bennetqlv) + (v.bennetc1On ? 20 : 0);
-        addFlat(static_cast<double>(v.bennetbasicatk) * ratio / 100);
-    }
-    if (v.kujoeOn) {
-        addFlat(static_cast<double>(v.kujobasicatk) *
-                nearestValue(Variables::kujoelvtoratio, v.kujoelv) / 100);
-    }
-    if (v.manualatkOn) addFlat(static_cast<double>(v.manualatk));
-    if (v.manualatkpercentOn) addPercent(static_cast<double>(v.manualatkpercent));
-    if (v.blackclifflongswordOn) {
-        addPercent(static_cast<double>((3 * r + 9) * v.blackclifflongswordstack));
-    }
-    if (v.primordialjadewingedspearOn) {
-        addPercent((2.5 + 0.7 * rD) * static_cast<double>(v.primordialjadewingedspearstack));
-    }
-    if (v.thunderingpulse1On) addPercent(5 * r + 15);
-    if (v.jadecutterOn) addFlat(v.totalhp * (0.9 + 0.3 * rD) / 100);
-    if (weaponId == "13501") addFlat(v.totalhp * (0.6 + 0.2 * rD) / 100);
-    if (weaponId == "13501" && v.lowhpOn) addFlat(v.totalhp * (0.8 + 0.2 * rD) / 100);
-    if (weaponId == "14402" && v.widsithsong == 1) addPercent(15 * r + 45);
-    if (v.currentCharacterIs("10000046") && v.hutaoparamitaOn) {
-        const double p = talentValue("10000046", "paramita atk increase", gs.eskillLv());
-        addFlat(std::min(v.totalhp * p / 100, 4 * baseD));
-    }
-    if (v.engulfinglightning1On) {
-        const double share =
-            std::min((v.totalERpercent - 100) * static_cast<double>(7 * r + 21) / 100,
-                     static_cast<double>(10 * r + 70));
-        addFlat(baseD / 100 * share);
-    }
-    if (weaponId == "12503") addPercent(4 * r + 12);
-    if (v.brokenpinesOn) addPercent(5 * r + 15);
-    if (v.pale4On) addPercent(static_cast<double>(9 * v.palestack));
-    if (weaponId == "12502") addPercent(5 * r + 15);
-    if (weaponId == "12502" && v.wolfOn) addPercent(10 * r + 30);
-    if (weaponId == "12504" || weaponId == "14504") {
-        addPercent(static_cast<double>((r + 3) * v.unforgedstack * (v.unforgedshieldOn ? 2 : 1)));
-    }
-    if (weaponId == "13504") {
-        addPercent(static_cast<double>((r + 3) * v.vortexstack * (v.vortexshieldOn ? 2 : 1)));
-    }
-    if (weaponId == "15507") {
-        if (v.polarstarstack == 4) {
-            addPercent(12 * r + 36);
-        } else {
-            addPercent((7.5 + 2.5 * rD) * static_cast<double>(v.polarstarstack));
-        }
-    }
-    if (v.currentCharacterIs("10000057") && v.ittoroyaldescentOn) {
-        addFlat(v.totaldef * v.ittoRoyalDescentDEF2ATK / 100);
-    }
-    if (v.currentCharacterIs("10000023") && v.xianglingsuperhotOn) addPercent(10);
-    if (v.elegyfortheendbuffOn || v.freedomswornbuffOn) {
-        std::int64_t refinement = 0;
-        if (v.elegyfortheendbuffOn) refinement = v.elegyfortheendref;
-        if (v.freedomswornbuffOn) refinement = std::max(refinement, v.freedomswornref);
-        addPercent(static_cast<double>(5 * refinement + 15));
-    }
-    if (v.glideddream4On) addPercent(static_cast<double>(14 * v.glideddreamstack));
-    if (weaponId == "13511") {
-        const std::int64_t sum =
-            (13 * r + 39) * v.totalEM + (7 * r + 21) * v.totalEM * v.scarletsandstack;
-        addFlat(static_cast<double>(sum) / 100);
-    }
-    if (weaponId == "14416") addFlat(static_cast<double>((6 * r + 18) * v.totalEM) / 100);
-    if (v.currentCharacterIs("10000042") && v.keqingc4On) addPercent(25);
-    if (v.currentCharacterIs("10000075") && v.wandererpyroOn) addPercent(30);
-    if (weaponId == "12511" && v.reedsea1On) addPercent(5 * r + 15);
-    if (weaponId == "12511" && v.reedsea2On) addPercent(5 * r + 15);
-    if (v.nymph4On) {
-        switch (v.nymphstack) {
-            case 1:
-                addPercent(7);
-                break;
-            case 2:
-                addPercent(16);
-                break;
-            case 3:
-                addPercent(25);
-                break;
-            default:
-                break;
-        }
-    }
-    if (v.currentCharacterIs("10000034") && v.noellesweepingtimeOn) {
-        addFlat((v.noelleSweepingTimeATKBonus + (v.noellec6On ? 50 : 0)) * v.totaldef / 100);
-    }
-    if (weaponId == "15512" && v.thefirstgreatmagicstack == 1) addPercent(4 * r + 12);
-    if (weaponId == "15512" && v.thefirstgreatmagicstack == 2) addPercent(8 * r + 24);
-    if (weaponId == "15512" && v.thefirstgreatmagicstack >= 3) addPercent(12 * r + 36);
+    // The labelled terms of stat_terms.h, in their table order.
+    bonus = stat_terms::sumTerms(bonus, stat_terms::atkTerms(), row_values::EvalContext{v, gs});
 
     v.bonusatk = bonus;
     v.totalatk = baseD + v.bonusatk;
@@ -339,14 +198,12 @@ void computeAtk(const PassContext& pass, std::string_view weaponId) {
 }  // namespace
 
 void computeBaseStats(const PassContext& pass) {
-    // A custom weapon's id matches none of the weapon ids the tables test.
-    const std::string& weaponId = pass.weapon.entity.id.get();
     // EM reads the total HP; ATK reads the totals of HP, DEF, ER and EM.
     computeEnergyRecharge(pass);
-    computeHp(pass, weaponId);
-    computeDef(pass, weaponId);
+    computeHp(pass);
+    computeDef(pass);
     computeElementalMastery(pass);
-    computeAtk(pass, weaponId);
+    computeAtk(pass);
 }
 
 }  // namespace buildcalc

@@ -101,34 +101,20 @@ void computeCrit(F f) {
 // ------------------------------------------------------------------------------------------
 // Shield strength and healing
 
-constexpr Term kShieldStrengthTerms[] = {
-    {[](F f) { return f.v.geo2On; }, [](F) { return 15.0; }},
-    {[](F f) { return f.v.tenacity4On; }, [](F) { return 30.0; }},
-    {[](F f) { return f.v.bolide2On; }, [](F) { return 35.0; }},
-    {[](F f) { return f.weapon("13504"); }, [](F f) -> double { return 5 * f.r + 15; }},
-    {[](F f) { return f.character("10000030") && f.v.zhonglieOn; },
-     [](F f) -> double { return 5 * f.v.zhongliresonantwavesstack; }},
-};
-
-constexpr Term kHealingBonusTerms[] = {
-    {[](F f) { return f.character("10000054"); }, [](F) { return 25.0; }},
-    {[](F f) { return f.v.oceanhued2On; }, [](F) { return 15.0; }},
-    {[](F f) { return f.weapon("14506"); }, [](F f) { return 7.5 + 2.5 * f.r; }},
-    {[](F f) { return f.v.maiden2On; }, [](F) { return 15.0; }},
-    {[](F f) { return f.character("10000082") && f.v.baizhufivefortunes1On; },
-     [](F) { return 20.0; }},
-};
-
+// The labelled terms of stat_terms.h, in their table order.
 void computeShieldAndHealing(F f) {
     const GlobalState& gs = f.pass.gs;
-    f.v.shieldstrengthpercent = addTerms(0.0, kShieldStrengthTerms, f);
+    const row_values::EvalContext context{f.v, gs};
+    f.v.shieldstrengthpercent =
+        stat_terms::sumTerms(0.0, stat_terms::shieldStrengthTerms(), context);
 
     f.v.clevelhealingpercent = ascension_tables::healingBonus.at(gs.currentCharacter(), gs.level());
     // Healing bonus exists only as a main stat.
-    f.v.healingbonuspercent = addTerms(
+    f.v.healingbonuspercent = stat_terms::sumTerms(
         f.v.clevelhealingpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::healingBonus),
-        kHealingBonusTerms, f);
-    f.v.incominghealingpercent = f.v.maiden4On ? 20.0 : 0.0;
+        stat_terms::healingBonusTerms(), context);
+    f.v.incominghealingpercent =
+        stat_terms::sumTerms(0.0, stat_terms::incomingHealingTerms(), context);
 }
 
 // ------------------------------------------------------------------------------------------

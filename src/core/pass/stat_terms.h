@@ -48,6 +48,19 @@ Table burstCritRateTerms();
 // The Elemental Mastery bonus, in the pass's order.
 Table elementalMasteryTerms();
 
+// The ATK, HP, DEF and Energy Recharge bonuses beyond the weapon's, the ascension's and the
+// artifacts' shares, and manual base ATK, in the pass's order (stat_terms_basic.cpp).
+Table atkTerms();
+Table baseAtkTerms();
+Table hpTerms();
+Table defTerms();
+Table energyRechargeTerms();
+// Shield strength, the healing bonus beyond the ascension's and the circlet's, and the incoming
+// healing bonus, in the pass's order.
+Table shieldStrengthTerms();
+Table healingBonusTerms();
+Table incomingHealingTerms();
+
 // `start` plus the amount of every applying term the pass reads, one by one in table order.
 double sumTerms(double start, Table terms, const row_values::EvalContext& context);
 // As sumTerms, in whole numbers: each amount taken as an integer (rounded where `passRounds`).

@@ -65,6 +65,9 @@ struct BarSpec {
     std::optional<Value> value{};  // by default the legend's number
     Place place = Place::inOrder;
     std::string after{};
+    // By default the bar is drawn while its legend item is shown; with a test of its own it is
+    // drawn while that holds, with or without the item.
+    std::optional<Condition> when{};
 };
 
 // One source: its legend item and its bar.
@@ -110,6 +113,10 @@ struct Section {
     std::vector<HatchedBar> extraRows{};
     // Flat panels: the header stands above the inset column instead of inside it.
     bool headerAboveColumn = false;
+    // Space above the header, in logical pixels.
+    int gapBefore = 0;
+    // The show rule leaves out the rows with the header.
+    bool rowsFollowHeader = false;
 };
 
 struct Panel {
@@ -141,6 +148,7 @@ struct EvaluatedSection {
     std::string key;
     bool headerShown = false;
     bool headerAboveColumn = false;
+    int gapBefore = 0;
     std::vector<LabelText> header{};
     std::vector<double> headerNumbers{};  // the header's numbers before formatting, shown or not
     std::vector<LegendItem> legend{};
@@ -163,7 +171,8 @@ EvaluatedPanel evaluatePanel(const Panel& panel, const EvalContext& context,
 // widgets of one can show the other.
 std::vector<std::string> structureKeys(const EvaluatedPanel& panel);
 
-// The "Crit Panel" and the "Reaction Panel".
+// The "Basic Panel", the "Crit Panel" and the "Reaction Panel".
+const Panel& basicAttributePanel();
 const Panel& criticalPanel();
 const Panel& elementMasterPanel();
 

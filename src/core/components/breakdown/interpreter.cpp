@@ -127,6 +127,7 @@ EvaluatedSection evaluateSection(const Section& section, const EvalContext& cont
     EvaluatedSection out;
     out.key = section.id;
     out.headerAboveColumn = section.headerAboveColumn;
+    out.gapBefore = section.gapBefore;
     for (const auto& piece : section.header) {
         if (piece.type == row_values::LabelPiece::Type::number && piece.when(context)) {
             out.headerNumbers.push_back(piece.number(context));
@@ -134,6 +135,7 @@ EvaluatedSection evaluateSection(const Section& section, const EvalContext& cont
     }
     out.headerShown = !section.header.empty() && shows(section.show, section.show.value(context));
     if (out.headerShown) out.header = row_values::evaluateLabel(section.header, context);
+    if (section.rowsFollowHeader && !out.headerShown) return out;
 
     const std::int64_t statScale = context.state.statScale();
     // Bars stand in row order, except that a bar placed after another row's stands right where
@@ -151,23 +153,28 @@ EvaluatedSection evaluateSection(const Section& section, const EvalContext& cont
     }
     std::unordered_map<const Row*, BarItem> barsOf;
     for (const Row& row : section.rows) {
-        if (!row.when(context)) continue;
+        const bool shown = row.when(context);
+        const bool barShown = row.bar.place != BarSpec::Place::none &&
+                              (row.bar.when ? (*row.bar.when)(context) : shown);
+        if (!shown && !barShown) continue;
+        const double value = shown || !row.bar.value ? row.value(context) : 0.0;
+        if (barShown) {
+            const double barValue = row.bar.value ? (*row.bar.value)(context) : value;
+            barsOf.emplace(&row,
+                           BarItem{.key = section.id + "/bar/" + row.id,
+                                   .width = barWidth(row.bar.kind, barValue, statScale),
+                                   .colour = row.barColour != 0 ? row.barColour : row.colour});
+        }
+        if (!shown) continue;
         LegendItem item;
         item.key = section.id + "/" + row.id;
         item.label =
             row.nameOf == NameOf::none
                 ? row_values::evaluateLabel(row.label, context)
                 : std::vector<LabelText>{{nameOf(row.nameOf, context, languageCode), false}};
-        item.value = row.value(context);
+        item.value = value;
         item.valueText = row_values::numberText(item.value, row.form);
         item.colour = row.colour;
-        if (row.bar.place != BarSpec::Place::none) {
-            const double barValue = row.bar.value ? (*row.bar.value)(context) : item.value;
-            barsOf.emplace(&row,
-                           BarItem{.key = section.id + "/bar/" + row.id,
-                                   .width = barWidth(row.bar.kind, barValue, statScale),
-                                   .colour = row.barColour != 0 ? row.barColour : row.colour});
-        }
         out.legend.push_back(std::move(item));
     }
     for (const Row* row : barOrder) {

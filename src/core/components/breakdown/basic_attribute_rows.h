@@ -1,0 +1,58 @@
+// What the six sections of the "Basic Panel" share: the rows of the five artifact pieces, rows of
+// a value of their own, the "base + bonus = total" header, and each section's description.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/components/breakdown/breakdown_model.h"
+
+namespace breakdown::basic_attribute {
+
+// Which source of a piece a row shows: a sub-stat or the main stat, as its own number or as a
+// percentage of a base ("mainAlways": the piece's fixed main stat, always shown).
+enum class ArtifactSource { sub, main, mainAlways, subPercent, mainPercent };
+
+struct PieceRow {
+    ArtifactType piece;
+    ArtifactSource source;
+    int shade = 0;  // of the piece's colour family; 0 is its primary colour
+};
+
+// The artifact stat one section breaks down, and how its rows print.
+struct ArtifactStat {
+    ArtifactAttr value;    // the attribute of the sub and main rows
+    ArtifactAttr percent;  // the attribute of the percentage rows
+    Value liveBase{};      // the base of the percentage rows, read live from the build
+    std::string suffix{};  // appended to the piece key of the sub and main rows
+    NumberForm subForm = NumberForm::oneDecimal;
+    NumberForm mainForm = NumberForm::shortest;
+    BarSpec bar{};
+};
+
+// One row per entry, labelled "a1" to "a5" by the piece in the piece's colour family. A sub or
+// main row shows the stat's value; a percentage row shows "%(" + the percentage + ")" in its
+// label and the percentage of the live base as its value.
+std::vector<Row> artifactRows(const ArtifactStat& stat, std::initializer_list<PieceRow> entries);
+
+// A row of a value of its own.
+Row ownRow(std::string id, Label label, Colour colour, Condition when, Value value, NumberForm form,
+           BarSpec bar);
+
+// "<key>:<base> + <bonus> = <total>": the base whole, the bonus and the total to one decimal.
+Label sumHeader(std::string headerKey, Value base, Value bonus, Value total);
+
+// The rows of these terms of `table` in the given order, each drawn with `bar`.
+void appendTerms(std::vector<Row>& rows, stat_terms::Table table,
+                 std::initializer_list<std::string_view> ids, const BarSpec& bar);
+
+Section atkSection();
+Section hpSection();
+Section defSection();
+Section energyRechargeSection();
+Section shieldStrengthSection();
+Section healingSection();
+
+}  // namespace breakdown::basic_attribute
