@@ -16,7 +16,7 @@ using V = Variables;
 using C = const EvalContext&;
 using enum ArtifactSource;
 
-constexpr BarSpec kPoints{.kind = BarKind::stat};
+const BarSpec kPoints{.kind = BarKind::stat};
 
 BarSpec pointsOf(Value value) {
     return {.kind = BarKind::stat, .value = std::move(value)};

@@ -16,8 +16,8 @@ using V = Variables;
 using C = const EvalContext&;
 using enum ArtifactSource;
 
-constexpr BarSpec kHp{.kind = BarKind::hp};
-constexpr BarSpec kPoints{.kind = BarKind::stat};
+const BarSpec kHp{.kind = BarKind::hp};
+const BarSpec kPoints{.kind = BarKind::stat};
 
 // "<key>%(<percent>)": a share of the base the percentage names.
 Label sharedOf(std::string labelKey, double V::*percent) {

@@ -14,7 +14,7 @@ using row_values::text;
 using V = Variables;
 using enum ArtifactSource;
 
-constexpr BarSpec kPercent{.kind = BarKind::percent};
+const BarSpec kPercent{.kind = BarKind::percent};
 
 }  // namespace
 
