@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -443,6 +444,42 @@ TEST_F(FloatingActionTest, AnalysisAndImportOpenTheirDialogs) {
     settle();
     choose("importFromUidEntry");
     EXPECT_EQ(root->findChildren<ImportDialog*>().size(), 1);
+}
+
+TEST_F(FloatingActionTest, TheButtonLeavesTheLastPanelAndSnackBarsUncovered) {
+    for (const int width : {420, 1100, 1199, 1200, 1400, 1920}) {
+        SCOPED_TRACE(width);
+        resize(width);
+        QScrollBar* bar = frame()->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        settle();
+        const QRect button(dial()->mainButton()->mapTo(frame(), QPoint(0, 0)), QSize(56, 56));
+        EXPECT_TRUE(frame()->rect().contains(button));
+        // Scrolled to its end, the grid shows every footer control beside or above the button.
+        QWidget* footer = frame()->slotWidget(MainFrameSlot::footer);
+        for (QWidget* control : footer->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(frame())) continue;
+            if (!qobject_cast<QAbstractButton*>(control) &&
+                !qobject_cast<QAbstractSlider*>(control) && !qobject_cast<QLabel*>(control)) {
+                continue;
+            }
+            const QRect place(control->mapTo(frame(), QPoint(0, 0)), control->size());
+            EXPECT_FALSE(place.intersects(button)) << control->objectName().toStdString();
+        }
+    }
+
+    // A snack bar along the bottom lifts the button above it, and its end lets it down again.
+    const QRect resting(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56));
+    SnackBarHost::of(frame())->showSnackBar(
+        SnackBarContent::untilDismissed(QStringLiteral("A message"), kErrorRed));
+    SnackBarHost::of(frame())->finishAnimations();
+    settle();
+    ASSERT_NE(snackBar(), nullptr);
+    const QRect lifted(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56));
+    EXPECT_LT(lifted.bottom(), snackBar()->geometry().top());
+    SnackBarHost::of(frame())->hideCurrent();
+    settle();
+    EXPECT_EQ(QRect(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56)), resting);
 }
 
 TEST_F(FloatingActionTest, Screenshot) {

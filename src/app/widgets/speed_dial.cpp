@@ -138,15 +138,15 @@ class SpeedDial::EntryLabel : public QAbstractButton {
   public:
     EntryLabel(const QString& text, QWidget* parent) : QAbstractButton(parent) {
         setText(text);
-        QFont labelFont = font();
-        labelFont.setPixelSize(kLabelPixelSize);
-        setFont(labelFont);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
     }
 
     QSize sizeHint() const override {
-        return {fontMetrics().horizontalAdvance(text()) + 2 * kLabelPadX + 2, kLabelHeight};
+        ensurePolished();
+        const QFontMetricsF metrics(labelFont());
+        return {int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * kLabelPadX + 4,
+                kLabelHeight};
     }
 
   protected:
@@ -160,9 +160,20 @@ class SpeedDial::EntryLabel : public QAbstractButton {
         painter.setBrush(isDown() ? QColor(0xEE, 0xEE, 0xEE) : QColor(Qt::white));
         painter.drawRoundedRect(box, 6, 6);
         painter.setPen(kLabelText);
+        painter.setFont(labelFont());
         const QRectF textBox = box.adjusted(kLabelPadX, 0, -kLabelPadX, 0);
         painter.drawText(textBox, Qt::AlignCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, int(textBox.width())));
+                         QFontMetrics(labelFont())
+                             .elidedText(text(), Qt::ElideRight, int(std::ceil(textBox.width()))));
+    }
+
+  private:
+    // The inherited family at the label's own size, read at each use so that a font changed
+    // after the label was made (language, style) measures and draws alike.
+    QFont labelFont() const {
+        QFont own = font();
+        own.setPixelSize(kLabelPixelSize);
+        return own;
     }
 };
 
