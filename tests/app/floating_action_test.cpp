@@ -229,6 +229,28 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
     EXPECT_FALSE(dial()->isOpen());
 }
 
+TEST_F(FloatingActionTest, TheCoverAndButtonTakeTheThemeOfTheCharacterShownNow) {
+    shell_test::RestoreLook look;
+    auto& themes = theme::ThemeSwitcher::instance();
+    themes.setAnimationDuration(0);
+    for (const char* id : {"10000046", "10000037"}) {
+        SCOPED_TRACE(id);
+        side_panel::switchCharacter(id, program::state(), variables, program::inputs().switchTheme);
+        settle();
+        dial()->mainButton()->click();
+        settle();
+        ASSERT_NE(dial()->overlay(), nullptr);
+        QColor cover = theme::toColor(themes.currentTheme().secondary);
+        cover.setAlphaF(0.8);
+        EXPECT_EQ(dial()->overlay()->color(), cover);
+        const QImage face = dial()->mainButton()->grab().toImage();
+        EXPECT_EQ(face.pixelColor(12, 28), theme::toColor(themes.currentTheme().primary))
+            << "the button is filled with the primary colour";
+        dial()->mainButton()->click();
+        settle();
+    }
+}
+
 TEST_F(FloatingActionTest, ResetBuffsSwitchesTheTeamOffAndRecalculates) {
     variables.allthingsareoftheearthOn = true;
     variables.nahidaconstellation2On1 = true;

@@ -96,8 +96,7 @@ std::vector<quick_actions::QuickActionEntry> FloatingAction::entries() const {
 }
 
 void FloatingAction::rebuild() {
-    dial_->setOverlayColor(theme::secondary(palette()));
-    dial_->setButtonColor(theme::primary(palette()));
+    dial_->refresh();
 }
 
 void FloatingAction::trigger(QuickAction action) {

@@ -34,7 +34,8 @@ class FloatingAction : public QWidget {
     QVariantAnimation* scrollAnimation() const { return scroll_; }
 
   public slots:
-    // Takes the theme's colours again; the entries are read anew at each opening.
+    // Takes the theme's colours and the texts again; the entries are also read anew at each
+    // opening, as the window's width may have changed.
     void rebuild();
     // Runs one entry's action, as choosing it in the open dial does.
     void trigger(quick_actions::QuickAction action);

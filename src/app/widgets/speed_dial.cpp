@@ -255,6 +255,20 @@ void SpeedDial::setButtonColor(const QColor& color) {
     main_->setFill(color);
 }
 
+void SpeedDial::refresh() {
+    if (overlay_) {
+        overlay_->setColor(overlayColor());
+        fillEntries();
+    }
+    main_->update();
+}
+
+void SpeedDial::changeEvent(QEvent* event) {
+    // A theme change while open tints the cover anew.
+    if (event->type() == QEvent::PaletteChange && overlay_) overlay_->setColor(overlayColor());
+    QWidget::changeEvent(event);
+}
+
 QAbstractButton* SpeedDial::mainButton() const {
     return main_;
 }

@@ -63,11 +63,15 @@ class SpeedDial : public QWidget {
     void setEntries(std::function<std::vector<SpeedDialEntry>()> provider);
     // The widget the cover spreads over; the window by default. The dial must lie inside it.
     void setOverlayHost(QWidget* host);
-    // The cover's colour, taken at kOverlayOpacity.
+    // The cover's colour, taken at kOverlayOpacity; by default (an invalid colour) the theme's
+    // secondary colour of the moment.
     void setOverlayColor(const QColor& color);
     QColor overlayColor() const;
-    // The main button's fill; its icon takes a colour that reads on it.
+    // The main button's fill, by default the theme's primary colour of the moment; its icon takes
+    // a colour that reads on it.
     void setButtonColor(const QColor& color);
+    // Takes the colours and, while open, the entries anew.
+    void refresh();
 
     bool isOpen() const { return overlay_ != nullptr; }
     QAbstractButton* mainButton() const;
@@ -92,6 +96,7 @@ class SpeedDial : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     class MainButton;
