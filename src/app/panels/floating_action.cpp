@@ -158,7 +158,6 @@ void FloatingAction::onScoreReply(const HttpReply& reply) {
         logging::logger().info("artifact score not fetched: " + outcome.error);
         showError(l10n::t("The artifact score could not be fetched: ") + fromStd(outcome.error));
     }
-    emit cardOpened();
 }
 
 void FloatingAction::resetBuffs() {

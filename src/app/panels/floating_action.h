@@ -40,10 +40,6 @@ class FloatingAction : public QWidget {
     // Runs one entry's action, as choosing it in the open dial does.
     void trigger(quick_actions::QuickAction action);
 
-  signals:
-    // The score request has been answered (or has failed) and the card is open.
-    void cardOpened();
-
   private:
     void requestScore();
     void onScoreReply(const HttpReply& reply);
