@@ -15,6 +15,7 @@
 #include "app/panels/breakdown_panel.h"
 #include "app/panels/buff_panel.h"
 #include "app/panels/character_basic.h"
+#include "app/panels/floating_action.h"
 #include "app/panels/footer_panel.h"
 #include "app/panels/side_panel.h"
 #include "app/panels/skill_damage.h"
@@ -66,6 +67,7 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
     mainFrame_->setPanel(MainFrameSlot::footer, new FooterPanel([frame = mainFrame_] {
                              if (frame->importCallback()) frame->importCallback()();
                          }));
+    mainFrame_->setPanel(MainFrameSlot::floatingAction, new FloatingAction(mainFrame_));
     // A tap beside a text field of the page ends typing there.
     releaseTextFocusOnTap(mainFrame_);
     pages_ = new PageStack(mainFrame_, this);

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "app/gestures/custom_gesture_detector.h"
@@ -369,12 +370,36 @@ void MainFrame::placeFloatingAction() {
     PanelSlot* floating = slotWidget(MainFrameSlot::floatingAction);
     QWidget* panel = floating->panel();
     floating->setVisible(panel != nullptr);
-    if (!panel) return;
-    const QSize size = floating->sizeHint();
     constexpr int kMargin = 16;
-    floating->setGeometry(width() - size.width() - kMargin, height() - size.height() - kMargin,
-                          size.width(), size.height());
+    const QSize size = panel ? floating->sizeHint() : QSize();
+    // Room under the last panel, so that the grid scrolled to its end stands clear of the button.
+    const int room = panel ? size.height() + 2 * kMargin : 0;
+    QLayout* content = gestures_->layout();
+    if (content && content->contentsMargins().bottom() != room) {
+        content->setContentsMargins(0, 0, 0, room);
+    }
+    if (!panel) return;
+    // A snack bar along the window's bottom lifts the button above it, as on a phone.
+    int lift = 0;
+    if (window() != this) {
+        const auto* host =
+            window()->findChild<SnackBarHost*>(QString(), Qt::FindDirectChildrenOnly);
+        if (const SnackBar* bar = host ? host->current() : nullptr) {
+            const int frameBottom = mapTo(window(), QPoint(0, height())).y();
+            lift = std::max(0, frameBottom - (window()->height() - bar->height()));
+        }
+    }
+    floating->setGeometry(width() - size.width() - kMargin,
+                          height() - size.height() - kMargin - lift, size.width(), size.height());
     floating->raise();
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window is known once the frame is shown: follow its snack bars from then on.
+    connect(SnackBarHost::of(this), &SnackBarHost::currentChanged, this,
+            &MainFrame::placeFloatingAction, Qt::UniqueConnection);
+    placeFloatingAction();
 }
 
 void MainFrame::resizeEvent(QResizeEvent* event) {

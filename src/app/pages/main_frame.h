@@ -83,6 +83,7 @@ class MainFrame : public QWidget, public MainFrameState {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     class Title;

@@ -269,6 +269,104 @@ void gear(QPainter& p) {
     p.fillPath(cog, p.pen().color());
 }
 
+void badge(QPainter& p) {
+    // A name badge: the card, a head and shoulders on its left, two lines of text on its right.
+    p.drawRoundedRect(QRectF(2.5, 6.5, 19, 13), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(9.5, 3.5, 5, 3), 0.8, 0.8);
+    p.drawEllipse(QPointF(8, 11.5), 1.8, 1.8);
+    p.drawArc(QRectF(4.5, 14.2, 7, 5), 0, 180 * 16);
+    p.drawLine(QPointF(14, 11), QPointF(18.5, 11));
+    p.drawLine(QPointF(14, 15), QPointF(18.5, 15));
+}
+
+void restart(QPainter& p) {
+    // An arrow running back round to where it started.
+    p.drawArc(QRectF(4.5, 5, 15, 15), 110 * 16, 290 * 16);
+    p.drawPolyline(QPolygonF({QPointF(5.5, 3.5), QPointF(9.5, 5.8), QPointF(7, 9.5)}));
+}
+
+void insights(QPainter& p) {
+    // A trend line through four points, a spark above it.
+    p.drawPolyline(
+        QPolygonF({QPointF(3.5, 18), QPointF(9, 12.5), QPointF(13, 16), QPointF(20.5, 8.5)}));
+    for (const QPointF& point :
+         {QPointF(3.5, 18), QPointF(9, 12.5), QPointF(13, 16), QPointF(20.5, 8.5)}) {
+        p.drawEllipse(point, 1.2, 1.2);
+    }
+    p.drawLine(QPointF(15, 3), QPointF(15, 7));
+    p.drawLine(QPointF(13, 5), QPointF(17, 5));
+}
+
+void magicWand(QPainter& p) {
+    // A wand laid aslant with sparks round its tip.
+    p.drawLine(QPointF(4, 20), QPointF(15, 9));
+    p.drawLine(QPointF(13.5, 8), QPointF(16, 10.5));
+    for (const QPointF& spark : {QPointF(18.5, 4.5), QPointF(20, 12), QPointF(10.5, 4)}) {
+        p.drawLine(spark - QPointF(1.6, 0), spark + QPointF(1.6, 0));
+        p.drawLine(spark - QPointF(0, 1.6), spark + QPointF(0, 1.6));
+    }
+}
+
+void pieChart(QPainter& p) {
+    // A disc with one quarter drawn apart.
+    p.drawArc(QRectF(3, 4, 16, 16), 90 * 16, 270 * 16);
+    p.drawLine(QPointF(11, 12), QPointF(11, 4));
+    p.drawLine(QPointF(11, 12), QPointF(19, 12));
+    QPainterPath slice;
+    slice.moveTo(13, 10);
+    slice.lineTo(13, 2.5);
+    slice.arcTo(QRectF(5, 2.5, 16, 16), 90, -90);
+    slice.closeSubpath();
+    p.drawPath(slice);
+}
+
+void editAttributes(QPainter& p) {
+    // A form of two lines, each with its tick box.
+    p.drawRoundedRect(QRectF(2.5, 5.5, 19, 13), 2, 2);
+    p.drawPolyline(QPolygonF({QPointF(5.5, 9.5), QPointF(6.8, 10.8), QPointF(9, 8.5)}));
+    p.drawPolyline(QPolygonF({QPointF(5.5, 14.5), QPointF(6.8, 15.8), QPointF(9, 13.5)}));
+    p.drawLine(QPointF(11.5, 9.8), QPointF(18.5, 9.8));
+    p.drawLine(QPointF(11.5, 14.8), QPointF(18.5, 14.8));
+}
+
+void stackedBarChart(QPainter& p) {
+    // Three bars of stacked parts on a base line.
+    p.drawLine(QPointF(3, 20.5), QPointF(21, 20.5));
+    const struct { double x, top, split; } bars[] = {{5, 11, 15.5}, {10.5, 5, 11.5}, {16, 8, 14}};
+    for (const auto& bar : bars) {
+        p.drawRect(QRectF(bar.x, bar.top, 3.5, 20.5 - bar.top));
+        p.drawLine(QPointF(bar.x, bar.split), QPointF(bar.x + 3.5, bar.split));
+    }
+}
+
+void accountBox(QPainter& p) {
+    // A portrait frame: head and shoulders in a rounded square.
+    p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 2, 2);
+    p.drawEllipse(QPointF(12, 10), 3, 3);
+    QPainterPath shoulders;
+    shoulders.moveTo(6.5, 20.5);
+    shoulders.cubicTo(7, 16.5, 9.5, 15, 12, 15);
+    shoulders.cubicTo(14.5, 15, 17, 16.5, 17.5, 20.5);
+    p.drawPath(shoulders);
+}
+
+void featuredList(QPainter& p) {
+    // Two picture squares, each beside its line of text.
+    p.drawRect(QRectF(3.5, 4.5, 6, 6));
+    p.drawRect(QRectF(3.5, 13.5, 6, 6));
+    p.drawLine(QPointF(12.5, 7.5), QPointF(20.5, 7.5));
+    p.drawLine(QPointF(12.5, 16.5), QPointF(20.5, 16.5));
+}
+
+void menuLines(QPainter& p) {
+    for (double y : {6.5, 12.0, 17.5}) p.drawLine(QPointF(4, y), QPointF(20, y));
+}
+
+void closeCross(QPainter& p) {
+    p.drawLine(QPointF(6, 6), QPointF(18, 18));
+    p.drawLine(QPointF(18, 6), QPointF(6, 18));
+}
+
 struct GlyphRow {
     Glyph glyph;
     Draw draw;
@@ -300,6 +398,17 @@ constexpr GlyphRow kGlyphs[] = {
     {Glyph::trash, trash},
     {Glyph::verified, verified},
     {Glyph::gear, gear},
+    {Glyph::badge, badge},
+    {Glyph::restart, restart},
+    {Glyph::insights, insights},
+    {Glyph::magicWand, magicWand},
+    {Glyph::pieChart, pieChart},
+    {Glyph::editAttributes, editAttributes},
+    {Glyph::stackedBarChart, stackedBarChart},
+    {Glyph::accountBox, accountBox},
+    {Glyph::featuredList, featuredList},
+    {Glyph::menu, menuLines},
+    {Glyph::close, closeCross},
 };
 
 }  // namespace

@@ -31,6 +31,17 @@ enum class Glyph {
     gear,
     videoCollection,
     settingsApplications,
+    badge,
+    restart,
+    insights,
+    magicWand,
+    pieChart,
+    editAttributes,
+    stackedBarChart,
+    accountBox,
+    featuredList,
+    menu,
+    close,
 };
 
 // The icon of `glyph` drawn with `color`.

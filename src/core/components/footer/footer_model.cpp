@@ -46,6 +46,12 @@ PasteOutcome paste(const std::optional<std::string>& text, GlobalState& gs, Vari
         vars.spoilermode = true;
         return {PasteResult::hiddenMode, {}};
     }
+    return pasteRecord(text, gs, vars, inputs);
+}
+
+PasteOutcome pasteRecord(const std::optional<std::string>& text, GlobalState& gs, Variables& vars,
+                         BuildInputs& inputs) {
+    if (!text) return {PasteResult::nothing, {}};
     // The reader checks the whole record before applying any of it, so a refusal leaves the
     // build as it was.
     try {

@@ -69,6 +69,11 @@ inline constexpr char kNotARecordText[] = "The copied text is not a build record
 PasteOutcome paste(const std::optional<std::string>& text, GlobalState& gs, Variables& vars,
                    BuildInputs& inputs);
 
+// Pastes clipboard text as a build record only (the floating button's Paste Build, which knows
+// no hidden-mode code): applied, refused with the reason, or nothing without text.
+PasteOutcome pasteRecord(const std::optional<std::string>& text, GlobalState& gs, Variables& vars,
+                         BuildInputs& inputs);
+
 // The saved-builds list after saving `record`: over the cap, the entry at position 1 goes first
 // (the oldest is kept), then the record is appended. At most kSavedBuildsCap + 1 entries remain.
 std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string record);

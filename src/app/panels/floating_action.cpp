@@ -1,0 +1,232 @@
+#include "app/panels/floating_action.h"
+
+#include <QEasingCurve>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+
+#include "app/dialogs/character_card.h"
+#include "app/dialogs/panel_analysis_dialog.h"
+#include "app/l10n/localization.h"
+#include "app/pages/main_frame.h"
+#include "app/panels/attribute_panel.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/clipboard.h"
+#include "app/platform/http_client.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/glyph_icons.h"
+#include "app/widgets/panel_slot.h"
+#include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
+#include "app/widgets/speed_dial.h"
+#include "core/components/footer/footer_model.h"
+#include "core/components/quick_actions/artifact_score.h"
+#include "core/logging.h"
+#include "core/program.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+
+namespace {
+
+using quick_actions::QuickAction;
+
+const QColor kErrorRed(0xF4, 0x43, 0x36);
+
+struct EntryLook {
+    QuickAction action;
+    Glyph glyph;
+    const char* name;
+};
+
+constexpr EntryLook kLooks[] = {
+    {QuickAction::damageCard, Glyph::badge, "damageCardEntry"},
+    {QuickAction::resetBuffs, Glyph::restart, "resetBuffsEntry"},
+    {QuickAction::panelAnalysis, Glyph::insights, "panelAnalysisEntry"},
+    {QuickAction::pasteBuild, Glyph::paste, "pasteBuildEntry"},
+    {QuickAction::moreFunctions, Glyph::magicWand, "moreFunctionsEntry"},
+    {QuickAction::dmgPanel, Glyph::pieChart, "dmgPanelEntry"},
+    {QuickAction::optionsPanel, Glyph::editAttributes, "optionsPanelEntry"},
+    {QuickAction::basicPanel, Glyph::stackedBarChart, "basicPanelEntry"},
+    {QuickAction::characterStats, Glyph::accountBox, "characterStatsEntry"},
+    {QuickAction::importFromUid, Glyph::featuredList, "importFromUidEntry"},
+};
+
+const EntryLook& lookOf(QuickAction action) {
+    for (const EntryLook& look : kLooks) {
+        if (look.action == action) return look;
+    }
+    return kLooks[0];
+}
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+FloatingAction::FloatingAction(MainFrame* frame, QWidget* parent)
+    : QWidget(parent), frame_(frame), globalState_(program::state()), dial_(new SpeedDial(this)) {
+    setObjectName(QStringLiteral("floatingAction"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(dial_);
+    // The cover spreads over the whole frame, its app bar included.
+    dial_->setOverlayHost(frame_);
+    dial_->setEntries([this] {
+        std::vector<SpeedDialEntry> shown;
+        const QColor iconColor = theme::readableOn(Qt::white, theme::primary(dial_->palette()));
+        for (const quick_actions::QuickActionEntry& entry : entries()) {
+            const EntryLook& look = lookOf(entry.action);
+            const QuickAction action = entry.action;
+            shown.push_back({l10n::t(entry.labelKey), glyphIcon(look.glyph, iconColor),
+                             QString::fromLatin1(look.name), [this, action] { trigger(action); }});
+        }
+        return shown;
+    });
+    rebuild();
+}
+
+FloatingAction::~FloatingAction() = default;
+
+std::vector<quick_actions::QuickActionEntry> FloatingAction::entries() const {
+    return quick_actions::entriesFor(window()->width());
+}
+
+void FloatingAction::rebuild() {
+    dial_->refresh();
+}
+
+void FloatingAction::trigger(QuickAction action) {
+    switch (action) {
+        case QuickAction::damageCard:
+            requestScore();
+            return;
+        case QuickAction::resetBuffs:
+            resetBuffs();
+            return;
+        case QuickAction::panelAnalysis:
+            openPanelAnalysis(window());
+            return;
+        case QuickAction::pasteBuild:
+            pasteBuild();
+            return;
+        case QuickAction::importFromUid:
+            if (frame_->importCallback()) frame_->importCallback()();
+            return;
+        case QuickAction::moreFunctions:
+        case QuickAction::dmgPanel:
+        case QuickAction::optionsPanel:
+        case QuickAction::basicPanel:
+        case QuickAction::characterStats:
+            scrollToPanel(shortcutTarget(action));
+            return;
+    }
+}
+
+void FloatingAction::requestScore() {
+    // A second press while the service is asked would open a second card later.
+    if (scorePending_) {
+        logging::logger().info("artifact score already requested");
+        return;
+    }
+    const std::string query =
+        artifact_score::encodeQuery(artifact_score::scoreQuery(globalState_, variables));
+    const QUrl url = QUrl::fromEncoded((appSettings().scoreServer + QStringLiteral("/?")).toUtf8() +
+                                           QByteArray::fromStdString(query),
+                                       QUrl::StrictMode);
+    logging::logger().info(url.toString(QUrl::FullyEncoded).toStdString());
+    scorePending_ = true;
+    httpClient().get(
+        url, {}, [this](const HttpReply& reply) { onScoreReply(reply); }, this);
+}
+
+void FloatingAction::onScoreReply(const HttpReply& reply) {
+    scorePending_ = false;
+    logging::logger().info(reply.status == 0
+                               ? "artifact score: no reply (" + reply.error.toStdString() + ")"
+                               : reply.body.toStdString());
+    const artifact_score::ScoreOutcome outcome = artifact_score::readScoreReply(
+        reply.status, reply.body.toStdString(), reply.error.toStdString());
+    // The card never shows one request's grade beside another's points: all seven are stored.
+    artifact_score::storeScore(outcome, variables);
+    if (outcome.ok()) rebuild();
+    openCharacterCard(window());
+    if (!outcome.ok()) {
+        logging::logger().info("artifact score not fetched: " + outcome.error);
+        showError(l10n::t("The artifact score could not be fetched: ") + fromStd(outcome.error));
+    }
+}
+
+void FloatingAction::resetBuffs() {
+    quick_actions::resetBuffs(globalState_, variables);
+    rebuild();
+}
+
+void FloatingAction::pasteBuild() {
+    const std::optional<QString> text = clipboard().text();
+    if (!text) return;
+    // The clipboard may hold anything the user copied: only its size goes to the log.
+    logging::logger().info("paste: " + std::to_string(text->size()) + " characters");
+    logging::logger().info(l10n::Localization::instance().languageCode().toStdString());
+    const footer::PasteOutcome outcome =
+        footer::pasteRecord(text->toStdString(), globalState_, variables, program::inputs());
+    rebuild();
+    if (outcome.result != footer::PasteResult::error) return;
+    logging::logger().info("paste refused");
+    showError(l10n::t("Error: ") + (outcome.error == footer::kNotARecordText
+                                        ? l10n::t(footer::kNotARecordText)
+                                        : fromStd(outcome.error)));
+}
+
+QWidget* FloatingAction::shortcutTarget(QuickAction action) const {
+    auto* attributes = qobject_cast<AttributePanel*>(frame_->panel(MainFrameSlot::attributePanel));
+    switch (action) {
+        case QuickAction::moreFunctions:
+            return frame_->slotWidget(MainFrameSlot::footer);
+        case QuickAction::dmgPanel:
+            return frame_->slotWidget(MainFrameSlot::skillDamage);
+        case QuickAction::optionsPanel:
+            if (attributes) return attributes->section(AttributeSection::options);
+            return frame_->slotWidget(MainFrameSlot::attributePanel);
+        case QuickAction::basicPanel:
+            // The first breakdown panel the column shows.
+            if (attributes) {
+                for (AttributeSection section :
+                     {AttributeSection::basic, AttributeSection::critical,
+                      AttributeSection::damagePlus, AttributeSection::reaction}) {
+                    PanelSlot* slot = attributes->section(section);
+                    if (slot->panel() && slot->isVisibleTo(attributes)) return slot;
+                }
+            }
+            return frame_->slotWidget(MainFrameSlot::attributePanel);
+        default:
+            return nullptr;
+    }
+}
+
+void FloatingAction::scrollToPanel(QWidget* target) {
+    QScrollArea* area = frame_->scrollArea();
+    QScrollBar* bar = area->verticalScrollBar();
+    int offset = 0;
+    if (target && area->widget() && area->widget()->isAncestorOf(target)) {
+        offset = target->mapTo(area->widget(), QPoint(0, 0)).y();
+    }
+    offset = std::clamp(offset, bar->minimum(), bar->maximum());
+    if (scroll_) scroll_->stop();
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(kScrollMs);
+    animation->setEasingCurve(QEasingCurve::InOutCubic);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(offset);
+    connect(animation, &QVariantAnimation::valueChanged, bar,
+            [bar](const QVariant& value) { bar->setValue(value.toInt()); });
+    scroll_ = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FloatingAction::showError(const QString& text) {
+    SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(text, kErrorRed));
+}

@@ -1,0 +1,519 @@
+// The main frame's speed dial: its entries per window width, its cover, the quick actions, and
+// the artifact-score request against the local services server before the damage card opens.
+#include "app/panels/floating_action.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include "app/app_root.h"
+#include "app/dialogs/character_card.h"
+#include "app/dialogs/import_dialog.h"
+#include "app/dialogs/panel_analysis_dialog.h"
+#include "app/pages/main_frame.h"
+#include "app/panels/attribute_panel.h"
+#include "app/platform/app_settings.h"
+#include "app/platform/http_client.h"
+#include "app/platform/test_doubles.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/panel_slot.h"
+#include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
+#include "app/widgets/speed_dial.h"
+#include "core/characters/character_manager.h"
+#include "core/components/side_panel/side_panel_model.h"
+#include "core/program.h"
+#include "core/record/build_record_reader.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "devserver.h"
+#include "options_state_support.h"
+#include "platform_test_support.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using quick_actions::QuickAction;
+using shell_test::settle;
+
+constexpr int kHeight = 900;
+const QColor kErrorRed(0xF4, 0x43, 0x36);
+
+devserver::Config serverConfig() {
+    devserver::Config config;
+    config.dataDir = std::filesystem::path(SULDANE_SOURCE_DIR) / "tests/fixtures/server";
+    return config;
+}
+
+// The program's window over the local services server, with an in-memory clipboard.
+struct FloatingActionTest : ::testing::Test {
+    shell_test::ScopedLanguage language{"en_US"};
+    devserver::DevServer server{serverConfig()};
+    std::shared_ptr<MemoryClipboard> clip = std::make_shared<MemoryClipboard>();
+    std::shared_ptr<Clipboard> previousClipboard;
+    std::shared_ptr<HttpClient> previousHttp;
+    std::optional<AppSettings> previousSettings;
+    nlohmann::json savedBuild;
+    int imports = 0;
+    std::unique_ptr<AppRoot> root;
+
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        savedBuild = nlohmann::json(helper::exportdata(program::state(), variables));
+        ImportDialog::resetSessionForTests();
+        server.start();
+        useTimeout(5000);
+        previousClipboard = setClipboard(clip);
+        root = std::make_unique<AppRoot>();
+        root->resize(1199, kHeight);
+        root->show();
+        settle();
+    }
+    void TearDown() override {
+        root.reset();
+        settle();
+        setClipboard(previousClipboard);
+        setHttpClient(previousHttp);
+        setAppSettings(previousSettings);
+        server.stop();
+        ImportDialog::resetSessionForTests();
+        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
+        variables = Variables{};
+        shell_test::resetInputTexts(program::inputs());
+    }
+
+    // The score service on the local server, with a client deadline taken from the settings.
+    void useTimeout(int ms) {
+        AppSettings settings;
+        settings.scoreServer = QString::fromStdString(server.baseUrl());
+        settings.httpTimeoutMs = ms;
+        auto before = setAppSettings(settings);
+        if (!previousSettings) previousSettings = before;
+        // An empty slot makes the program build its client from the settings in force.
+        auto http = setHttpClient(nullptr);
+        if (!previousHttp) previousHttp = http;
+    }
+
+    MainFrame* frame() const { return root->mainFrame(); }
+    FloatingAction* action() const {
+        return qobject_cast<FloatingAction*>(frame()->panel(MainFrameSlot::floatingAction));
+    }
+    SpeedDial* dial() const { return action()->dial(); }
+
+    void resize(int width) {
+        root->resize(width, kHeight);
+        for (int round = 0; round < 3; ++round) settle();
+    }
+
+    // Opens the dial and chooses the entry of that name.
+    void choose(const char* name) {
+        if (!dial()->isOpen()) dial()->mainButton()->click();
+        settle();
+        ASSERT_NE(dial()->overlay(), nullptr);
+        auto* entry = dial()->overlay()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(entry, nullptr) << name;
+        entry->click();
+        settle();
+    }
+
+    SnackBar* snackBar() const { return SnackBarHost::of(frame())->current(); }
+    QString snackText() const { return snackBar() ? snackBar()->text() : QString(); }
+
+    QList<CharacterCardDialog*> cards() const { return root->findChildren<CharacterCardDialog*>(); }
+    void closeCards() {
+        for (CharacterCardDialog* card : cards()) card->close();
+        if (snackBar()) SnackBarHost::of(frame())->hideCurrent();
+        settle();
+    }
+
+    // Chooses the card entry and waits until the card is open.
+    void openCardAndWait() {
+        choose("damageCardEntry");
+        ASSERT_TRUE(waitUntil([this] { return !cards().isEmpty(); }, 20000)) << "no card opened";
+        settle();
+    }
+
+    std::vector<std::string> scores() const {
+        return {variables.rankresult,  variables.rankallpt,   variables.rankstat1pt,
+                variables.rankstat2pt, variables.rankstat3pt, variables.rankstat4pt,
+                variables.rankstat5pt};
+    }
+};
+
+}  // namespace
+
+TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidth) {
+    EXPECT_EQ(dial()->mainButton()->size(), QSize(56, 56));
+    EXPECT_EQ(dial()->overlay(), nullptr);
+
+    const struct {
+        int width;
+        QStringList names;
+    } cases[] = {
+        {1200,
+         {"damageCardEntry", "resetBuffsEntry", "panelAnalysisEntry", "pasteBuildEntry",
+          "importFromUidEntry"}},
+        {1199,
+         {"damageCardEntry", "resetBuffsEntry", "panelAnalysisEntry", "pasteBuildEntry",
+          "moreFunctionsEntry", "dmgPanelEntry", "optionsPanelEntry", "basicPanelEntry",
+          "characterStatsEntry", "importFromUidEntry"}},
+        {420,
+         {"damageCardEntry", "resetBuffsEntry", "panelAnalysisEntry", "pasteBuildEntry",
+          "moreFunctionsEntry", "dmgPanelEntry", "optionsPanelEntry", "basicPanelEntry",
+          "characterStatsEntry", "importFromUidEntry"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        resize(c.width);
+        const auto missingBefore = l10n::Localization::instance().keysMissingFromEnglish();
+        dial()->mainButton()->click();
+        settle();
+        SpeedDialOverlay* cover = dial()->overlay();
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(cover->geometry(), frame()->rect()) << "the cover spreads over the frame";
+        QColor expected = theme::secondary(action()->palette());
+        expected.setAlphaF(0.8);
+        EXPECT_EQ(cover->color(), expected);
+
+        const QRect mainButton(dial()->mainButton()->mapTo(frame(), QPoint(0, 0)), QSize(56, 56));
+        QStringList names;
+        QRect below = mainButton;
+        for (int i = 0; i < dial()->entryButtons().size(); ++i) {
+            QAbstractButton* button = dial()->entryButtons()[i];
+            QAbstractButton* label = dial()->entryLabels()[i];
+            names << button->objectName();
+            EXPECT_EQ(button->size(), QSize(56, 56)) << button->objectName().toStdString();
+            // Each entry stands above the one before it, in line with the main button, and its
+            // label to its left, whole and on the frame.
+            EXPECT_LT(button->geometry().bottom(), below.top());
+            EXPECT_EQ(button->geometry().center().x(), mainButton.center().x());
+            EXPECT_LT(label->geometry().right(), button->geometry().left());
+            EXPECT_GE(label->geometry().left(), 0);
+            EXPECT_GE(button->geometry().top(), 0);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            below = button->geometry();
+        }
+        EXPECT_EQ(names, c.names);
+        // Every label is an English key (other panels' gaps are theirs).
+        EXPECT_EQ(l10n::Localization::instance().keysMissingFromEnglish(), missingBefore);
+        // The main button stays above the cover and closes the dial again.
+        EXPECT_EQ(frame()->childAt(mainButton.center()), dial()->mainButton());
+        dial()->mainButton()->click();
+        settle();
+        EXPECT_EQ(dial()->overlay(), nullptr);
+    }
+
+    // A window resized across 1200 while open takes the other entries.
+    resize(1300);
+    dial()->mainButton()->click();
+    settle();
+    EXPECT_EQ(dial()->entryButtons().size(), 5);
+    resize(1100);
+    EXPECT_EQ(dial()->entryButtons().size(), 10);
+
+    // Esc and a click on the cover beside the entries close it too.
+    QTest::keyClick(dial()->overlay(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(dial()->isOpen());
+    dial()->mainButton()->click();
+    settle();
+    QTest::mouseClick(dial()->overlay(), Qt::LeftButton, {}, QPoint(20, 20));
+    settle();
+    EXPECT_FALSE(dial()->isOpen());
+}
+
+TEST_F(FloatingActionTest, TheCoverAndButtonTakeTheThemeOfTheCharacterShownNow) {
+    shell_test::RestoreLook look;
+    auto& themes = theme::ThemeSwitcher::instance();
+    themes.setAnimationDuration(0);
+    for (const char* id : {"10000046", "10000037"}) {
+        SCOPED_TRACE(id);
+        side_panel::switchCharacter(id, program::state(), variables, program::inputs().switchTheme);
+        settle();
+        dial()->mainButton()->click();
+        settle();
+        ASSERT_NE(dial()->overlay(), nullptr);
+        QColor cover = theme::toColor(themes.currentTheme().secondary);
+        cover.setAlphaF(0.8);
+        EXPECT_EQ(dial()->overlay()->color(), cover);
+        const QImage face = dial()->mainButton()->grab().toImage();
+        EXPECT_EQ(face.pixelColor(12, 28), theme::toColor(themes.currentTheme().primary))
+            << "the button is filled with the primary colour";
+        dial()->mainButton()->click();
+        settle();
+    }
+}
+
+TEST_F(FloatingActionTest, ResetBuffsSwitchesTheTeamOffAndRecalculates) {
+    variables.allthingsareoftheearthOn = true;
+    variables.nahidaconstellation2On1 = true;
+    variables.nahidaconstellation2On2 = true;
+    variables.bennetqOn = true;
+    variables.manualatkOn = true;
+    variables.yunjinqlv = 12;
+    const std::int64_t updates = program::state().buffUpdates();
+    choose("resetBuffsEntry");
+    EXPECT_FALSE(dial()->isOpen()) << "choosing an entry closes the dial";
+    EXPECT_EQ(program::state().buffUpdates(), updates + 1);
+    EXPECT_FALSE(variables.allthingsareoftheearthOn);
+    EXPECT_FALSE(variables.nahidaconstellation2On1);
+    EXPECT_FALSE(variables.nahidaconstellation2On2);
+    EXPECT_FALSE(variables.bennetqOn);
+    EXPECT_FALSE(variables.manualatkOn);
+    EXPECT_EQ(variables.yunjinqlv, 12);
+    EXPECT_EQ(snackBar(), nullptr) << "the reset shows no message";
+}
+
+TEST_F(FloatingActionTest, PasteBuildAppliesRecordsAndRefusesEverythingElseInRed) {
+    GlobalState& gs = program::state();
+    const std::string before = helper::exportdata(gs, variables).dump();
+    auto missing = helper::exportdata(gs, variables);
+    missing.erase("weaponref");
+    auto mistyped = helper::exportdata(gs, variables);
+    mistyped["level"] = "eighty";
+    const struct {
+        std::string text;
+        const char* shows;
+    } refused[] = {
+        {"{", "Error: The copied text is not a build record"},
+        // The footer's hidden-mode code is no build record here.
+        {"qjx", "Error: The copied text is not a build record"},
+        {missing.dump(), "weaponref"},
+        {mistyped.dump(), "level"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        clip->content = QString::fromStdString(c.text);
+        choose("pasteBuildEntry");
+        ASSERT_NE(snackBar(), nullptr);
+        EXPECT_TRUE(snackText().startsWith("Error: ")) << snackText().toStdString();
+        EXPECT_TRUE(snackText().contains(QString::fromLatin1(c.shows)))
+            << snackText().toStdString();
+        EXPECT_EQ(snackBar()->content().background, kErrorRed);
+        EXPECT_EQ(snackBar()->content().duration, kOneDay);
+        EXPECT_EQ(snackBar()->content().actionLabel, QStringLiteral("×"));
+        EXPECT_EQ(helper::exportdata(gs, variables).dump(), before);
+        EXPECT_FALSE(variables.spoilermode);
+        SnackBarHost::of(frame())->hideCurrent();
+        settle();
+    }
+
+    auto record = helper::exportdata(gs, variables);
+    record["level"] = 60;
+    record["bennetqOn"] = true;
+    clip->content = QString::fromStdString(record.dump());
+    choose("pasteBuildEntry");
+    EXPECT_EQ(gs.level(), 60);
+    EXPECT_TRUE(variables.bennetqOn);
+    EXPECT_EQ(snackBar(), nullptr) << "a pasted build shows no message";
+
+    // Without text on the clipboard nothing happens.
+    clip->content.reset();
+    choose("pasteBuildEntry");
+    EXPECT_EQ(gs.level(), 60);
+    EXPECT_EQ(snackBar(), nullptr);
+}
+
+TEST_F(FloatingActionTest, TheScoreServiceGradesThePiecesBeforeTheCardOpens) {
+    program::state().setArtifactAttrValue(ArtifactType::flower, ArtifactAttr::crPercent, 10.5);
+    program::state().setArtifactAttrOn(ArtifactType::flower, ArtifactAttr::crPercent, true);
+    openCardAndWait();
+    const auto requests = server.requests(devserver::Route::Score);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].params.size(), 116u);
+    EXPECT_EQ(requests[0].param("stat1CRpercent"), "10.5");
+    EXPECT_EQ(requests[0].query.substr(0, 27), "cid=10000037&fstar=5&flv=20");
+    // The fixture's weights: 10.5 CRIT Rate at 2 points each is the flower's 21, a D.
+    EXPECT_EQ(scores(), (std::vector<std::string>{"D", "21", "21", "0", "0", "0", "0"}));
+    ASSERT_EQ(cards().size(), 1);
+    EXPECT_EQ(cards()[0]->cardView()->model().grade.total, "21");
+    EXPECT_EQ(cards()[0]->cardView()->model().grade.pieces, "21+0+0+0+0");
+    EXPECT_EQ(snackBar(), nullptr);
+}
+
+TEST_F(FloatingActionTest, EveryRepliesPointsAndFailuresReachTheCard) {
+    const std::string good =
+        R"({"allpt": 123.5, "stat1pt": 20, "stat2pt": 40.5, "stat3pt": 22.4, "stat4pt": 20.6,
+            "stat5pt": 20, "result": "B"})";
+    const std::string numberResult =
+        R"({"allpt": 123.5, "stat1pt": 20, "stat2pt": 40.5, "stat3pt": 22.4, "stat4pt": 20.6,
+            "stat5pt": 20, "result": 7})";
+    const std::vector<std::string> failed{"-", "0", "0", "0", "0", "0", "0"};
+    const struct {
+        const char* what;
+        devserver::Failure failure;
+        int timeoutMs;
+        std::vector<std::string> stored;
+        const char* message;  // nullptr: no message
+    } cases[] = {
+        {"points",
+         devserver::Failure::reply(200, good),
+         5000,
+         {"B", "124", "20", "41", "22", "21", "20"},
+         nullptr},
+        {"404", devserver::Failure::withStatus(404), 5000, failed, "the service answered 404"},
+        {"badjson", devserver::Failure::badJson(), 5000, failed, "the reply is not JSON"},
+        {"number result", devserver::Failure::reply(200, numberResult), 5000, failed,
+         "the reply has no text \"result\""},
+        {"dropped", devserver::Failure::dropConnection(), 5000, failed, ""},
+        {"slow", devserver::Failure::slow(std::chrono::milliseconds(3000)), 300, failed,
+         "no reply within 300 ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every case follows a success, so no earlier build's points can stay beside a "-".
+        variables.rankstat1pt = variables.rankstat2pt = variables.rankstat3pt = "17";
+        variables.rankstat4pt = variables.rankstat5pt = "17";
+        useTimeout(c.timeoutMs);
+        server.setFailure(devserver::Route::Score, c.failure.limitedTo(1));
+        openCardAndWait();
+        EXPECT_EQ(scores(), c.stored);
+        ASSERT_EQ(cards().size(), 1);
+        EXPECT_EQ(cards()[0]->cardView()->model().grade.rank, c.stored[0]);
+        if (c.message) {
+            ASSERT_NE(snackBar(), nullptr);
+            EXPECT_TRUE(snackText().startsWith("The artifact score could not be fetched: "))
+                << snackText().toStdString();
+            EXPECT_TRUE(snackText().contains(QString::fromUtf8(c.message)))
+                << snackText().toStdString();
+            EXPECT_EQ(snackBar()->content().background, kErrorRed);
+        } else {
+            EXPECT_EQ(snackBar(), nullptr) << snackText().toStdString();
+        }
+        closeCards();
+        server.clearFailures();
+    }
+}
+
+TEST_F(FloatingActionTest, APressWhileTheScoreIsAskedSendsNoSecondRequest) {
+    server.setFailure(devserver::Route::Score,
+                      devserver::Failure::slow(std::chrono::milliseconds(400)).limitedTo(1));
+    choose("damageCardEntry");
+    EXPECT_TRUE(action()->scoreRequestPending());
+    choose("damageCardEntry");
+    action()->trigger(QuickAction::damageCard);
+    ASSERT_TRUE(waitUntil([this] { return !cards().isEmpty(); }, 20000));
+    QTest::qWait(600);
+    settle();
+    EXPECT_EQ(server.requests(devserver::Route::Score).size(), 1u);
+    EXPECT_EQ(cards().size(), 1);
+    EXPECT_FALSE(action()->scoreRequestPending());
+    // Once answered, the next press asks again.
+    closeCards();
+    openCardAndWait();
+    EXPECT_EQ(server.requests(devserver::Route::Score).size(), 2u);
+}
+
+TEST_F(FloatingActionTest, ShortcutsScrollThePanelGridToTheirPanels) {
+    resize(1100);
+    QScrollBar* bar = frame()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "one column of panels scrolls";
+    auto* attributes = qobject_cast<AttributePanel*>(frame()->panel(MainFrameSlot::attributePanel));
+    ASSERT_NE(attributes, nullptr);
+    QWidget* content = frame()->scrollArea()->widget();
+    const auto offsetOf = [&](QWidget* target) {
+        return std::min(bar->maximum(), target->mapTo(content, QPoint(0, 0)).y());
+    };
+    // The breakdown panels begin with the first of them the column holds.
+    QWidget* firstBreakdown = nullptr;
+    for (AttributeSection section : {AttributeSection::basic, AttributeSection::critical,
+                                     AttributeSection::damagePlus, AttributeSection::reaction}) {
+        PanelSlot* slot = attributes->section(section);
+        if (!firstBreakdown && slot->panel() && slot->isVisibleTo(attributes)) {
+            firstBreakdown = slot;
+        }
+    }
+    ASSERT_NE(firstBreakdown, nullptr);
+    const struct {
+        const char* entry;
+        QWidget* target;  // null: the top
+    } cases[] = {
+        {"moreFunctionsEntry", frame()->slotWidget(MainFrameSlot::footer)},
+        {"characterStatsEntry", nullptr},
+        {"dmgPanelEntry", frame()->slotWidget(MainFrameSlot::skillDamage)},
+        {"optionsPanelEntry", attributes->section(AttributeSection::options)},
+        {"basicPanelEntry", firstBreakdown},
+        {"characterStatsEntry", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const int start = bar->value();
+        const int expected = c.target ? offsetOf(c.target) : 0;
+        choose(c.entry);
+        QVariantAnimation* scroll = action()->scrollAnimation();
+        if (expected != start) {
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_EQ(scroll->duration(), 400);
+            EXPECT_EQ(scroll->easingCurve().type(), QEasingCurve::InOutCubic);
+        }
+        ASSERT_TRUE(waitUntil([this] { return action()->scrollAnimation() == nullptr; }, 5000));
+        EXPECT_EQ(bar->value(), expected);
+    }
+}
+
+TEST_F(FloatingActionTest, AnalysisAndImportOpenTheirDialogs) {
+    choose("panelAnalysisEntry");
+    EXPECT_EQ(root->findChildren<PanelAnalysisDialog*>().size(), 1);
+    for (auto* dialog : root->findChildren<PanelAnalysisDialog*>()) dialog->close();
+    settle();
+    choose("importFromUidEntry");
+    EXPECT_EQ(root->findChildren<ImportDialog*>().size(), 1);
+}
+
+TEST_F(FloatingActionTest, TheButtonLeavesTheLastPanelAndSnackBarsUncovered) {
+    for (const int width : {420, 1100, 1199, 1200, 1400, 1920}) {
+        SCOPED_TRACE(width);
+        resize(width);
+        QScrollBar* bar = frame()->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        settle();
+        const QRect button(dial()->mainButton()->mapTo(frame(), QPoint(0, 0)), QSize(56, 56));
+        EXPECT_TRUE(frame()->rect().contains(button));
+        // Scrolled to its end, the grid shows every footer control beside or above the button.
+        QWidget* footer = frame()->slotWidget(MainFrameSlot::footer);
+        for (QWidget* control : footer->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(frame())) continue;
+            if (!qobject_cast<QAbstractButton*>(control) &&
+                !qobject_cast<QAbstractSlider*>(control) && !qobject_cast<QLabel*>(control)) {
+                continue;
+            }
+            const QRect place(control->mapTo(frame(), QPoint(0, 0)), control->size());
+            EXPECT_FALSE(place.intersects(button)) << control->objectName().toStdString();
+        }
+    }
+
+    // A snack bar along the bottom lifts the button above it, and its end lets it down again.
+    const QRect resting(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56));
+    SnackBarHost::of(frame())->showSnackBar(
+        SnackBarContent::untilDismissed(QStringLiteral("A message"), kErrorRed));
+    SnackBarHost::of(frame())->finishAnimations();
+    settle();
+    ASSERT_NE(snackBar(), nullptr);
+    const QRect lifted(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56));
+    EXPECT_LT(lifted.bottom(), snackBar()->geometry().top());
+    SnackBarHost::of(frame())->hideCurrent();
+    settle();
+    EXPECT_EQ(QRect(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56)), resting);
+}
+
+TEST_F(FloatingActionTest, Screenshot) {
+    const QString path = qEnvironmentVariable("SULDANE_SPEED_DIAL_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set SULDANE_SPEED_DIAL_SCREENSHOT to save one";
+    shell_test::RestoreLook look;
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(applicationFont(QStringLiteral("en")));
+    const int width = qEnvironmentVariableIntValue("SULDANE_SPEED_DIAL_WIDTH");
+    resize(width > 0 ? width : 1199);
+    dial()->mainButton()->click();
+    dial()->finishAnimations();
+    settle();
+    ASSERT_TRUE(root->grab().save(path, "PNG"));
+}
