@@ -78,6 +78,7 @@ struct Row {
     Value value{};
     NumberForm form = NumberForm::whole;
     BarSpec bar{};
+    std::optional<stat_terms::FormSwitch> formSwitch{};
 };
 
 // The row of a term of the pass: its label, colours, value and form; shown while the pass adds
@@ -110,6 +111,14 @@ struct Section {
     std::vector<HatchedBar> extraRows{};
     // Flat panels: the header stands above the inset column instead of inside it.
     bool headerAboveColumn = false;
+    // The legend and bar rows are shown only while the header is (else always).
+    bool rowsWithHeader = false;
+    // A blank space of `height` below the section while `when` holds.
+    struct Gap {
+        Condition when{};
+        double height = 0;
+    };
+    std::optional<Gap> gapAfter{};
 };
 
 struct Panel {
@@ -146,6 +155,7 @@ struct EvaluatedSection {
     std::vector<LegendItem> legend{};
     std::vector<BarItem> bars{};
     std::vector<BarItem> extraRows{};
+    double gapAfter = 0;  // the height of the blank below the section
 };
 
 struct EvaluatedPanel {
@@ -166,5 +176,7 @@ std::vector<std::string> structureKeys(const EvaluatedPanel& panel);
 // The "Crit Panel" and the "Reaction Panel".
 const Panel& criticalPanel();
 const Panel& elementMasterPanel();
+// The "Damageplus Panel".
+const Panel& elementDamagePanel();
 
 }  // namespace breakdown

@@ -64,6 +64,7 @@ Row termRow(const stat_terms::StatTerm& term, BarSpec bar) {
     row.value = term.amount;
     row.form = term.form;
     row.bar = std::move(bar);
+    row.formSwitch = term.formSwitch;
     return row;
 }
 
@@ -150,8 +151,9 @@ EvaluatedSection evaluateSection(const Section& section, const EvalContext& cont
         }
     }
     std::unordered_map<const Row*, BarItem> barsOf;
+    const bool rowsShown = out.headerShown || !section.rowsWithHeader;
     for (const Row& row : section.rows) {
-        if (!row.when(context)) continue;
+        if (!rowsShown || !row.when(context)) continue;
         LegendItem item;
         item.key = section.id + "/" + row.id;
         item.label =
@@ -159,7 +161,9 @@ EvaluatedSection evaluateSection(const Section& section, const EvalContext& cont
                 ? row_values::evaluateLabel(row.label, context)
                 : std::vector<LabelText>{{nameOf(row.nameOf, context, languageCode), false}};
         item.value = row.value(context);
-        item.valueText = row_values::numberText(item.value, row.form);
+        const bool switched = row.formSwitch && row.formSwitch->when(context);
+        item.valueText =
+            row_values::numberText(item.value, switched ? row.formSwitch->form : row.form);
         item.colour = row.colour;
         if (row.bar.place != BarSpec::Place::none) {
             const double barValue = row.bar.value ? (*row.bar.value)(context) : item.value;
@@ -184,6 +188,8 @@ EvaluatedSection evaluateSection(const Section& section, const EvalContext& cont
                                  .hatched = true,
                                  .stripe = extra.dark});
     }
+    if (section.gapAfter && section.gapAfter->when(context))
+        out.gapAfter = section.gapAfter->height;
     return out;
 }
 
@@ -208,6 +214,7 @@ std::vector<std::string> structureKeys(const EvaluatedPanel& panel) {
         for (const LegendItem& item : section.legend) keys.push_back(item.key);
         for (const BarItem& bar : section.bars) keys.push_back(bar.key);
         for (const BarItem& bar : section.extraRows) keys.push_back(bar.key);
+        if (section.gapAfter > 0) keys.push_back(section.key + "/gap");
     }
     return keys;
 }
