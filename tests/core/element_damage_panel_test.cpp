@@ -15,6 +15,7 @@
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/weapons/weapon_manager.h"
+#include "support/breakdown_lookup.h"
 #include "support/pass_fixture.h"
 
 namespace {
@@ -61,26 +62,7 @@ class ElementDamagePanel : public ::testing::Test {
     GlobalState gs{[this] { buildcalc::buildcalc(gs, variables); }};
 };
 
-EvaluatedSection section(const EvaluatedPanel& panel, const std::string& key) {
-    for (const EvaluatedSection& s : panel.sections) {
-        if (s.key == key) return s;
-    }
-    throw std::out_of_range(key);
-}
-
-const LegendItem* item(const EvaluatedSection& s, const std::string& rowId) {
-    for (const LegendItem& i : s.legend) {
-        if (i.key == s.key + "/" + rowId) return &i;
-    }
-    return nullptr;
-}
-
-const BarItem* bar(const EvaluatedSection& s, const std::string& rowId) {
-    for (const BarItem& b : s.bars) {
-        if (b.key == s.key + "/bar/" + rowId) return &b;
-    }
-    return nullptr;
-}
+using namespace breakdown_lookup;
 
 // The legend as "label value" texts, keys standing for their translations.
 std::vector<std::string> legend(const EvaluatedSection& s) {
@@ -89,10 +71,6 @@ std::vector<std::string> legend(const EvaluatedSection& s) {
         shown.push_back(row_values::labelString(i.label) + " " + i.valueText);
     }
     return shown;
-}
-
-std::string header(const EvaluatedSection& s) {
-    return s.headerShown ? row_values::labelString(s.header) : std::string("(none)");
 }
 
 // The sections whose legend holds an item labelled `label`.
