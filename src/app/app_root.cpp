@@ -60,6 +60,8 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
                            new BreakdownPanel(breakdown::criticalPanel()));
     attributes->setSection(AttributeSection::reaction,
                            new BreakdownPanel(breakdown::elementMasterPanel()));
+    attributes->setSection(AttributeSection::damagePlus,
+                           new BreakdownPanel(breakdown::elementDamagePanel()));
     // The options panel closes the attribute column.
     attributes->setSection(AttributeSection::options, new BuffPanel);
     mainFrame_->setPanel(MainFrameSlot::attributePanel, attributes);

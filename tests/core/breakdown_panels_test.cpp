@@ -18,6 +18,7 @@
 #include "core/pass/buildcalc.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "support/breakdown_lookup.h"
 #include "support/pass_fixture.h"
 
 namespace {
@@ -96,37 +97,7 @@ class BreakdownPanels : public ::testing::Test {
     GlobalState gs{[this] { buildcalc::buildcalc(gs, variables); }};
 };
 
-// A copy, so that a section of a panel evaluated in the same expression outlives it.
-EvaluatedSection section(const EvaluatedPanel& panel, const std::string& key) {
-    for (const EvaluatedSection& s : panel.sections) {
-        if (s.key == key) return s;
-    }
-    throw std::out_of_range(key);
-}
-
-const LegendItem* item(const EvaluatedSection& s, const std::string& rowId) {
-    for (const LegendItem& i : s.legend) {
-        if (i.key == s.key + "/" + rowId) return &i;
-    }
-    return nullptr;
-}
-
-const BarItem* bar(const EvaluatedSection& s, const std::string& rowId) {
-    for (const BarItem& b : s.bars) {
-        if (b.key == s.key + "/bar/" + rowId) return &b;
-    }
-    return nullptr;
-}
-
-std::vector<std::string> barIds(const EvaluatedSection& s) {
-    std::vector<std::string> ids;
-    for (const BarItem& b : s.bars) ids.push_back(b.key.substr(s.key.size() + 5));
-    return ids;
-}
-
-std::string header(const EvaluatedSection& s) {
-    return s.headerShown ? row_values::labelString(s.header) : std::string("(none)");
-}
+using namespace breakdown_lookup;
 
 // ---------------------------------------------------------------------------------------------
 // Crit panel

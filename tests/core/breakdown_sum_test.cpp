@@ -1,4 +1,4 @@
-// Over many builds, each shown section of the Basic, Crit and Reaction panels lists sources whose
+// Over many builds, each shown section of the Basic, Crit, Damageplus and Reaction panels lists sources whose
 // numbers add up to the total its header ends with: the panels show exactly what the pass sums.
 #include <gtest/gtest.h>
 
@@ -61,6 +61,25 @@ constexpr bool Variables::*kCharacterChips[] = {
     &Variables::yelanc4On,
     &Variables::dehyac1On,
     &Variables::baizhufivefortunes1On,
+    &Variables::ayakaamatsumiOn,
+    &Variables::ayakac6On,
+    &Variables::ayakakantenOn,
+    &Variables::xiaobaneofallevilOn,
+    &Variables::ayatosuiyuuOn,
+    &Variables::noellec2On,
+    &Variables::eulac1On,
+    &Variables::yoimiyabonfiresOn,
+    &Variables::lowhpOn,
+    &Variables::xianglingc6On,
+    &Variables::xingqiuraindropsOn,
+    &Variables::kokomic6On,
+    &Variables::ganyuharmonyOn,
+    &Variables::yaec4On,
+    &Variables::cynoc2On,
+    &Variables::keqingc6On,
+    &Variables::alhaithamc4On,
+    &Variables::baizhufivefortunes2On,
+    &Variables::yelanadaptwitheaseOn,
 };
 
 class BreakdownSums : public ::testing::Test {
@@ -110,7 +129,8 @@ class BreakdownSums : public ::testing::Test {
     void expectSums(const std::string& build) {
         buildcalc::buildcalc(gs, variables);
         for (const Panel* panel :
-             {&basicAttributePanel(), &criticalPanel(), &elementMasterPanel()}) {
+             {&basicAttributePanel(), &criticalPanel(), &elementDamagePanel(),
+              &elementMasterPanel()}) {
             const EvaluatedPanel shown = evaluatePanel(*panel, {variables, gs}, "en");
             for (const EvaluatedSection& section : shown.sections) {
                 ASSERT_FALSE(section.headerNumbers.empty()) << section.key;
@@ -125,6 +145,11 @@ class BreakdownSums : public ::testing::Test {
                 if (section.key == "em" && variables.currentcharacter != "10000069") {
                     total -=
                         (variables.tighnaric4p1On ? 60 : 0) + (variables.tighnaric4p2On ? 60 : 0);
+                }
+                // So is his second constellation, which the pass adds to Dendro for anyone.
+                if (section.key == "dendro" && variables.currentcharacter != "10000069" &&
+                    variables.tighnaric2On) {
+                    total -= 20;
                 }
                 EXPECT_NEAR(legendSum(section, baseShare(section)), total, 1e-9)
                     << build << ": " << section.key << " " << itemsText(section);
@@ -211,6 +236,11 @@ TEST_F(BreakdownSums, EverySectionAddsUpToItsTotal) {
         for (bool Variables::*chip : kCharacterChips) variables.*chip = true;
         variables.lyneyc2stack = 3;
         variables.khajstack = 2;
+        variables.yoimiyatricksstack = 7;
+        variables.xiaodissolutioneonDMGpercent = 45;
+        variables.cynoc2stack = 3;
+        variables.keqingc6stack = 2;
+        variables.alhaithamc4stack = 2;
         use(std::string(info.id));
         expectSums("character " + std::string(info.id));
     }

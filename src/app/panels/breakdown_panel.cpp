@@ -115,8 +115,39 @@ void HatchedBar::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), gradient);
 }
 
+BarStrip::BarStrip(QWidget* parent) : QWidget(parent) {
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(0);
+    // The bars' widths never become the strip's minimum: it takes the room its column gives.
+    row_->setSizeConstraint(QLayout::SetNoConstraint);
+    row_->addStretch(1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(AnimatedBar::kHeight);
+}
+
+void BarStrip::addBar(AnimatedBar* bar) {
+    bars_.push_back(bar);
+    row_->insertWidget(row_->count() - 1, bar, 0, Qt::AlignVCenter);
+}
+
+void BarStrip::fit() {
+    double total = 0;
+    for (const AnimatedBar* bar : bars_) total += bar->targetWidth(0);
+    // Each bar rounds its width to whole pixels, up to half a pixel more.
+    const double room = width() - 0.5 * double(bars_.size());
+    const double scale = room > 0 && total > room ? room / total : 1.0;
+    for (AnimatedBar* bar : bars_) bar->setWidthScale(scale);
+}
+
+void BarStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit();
+}
+
 }  // namespace breakdown_view
 
+using breakdown_view::BarStrip;
 using breakdown_view::HatchedBar;
 using breakdown_view::LegendItemWidget;
 
@@ -162,6 +193,11 @@ AnimatedBar* BreakdownPanel::bar(const std::string& key) const {
     return found == bars_.end() ? nullptr : found->second;
 }
 
+QWidget* BreakdownPanel::gap(const std::string& sectionKey) const {
+    const auto found = gaps_.find(sectionKey);
+    return found == gaps_.end() ? nullptr : found->second;
+}
+
 HatchedBar* BreakdownPanel::hatchedBar(const std::string& key) const {
     const auto found = hatched_.find(key);
     return found == hatched_.end() ? nullptr : found->second;
@@ -195,6 +231,7 @@ void BreakdownPanel::updateInPlace() {
             bars_.at(bar.key)->setLayer(0, colourOf(bar.colour), bar.width);
         }
     }
+    for (BarStrip* strip : strips_) strip->fit();
 }
 
 void BreakdownPanel::layOut() {
@@ -213,6 +250,8 @@ void BreakdownPanel::layOut() {
     legend_.clear();
     bars_.clear();
     hatched_.clear();
+    gaps_.clear();
+    strips_.clear();
     title_->setText(l10n::t(panel_.titleKey));
 
     body_ = new QWidget(this);
@@ -233,9 +272,15 @@ void BreakdownPanel::layOut() {
         }
         if (section.gapBefore > 0) into->addSpacing(section.gapBefore);
         buildSection(section, into);
+        if (section.gapAfter > 0) {
+            auto* gap = new QWidget(body_);
+            gap->setFixedHeight(int(std::lround(section.gapAfter)));
+            gaps_[section.key] = gap;
+            into->addWidget(gap);
+        }
     }
     column_->addWidget(body_);
-    // A layout added to a shown panel would only show on a later turn, after the next paint.
+    // Shown now rather than on the layout's queued turn, so the next paint has the new layout.
     body_->show();
 
     for (const auto& [key, bar] : bars_) {
@@ -305,17 +350,28 @@ QWidget* BreakdownPanel::buildSection(const breakdown::EvaluatedSection& section
     }
     rows->addLayout(legendRow);
 
+    // Flat bars share the column's width; scrolling ones run on in their strip.
+    BarStrip* barStrip = nullptr;
     auto* barRow = new QHBoxLayout;
     barRow->setSpacing(0);
+    if (flat && !section.bars.empty()) {
+        barStrip = new BarStrip(block);
+        strips_.push_back(barStrip);
+        barRow->addWidget(barStrip);
+    }
     for (const breakdown::BarItem& item : section.bars) {
         auto* bar = new AnimatedBar(1, block);
         bar->setColorGlides(true);
         bar->setWidthFollowsLayers(true);
         bar->setLayer(0, colourOf(item.colour), item.width);
         bars_[item.key] = bar;
-        barRow->addWidget(bar, 0, Qt::AlignVCenter);
+        if (barStrip != nullptr) {
+            barStrip->addBar(bar);
+        } else {
+            barRow->addWidget(bar, 0, Qt::AlignVCenter);
+        }
     }
-    barRow->addStretch(1);
+    if (barStrip == nullptr) barRow->addStretch(1);
     rows->addLayout(barRow);
 
     for (const breakdown::BarItem& item : section.extraRows) {

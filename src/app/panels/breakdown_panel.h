@@ -16,6 +16,7 @@
 
 class AnimatedBar;
 class GlobalState;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class RebuildOnChange;
@@ -55,6 +56,25 @@ class HatchedBar : public QWidget {
     QColor dark_;
 };
 
+// A row of bars side by side that never widens its panel: while the widths the bars head for add
+// up to more than the row has, every bar is drawn narrower by the same factor, so each source
+// keeps its share of the strip.
+class BarStrip : public QWidget {
+    Q_OBJECT
+  public:
+    explicit BarStrip(QWidget* parent = nullptr);
+    void addBar(AnimatedBar* bar);
+    // Sets the bars' common scale from their widths and the row's room.
+    void fit();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QHBoxLayout* row_;
+    std::vector<AnimatedBar*> bars_;
+};
+
 }  // namespace breakdown_view
 
 class BreakdownPanel : public QWidget {
@@ -74,6 +94,8 @@ class BreakdownPanel : public QWidget {
     breakdown_view::LegendItemWidget* legendItem(const std::string& key) const;
     AnimatedBar* bar(const std::string& key) const;
     breakdown_view::HatchedBar* hatchedBar(const std::string& key) const;
+    // The blank below a section, null while the section has none.
+    QWidget* gap(const std::string& sectionKey) const;
     // How often the panel was laid out anew and rebuilt at all, and whether a rebuild waits for the
     // next turn.
     int structureBuilds() const { return structureBuilds_; }
@@ -113,4 +135,6 @@ class BreakdownPanel : public QWidget {
     std::unordered_map<std::string, breakdown_view::LegendItemWidget*> legend_;
     std::unordered_map<std::string, AnimatedBar*> bars_;
     std::unordered_map<std::string, breakdown_view::HatchedBar*> hatched_;
+    std::unordered_map<std::string, QWidget*> gaps_;
+    std::vector<breakdown_view::BarStrip*> strips_;
 };

@@ -87,24 +87,32 @@ void AnimatedBar::setWidthFollowsLayers(bool follows) {
     }
 }
 
+void AnimatedBar::setWidthScale(double scale) {
+    if (!(scale > 0) || scale == scale_) return;
+    scale_ = scale;
+    followLayers();
+    updateGeometry();
+    update();
+}
+
 void AnimatedBar::followLayers() {
     if (!widthFollows_) return;
     double widest = 0;
     for (const Layer& l : layers_) widest = std::max(widest, l.shown);
-    const int width = int(std::lround(widest));
+    const int width = int(std::lround(widest * scale_));
     if (width != this->width() || minimumWidth() != width) setFixedWidth(width);
 }
 
 QSize AnimatedBar::sizeHint() const {
     double widest = 0;
     for (const Layer& l : layers_) widest = std::max(widest, l.target);
-    return {int(std::ceil(widest)), kHeight};
+    return {int(std::ceil(widest * scale_)), kHeight};
 }
 
 void AnimatedBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (const Layer& l : layers_) {
         if (!l.shownColor.isValid() || l.shown <= 0) continue;
-        painter.fillRect(QRectF(0, 0, l.shown, height()), l.shownColor);
+        painter.fillRect(QRectF(0, 0, l.shown * scale_, height()), l.shownColor);
     }
 }

@@ -35,6 +35,10 @@ class AnimatedBar : public QWidget {
     // Whether the bar's own width follows its widest shown layer, so that bars side by side
     // touch while they glide; by default it takes the width its layout gives it.
     void setWidthFollowsLayers(bool follows);
+    // Draws every layer `scale` times its width, to squeeze a row of bars into its room; the
+    // widths the layers glide to stay as they are. 1 by default.
+    void setWidthScale(double scale);
+    double widthScale() const { return scale_; }
 
     // Jumps every layer to its target (used when a row is first built, and by tests).
     void finishAnimations();
@@ -59,6 +63,7 @@ class AnimatedBar : public QWidget {
     std::vector<Layer> layers_;
     bool colorGlides_ = false;
     bool widthFollows_ = false;
+    double scale_ = 1.0;
 };
 
 // The ease-in curve of bar animations: slow start, full speed at the end.

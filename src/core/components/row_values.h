@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+class Character;
 class GlobalState;
 struct Variables;
 
@@ -21,6 +22,9 @@ namespace row_values {
 struct EvalContext {
     const Variables& vars;
     const GlobalState& state;
+    // The current character's record as the calculation pass holds it; null where a reader
+    // looks it up in the catalog.
+    const Character* character = nullptr;
 };
 
 // A number read at evaluation time: a constant, a field of Variables, or a function of them.

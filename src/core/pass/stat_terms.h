@@ -4,7 +4,10 @@
 // the pass adds says so by its `use` or its display-only fields.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +26,12 @@ enum class Use { passAndPanels, passOnly, panelsOnly };
 // A name that a term's label shows instead of its pieces, in the current language.
 enum class NameOf { none, currentCharacter, selectedWeapon };
 
+// Display only: the form a term's amount is written in while `when` holds, instead of its own.
+struct FormSwitch {
+    row_values::Condition when{};
+    row_values::NumberForm form = row_values::NumberForm::whole;
+};
+
 struct StatTerm {
     std::string id;  // stable within its table
     row_values::Label label{};
@@ -37,6 +46,7 @@ struct StatTerm {
     // The pass adds the amount rounded half away from zero; the legend keeps the exact amount.
     bool passRounds = false;
     NameOf nameOf = NameOf::none;
+    std::optional<FormSwitch> formSwitch{};
 };
 
 using Table = std::span<const StatTerm>;
@@ -68,5 +78,42 @@ std::int64_t sumWholeTerms(std::int64_t start, Table terms, const row_values::Ev
 
 // The term `id` of `terms`; throws std::out_of_range when the table has none.
 const StatTerm& termById(Table terms, std::string_view id);
+
+// ---------------------------------------------------------------------------------------------
+// DMG bonuses: fourteen totals, many of whose terms add to several of them at once.
+
+// The DMG bonus totals, in the order the Damageplus panel shows them.
+enum class DamageTotal : std::uint8_t {
+    normal,
+    charged,
+    plunge,
+    physical,
+    pyro,
+    hydro,
+    cryo,
+    electro,
+    anemo,
+    geo,
+    dendro,
+    skill,
+    burst,
+    all,
+};
+inline constexpr std::size_t kDamageTotalCount = 14;
+using DamageTotals = std::array<double, kDamageTotalCount>;
+
+// A term with its place in each total it adds to: 1 for the first source that the panel lists
+// in that total's section, 0 for a total the term adds nothing to.
+struct DamageTerm {
+    StatTerm term;
+    std::array<std::uint8_t, kDamageTotalCount> places{};
+};
+
+// Every DMG bonus term, in the pass's order of addition.
+std::span<const DamageTerm> damageBonusTerms();
+
+// Adds to `totals` (indexed by DamageTotal) every applying term the pass reads, one by one in
+// table order: each term's amount is read once and added to every total it has a place in.
+void addDamageTerms(DamageTotals& totals, const row_values::EvalContext& context);
 
 }  // namespace stat_terms

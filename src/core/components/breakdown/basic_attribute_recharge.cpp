@@ -60,7 +60,7 @@ Section shieldStrengthSection() {
     section.header = {key("Shield Strength"), text(":"),
                       number(&V::shieldstrengthpercent, NumberForm::oneDecimal), text("%")};
     section.show = whenNonZero(&V::shieldstrengthpercent);
-    section.rowsFollowHeader = true;
+    section.rowsWithHeader = true;
     appendTerms(section.rows, stat_terms::shieldStrengthTerms(),
                 {"tenacity4", "bolide2", "vortex", "geo2", "zhongli"}, kPercent);
     return section;
@@ -82,7 +82,7 @@ Section healingSection() {
                       text("%")};
     // Whatever the incoming healing bonus: it is shown beside a healing bonus only.
     section.show = whenNonZero(&V::healingbonuspercent);
-    section.rowsFollowHeader = true;
+    section.rowsWithHeader = true;
     auto& rows = section.rows;
     rows.push_back(ownRow(
         "character", {key("character")}, material::red.primary,

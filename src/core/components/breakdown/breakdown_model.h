@@ -81,6 +81,7 @@ struct Row {
     Value value{};
     NumberForm form = NumberForm::whole;
     BarSpec bar{};
+    std::optional<stat_terms::FormSwitch> formSwitch{};
 };
 
 // The row of a term of the pass: its label, colours, value and form; shown while the pass adds
@@ -115,8 +116,14 @@ struct Section {
     bool headerAboveColumn = false;
     // Space above the header, in logical pixels.
     int gapBefore = 0;
-    // The show rule leaves out the rows with the header.
-    bool rowsFollowHeader = false;
+    // The legend and bar rows are shown only while the header is (else always).
+    bool rowsWithHeader = false;
+    // A blank space of `height` below the section while `when` holds.
+    struct Gap {
+        Condition when{};
+        double height = 0;
+    };
+    std::optional<Gap> gapAfter{};
 };
 
 struct Panel {
@@ -154,6 +161,7 @@ struct EvaluatedSection {
     std::vector<LegendItem> legend{};
     std::vector<BarItem> bars{};
     std::vector<BarItem> extraRows{};
+    double gapAfter = 0;  // the height of the blank below the section
 };
 
 struct EvaluatedPanel {
@@ -175,5 +183,7 @@ std::vector<std::string> structureKeys(const EvaluatedPanel& panel);
 const Panel& basicAttributePanel();
 const Panel& criticalPanel();
 const Panel& elementMasterPanel();
+// The "Damageplus Panel".
+const Panel& elementDamagePanel();
 
 }  // namespace breakdown

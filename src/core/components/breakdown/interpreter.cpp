@@ -64,6 +64,7 @@ Row termRow(const stat_terms::StatTerm& term, BarSpec bar) {
     row.value = term.amount;
     row.form = term.form;
     row.bar = std::move(bar);
+    row.formSwitch = term.formSwitch;
     return row;
 }
 
@@ -135,7 +136,6 @@ EvaluatedSection evaluateSection(const Section& section, const EvalContext& cont
     }
     out.headerShown = !section.header.empty() && shows(section.show, section.show.value(context));
     if (out.headerShown) out.header = row_values::evaluateLabel(section.header, context);
-    if (section.rowsFollowHeader && !out.headerShown) return out;
 
     const std::int64_t statScale = context.state.statScale();
     // Bars stand in row order, except that a bar placed after another row's stands right where
@@ -152,7 +152,9 @@ EvaluatedSection evaluateSection(const Section& section, const EvalContext& cont
         }
     }
     std::unordered_map<const Row*, BarItem> barsOf;
+    const bool rowsShown = out.headerShown || !section.rowsWithHeader;
     for (const Row& row : section.rows) {
+        if (!rowsShown) break;
         const bool shown = row.when(context);
         const bool barShown = row.bar.place != BarSpec::Place::none &&
                               (row.bar.when ? (*row.bar.when)(context) : shown);
@@ -173,7 +175,9 @@ EvaluatedSection evaluateSection(const Section& section, const EvalContext& cont
                 ? row_values::evaluateLabel(row.label, context)
                 : std::vector<LabelText>{{nameOf(row.nameOf, context, languageCode), false}};
         item.value = value;
-        item.valueText = row_values::numberText(item.value, row.form);
+        const bool switched = row.formSwitch && row.formSwitch->when(context);
+        item.valueText =
+            row_values::numberText(item.value, switched ? row.formSwitch->form : row.form);
         item.colour = row.colour;
         out.legend.push_back(std::move(item));
     }
@@ -191,6 +195,8 @@ EvaluatedSection evaluateSection(const Section& section, const EvalContext& cont
                                  .hatched = true,
                                  .stripe = extra.dark});
     }
+    if (section.gapAfter && section.gapAfter->when(context))
+        out.gapAfter = section.gapAfter->height;
     return out;
 }
 
@@ -215,6 +221,7 @@ std::vector<std::string> structureKeys(const EvaluatedPanel& panel) {
         for (const LegendItem& item : section.legend) keys.push_back(item.key);
         for (const BarItem& bar : section.bars) keys.push_back(bar.key);
         for (const BarItem& bar : section.extraRows) keys.push_back(bar.key);
+        if (section.gapAfter > 0) keys.push_back(section.key + "/gap");
     }
     return keys;
 }
