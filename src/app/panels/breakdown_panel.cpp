@@ -142,7 +142,18 @@ void BarStrip::fit() {
 
 void BarStrip::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    fit();
+    // Refitted after the layout pass that resized the strip, never inside it, so the bars'
+    // new widths cannot feed back into the pass that is placing them.
+    if (!fitPending_) {
+        fitPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fitPending_ = false;
+                fit();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 }  // namespace breakdown_view
@@ -280,8 +291,6 @@ void BreakdownPanel::layOut() {
         }
     }
     column_->addWidget(body_);
-    // Shown now rather than on the layout's queued turn, so the next paint has the new layout.
-    body_->show();
 
     for (const auto& [key, bar] : bars_) {
         const auto old = shownBars.find(key);

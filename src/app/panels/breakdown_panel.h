@@ -73,6 +73,7 @@ class BarStrip : public QWidget {
   private:
     QHBoxLayout* row_;
     std::vector<AnimatedBar*> bars_;
+    bool fitPending_ = false;
 };
 
 }  // namespace breakdown_view
