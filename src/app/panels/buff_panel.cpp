@@ -8,6 +8,7 @@
 
 #include "app/l10n/localization.h"
 #include "app/panels/buff_panel/block_widget.h"
+#include "app/panels/character_buff.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_binding.h"
 #include "core/components/buff_panel/manual_adjustments.h"
@@ -70,6 +71,8 @@ void BuffPanel::build() {
     characterBuffsHost_ = new QVBoxLayout;
     characterBuffsHost_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(characterBuffsHost_);
+    characterBuffs_ = new CharacterBuff(globalState, this);
+    characterBuffsHost_->addWidget(characterBuffs_);
 
     const auto makeTile = [this, column](PanelChild child, QLabel** heading) {
         auto* tile = new ExpansionTile(QString(), this);

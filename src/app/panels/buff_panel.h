@@ -17,6 +17,7 @@
 #include "core/state/build_inputs.h"
 #include "core/state/panel_states.h"
 
+class CharacterBuff;
 class ExpansionTile;
 class QLabel;
 class QVBoxLayout;
@@ -45,6 +46,8 @@ class BuffPanel : public Card, public BuffPanelState {
     void setCharacterBuffs(QWidget* panel);
     void setTeamBuffs(QWidget* panel);
 
+    // The Character tile, which the card holds under its title.
+    CharacterBuff* characterBuffs() const { return characterBuffs_; }
     // The widget of a card child (null for one the card has not built) and of a tile.
     ExpansionTile* tile(buff_panel::PanelChild child) const;
     QLabel* titleLabel() const { return title_; }
@@ -79,6 +82,7 @@ class BuffPanel : public Card, public BuffPanelState {
 
     QLabel* title_ = nullptr;
     QVBoxLayout* characterBuffsHost_ = nullptr;
+    CharacterBuff* characterBuffs_ = nullptr;
     QVBoxLayout* teamBuffsHost_ = nullptr;
     ExpansionTile* weaponTile_ = nullptr;
     ExpansionTile* artifactTile_ = nullptr;
