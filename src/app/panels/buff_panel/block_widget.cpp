@@ -76,6 +76,10 @@ BlockWidget::BlockWidget(const Block& block, const ActionSink& sink, QWidget* pa
                                                  lineAlignment(row.boxAlign));
                         flow->addWidget(box);
                     }
+                    // Past the box's last control the row goes on outside it.
+                    if (boxFlow && row.boxCount > 0 && i == row.boxFrom + row.boxCount) {
+                        boxFlow = nullptr;
+                    }
                     QWidget* host = boxFlow ? boxFlow->parentWidget() : line;
                     auto* widget = new ControlWidget(row.controls[i], sink, host);
                     (boxFlow ? boxFlow : flow)->addWidget(widget);

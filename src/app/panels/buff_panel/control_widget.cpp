@@ -192,7 +192,6 @@ void ControlWidget::buildText() {
     QFont font = caption_->font();
     font.setPixelSize(control_.fontSize);
     caption_->setFont(font);
-    caption_->setWordWrap(true);
     column->addWidget(caption_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }

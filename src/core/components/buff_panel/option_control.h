@@ -406,6 +406,8 @@ struct Row {
     // every control stands on the line.
     std::size_t boxFrom = 0;
     int boxWidth = 0;
+    // How many controls the box holds; 0 for all from `boxFrom` on. The rest follow it.
+    std::size_t boxCount = 0;
     RowAlign boxAlign = RowAlign::center;
     // Space between the controls of a line, and between the lines when the row wraps.
     int spacing = 10;
