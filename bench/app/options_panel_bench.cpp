@@ -65,8 +65,7 @@ struct Fixture {
     QAbstractButton* findPyro() const {
         panel->usualBuffs()->tile()->setExpanded(true, false);
         settle();
-        for (buff_panel_widgets::ControlWidget* control :
-             panel->usualBuffs()->body()->controls()) {
+        for (buff_panel_widgets::ControlWidget* control : panel->usualBuffs()->body()->controls()) {
             if (!control->chips().empty()) return control->chips().front();
         }
         throw std::runtime_error("the Usual Buffs tile shows no chip");

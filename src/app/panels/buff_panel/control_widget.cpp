@@ -42,9 +42,27 @@ QColor fill(const std::optional<std::uint32_t>& argb) {
     return argb ? theme::toColor(*argb) : QColor();
 }
 
+// A caption that asks for one line where the row has room and wraps onto further lines where it
+// has not (a long Chinese or Japanese caption beside a drop-down in its 210-wide box).
+class CaptionLabel : public QLabel {
+  public:
+    explicit CaptionLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+    QSize sizeHint() const override {
+        const int width = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2;
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override {
+        const int width = std::min(sizeHint().width(), kNarrowestCaption);
+        return {width, heightForWidth(width)};
+    }
+
+  private:
+    static constexpr int kNarrowestCaption = 40;
+};
+
 // The caption of a slider, drop-down or check box, or a heading: selectable text of 15 pixels.
 QLabel* captionLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new CaptionLabel(parent);
     label->setObjectName(QStringLiteral("controlCaption"));
     QFont font = label->font();
     font.setPixelSize(15);
@@ -157,6 +175,8 @@ void ControlWidget::buildDropdown() {
     dropdown_->setFont(itemFont);
     row->addWidget(caption_);
     row->addWidget(dropdown_);
+    // A caption too wide for the row wraps; the drop-down keeps its 50.
+    row->setStretch(0, 1);
     connect(dropdown_, &QComboBox::activated, this, [this](int index) {
         if (!view_ || !view_->dropdown) return;
         const auto& items = view_->dropdown->items;
@@ -166,7 +186,7 @@ void ControlWidget::buildDropdown() {
         showDropdown(*view_->dropdown);
         sink_(control_, buff_panel::Choose{chosen});
     });
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }
 
 void ControlWidget::buildCheckBox() {
@@ -181,7 +201,7 @@ void ControlWidget::buildCheckBox() {
         if (view_ && view_->check) showCheck(*view_->check);
         sink_(control_, buff_panel::Check{checked});
     });
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }
 
 void ControlWidget::buildText() {
