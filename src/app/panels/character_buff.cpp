@@ -59,8 +59,16 @@ void CharacterBuff::build() {
 }
 
 void CharacterBuff::makePoolBlock(const std::string& characterId) {
-    delete poolView_;
-    poolView_ = nullptr;
+    if (poolView_ != nullptr) {
+        // Deleted once control returns to the event loop: the rebuild may run while events for
+        // the old chips are still being delivered.
+        column_->removeWidget(poolView_);
+        poolView_->hide();
+        poolView_->deleteLater();
+        poolView_ = nullptr;
+    }
+    // The old chips refer to the old block until they are deleted, so it stays until then.
+    if (pool_) retiredPools_.push_back(std::move(pool_));
     pool_ = std::make_unique<Block>(character_buff::poolBuffBlock(characterId));
     poolCharacter_ = characterId;
     const buff_panel_widgets::ActionSink sink =
