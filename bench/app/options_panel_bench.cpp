@@ -4,7 +4,8 @@
 // panel stands 420 wide, dressed with the program's style, font and theme, with that weapon at
 // refinement 5. Each repetition is one tap, switching the chip on and off in turn; the median is
 // the figure to read. The first benchmark includes the panel's repaint, the second stops once the
-// layouts have settled.
+// layouts have settled. The third and fourth tap "2 Pyro" in the opened Usual Buffs tile the same
+// way, painted and not.
 #include <benchmark/benchmark.h>
 
 #include "bench_setup.h"
@@ -17,6 +18,7 @@
 #include "app/panels/buff_panel.h"
 #include "app/panels/buff_panel/block_widget.h"
 #include "app/panels/buff_panel/control_widget.h"
+#include "app/panels/usual_buff.h"
 #include "app/platform/memory_preferences.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/chip.h"
@@ -37,6 +39,7 @@ struct Fixture {
     std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
     std::unique_ptr<BuffPanel> panel;
     QAbstractButton* toggle = nullptr;
+    QAbstractButton* pyro = nullptr;
 
     Fixture() {
         setUpLikeTheProgram(preferences);
@@ -55,6 +58,17 @@ struct Fixture {
         panel->show();
         settle();
         toggle = findToggle();
+        pyro = findPyro();
+    }
+
+    // "2 Pyro": the first chip of the Usual Buffs tile, opened as a player would.
+    QAbstractButton* findPyro() const {
+        panel->usualBuffs()->tile()->setExpanded(true, false);
+        settle();
+        for (buff_panel_widgets::ControlWidget* control : panel->usualBuffs()->body()->controls()) {
+            if (!control->chips().empty()) return control->chips().front();
+        }
+        throw std::runtime_error("the Usual Buffs tile shows no chip");
     }
 
     // The Stove2 chip: the second control of the weapon's block.
@@ -78,9 +92,11 @@ struct Fixture {
 
     // One tap: the click and its handler, then the panel's queued rebuild and the layouts it
     // asked for; with `repaint`, the panel painted at once (Qt would do so on its next frame).
-    void tap(bool repaint) {
+    void tap(bool repaint) { tapOn(toggle, repaint); }
+
+    void tapOn(QAbstractButton* chip, bool repaint) {
         const int before = panel->rebuildCount();
-        toggle->click();
+        chip->click();
         while (panel->rebuildCount() == before) QCoreApplication::sendPostedEvents();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -109,6 +125,21 @@ void BM_OptionsPanelWeaponToggleTapWithoutPaint(benchmark::State& state) {
     Fixture::settle();
 }
 
+void BM_OptionsPanelUsualBuffsPyroTap(benchmark::State& state) {
+    Fixture& f = fixture();
+    const bool initially = variables.pyro2On;
+    for (auto _ : state) f.tapOn(f.pyro, true);
+    if (variables.pyro2On == initially && state.iterations() % 2 == 1) {
+        state.SkipWithError("the tap did not reach the variable");
+    }
+}
+
+void BM_OptionsPanelUsualBuffsPyroTapWithoutPaint(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) f.tapOn(f.pyro, false);
+    Fixture::settle();
+}
+
 BENCHMARK(BM_OptionsPanelWeaponToggleTap)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -116,6 +147,18 @@ BENCHMARK(BM_OptionsPanelWeaponToggleTap)
     ->Repetitions(300)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_OptionsPanelWeaponToggleTapWithoutPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(300)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OptionsPanelUsualBuffsPyroTap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(300)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OptionsPanelUsualBuffsPyroTapWithoutPaint)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)

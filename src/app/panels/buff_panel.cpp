@@ -8,8 +8,13 @@
 
 #include "app/l10n/localization.h"
 #include "app/panels/buff_panel/block_widget.h"
+#include "app/panels/buff_panel/control_widget.h"
+#include "app/panels/character_buff.h"
+#include "app/panels/usual_buff.h"
 #include "app/widgets/expansion_tile.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/panel_binding.h"
+#include "core/components/buff_panel/artifact_options.h"
 #include "core/components/buff_panel/manual_adjustments.h"
 #include "core/components/buff_panel/weapon_options.h"
 #include "core/state/global_state.h"
@@ -20,6 +25,7 @@ using buff_panel::Control;
 using buff_panel::PanelChild;
 using buff_panel::UserAction;
 using buff_panel_widgets::BlockWidget;
+using buff_panel_widgets::ControlWidget;
 
 namespace {
 
@@ -67,9 +73,8 @@ void BuffPanel::build() {
     column->addWidget(title_);
     column->addSpacing(10);
 
-    characterBuffsHost_ = new QVBoxLayout;
-    characterBuffsHost_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(characterBuffsHost_);
+    characterBuffs_ = new CharacterBuff(globalState, this);
+    column->addWidget(characterBuffs_);
 
     const auto makeTile = [this, column](PanelChild child, QLabel** heading) {
         auto* tile = new ExpansionTile(QString(), this);
@@ -87,21 +92,28 @@ void BuffPanel::build() {
     };
 
     weaponTile_ = makeTile(PanelChild::weaponTile, &weaponHeading_);
-    weaponBlocks_.host = new QVBoxLayout;
-    weaponBlocks_.host->setSpacing(0);
-    weaponTile_->contentLayout()->addLayout(weaponBlocks_.host);
+    auto* weaponColumn = new QWidget(weaponTile_);
+    auto* weaponLayout = new QVBoxLayout(weaponColumn);
+    weaponLayout->setContentsMargins(0, 0, 0, 0);
+    weaponLayout->setSpacing(0);
+    weaponBlocks_.host = weaponLayout;
+    weaponBlocks_.owner = weaponColumn;
+    weaponTile_->contentLayout()->addWidget(weaponColumn);
     // Every weapon's block is made once; a rebuild only shows the build's own and updates it.
     fillBlockList(weaponBlocks_, buff_panel::weaponOptionBlocks());
 
     artifactTile_ = makeTile(PanelChild::artifactTile, &artifactHeading_);
-    artifactBlocks_.host = new QVBoxLayout;
-    artifactBlocks_.host->setSpacing(10);
-    artifactTile_->contentLayout()->addLayout(artifactBlocks_.host);
+    // The set parts share one wrap: single chips join it, parts with a second row are items.
+    auto* artifactWrap = new QWidget(artifactTile_);
+    artifactWrap->setObjectName(QStringLiteral("artifactParts"));
+    artifactBlocks_.host = new FlowLayout(artifactWrap, 10, Qt::AlignLeft);
+    artifactBlocks_.owner = artifactWrap;
+    artifactTile_->contentLayout()->addWidget(artifactWrap);
     artifactTile_->contentLayout()->addSpacing(10);
+    fillBlockList(artifactBlocks_, buff_panel::artifactOptionBlocks());
 
-    teamBuffsHost_ = new QVBoxLayout;
-    teamBuffsHost_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(teamBuffsHost_);
+    usualBuffs_ = new UsualBuff(globalState, buildInputs, this);
+    column->addWidget(usualBuffs_);
 
     const buff_panel_widgets::ActionSink sink =
         [this](const Control& control, const UserAction& action) { onAction(control, action); };
@@ -144,23 +156,28 @@ void BuffPanel::setArtifactBlocks(std::vector<Block> blocks) {
 
 void BuffPanel::fillBlockList(BlockList& list, std::vector<Block> blocks) {
     for (BlockWidget* view : list.views) delete view;
+    for (const auto& entry : list.inlineControls) delete entry.second;
     list.views.clear();
+    list.inlineControls.clear();
     list.blocks = std::move(blocks);
     const buff_panel_widgets::ActionSink sink =
         [this](const Control& control, const UserAction& action) { onAction(control, action); };
     for (const Block& block : list.blocks) {
-        auto* view = new BlockWidget(block, sink, this);
+        if (block.placement == buff_panel::Placement::inline_) {
+            for (const buff_panel::Row& row : block.rows) {
+                for (const Control& control : row.controls) {
+                    auto* widget = new ControlWidget(control, sink, list.owner);
+                    list.host->addWidget(widget);
+                    list.inlineControls.emplace_back(&block, widget);
+                }
+            }
+            continue;
+        }
+        auto* view = new BlockWidget(block, sink, list.owner);
+        view->setObjectName(QString::fromStdString(block.name));
         list.host->addWidget(view);
         list.views.push_back(view);
     }
-}
-
-void BuffPanel::setCharacterBuffs(QWidget* panel) {
-    characterBuffsHost_->addWidget(panel);
-}
-
-void BuffPanel::setTeamBuffs(QWidget* panel) {
-    teamBuffsHost_->addWidget(panel);
 }
 
 void BuffPanel::onAction(const Control& control, const UserAction& action) {
@@ -214,7 +231,13 @@ void BuffPanel::rebuildNow() {
         for (BlockWidget* view : list->views) {
             const bool shown = buff_panel::holds(view->block().shownWhen, globalState);
             if (shown) view->refresh(globalState, retranslate);
-            if (view->isVisibleTo(this) != shown) view->setVisible(shown);
+            if (view->isVisibleTo(list->owner) != shown) view->setVisible(shown);
+        }
+        for (const auto& [block, widget] : list->inlineControls) {
+            const bool shown = buff_panel::holds(block->shownWhen, globalState) &&
+                               buff_panel::isShown(widget->control(), globalState);
+            if (shown) widget->refresh(globalState, retranslate);
+            if (widget->isVisibleTo(list->owner) != shown) widget->setVisible(shown);
         }
     }
     manualView_->refresh(globalState, retranslate);

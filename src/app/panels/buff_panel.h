@@ -17,6 +17,8 @@
 #include "core/state/build_inputs.h"
 #include "core/state/panel_states.h"
 
+class CharacterBuff;
+class UsualBuff;
 class ExpansionTile;
 class QLabel;
 class QVBoxLayout;
@@ -24,6 +26,7 @@ class PanelBinding;
 
 namespace buff_panel_widgets {
 class BlockWidget;
+class ControlWidget;
 }  // namespace buff_panel_widgets
 
 // The options panel card: title, character buffs, the "Weapon" and "Artifact" tiles, the team
@@ -38,16 +41,20 @@ class BuffPanel : public Card, public BuffPanelState {
     ~BuffPanel() override;
 
     // The weapon blocks and the artifact-set parts the tiles choose from, in screen order; the
-    // tiles show those whose condition holds. The panel starts with every weapon's block.
+    // tiles show those whose condition holds. The panel starts with every weapon's block and
+    // every set part.
     void setWeaponBlocks(std::vector<buff_panel::Block> blocks);
     void setArtifactBlocks(std::vector<buff_panel::Block> blocks);
-    // Places the character buff panel and the team buff panel in their places in the card.
-    void setCharacterBuffs(QWidget* panel);
-    void setTeamBuffs(QWidget* panel);
 
+    // The Character tile, which the card holds under its title.
+    CharacterBuff* characterBuffs() const { return characterBuffs_; }
+    // The Usual Buffs tile, which the card holds after the "Artifact" tile.
+    UsualBuff* usualBuffs() const { return usualBuffs_; }
     // The widget of a card child (null for one the card has not built) and of a tile.
     ExpansionTile* tile(buff_panel::PanelChild child) const;
     QLabel* titleLabel() const { return title_; }
+    // The widget whose wrap holds the shown set parts of the "Artifact" tile.
+    QWidget* artifactParts() const { return artifactBlocks_.owner; }
     // The block widgets of "Manual Adjusts" and "diy".
     buff_panel_widgets::BlockWidget* manualAdjusts() const { return manualView_; }
     buff_panel_widgets::BlockWidget* customMultipliers() const { return customView_; }
@@ -62,8 +69,13 @@ class BuffPanel : public Card, public BuffPanelState {
   private:
     struct BlockList {
         std::vector<buff_panel::Block> blocks;
+        // The widgets of the blocks that stand as a whole, and the controls of the blocks whose
+        // chips join the host's own wrap, each with its block.
         std::vector<buff_panel_widgets::BlockWidget*> views;
-        QVBoxLayout* host = nullptr;
+        std::vector<std::pair<const buff_panel::Block*, buff_panel_widgets::ControlWidget*>>
+            inlineControls;
+        QLayout* host = nullptr;
+        QWidget* owner = nullptr;
     };
 
     void build();
@@ -78,8 +90,8 @@ class BuffPanel : public Card, public BuffPanelState {
     int rebuilds_ = 0;
 
     QLabel* title_ = nullptr;
-    QVBoxLayout* characterBuffsHost_ = nullptr;
-    QVBoxLayout* teamBuffsHost_ = nullptr;
+    CharacterBuff* characterBuffs_ = nullptr;
+    UsualBuff* usualBuffs_ = nullptr;
     ExpansionTile* weaponTile_ = nullptr;
     ExpansionTile* artifactTile_ = nullptr;
     ExpansionTile* manualTile_ = nullptr;

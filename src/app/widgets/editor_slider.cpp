@@ -13,6 +13,16 @@ constexpr int kStopResolution = 100;
 
 EditorSlider::EditorSlider(editor::SliderRange range, QWidget* parent)
     : QSlider(Qt::Horizontal, parent), range_(range) {
+    applyRange();
+    connect(this, &QSlider::valueChanged, this, &EditorSlider::onValueChanged);
+    // After the snapping above, so that the bubble shows the stop the handle went to.
+    enableSliderTouch(this, [this](int position) { return valueText(position); });
+}
+
+void EditorSlider::applyRange() {
+    const bool wasShowing = showing_;
+    // Moving the handle into a new range is the panel's doing, never the user's.
+    showing_ = true;
     if (range_.divisions > 0) {
         setRange(0, range_.divisions * kStopResolution);
         setSingleStep(kStopResolution);
@@ -23,13 +33,23 @@ EditorSlider::EditorSlider(editor::SliderRange range, QWidget* parent)
         setRange(0, (range_.max - range_.min) * editor::kContinuousResolution);
         setSingleStep(editor::kContinuousResolution);
         setPageStep(10 * editor::kContinuousResolution);
+        setTickPosition(QSlider::NoTicks);
     }
-    connect(this, &QSlider::valueChanged, this, &EditorSlider::onValueChanged);
-    // After the snapping above, so that the bubble shows the stop the handle went to.
-    enableSliderTouch(this, [this](int position) { return valueText(position); });
+    showing_ = wasShowing;
+}
+
+void EditorSlider::setStops(editor::SliderRange range) {
+    if (range == range_) return;
+    range_ = range;
+    applyRange();
+}
+
+void EditorSlider::setBubbleText(const QString& text) {
+    bubbleText_ = text;
 }
 
 QString EditorSlider::valueText(int position) const {
+    if (!bubbleText_.isEmpty()) return bubbleText_;
     if (range_.divisions <= 0) {
         return QString::number(editor::continuousStoredValue(range_, position));
     }

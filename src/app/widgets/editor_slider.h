@@ -13,6 +13,10 @@ class EditorSlider : public QSlider {
     EditorSlider(editor::SliderRange range, QWidget* parent = nullptr);
 
     const editor::SliderRange& range() const { return range_; }
+    // Takes other ends or divisions, without reporting; the handle is placed anew by showValue.
+    void setStops(editor::SliderRange range);
+    // A text the bubble shows whatever the position; empty brings back the position's number.
+    void setBubbleText(const QString& text);
     // Rests the handle where `value` lies (between stops for a value that is none, at the
     // nearest end for one outside the range) without reporting.
     void showValue(double value);
@@ -27,7 +31,9 @@ class EditorSlider : public QSlider {
 
   private:
     void onValueChanged(int position);
+    void applyRange();
 
     editor::SliderRange range_;
     bool showing_ = false;
+    QString bubbleText_;
 };

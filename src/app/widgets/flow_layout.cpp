@@ -3,7 +3,10 @@
 #include <algorithm>
 
 FlowLayout::FlowLayout(QWidget* parent, int spacing, Qt::Alignment lineAlignment)
-    : QLayout(parent), spacing_(spacing), lineAlignment_(lineAlignment) {
+    : FlowLayout(parent, spacing, spacing, lineAlignment) {}
+
+FlowLayout::FlowLayout(QWidget* parent, int spacing, int runSpacing, Qt::Alignment lineAlignment)
+    : QLayout(parent), spacing_(spacing), runSpacing_(runSpacing), lineAlignment_(lineAlignment) {
     setContentsMargins(0, 0, 0, 0);
 }
 
@@ -100,7 +103,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
             }
             x += hint.width() + spacing_;
         }
-        y += line.height + spacing_;
+        y += line.height + runSpacing_;
     }
-    return y > rect.y() ? y - rect.y() - spacing_ : 0;
+    return y > rect.y() ? y - rect.y() - runSpacing_ : 0;
 }

@@ -11,6 +11,8 @@ class FlowLayout : public QLayout {
     // Items `spacing` apart, within and between lines; `lineAlignment` Qt::AlignHCenter centres
     // each line, Qt::AlignRight ends it at the right, anything else starts it at the left.
     FlowLayout(QWidget* parent, int spacing, Qt::Alignment lineAlignment);
+    // Items `spacing` apart within a line and lines `runSpacing` apart.
+    FlowLayout(QWidget* parent, int spacing, int runSpacing, Qt::Alignment lineAlignment);
     ~FlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
@@ -29,5 +31,6 @@ class FlowLayout : public QLayout {
 
     std::vector<QLayoutItem*> items_;
     int spacing_;
+    int runSpacing_;
     Qt::Alignment lineAlignment_;
 };

@@ -181,6 +181,7 @@ SULDANE_GLOBAL_KEY(artifactPanelKey, ArtifactPanelState)
 SULDANE_GLOBAL_KEY(weaponPanelKey, WeaponPanelState)
 SULDANE_GLOBAL_KEY(attributePanelKey, AttributePanelState)
 SULDANE_GLOBAL_KEY(characterBasicKey, CharacterBasicState)
+SULDANE_GLOBAL_KEY(usualBuffKey, UsualBuffState)
 #undef SULDANE_GLOBAL_KEY
 
 }  // namespace global_state

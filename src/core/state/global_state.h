@@ -145,5 +145,7 @@ GlobalKey<ArtifactPanelState>& artifactPanelKey();
 GlobalKey<WeaponPanelState>& weaponPanelKey();
 GlobalKey<AttributePanelState>& attributePanelKey();
 GlobalKey<CharacterBasicState>& characterBasicKey();
+// The Usual Buffs tile of the options panel, registered while it is built.
+GlobalKey<UsualBuffState>& usualBuffKey();
 
 }  // namespace global_state

@@ -75,3 +75,30 @@ class BuffPanelState {
     // Schedules the panel's rebuild for the next frame.
     virtual void markNeedsBuild() = 0;
 };
+
+// The Character tile's state: the build whose current character's own buffs it switches.
+class CharacterBuffState {
+  public:
+    explicit CharacterBuffState(GlobalState& state) : globalState(state) {}
+    virtual ~CharacterBuffState() = default;
+
+    // Runs the change, then counts one buff change on the build, as the options panel does.
+    void changeBuff(const std::function<void()>& change);
+
+    GlobalState& globalState;
+};
+
+// The Usual Buffs tile's state: the build whose team buffs it switches, and the build's text
+// fields of the supporting characters' numbers that it shows.
+class UsualBuffState {
+  public:
+    UsualBuffState(GlobalState& state, BuildInputs& inputs)
+        : globalState(state), buildInputs(inputs) {}
+    virtual ~UsualBuffState() = default;
+
+    // Runs the change, then counts one buff change on the build, as the options panel does.
+    void changeBuff(const std::function<void()>& change);
+
+    GlobalState& globalState;
+    BuildInputs& buildInputs;
+};

@@ -1,7 +1,9 @@
 #include "app/panels/buff_panel/block_widget.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/widgets/fit_box.h"
 #include "app/widgets/flow_layout.h"
 
 using buff_panel::Block;
@@ -38,31 +40,78 @@ BlockWidget::BlockWidget(const Block& block, const ActionSink& sink, QWidget* pa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (const buff_panel::Row& row : block.rows) {
-        auto* line = new QWidget(this);
-        auto* flow = new FlowLayout(line, kGap, lineAlignment(row.align));
-        FlowLayout* boxFlow = nullptr;
-        for (std::size_t i = 0; i < row.controls.size(); ++i) {
-            if (row.boxWidth > 0 && i == row.boxFrom) {
-                auto* box = new ControlBox(row.boxWidth, line);
-                box->setObjectName(QStringLiteral("controlBox"));
-                boxFlow = new FlowLayout(box, kGap, Qt::AlignHCenter);
-                flow->addWidget(box);
+        RowWidgets shown{&row, nullptr, nullptr};
+        if (!row.controls.empty()) {
+            auto* line = new QWidget(this);
+            line->setObjectName(QStringLiteral("blockRow"));
+            QWidget* flowOwner = line;
+            if (row.scaleToFit) {
+                // One line at its natural width, drawn smaller as a whole where it is too wide.
+                flowOwner = new QWidget;
+                auto* single = new QHBoxLayout(flowOwner);
+                single->setContentsMargins(0, 0, 0, 0);
+                single->setSpacing(row.spacing);
+                for (const Control& control : row.controls) {
+                    auto* widget = new ControlWidget(control, sink, flowOwner);
+                    single->addWidget(widget);
+                    controls_.push_back(widget);
+                }
+                auto* fit =
+                    new FitBox(flowOwner,
+                               row.align == buff_panel::RowAlign::center ? FitBox::Fill::centre
+                                                                         : FitBox::Fill::stretch,
+                               line);
+                auto* holder = new QVBoxLayout(line);
+                holder->setContentsMargins(0, 0, 0, 0);
+                holder->addWidget(fit);
+            } else {
+                auto* flow =
+                    new FlowLayout(line, row.spacing, row.runSpacing, lineAlignment(row.align));
+                FlowLayout* boxFlow = nullptr;
+                for (std::size_t i = 0; i < row.controls.size(); ++i) {
+                    if (row.boxWidth > 0 && i == row.boxFrom) {
+                        auto* box = new ControlBox(row.boxWidth, line);
+                        box->setObjectName(QStringLiteral("controlBox"));
+                        boxFlow = new FlowLayout(box, row.spacing, row.runSpacing,
+                                                 lineAlignment(row.boxAlign));
+                        flow->addWidget(box);
+                    }
+                    // Past the box's last control the row goes on outside it.
+                    if (boxFlow && row.boxCount > 0 && i == row.boxFrom + row.boxCount) {
+                        boxFlow = nullptr;
+                    }
+                    QWidget* host = boxFlow ? boxFlow->parentWidget() : line;
+                    auto* widget = new ControlWidget(row.controls[i], sink, host);
+                    (boxFlow ? boxFlow : flow)->addWidget(widget);
+                    controls_.push_back(widget);
+                }
             }
-            QWidget* host = boxFlow ? boxFlow->parentWidget() : line;
-            auto* widget = new ControlWidget(row.controls[i], sink, host);
-            (boxFlow ? boxFlow : flow)->addWidget(widget);
-            controls_.push_back(widget);
+            column->addWidget(line);
+            shown.line = line;
         }
-        column->addWidget(line);
-        if (row.gapAfter > 0) column->addSpacing(row.gapAfter);
+        if (row.gapAfter > 0) {
+            // A widget rather than spacing, so that the gap hides with its row.
+            auto* gap = new QWidget(this);
+            gap->setObjectName(QStringLiteral("rowGap"));
+            gap->setFixedHeight(row.gapAfter);
+            column->addWidget(gap);
+            shown.gap = gap;
+        }
+        rows_.push_back(shown);
     }
 }
 
 void BlockWidget::refresh(const GlobalState& state, bool retranslate) {
+    for (const RowWidgets& row : rows_) {
+        const bool shown = buff_panel::holds(row.row->shownWhen, state);
+        for (QWidget* part : {row.line, row.gap}) {
+            if (part != nullptr && part->isVisibleTo(this) != shown) part->setVisible(shown);
+        }
+    }
     for (ControlWidget* widget : controls_) {
         const bool shown = buff_panel::isShown(widget->control(), state);
         if (shown) widget->refresh(state, retranslate);
-        if (widget->isVisibleTo(this) != shown) widget->setVisible(shown);
+        if (widget->isVisibleTo(widget->parentWidget()) != shown) widget->setVisible(shown);
     }
 }
 

@@ -11,7 +11,8 @@ class GlobalState;
 
 namespace buff_panel_widgets {
 
-// The rows of one block, each a wrapping line of its controls followed by its gap.
+// The rows of one block, each a wrapping line of its controls (or one line that scales down to
+// fit) followed by its gap; a row shows while its condition holds.
 class BlockWidget : public QWidget {
     Q_OBJECT
   public:
@@ -22,8 +23,16 @@ class BlockWidget : public QWidget {
     const std::vector<ControlWidget*>& controls() const { return controls_; }
 
   private:
+    // A row's line of controls (none for a row that is only a gap) and its gap (none without).
+    struct RowWidgets {
+        const buff_panel::Row* row;
+        QWidget* line;
+        QWidget* gap;
+    };
+
     const buff_panel::Block& block_;
     std::vector<ControlWidget*> controls_;
+    std::vector<RowWidgets> rows_;
 };
 
 }  // namespace buff_panel_widgets

@@ -1,5 +1,8 @@
 #include "app/panels/buff_panel/control_widget.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -10,6 +13,7 @@
 #include "app/l10n/localization.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/chip.h"
+#include "app/widgets/editor_slider.h"
 #include "app/widgets/flow_layout.h"
 #include "core/state/text_controller.h"
 
@@ -24,6 +28,10 @@ namespace {
 constexpr int kFieldHeight = 50;
 constexpr int kCaptionPixels = 11;
 constexpr int kSmallestCaptionPixels = 7;
+constexpr int kWrappedSliderWidth = 150;
+constexpr int kSliderWidth = 200;
+constexpr int kDropdownWidth = 50;
+constexpr int kArrowSize = 20;
 
 QString shownText(const buff_panel::LabelText& label) {
     return QString::fromStdString(buff_panel::joinLabel(
@@ -34,55 +42,178 @@ QColor fill(const std::optional<std::uint32_t>& argb) {
     return argb ? theme::toColor(*argb) : QColor();
 }
 
+// A caption that asks for one line where the row has room and wraps onto further lines where it
+// has not (a long Chinese or Japanese caption beside a drop-down in its 210-wide box).
+class CaptionLabel : public QLabel {
+  public:
+    explicit CaptionLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+    QSize sizeHint() const override {
+        const int width = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2;
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override {
+        const int width = std::min(sizeHint().width(), kNarrowestCaption);
+        return {width, heightForWidth(width)};
+    }
+
+  private:
+    static constexpr int kNarrowestCaption = 40;
+};
+
+// The caption of a slider, drop-down or check box, or a heading: selectable text of 15 pixels.
+QLabel* captionLabel(QWidget* parent) {
+    auto* label = new CaptionLabel(parent);
+    label->setObjectName(QStringLiteral("controlCaption"));
+    QFont font = label->font();
+    font.setPixelSize(15);
+    label->setFont(font);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
 }  // namespace
 
 ControlWidget::ControlWidget(const Control& control, ActionSink sink, QWidget* parent)
     : QWidget(parent), control_(control), sink_(std::move(sink)) {
-    if (control.kind == ControlKind::gap) {
-        setFixedSize(control.width, control.width);
-        return;
+    switch (control.kind) {
+        case ControlKind::gap:
+            setFixedSize(control.width, control.height < 0 ? control.width : control.height);
+            return;
+        case ControlKind::wholeNumberField:
+        case ControlKind::decimalField:
+            buildField();
+            // A field keeps its 50-high box.
+            setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            return;
+        case ControlKind::stackSlider:
+            buildSlider();
+            return;
+        case ControlKind::levelDropdown:
+            buildDropdown();
+            return;
+        case ControlKind::checkBox:
+            buildCheckBox();
+            return;
+        case ControlKind::selectableText:
+            buildText();
+            return;
+        default:
+            break;
     }
-    if (control.kind == ControlKind::wholeNumberField ||
-        control.kind == ControlKind::decimalField) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        caption_ = new QLabel(this);
-        caption_->setObjectName(QStringLiteral("fieldCaption"));
-        QFont small = caption_->font();
-        small.setPixelSize(kCaptionPixels);
-        caption_->setFont(small);
-        // The field keeps its 50-high box whether the label floats above the text or not.
-        QSizePolicy keepSpace = caption_->sizePolicy();
-        keepSpace.setRetainSizeWhenHidden(true);
-        caption_->setSizePolicy(keepSpace);
-        edit_ = new QLineEdit(this);
-        edit_->setAlignment(Qt::AlignCenter);
-        edit_->setTextMargins(5, 5, 5, 5);
-        QFont text = edit_->font();
-        text.setPixelSize(15);
-        edit_->setFont(text);
-        edit_->setInputMethodHints(control.kind == ControlKind::decimalField
-                                       ? Qt::ImhFormattedNumbersOnly
-                                       : Qt::ImhDigitsOnly);
-        column->addWidget(caption_);
-        column->addWidget(edit_);
-        edit_->setText(QString::fromStdString(control.text->text()));
-        // The user's keystrokes go to the handler; the controller's own changes (the handler's
-        // filtered text, a build record) only reach the editor's text through this listener.
-        connect(edit_, &QLineEdit::textEdited, this, &ControlWidget::onEdited);
-        edit_->installEventFilter(this);
-        control.text->addListener([guard = QPointer<ControlWidget>(this)](const std::string& t) {
-            if (guard) guard->showText(t);
-        });
-    } else {
-        auto* row = new FlowLayout(this, kGap, Qt::AlignLeft);
-        static_cast<void>(row);
-    }
+    auto* row = new FlowLayout(this, kGap, Qt::AlignLeft);
+    static_cast<void>(row);
     // A row of chips grows in height when its chips wrap onto further lines.
-    const bool field =
-        control.kind == ControlKind::wholeNumberField || control.kind == ControlKind::decimalField;
-    setSizePolicy(QSizePolicy::Preferred, field ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ControlWidget::buildField() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("fieldCaption"));
+    QFont small = caption_->font();
+    small.setPixelSize(kCaptionPixels);
+    caption_->setFont(small);
+    // The field keeps its 50-high box whether the label floats above the text or not.
+    QSizePolicy keepSpace = caption_->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    caption_->setSizePolicy(keepSpace);
+    edit_ = new QLineEdit(this);
+    edit_->setAlignment(Qt::AlignCenter);
+    edit_->setTextMargins(5, 5, 5, 5);
+    QFont text = edit_->font();
+    text.setPixelSize(15);
+    edit_->setFont(text);
+    edit_->setInputMethodHints(control_.kind == ControlKind::decimalField
+                                   ? Qt::ImhFormattedNumbersOnly
+                                   : Qt::ImhDigitsOnly);
+    column->addWidget(caption_);
+    column->addWidget(edit_);
+    edit_->setText(QString::fromStdString(control_.text->text()));
+    // The user's keystrokes go to the handler; the controller's own changes (the handler's
+    // filtered text, a build record) only reach the editor's text through this listener.
+    connect(edit_, &QLineEdit::textEdited, this, &ControlWidget::onEdited);
+    edit_->installEventFilter(this);
+    control_.text->addListener([guard = QPointer<ControlWidget>(this)](const std::string& t) {
+        if (guard) guard->showText(t);
+    });
+}
+
+void ControlWidget::buildSlider() {
+    const editor::SliderRange initial{0, 1, 1};
+    slider_ = new EditorSlider(initial, this);
+    caption_ = captionLabel(this);
+    if (control_.sliderInWrap) {
+        // The slider keeps its 150 beside the caption, or goes under it where the line is short.
+        new FlowLayout(this, 0, Qt::AlignLeft);
+        slider_->setFixedWidth(kWrappedSliderWidth);
+    } else {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        slider_->setMinimumWidth(kSliderWidth);
+    }
+    layout()->addWidget(caption_);
+    layout()->addWidget(slider_);
+    connect(slider_, &EditorSlider::stopChosen, this,
+            [this](int stop) { sink_(control_, buff_panel::Slide{stop}); });
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ControlWidget::buildDropdown() {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kGap);
+    caption_ = captionLabel(this);
+    dropdown_ = new QComboBox(this);
+    dropdown_->setObjectName(QStringLiteral("levelDropdown"));
+    dropdown_->setFixedWidth(kDropdownWidth);
+    dropdown_->setIconSize(QSize(kArrowSize, kArrowSize));
+    QFont itemFont = dropdown_->font();
+    itemFont.setPixelSize(15);
+    dropdown_->setFont(itemFont);
+    row->addWidget(caption_);
+    row->addWidget(dropdown_);
+    // A caption too wide for the row wraps; the drop-down keeps its 50.
+    row->setStretch(0, 1);
+    connect(dropdown_, &QComboBox::activated, this, [this](int index) {
+        if (!view_ || !view_->dropdown) return;
+        const auto& items = view_->dropdown->items;
+        if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return;
+        const std::int64_t chosen = items[static_cast<std::size_t>(index)];
+        // The drop-down shows what the build holds; the handler decides.
+        showDropdown(*view_->dropdown);
+        sink_(control_, buff_panel::Choose{chosen});
+    });
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+}
+
+void ControlWidget::buildCheckBox() {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    checkBox_ = new QCheckBox(this);
+    caption_ = captionLabel(this);
+    row->addWidget(checkBox_);
+    row->addWidget(caption_);
+    connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) {
+        if (view_ && view_->check) showCheck(*view_->check);
+        sink_(control_, buff_panel::Check{checked});
+    });
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+}
+
+void ControlWidget::buildText() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    caption_ = captionLabel(this);
+    caption_->setObjectName(QStringLiteral("sectionText"));
+    QFont font = caption_->font();
+    font.setPixelSize(control_.fontSize);
+    caption_->setFont(font);
+    column->addWidget(caption_);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void ControlWidget::refresh(const GlobalState& state, bool retranslate) {
@@ -91,6 +222,14 @@ void ControlWidget::refresh(const GlobalState& state, bool retranslate) {
     if (view_ && *view_ == view && !retranslate) return;
     if (view.field) {
         showField(*view.field);
+    } else if (view.slider) {
+        showSlider(*view.slider);
+    } else if (view.dropdown) {
+        showDropdown(*view.dropdown);
+    } else if (view.check) {
+        showCheck(*view.check);
+    } else if (view.text) {
+        caption_->setText(shownText(view.text->text));
     } else {
         if (chips_.size() != view.chips.size()) buildChips(view);
         showChips(view);
@@ -143,6 +282,36 @@ void ControlWidget::showChips(const ControlView& view) {
         chip->updateGeometry();
     }
     updateGeometry();
+}
+
+void ControlWidget::showSlider(const buff_panel::SliderView& view) {
+    caption_->setText(shownText(view.caption));
+    slider_->setStops(view.range);
+    slider_->setBubbleText(control_.valueLabel ? shownText(view.valueLabel) : QString());
+    slider_->showValue(view.value);
+}
+
+void ControlWidget::showDropdown(const buff_panel::DropdownView& view) {
+    caption_->setText(shownText(view.caption));
+    const QSignalBlocker block(dropdown_);
+    if (dropdown_->count() != static_cast<int>(view.items.size())) {
+        dropdown_->clear();
+        for (std::int64_t item : view.items) dropdown_->addItem(QString::number(item));
+    }
+    const auto found = std::find(view.items.begin(), view.items.end(), view.value);
+    if (found == view.items.end()) {
+        // A number from a build record that the list does not offer still shows.
+        dropdown_->setCurrentIndex(-1);
+        dropdown_->setPlaceholderText(QString::number(view.value));
+    } else {
+        dropdown_->setCurrentIndex(static_cast<int>(found - view.items.begin()));
+    }
+}
+
+void ControlWidget::showCheck(const buff_panel::CheckView& view) {
+    caption_->setText(shownText(view.caption));
+    const QSignalBlocker block(checkBox_);
+    checkBox_->setChecked(view.checked);
 }
 
 void ControlWidget::showField(const buff_panel::FieldView& view) {
@@ -201,7 +370,7 @@ bool ControlWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void ControlWidget::changeEvent(QEvent* event) {
     // A change of theme recolours the caption.
-    if (caption_ && event->type() == QEvent::PaletteChange) placeCaption();
+    if (edit_ && event->type() == QEvent::PaletteChange) placeCaption();
     QWidget::changeEvent(event);
 }
 

@@ -12,7 +12,10 @@
 #include "core/components/buff_panel/option_control.h"
 
 class Chip;
+class EditorSlider;
 class GlobalState;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -41,8 +44,12 @@ class ControlWidget : public QWidget {
     // The field's editor; null for chip controls.
     QLineEdit* lineEdit() const { return edit_; }
     // The field's caption, shown over the text while the field holds text or has the focus;
-    // null for chip controls.
+    // the caption of a slider, drop-down or check box; the text of a text item; null for chips.
     QLabel* caption() const { return caption_; }
+    // The slider, drop-down or check box of those kinds; null for the others.
+    EditorSlider* slider() const { return slider_; }
+    QComboBox* dropdown() const { return dropdown_; }
+    QCheckBox* checkBox() const { return checkBox_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +59,14 @@ class ControlWidget : public QWidget {
     void buildChips(const buff_panel::ControlView& view);
     void showChips(const buff_panel::ControlView& view);
     void showField(const buff_panel::FieldView& view);
+    void buildField();
+    void buildSlider();
+    void buildDropdown();
+    void buildCheckBox();
+    void buildText();
+    void showSlider(const buff_panel::SliderView& view);
+    void showDropdown(const buff_panel::DropdownView& view);
+    void showCheck(const buff_panel::CheckView& view);
     void onEdited(const QString& text);
     // The controller's text replaced (by an edit's filter or a build record): show it.
     void showText(const std::string& text);
@@ -64,6 +79,9 @@ class ControlWidget : public QWidget {
     std::vector<Chip*> chips_;
     QLineEdit* edit_ = nullptr;
     QLabel* caption_ = nullptr;
+    EditorSlider* slider_ = nullptr;
+    QComboBox* dropdown_ = nullptr;
+    QCheckBox* checkBox_ = nullptr;
     QString label_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/characters/character_manager.h"
 #include "core/components/buff_panel/input_filters.h"
+#include "core/state/buff.h"
 #include "core/state/global_state.h"
 #include "core/state/panel_states.h"
 #include "core/state/text_controller.h"
@@ -62,6 +63,9 @@ void runCouplings(const std::vector<Coupling>& couplings, std::int64_t handlerVa
             case Coupling::Value::storedEquals:
                 store(coupling.target, handlerValue == coupling.operand ? 1 : 0);
                 break;
+            case Coupling::Value::derived:
+                variables.*member<double>(coupling.target) = coupling.derive(handlerValue);
+                break;
         }
     }
 }
@@ -88,6 +92,15 @@ LabelText shown(const Label& label, const GlobalState& state) {
 bool isChip(ControlKind kind) {
     return kind == ControlKind::optionChip || kind == ControlKind::infoChip ||
            kind == ControlKind::toggleChip;
+}
+
+// The text form of a pool buff's "message" parameter: a text as it is, a missing or null one as
+// "null", anything else in its JSON form.
+std::string messageText(const Buff& buff) {
+    const auto found = buff.displayParams.find("message");
+    if (found == buff.displayParams.end() || found->is_null()) return "null";
+    if (found->is_string()) return found->get<std::string>();
+    return found->dump();
 }
 
 bool isStackRow(ControlKind kind) {
@@ -267,6 +280,12 @@ Coupling alsoWhetherStored(bool Variables::*flag, std::int64_t count) {
     return coupling(flag, Coupling::Value::storedEquals, count, Coupling::When::always);
 }
 
+Coupling alsoDerive(double Variables::*amount, std::function<double(std::int64_t)> derive) {
+    Coupling result = coupling(amount, Coupling::Value::derived, 0, Coupling::When::always);
+    result.derive = std::move(derive);
+    return result;
+}
+
 std::vector<StackOption> counts(std::vector<std::int64_t> values) {
     std::vector<StackOption> options;
     options.reserve(values.size());
@@ -291,6 +310,16 @@ Control&& Control::withTooltip(Label tooltipLabel) && {
 
 Control&& Control::shownOnlyWhen(Condition condition) && {
     shownWhen = std::move(condition);
+    return std::move(*this);
+}
+
+Control&& Control::withValueLabel(Label label) && {
+    valueLabel = std::move(label);
+    return std::move(*this);
+}
+
+Control&& Control::inWrap() && {
+    sliderInWrap = true;
     return std::move(*this);
 }
 
@@ -357,10 +386,102 @@ Control gap(int size) {
     return control;
 }
 
+Control spacer(int width) {
+    Control control = gap(width);
+    control.height = 0;
+    return control;
+}
+
+Control stackSlider(Label caption, std::int64_t Variables::*count, editor::SliderRange range) {
+    return stackSlider(std::move(caption), count, [range](const GlobalState&) { return range; });
+}
+
+Control stackSlider(Label caption, std::int64_t Variables::*count,
+                    std::function<editor::SliderRange(const GlobalState&)> range) {
+    Control control;
+    control.kind = ControlKind::stackSlider;
+    control.label = std::move(caption);
+    control.target = count;
+    control.sliderRange = std::move(range);
+    return control;
+}
+
+Control levelDropdown(Label caption, std::int64_t Variables::*level, std::int64_t first,
+                      std::int64_t last) {
+    Control control;
+    control.kind = ControlKind::levelDropdown;
+    control.label = std::move(caption);
+    control.target = level;
+    for (std::int64_t item = first; item <= last; ++item) control.items.push_back(item);
+    return control;
+}
+
+Control checkBox(Label caption, bool Variables::*flag) {
+    Control control;
+    control.kind = ControlKind::checkBox;
+    control.label = std::move(caption);
+    control.target = flag;
+    return control;
+}
+
+Control poolBuffChip(const Buff& buff) {
+    Control control;
+    control.kind = ControlKind::poolBuffChip;
+    control.label = {key(messageText(buff))};
+    control.buff = &buff;
+    return control;
+}
+
+Control selectableText(Label text, int fontSize, double lineHeight) {
+    Control control;
+    control.kind = ControlKind::selectableText;
+    control.label = std::move(text);
+    control.fontSize = fontSize;
+    control.lineHeight = lineHeight;
+    return control;
+}
+
+Row gapRow(int height) {
+    Row row;
+    row.gapAfter = height;
+    return row;
+}
+
 ControlView evaluate(const Control& control, const GlobalState& state) {
     ControlView view;
     view.kind = control.kind;
-    if (control.kind == ControlKind::gap) return view;
+    switch (control.kind) {
+        case ControlKind::gap:
+            return view;
+        case ControlKind::stackSlider: {
+            const std::int64_t count = variables.*member<std::int64_t>(control.target);
+            LabelText valueLabel = control.valueLabel ? shown(*control.valueLabel, state)
+                                                      : LabelText{{std::to_string(count), false}};
+            view.slider = SliderView{shown(control.label, state), std::move(valueLabel),
+                                     control.sliderRange(state), static_cast<double>(count),
+                                     control.sliderInWrap};
+            return view;
+        }
+        case ControlKind::levelDropdown:
+            view.dropdown = DropdownView{shown(control.label, state), control.items,
+                                         variables.*member<std::int64_t>(control.target)};
+            return view;
+        case ControlKind::checkBox:
+            view.check =
+                CheckView{shown(control.label, state), variables.*member<bool>(control.target)};
+            return view;
+        case ControlKind::selectableText:
+            view.text = TextView{shown(control.label, state), control.fontSize, control.lineHeight};
+            return view;
+        case ControlKind::poolBuffChip: {
+            LabelText label = shown(control.label, state);
+            view.chips.push_back(
+                ChipView{label, label, state.hasBuff(*control.buff), control.colors});
+            return view;
+        }
+        default:
+            break;
+    }
     if (isChip(control.kind)) {
         LabelText label = shown(control.label, state);
         LabelText tooltip = control.tooltip ? shown(*control.tooltip, state) : label;
@@ -413,7 +534,48 @@ bool apply(const Control& control, const UserAction& action, const GlobalState& 
         });
         return true;
     }
-    if (control.kind == ControlKind::gap) throw std::invalid_argument("a gap takes no action");
+    switch (control.kind) {
+        case ControlKind::gap:
+        case ControlKind::selectableText:
+            throw std::invalid_argument("a gap or a text takes no action");
+        case ControlKind::poolBuffChip:
+            throw std::invalid_argument("a pool-buff chip switches the build's buffs itself");
+        case ControlKind::stackSlider: {
+            const Slide* slide = std::get_if<Slide>(&action);
+            if (slide == nullptr) throw std::invalid_argument("a slider takes only slides");
+            const std::int64_t stored =
+                editor::storedValue(control.sliderRange(state), slide->stop);
+            changeBuff([&] {
+                variables.*member<std::int64_t>(control.target) = stored;
+                runCouplings(control.couplings, stored);
+            });
+            return true;
+        }
+        case ControlKind::levelDropdown: {
+            const Choose* choice = std::get_if<Choose>(&action);
+            if (choice == nullptr) throw std::invalid_argument("a drop-down takes only choices");
+            if (std::find(control.items.begin(), control.items.end(), choice->value) ==
+                control.items.end()) {
+                throw std::out_of_range("the drop-down offers no " + std::to_string(choice->value));
+            }
+            changeBuff([&] {
+                variables.*member<std::int64_t>(control.target) = choice->value;
+                runCouplings(control.couplings, choice->value);
+            });
+            return true;
+        }
+        case ControlKind::checkBox: {
+            const Check* check = std::get_if<Check>(&action);
+            if (check == nullptr) throw std::invalid_argument("a check box takes only checks");
+            changeBuff([&] {
+                variables.*member<bool>(control.target) = check->checked;
+                runCouplings(control.couplings, check->checked ? 1 : 0);
+            });
+            return true;
+        }
+        default:
+            break;
+    }
     const Edit* edit = std::get_if<Edit>(&action);
     if (edit == nullptr) throw std::invalid_argument("a field takes only edits");
     TextController& text = *control.text;
@@ -435,6 +597,27 @@ bool apply(const Control& control, const UserAction& action, const GlobalState& 
 bool apply(const Control& control, const UserAction& action, BuffPanelState& panel) {
     return apply(control, action, panel.globalState,
                  [&panel](const std::function<void()>& change) { panel.changeBuff(change); });
+}
+
+bool apply(const Control& control, const UserAction& action, CharacterBuffState& panel) {
+    return apply(control, action, panel.globalState,
+                 [&panel](const std::function<void()>& change) { panel.changeBuff(change); });
+}
+
+bool apply(const Control& control, const UserAction& action, UsualBuffState& panel) {
+    return apply(control, action, panel.globalState,
+                 [&panel](const std::function<void()>& change) { panel.changeBuff(change); });
+}
+
+void tapPoolBuff(const Control& control, GlobalState& state) {
+    if (control.kind != ControlKind::poolBuffChip || control.buff == nullptr) {
+        throw std::invalid_argument("only a pool-buff chip switches a pool buff");
+    }
+    if (state.hasBuff(*control.buff)) {
+        state.removeBuff(*control.buff);
+    } else {
+        state.addBuff(*control.buff);
+    }
 }
 
 std::vector<const Block*> shownBlocks(std::span<const Block> blocks, const GlobalState& state) {

@@ -7,17 +7,22 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "core/components/editor/slider_stops.h"
 #include "core/state/variables.h"
 
+class Buff;
 class BuffPanelState;
+class CharacterBuffState;
 class GlobalState;
 class TextController;
+class UsualBuffState;
 
 namespace buff_panel {
 
@@ -112,11 +117,13 @@ struct Coupling {
         same,          // the handler's value
         opposite,      // the opposite of the handler's value (bool targets)
         storedEquals,  // whether the handler's value equals `operand` (bool targets)
+        derived,       // `derive` of the handler's value (double targets)
     };
     VariableField::Member target{};
     Value value = Value::constant;
     std::int64_t operand = 0;
     When when = When::always;
+    std::function<double(std::int64_t)> derive{};
 };
 
 // Stores `value` in `flag`, only at the moments `when` allows.
@@ -130,6 +137,8 @@ Coupling alsoCopy(bool Variables::*flag);
 Coupling alsoOpposite(bool Variables::*flag);
 // Stores in `flag` whether the stored count is `count`.
 Coupling alsoWhetherStored(bool Variables::*flag, std::int64_t count);
+// Stores in `amount` a number worked out from the handler's value (a slider's stored count).
+Coupling alsoDerive(double Variables::*amount, std::function<double(std::int64_t)> derive);
 
 // ---------------------------------------------------------------------------------------------
 // Controls
@@ -142,7 +151,12 @@ enum class ControlKind {
     toggleOffStackChips,  // as stackChips, but picking the selected chip stores 0
     wholeNumberField,     // digits only, at most a number of them; stores an int
     decimalField,         // digits, a point and two decimals; stores a double
-    gap,                  // an empty square between the controls of a row; takes no action
+    gap,                  // an empty box between the controls of a row; takes no action
+    stackSlider,          // a caption and a slider whose stops store whole numbers in an int
+    levelDropdown,        // a caption and a drop-down of a run of whole numbers stored in an int
+    checkBox,             // a check box with its caption, bound to a bool
+    poolBuffChip,         // a registered buff switched in and out of the build's active buffs
+    selectableText,       // a line of text (a section heading); takes no action
 };
 
 // The colours of a chip as 32-bit ARGB: its fill while selected and while not; none means the
@@ -182,15 +196,35 @@ struct Control {
     // The field's text; it belongs to the panel's state (or the widget) and outlives rebuilds.
     TextController* text = nullptr;
     int maxDigits = 0;
-    // A field's width, or a gap's size.
+    // A field's width, or a gap's width.
     int width = 100;
+    // A gap's height; below 0 it is as high as it is wide.
+    int height = -1;
     Condition shownWhen;
+    // A stack slider's ends and divisions, read at every evaluation (some follow a variable).
+    std::function<editor::SliderRange(const GlobalState&)> sliderRange;
+    // The text a slider shows over its thumb while dragged; none shows the variable's number.
+    std::optional<Label> valueLabel;
+    // A slider that stands 150 wide in a wrap beside its caption instead of filling a row that
+    // scales down to fit.
+    bool sliderInWrap = false;
+    // The numbers a level drop-down offers, in order.
+    std::vector<std::int64_t> items;
+    // The registered buff of a pool-buff chip; the pool keeps it for the whole run.
+    const Buff* buff = nullptr;
+    // A text's size in pixels and its line height as a multiple of the size (0: the font's own).
+    int fontSize = 15;
+    double lineHeight = 0;
 
     // The same control with further stores after its own.
     Control&& also(std::vector<Coupling> more) &&;
     Control&& withColors(std::uint32_t selectedFill, std::uint32_t backgroundFill) &&;
     Control&& withTooltip(Label tooltipLabel) &&;
     Control&& shownOnlyWhen(Condition condition) &&;
+    // A slider with its own text over the thumb.
+    Control&& withValueLabel(Label label) &&;
+    // A slider 150 wide in a wrap beside its caption.
+    Control&& inWrap() &&;
 };
 
 // A chip selected while `selected` holds whose tap stores `writes` (given the new selection).
@@ -211,6 +245,24 @@ Control decimalField(Label label, double Variables::*amount, TextController& tex
 // An empty square `size` wide and high standing among the controls of a row, which keeps the
 // row's spacing on both of its sides.
 Control gap(int size);
+// An empty box `width` wide and of no height between the controls of a row.
+Control spacer(int width);
+// A caption and a slider over `range` whose stops store their whole numbers in `count`.
+Control stackSlider(Label caption, std::int64_t Variables::*count, editor::SliderRange range);
+// As above, with ends and divisions that depend on the build, read at every evaluation.
+Control stackSlider(Label caption, std::int64_t Variables::*count,
+                    std::function<editor::SliderRange(const GlobalState&)> range);
+// A caption, a gap of 10 and a drop-down 50 wide offering `first` to `last`, stored in `level`.
+Control levelDropdown(Label caption, std::int64_t Variables::*level, std::int64_t first,
+                      std::int64_t last);
+// A check box showing and setting `flag`, with its caption beside it.
+Control checkBox(Label caption, bool Variables::*flag);
+// A chip of the registered `buff` (which must outlive the control): labelled with the
+// translation of its "message" parameter, selected while the build holds the buff.
+Control poolBuffChip(const Buff& buff);
+// A selectable line of text in `fontSize` pixels with lines `lineHeight` times as high (0: the
+// font's own line height).
+Control selectableText(Label text, int fontSize = 15, double lineHeight = 0);
 
 // ---------------------------------------------------------------------------------------------
 // What a widget shows
@@ -233,12 +285,51 @@ struct FieldView {
     friend bool operator==(const FieldView&, const FieldView&) = default;
 };
 
-// One control as shown now: its chips (one for the chip kinds, one per option for stack rows) or
-// its field; a gap shows neither. Equal views need no repaint.
+// A stack slider: its caption, the text over its thumb, its stops and where the thumb rests
+// (between stops when the variable holds a number no stop stores).
+struct SliderView {
+    LabelText caption;
+    LabelText valueLabel;
+    editor::SliderRange range;
+    double value = 0;
+    bool inWrap = false;
+    friend bool operator==(const SliderView&, const SliderView&) = default;
+};
+
+// A level drop-down: its caption, its items and the number it shows, which may be none of them
+// (a build record takes any number).
+struct DropdownView {
+    LabelText caption;
+    std::vector<std::int64_t> items;
+    std::int64_t value = 0;
+    friend bool operator==(const DropdownView&, const DropdownView&) = default;
+};
+
+// A check box and its caption.
+struct CheckView {
+    LabelText caption;
+    bool checked = false;
+    friend bool operator==(const CheckView&, const CheckView&) = default;
+};
+
+// A line of text.
+struct TextView {
+    LabelText text;
+    int fontSize = 15;
+    double lineHeight = 0;
+    friend bool operator==(const TextView&, const TextView&) = default;
+};
+
+// One control as shown now: its chips (one for the chip kinds, one per option for stack rows),
+// its field, slider, drop-down, check box or text; a gap shows none. Equal views need no repaint.
 struct ControlView {
     ControlKind kind = ControlKind::infoChip;
     std::vector<ChipView> chips;
     std::optional<FieldView> field;
+    std::optional<SliderView> slider;
+    std::optional<DropdownView> dropdown;
+    std::optional<CheckView> check;
+    std::optional<TextView> text;
     friend bool operator==(const ControlView&, const ControlView&) = default;
 };
 
@@ -261,7 +352,19 @@ struct Pick {
 struct Edit {
     std::string text;
 };
-using UserAction = std::variant<Tap, Pick, Edit>;
+// A slider's thumb arriving at stop `stop` (0 to its divisions) during a drag.
+struct Slide {
+    int stop = 0;
+};
+// The item of number `value` chosen in a drop-down.
+struct Choose {
+    std::int64_t value = 0;
+};
+// A check box set to `checked`.
+struct Check {
+    bool checked = false;
+};
+using UserAction = std::variant<Tap, Pick, Edit, Slide, Choose, Check>;
 
 // Runs a store under the panel state's buff update: the store, then one GlobalState::updateBuff.
 using ChangeBuff = std::function<void(const std::function<void()>& change)>;
@@ -269,30 +372,59 @@ using ChangeBuff = std::function<void(const std::function<void()>& change)>;
 // Runs the control's handler for `action`: its stores, then the buff update through
 // `changeBuff`, once. A field edit first keeps what the field's filter allows and writes that
 // into the field's text; an edit the filter reduces to the text the field already holds is no
-// change, and nothing runs (false). Returns whether the handler ran. Throws
-// std::invalid_argument for an action the kind does not take and std::out_of_range for a pick
-// beyond the row.
+// change, and nothing runs (false). A slide stores the stop's number truncated toward zero.
+// Returns whether the handler ran. Throws std::invalid_argument for an action the kind does not
+// take (a pool-buff chip takes none here: see tapPoolBuff) and std::out_of_range for a pick
+// beyond the row or a number the drop-down does not offer.
 bool apply(const Control& control, const UserAction& action, const GlobalState& state,
            const ChangeBuff& changeBuff);
 
-// As above, with the options panel's buff update (BuffPanelState::changeBuff).
+// As above, with the buff update of the options panel's, the character tile's or the team
+// tile's state.
 bool apply(const Control& control, const UserAction& action, BuffPanelState& panel);
+bool apply(const Control& control, const UserAction& action, CharacterBuffState& panel);
+bool apply(const Control& control, const UserAction& action, UsualBuffState& panel);
+
+// A tap on a pool-buff chip: removes its buff from the build's active buffs when there, else
+// adds it; either notifies, so the calculation runs, but no buff update is counted. Throws
+// std::invalid_argument for a control of another kind.
+void tapPoolBuff(const Control& control, GlobalState& state);
 
 // ---------------------------------------------------------------------------------------------
 // Sections
 
 enum class RowAlign { start, center };
 
-// One line of controls (wrapping when too narrow), and the gap that follows it.
+// One line of controls (wrapping when too narrow), and the gap that follows it; a row without
+// controls is a gap of its own, which stays when the rows around it hide.
 struct Row {
     std::vector<Control> controls;
     RowAlign align = RowAlign::start;
     int gapAfter = 0;
-    // With a width above 0, the controls from `boxFrom` on stand centred in a box that wide,
-    // which moves to the next line as a whole; otherwise every control stands on the line.
+    // With a width above 0, the controls from `boxFrom` on stand in a box that wide (centred or
+    // at its start, as `boxAlign` says), which moves to the next line as a whole; otherwise
+    // every control stands on the line.
     std::size_t boxFrom = 0;
     int boxWidth = 0;
+    // How many controls the box holds; 0 for all from `boxFrom` on. The rest follow it.
+    std::size_t boxCount = 0;
+    RowAlign boxAlign = RowAlign::center;
+    // Space between the controls of a line, and between the lines when the row wraps.
+    int spacing = 10;
+    int runSpacing = 10;
+    // One line that is drawn smaller as a whole where the width is too narrow, instead of
+    // wrapping.
+    bool scaleToFit = false;
+    // The row and its gap show only while this holds.
+    Condition shownWhen{};
 };
+
+// A row of nothing but a gap `height` high.
+Row gapRow(int height);
+
+// Where a block stands in the wrap of a tile that places its blocks side by side: its chips join
+// the tile's wrap one by one, or the block is one item of that wrap, its rows stacked.
+enum class Placement { column, inline_ };
 
 // A group of rows shown together while its condition holds: a weapon's passive, a set part, a
 // character's talents, one supporting character, one tile's body.
@@ -300,6 +432,9 @@ struct Block {
     std::string name;
     Condition shownWhen;
     std::vector<Row> rows;
+    Placement placement = Placement::column;
+    // The texts of fields that belong to the block itself rather than to a panel's state.
+    std::vector<std::shared_ptr<TextController>> ownTexts{};
 };
 
 // The blocks shown for the current build, in table order.

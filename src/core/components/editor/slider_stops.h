@@ -13,6 +13,7 @@ struct SliderRange {
     int min = 0;
     int max = 1;
     int divisions = 0;
+    friend constexpr bool operator==(const SliderRange&, const SliderRange&) = default;
 };
 
 inline constexpr SliderRange kCharacterLevelSlider{1, 90, 9};

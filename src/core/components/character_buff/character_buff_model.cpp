@@ -1,0 +1,68 @@
+#include "core/components/character_buff/character_buff_model.h"
+
+#include <utility>
+
+#include "core/components/character_buff/character_blocks.h"
+#include "core/game/element_type.h"
+#include "core/state/buff.h"
+#include "core/state/global_state.h"
+
+namespace character_buff {
+
+using namespace buff_panel;
+
+namespace {
+
+constexpr int kSectionGap = 10;
+
+void appendShown(std::vector<const Block*>& shown, const std::vector<Block>& blocks,
+                 const GlobalState& state) {
+    for (const Block* block : shownBlocks(blocks, state)) shown.push_back(block);
+}
+
+}  // namespace
+
+Block reactionBlock() {
+    Row row;
+    row.controls = {
+        toggleChip({key("Aggravate On")}, &Variables::aggravateOn)
+            .withColors(material::purple[500], material::purple[200])
+            .shownOnlyWhen(anyOf({elementIs({"electro"}), characterIs({"diy"})})),
+        toggleChip({key("Spread On")}, &Variables::spreadOn)
+            .withColors(material::lightGreen[700], material::lightGreen[500])
+            .shownOnlyWhen(anyOf({elementIs({"dendro"}), characterIs({"diy"})})),
+    };
+    return Block{"reactions", always(), {std::move(row)}};
+}
+
+Block sectionHeading(std::string key) {
+    Row row;
+    row.controls = {selectableText({buff_panel::key(key)})};
+    row.gapAfter = kSectionGap;
+    return Block{std::move(key), always(), {std::move(row)}};
+}
+
+Block poolBuffBlock(const std::string& characterId) {
+    const std::vector<const Buff*> buffs = BuffPool::getSelfConstellationBuff(characterId);
+    if (buffs.empty()) return Block{"poolBuffs", never(), {}};
+    Row row;
+    for (const Buff* buff : buffs) row.controls.push_back(poolBuffChip(*buff));
+    return Block{"poolBuffs", always(), {std::move(row)}};
+}
+
+CharacterTile characterTile() {
+    return CharacterTile{reactionBlock(), sectionHeading("Talents"), talentBlocks(),
+                         sectionHeading("Constellation"), constellationBlocks()};
+}
+
+std::vector<const Block*> shownTileBlocks(const CharacterTile& tile, const Block& pool,
+                                          const GlobalState& state) {
+    std::vector<const Block*> shown = {&tile.reactions, &tile.talentsHeading};
+    appendShown(shown, tile.talents, state);
+    shown.push_back(&tile.constellationHeading);
+    if (holds(pool.shownWhen, state)) shown.push_back(&pool);
+    appendShown(shown, tile.constellation, state);
+    return shown;
+}
+
+}  // namespace character_buff
