@@ -12,13 +12,11 @@ using namespace buff_panel;
 using V = Variables;
 
 std::vector<Block> yoimiyaTalentBlocks() {
-    // The caption names the bonus per stack, so it carries no count of its own; the slider stands
-    // 150 wide beside it.
-    return {
-        characterBlock("10000049", "yoimiyaTalents",
-                       {line({stackSlider({key("Tricks of the Trouble-Maker:2% pyro per stack")},
-                                          &V::yoimiyatricksstack, editor::SliderRange{0, 10, 10})
-                                  .inWrap()})})};
+    // The caption names the bonus per stack, so it carries no count of its own.
+    return {characterBlock(
+        "10000049", "yoimiyaTalents",
+        {fittedLine({stackSlider({key("Tricks of the Trouble-Maker:2% pyro per stack")},
+                                 &V::yoimiyatricksstack, editor::SliderRange{0, 10, 10})})})};
 }
 
 std::vector<Block> yoimiyaConstellationBlocks() {
