@@ -200,6 +200,7 @@ struct Variables {
     bool ittobloodlineOn = false;
     bool ittoc6On = false;
     bool xiaobaneofallevilOn = false;
+    bool yaec2On = false;
     bool yaec4On = false;
     bool yaec6On = false;
     bool ayatoc1On = false;

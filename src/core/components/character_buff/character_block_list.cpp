@@ -11,7 +11,7 @@ namespace character_buff {
 
 namespace {
 
-[[maybe_unused]] void append(std::vector<Block>& list, std::vector<Block> blocks) {
+void append(std::vector<Block>& list, std::vector<Block> blocks) {
     list.insert(list.end(), std::make_move_iterator(blocks.begin()),
                 std::make_move_iterator(blocks.end()));
 }
@@ -20,29 +20,29 @@ namespace {
 
 std::vector<Block> talentBlocks() {
     std::vector<Block> list;
-    // append(list, ganyuTalentBlocks());  // 10000037
+    append(list, ganyuTalentBlocks());  // 10000037
 
-    // append(list, yoimiyaTalentBlocks());  // 10000049
+    append(list, yoimiyaTalentBlocks());  // 10000049
 
-    // append(list, ayakaTalentBlocks());  // 10000002
+    append(list, ayakaTalentBlocks());  // 10000002
 
-    // append(list, raidenTalentBlocks());  // 10000052
+    append(list, raidenTalentBlocks());  // 10000052
 
-    // append(list, hutaoTalentBlocks());  // 10000046
+    append(list, hutaoTalentBlocks());  // 10000046
 
-    // append(list, eulaTalentBlocks());  // 10000051
+    append(list, eulaTalentBlocks());  // 10000051
 
-    // append(list, ittoTalentBlocks());  // 10000057
+    append(list, ittoTalentBlocks());  // 10000057
 
-    // append(list, xiaoTalentBlocks());  // 10000026
+    append(list, xiaoTalentBlocks());  // 10000026
 
-    // append(list, zhongliTalentBlocks());  // 10000030
+    append(list, zhongliTalentBlocks());  // 10000030
 
-    // append(list, yaeTalentBlocks());  // 10000058
+    append(list, yaeTalentBlocks());  // 10000058
 
-    // append(list, ayatoTalentBlocks());  // 10000066
+    append(list, ayatoTalentBlocks());  // 10000066
 
-    // append(list, xianglingTalentBlocks());  // 10000023
+    append(list, xianglingTalentBlocks());  // 10000023
 
     // append(list, xingqiuTalentBlocks());  // 10000025
 
@@ -78,23 +78,23 @@ std::vector<Block> talentBlocks() {
 
 std::vector<Block> constellationBlocks() {
     std::vector<Block> list;
-    // append(list, yoimiyaConstellationBlocks());  // 10000049
+    append(list, yoimiyaConstellationBlocks());  // 10000049
 
-    // append(list, ayakaConstellationBlocks());  // 10000002
+    append(list, ayakaConstellationBlocks());  // 10000002
 
-    // append(list, raidenConstellationBlocks());  // 10000052
+    append(list, raidenConstellationBlocks());  // 10000052
 
-    // append(list, hutaoConstellationBlocks());  // 10000046
+    append(list, hutaoConstellationBlocks());  // 10000046
 
-    // append(list, eulaConstellationBlocks());  // 10000051
+    append(list, eulaConstellationBlocks());  // 10000051
 
-    // append(list, ittoConstellationBlocks());  // 10000057
+    append(list, ittoConstellationBlocks());  // 10000057
 
-    // append(list, yaeConstellationBlocks());  // 10000058
+    append(list, yaeConstellationBlocks());  // 10000058
 
-    // append(list, ayatoConstellationBlocks());  // 10000066
+    append(list, ayatoConstellationBlocks());  // 10000066
 
-    // append(list, xianglingConstellationBlocks());  // 10000023
+    append(list, xianglingConstellationBlocks());  // 10000023
 
     // append(list, xingqiuConstellationBlocks());  // 10000025
 
