@@ -5,7 +5,8 @@
 // refinement 5. Each repetition is one tap, switching the chip on and off in turn; the median is
 // the figure to read. The first benchmark includes the panel's repaint, the second stops once the
 // layouts have settled. The third and fourth tap "2 Pyro" in the opened Usual Buffs tile the same
-// way, painted and not.
+// way, painted and not. The last one taps Nahida's "Illusory Heart" in the Character tile
+// instead, with her current, until both the tile and the panel have rebuilt.
 #include <benchmark/benchmark.h>
 
 #include "bench_setup.h"
@@ -18,6 +19,7 @@
 #include "app/panels/buff_panel.h"
 #include "app/panels/buff_panel/block_widget.h"
 #include "app/panels/buff_panel/control_widget.h"
+#include "app/panels/character_buff.h"
 #include "app/panels/usual_buff.h"
 #include "app/platform/memory_preferences.h"
 #include "app/theme/theme_switcher.h"
@@ -33,6 +35,7 @@ namespace {
 
 constexpr char kGanyu[] = "10000037";
 constexpr char kEngulfingLightning[] = "13509";
+constexpr char kNahida[] = "10000073";
 
 // The panel as the program shows it, with the weapon chosen and a first pass made.
 struct Fixture {
@@ -134,6 +137,42 @@ void BM_OptionsPanelUsualBuffsPyroTap(benchmark::State& state) {
     }
 }
 
+// Nahida made current on the fixture's panel, and her "Illusory Heart" chip.
+QAbstractButton* illusoryHeart(Fixture& f) {
+    GlobalState& state = program::state();
+    if (variables.currentcharacter != kNahida) {
+        variables.currentcharacter = kNahida;
+        state.setCurrentCharacter(kNahida);
+        Fixture::settle();
+    }
+    for (buff_panel_widgets::BlockWidget* block : f.panel->characterBuffs()->shownBlockWidgets()) {
+        if (block->block().name == "nahidaTalents") return block->controls().at(0)->chips().at(0);
+    }
+    throw std::runtime_error("Nahida's talent block is not shown");
+}
+
+void BM_CharacterTileNahidaIllusoryHeartTap(benchmark::State& state) {
+    Fixture& f = fixture();
+    QAbstractButton* chip = illusoryHeart(f);
+    CharacterBuff* tile = f.panel->characterBuffs();
+    const bool initially = variables.nahidaillusoryheartOn;
+    for (auto _ : state) {
+        const int tileBefore = tile->rebuildCount();
+        const int panelBefore = f.panel->rebuildCount();
+        chip->click();
+        while (tile->rebuildCount() == tileBefore || f.panel->rebuildCount() == panelBefore) {
+            QCoreApplication::sendPostedEvents();
+        }
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        f.panel->repaint();
+    }
+    if (variables.nahidaillusoryheartOn == initially && state.iterations() % 2 == 1) {
+        state.SkipWithError("the tap did not reach the variable");
+    }
+}
+
 void BM_OptionsPanelUsualBuffsPyroTapWithoutPaint(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) f.tapOn(f.pyro, false);
@@ -159,6 +198,13 @@ BENCHMARK(BM_OptionsPanelUsualBuffsPyroTap)
     ->Repetitions(300)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_OptionsPanelUsualBuffsPyroTapWithoutPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(300)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_CharacterTileNahidaIllusoryHeartTap)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)

@@ -293,8 +293,9 @@ TEST_F(CharacterTileFrame, ReactionChipsFollowTheElementAndKeepTheirValues) {
 }
 
 TEST_F(CharacterTileFrame, SectionsAndPoolChipsStandInTheirOrder) {
-    const character_buff::CharacterTile tile = character_buff::characterTile();
     GlobalState& state = program::state();
+    TestCharacterBuff tileState{state};
+    const character_buff::CharacterTile tile = character_buff::characterTile(tileState);
 
     // Ganyu has one registered constellation buff: its chip stands under "Constellation".
     useCharacter("10000037");

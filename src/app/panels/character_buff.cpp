@@ -17,7 +17,7 @@ using buff_panel_widgets::BlockWidget;
 CharacterBuff::CharacterBuff(QWidget* parent) : CharacterBuff(program::state(), parent) {}
 
 CharacterBuff::CharacterBuff(GlobalState& state, QWidget* parent)
-    : QWidget(parent), CharacterBuffState(state), model_(character_buff::characterTile()) {
+    : QWidget(parent), CharacterBuffState(state), model_(character_buff::characterTile(*this)) {
     setObjectName(QStringLiteral("characterBuff"));
     build();
     binding_ = std::make_unique<PanelBinding>(

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/state/text_controller.h"
+
 class BuildInputs;
 class GlobalState;
 
@@ -76,16 +78,21 @@ class BuffPanelState {
     virtual void markNeedsBuild() = 0;
 };
 
-// The Character tile's state: the build whose current character's own buffs it switches.
+// The Character tile's state: the build whose current character's own buffs it switches, and
+// the text of the one field among the characters' blocks.
 class CharacterBuffState {
   public:
-    explicit CharacterBuffState(GlobalState& state) : globalState(state) {}
+    // The field's text starts as the stored party highest EM, the number the calculation uses.
+    explicit CharacterBuffState(GlobalState& state);
     virtual ~CharacterBuffState() = default;
 
     // Runs the change, then counts one buff change on the build, as the options panel does.
     void changeBuff(const std::function<void()>& change);
 
     GlobalState& globalState;
+    // The text of Nahida's "party highest EM" field. It lives with the tile rather than with her
+    // block, so the field still shows the number in use after her block was hidden or rebuilt.
+    TextController partyHighestEMText;
 };
 
 // The Usual Buffs tile's state: the build whose team buffs it switches, and the build's text

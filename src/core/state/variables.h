@@ -307,6 +307,9 @@ struct Variables {
     std::int64_t dehyac6stack = 1;
     std::int64_t lyneypyronum = 0;
     std::int64_t lyneyc2stack = 1;
+    // Seconds of Yelan's Adapt With Ease, 0 to 14: only her slider's position; the calculation
+    // reads the percentage her slider derives from it.
+    std::int64_t yelanadaptstack = 0;
     double yelanadaptDMGpercent = 1.0;
     // Weapon-passive inputs: set from the weapon id by the weapon switch, toggled and stacked in
     // the options panel; not stored in the build record.

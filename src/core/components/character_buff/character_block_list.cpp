@@ -7,6 +7,8 @@
 #include <iterator>
 #include <utility>
 
+#include "core/state/panel_states.h"
+
 namespace character_buff {
 
 namespace {
@@ -18,7 +20,7 @@ void append(std::vector<Block>& list, std::vector<Block> blocks) {
 
 }  // namespace
 
-std::vector<Block> talentBlocks() {
+std::vector<Block> talentBlocks(CharacterBuffState& tile) {
     std::vector<Block> list;
     append(list, ganyuTalentBlocks());  // 10000037
 
@@ -44,21 +46,21 @@ std::vector<Block> talentBlocks() {
 
     append(list, xianglingTalentBlocks());  // 10000023
 
-    // append(list, xingqiuTalentBlocks());  // 10000025
+    append(list, xingqiuTalentBlocks());  // 10000025
 
-    // append(list, yelanTalentBlocks());  // 10000060
+    append(list, yelanTalentBlocks());  // 10000060
 
-    // append(list, kokomiTalentBlocks());  // 10000054
+    append(list, kokomiTalentBlocks());  // 10000054
 
-    // append(list, tighnariTalentBlocks());  // 10000069
+    append(list, tighnariTalentBlocks());  // 10000069
 
-    // append(list, nilouTalentBlocks());  // 10000070
+    append(list, nilouTalentBlocks());  // 10000070
 
-    // append(list, cynoTalentBlocks());  // 10000071
+    append(list, cynoTalentBlocks());  // 10000071
 
-    // append(list, nahidaTalentBlocks());  // 10000073
+    append(list, nahidaTalentBlocks(tile.partyHighestEMText));  // 10000073
 
-    // append(list, keqingTalentBlocks());  // 10000042
+    append(list, keqingTalentBlocks());  // 10000042
 
     // append(list, fischlTalentBlocks());  // 10000031
 
@@ -96,24 +98,24 @@ std::vector<Block> constellationBlocks() {
 
     append(list, xianglingConstellationBlocks());  // 10000023
 
-    // append(list, xingqiuConstellationBlocks());  // 10000025
+    append(list, xingqiuConstellationBlocks());  // 10000025
 
-    // append(list, yelanConstellationBlocks());  // 10000060
+    append(list, yelanConstellationBlocks());  // 10000060
 
-    // append(list, kokomiConstellationBlocks());  // 10000054
+    append(list, kokomiConstellationBlocks());  // 10000054
 
-    // append(list, tighnariConstellationBlocks());  // 10000069
+    append(list, tighnariConstellationBlocks());  // 10000069
 
-    // append(list, nilouConstellationBlocks());  // 10000070
+    append(list, nilouConstellationBlocks());  // 10000070
 
-    // append(list, cynoConstellationBlocks());  // 10000071
+    append(list, cynoConstellationBlocks());  // 10000071
 
-    // append(list, nahidaConstellationBlocks());  // 10000073
+    append(list, nahidaConstellationBlocks());  // 10000073
 
     // Whatever the character, a gap stands between the places of these two blocks.
     list.push_back(Block{"nahidaKeqingGap", buff_panel::always(), {buff_panel::gapRow(10)}});
 
-    // append(list, keqingConstellationBlocks());  // 10000042
+    append(list, keqingConstellationBlocks());  // 10000042
 
     // append(list, fischlConstellationBlocks());  // 10000031
 

@@ -1,6 +1,7 @@
 // What every character's block file builds its blocks from.
 #include "core/components/character_buff/character_blocks.h"
 
+#include <optional>
 #include <utility>
 
 namespace character_buff {
@@ -27,6 +28,11 @@ Row fittedLine(std::vector<Control> controls) {
     row.align = buff_panel::RowAlign::center;
     row.scaleToFit = true;
     return row;
+}
+
+Control tinted(Control control, std::uint32_t selectedFill) {
+    control.colors = buff_panel::ChipColors{selectedFill, std::nullopt};
+    return control;
 }
 
 }  // namespace character_buff

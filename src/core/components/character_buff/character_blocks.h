@@ -4,10 +4,14 @@
 // tests them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/components/buff_panel/option_control.h"
+
+class CharacterBuffState;
+class TextController;
 
 namespace character_buff {
 
@@ -27,10 +31,13 @@ Row line(std::vector<Control> controls);
 // A centred line (a caption with its slider or drop-down) that is drawn smaller where the width
 // is too narrow, with the block's gap after it.
 Row fittedLine(std::vector<Control> controls);
+// The chip `control` filled with `selectedFill` while selected, on the default chip background.
+Control tinted(Control control, std::uint32_t selectedFill);
 
 // The talent blocks and the constellation blocks, in the order the tile tests them; a block
-// shows only while its character is current.
-std::vector<Block> talentBlocks();
+// shows only while its character is current. The talent blocks' fields keep their texts in
+// `tile`.
+std::vector<Block> talentBlocks(CharacterBuffState& tile);
 std::vector<Block> constellationBlocks();
 
 // One pair per character, defined in its buffs_<name>.cpp; a character without a talent block
@@ -68,7 +75,8 @@ std::vector<Block> nilouTalentBlocks();
 std::vector<Block> nilouConstellationBlocks();
 std::vector<Block> cynoTalentBlocks();
 std::vector<Block> cynoConstellationBlocks();
-std::vector<Block> nahidaTalentBlocks();
+// Her "party highest EM" field shows and edits `partyHighestEM`, which the tile's state owns.
+std::vector<Block> nahidaTalentBlocks(TextController& partyHighestEM);
 std::vector<Block> nahidaConstellationBlocks();
 std::vector<Block> keqingTalentBlocks();
 std::vector<Block> keqingConstellationBlocks();

@@ -50,8 +50,8 @@ Block poolBuffBlock(const std::string& characterId) {
     return Block{"poolBuffs", always(), {std::move(row)}};
 }
 
-CharacterTile characterTile() {
-    return CharacterTile{reactionBlock(), sectionHeading("Talents"), talentBlocks(),
+CharacterTile characterTile(CharacterBuffState& state) {
+    return CharacterTile{reactionBlock(), sectionHeading("Talents"), talentBlocks(state),
                          sectionHeading("Constellation"), constellationBlocks()};
 }
 

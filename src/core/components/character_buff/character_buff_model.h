@@ -11,6 +11,7 @@
 
 #include "core/components/buff_panel/option_control.h"
 
+class CharacterBuffState;
 class GlobalState;
 
 namespace character_buff {
@@ -36,8 +37,8 @@ struct CharacterTile {
     std::vector<buff_panel::Block> constellation;
 };
 
-// The tile with every registered character's blocks.
-CharacterTile characterTile();
+// The tile with every registered character's blocks; their fields keep their texts in `state`.
+CharacterTile characterTile(CharacterBuffState& state);
 
 // The blocks the tile shows for the build now, in screen order: the reaction wrap, "Talents",
 // the current character's talent blocks, "Constellation", `pool` (the pool-buff block of
