@@ -260,6 +260,7 @@ struct Variables {
     bool wandererc1On = false;
     bool wandererc2On = false;
     bool wandererc6On = false;
+    bool alhaithammysterieslaidbareOn = true;
     bool alhaithamc2On = false;
     bool alhaithamc4On = false;
     bool alhaithamc6On = false;

@@ -63,6 +63,8 @@ std::string decimalText(double value, DecimalForm form) {
             return util::shortestText(value);
         case DecimalForm::oneDecimal:
             return util::fixedText(value, 1);
+        case DecimalForm::twoDecimals:
+            return util::fixedText(value, 2);
         case DecimalForm::noDecimals:
             return util::noDecimalText(value);
     }

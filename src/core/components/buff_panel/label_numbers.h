@@ -1,6 +1,6 @@
 // The numbers that the labels of the option and buff panels show, worked out from the build each
-// time a label is shown. A number is written in one of four forms: an integer in plain digits, the
-// shortest text of a double, or a double with one or with no decimal (halves away from zero, on
+// time a label is shown. A number is written in one of five forms: an integer in plain digits, the
+// shortest text of a double, or a double with two, one or no decimals (halves away from zero, on
 // the exact double). The arithmetic is the labels' own: a double is computed as written with the
 // refinement multiplied first, and a product of two integers stays an integer until it is divided.
 #pragma once
@@ -14,9 +14,10 @@ namespace buff_panel {
 
 // How a double of a label is written.
 enum class DecimalForm {
-    shortest,    // the shortest text that reads back as the same double, 12.0 for twelve
-    oneDecimal,  // exactly one digit after the point: 12.0, 28.0, 0.3 for 0.25
-    noDecimals,  // the nearest whole number without a point: 80, 39 for 38.5
+    shortest,     // the shortest text that reads back as the same double, 12.0 for twelve
+    oneDecimal,   // exactly one digit after the point: 12.0, 28.0, 0.3 for 0.25
+    twoDecimals,  // exactly two digits after the point: 60.00, 0.13 for 0.125
+    noDecimals,   // the nearest whole number without a point: 80, 39 for 38.5
 };
 
 using WholeNumber = std::function<std::int64_t(const GlobalState&)>;

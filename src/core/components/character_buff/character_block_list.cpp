@@ -62,19 +62,19 @@ std::vector<Block> talentBlocks(CharacterBuffState& tile) {
 
     append(list, keqingTalentBlocks());  // 10000042
 
-    // append(list, fischlTalentBlocks());  // 10000031
+    append(list, fischlTalentBlocks());  // 10000031
 
-    // append(list, wandererTalentBlocks());  // 10000075
+    append(list, wandererTalentBlocks());  // 10000075
 
-    // append(list, alhaithamTalentBlocks());  // 10000078
+    append(list, alhaithamTalentBlocks());  // 10000078
 
-    // append(list, noelleTalentBlocks());  // 10000034
+    append(list, noelleTalentBlocks());  // 10000034
 
-    // append(list, jeanTalentBlocks());  // 10000003
+    append(list, jeanTalentBlocks());  // 10000003
 
-    // append(list, baizhuTalentBlocks());  // 10000082
+    append(list, baizhuTalentBlocks());  // 10000082
 
-    // append(list, lyneyTalentBlocks());  // 10000084
+    append(list, lyneyTalentBlocks());  // 10000084
     return list;
 }
 
@@ -117,21 +117,21 @@ std::vector<Block> constellationBlocks() {
 
     append(list, keqingConstellationBlocks());  // 10000042
 
-    // append(list, fischlConstellationBlocks());  // 10000031
+    append(list, fischlConstellationBlocks());  // 10000031
 
-    // append(list, wandererConstellationBlocks());  // 10000075
+    append(list, wandererConstellationBlocks());  // 10000075
 
-    // append(list, alhaithamConstellationBlocks());  // 10000078
+    append(list, alhaithamConstellationBlocks());  // 10000078
 
-    // append(list, dehyaConstellationBlocks());  // 10000079
+    append(list, dehyaConstellationBlocks());  // 10000079
 
-    // append(list, noelleConstellationBlocks());  // 10000034
+    append(list, noelleConstellationBlocks());  // 10000034
 
-    // append(list, jeanConstellationBlocks());  // 10000003
+    append(list, jeanConstellationBlocks());  // 10000003
 
-    // append(list, baizhuConstellationBlocks());  // 10000082
+    append(list, baizhuConstellationBlocks());  // 10000082
 
-    // append(list, lyneyConstellationBlocks());  // 10000084
+    append(list, lyneyConstellationBlocks());  // 10000084
     return list;
 }
 
