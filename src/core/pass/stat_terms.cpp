@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/game/material_palette.h"
+#include "core/pass/terms_built_once.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
@@ -231,23 +232,19 @@ std::int64_t roundHalfAway(double value) {
 }  // namespace
 
 Table critRateTerms() {
-    static const std::vector<StatTerm> terms = makeCritRateTerms();
-    return terms;
+    return builtOnce<makeCritRateTerms>();
 }
 
 Table critDamageTerms() {
-    static const std::vector<StatTerm> terms = makeCritDamageTerms();
-    return terms;
+    return builtOnce<makeCritDamageTerms>();
 }
 
 Table burstCritRateTerms() {
-    static const std::vector<StatTerm> terms = makeBurstCritRateTerms();
-    return terms;
+    return builtOnce<makeBurstCritRateTerms>();
 }
 
 Table elementalMasteryTerms() {
-    static const std::vector<StatTerm> terms = makeElementalMasteryTerms();
-    return terms;
+    return builtOnce<makeElementalMasteryTerms>();
 }
 
 double sumTerms(double start, Table terms, const EvalContext& context) {

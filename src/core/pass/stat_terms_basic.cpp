@@ -11,6 +11,7 @@
 #include "core/game/material_palette.h"
 #include "core/game/talent_tables.h"
 #include "core/pass/stat_terms.h"
+#include "core/pass/terms_built_once.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
@@ -506,43 +507,35 @@ std::vector<StatTerm> makeIncomingHealingTerms() {
 }  // namespace
 
 Table atkTerms() {
-    static const std::vector<StatTerm> terms = makeAtkTerms();
-    return terms;
+    return builtOnce<makeAtkTerms>();
 }
 
 Table baseAtkTerms() {
-    static const std::vector<StatTerm> terms = makeBaseAtkTerms();
-    return terms;
+    return builtOnce<makeBaseAtkTerms>();
 }
 
 Table hpTerms() {
-    static const std::vector<StatTerm> terms = makeHpTerms();
-    return terms;
+    return builtOnce<makeHpTerms>();
 }
 
 Table defTerms() {
-    static const std::vector<StatTerm> terms = makeDefTerms();
-    return terms;
+    return builtOnce<makeDefTerms>();
 }
 
 Table energyRechargeTerms() {
-    static const std::vector<StatTerm> terms = makeEnergyRechargeTerms();
-    return terms;
+    return builtOnce<makeEnergyRechargeTerms>();
 }
 
 Table shieldStrengthTerms() {
-    static const std::vector<StatTerm> terms = makeShieldStrengthTerms();
-    return terms;
+    return builtOnce<makeShieldStrengthTerms>();
 }
 
 Table healingBonusTerms() {
-    static const std::vector<StatTerm> terms = makeHealingBonusTerms();
-    return terms;
+    return builtOnce<makeHealingBonusTerms>();
 }
 
 Table incomingHealingTerms() {
-    static const std::vector<StatTerm> terms = makeIncomingHealingTerms();
-    return terms;
+    return builtOnce<makeIncomingHealingTerms>();
 }
 
 }  // namespace stat_terms

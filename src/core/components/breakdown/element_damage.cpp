@@ -22,7 +22,7 @@ using row_values::text;
 using stat_terms::DamageTotal;
 using V = Variables;
 
-struct SectionSpec {
+struct SectionEntry {
     DamageTotal total;
     const char* id;
     const char* headerKey;
@@ -30,7 +30,7 @@ struct SectionSpec {
     bool rowsWithHeader;
 };
 
-constexpr SectionSpec kSections[] = {
+constexpr SectionEntry kSections[] = {
     {DamageTotal::normal, "normal", "Normal Attack Damage", &V::normalatkDMGpercent, true},
     {DamageTotal::charged, "charged", "Charged Attack Damage", &V::chargedatkDMGpercent, true},
     {DamageTotal::plunge, "plunge", "Plunge Damage", &V::plungeatkDMGpercent, false},
@@ -112,18 +112,18 @@ std::vector<Row> termRowsOf(DamageTotal total) {
     return rows;
 }
 
-Section section(const SectionSpec& spec) {
+Section section(const SectionEntry& entry) {
     Section s;
-    s.id = spec.id;
-    s.header = {key(spec.headerKey), text(":"), number(spec.value, NumberForm::oneDecimal),
+    s.id = entry.id;
+    s.header = {key(entry.headerKey), text(":"), number(entry.value, NumberForm::oneDecimal),
                 text("%")};
-    s.show = whenNonZero(spec.value);
-    s.rowsWithHeader = spec.rowsWithHeader;
+    s.show = whenNonZero(entry.value);
+    s.rowsWithHeader = entry.rowsWithHeader;
     for (const ElementShares& shares : kElementShares) {
-        if (shares.total == spec.total) s.rows = elementShareRows(shares);
+        if (shares.total == entry.total) s.rows = elementShareRows(shares);
     }
-    for (Row& row : termRowsOf(spec.total)) s.rows.push_back(std::move(row));
-    if (spec.total == DamageTotal::charged) {
+    for (Row& row : termRowsOf(entry.total)) s.rows.push_back(std::move(row));
+    if (entry.total == DamageTotal::charged) {
         // Room below a negative charged bonus.
         s.gapAfter = Section::Gap{.when = [](const V& v) { return v.chargedatkDMGpercent < 0; },
                                   .height = 20};
@@ -135,7 +135,7 @@ Panel makeElementDamagePanel() {
     Panel panel;
     panel.titleKey = "Damageplus Panel";
     panel.arrangement = Arrangement::flat;
-    for (const SectionSpec& spec : kSections) panel.sections.push_back(section(spec));
+    for (const SectionEntry& entry : kSections) panel.sections.push_back(section(entry));
     return panel;
 }
 
