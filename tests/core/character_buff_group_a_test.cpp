@@ -46,7 +46,9 @@ class TestCharacterBuff : public CharacterBuffState {
 };
 
 const character_buff::CharacterTile& tile() {
-    static const character_buff::CharacterTile model = character_buff::characterTile();
+    // Only Nahida's field keeps a text in the tile state; these tests never type in it.
+    static TestCharacterBuff fieldTexts{program::state()};
+    static const character_buff::CharacterTile model = character_buff::characterTile(fieldTexts);
     return model;
 }
 

@@ -49,7 +49,9 @@ class TestCharacterBuff : public CharacterBuffState {
 };
 
 const std::vector<Block>& talents() {
-    static const std::vector<Block> list = character_buff::talentBlocks();
+    // Only Nahida's field keeps a text in the tile state; these tests never type in it.
+    static TestCharacterBuff fieldTexts{program::state()};
+    static const std::vector<Block> list = character_buff::talentBlocks(fieldTexts);
     return list;
 }
 
