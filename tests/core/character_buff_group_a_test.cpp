@@ -189,7 +189,7 @@ TEST_F(GroupABlocks, EachCharacterShowsItsOwnBlocksAndNoOther) {
     }
 }
 
-TEST_F(GroupABlocks, EveryControlStandsOnItsOwnLine) {
+TEST_F(GroupABlocks, EveryControlStandsOnItsOwnLineButTheSlidersBesideAChip) {
     struct Layout {
         const char* block;
         std::vector<std::size_t> controlsPerLine;
@@ -198,9 +198,9 @@ TEST_F(GroupABlocks, EveryControlStandsOnItsOwnLine) {
         {"ganyuTalents", {1, 1}},
         {"yoimiyaTalents", {1}},
         {"raidenTalents", {1, 1}},
-        {"eulaTalents", {1, 1, 1, 1}},
+        {"eulaTalents", {1, 2, 1}},
         {"xiaoTalents", {1, 1, 1, 1, 1}},
-        {"zhongliTalents", {1, 1, 1, 1}},
+        {"zhongliTalents", {1, 2, 1}},
         {"yaeTalents", {1, 1}},
         {"ayatoTalents", {1, 1, 1}},
         {"ayatoConstellations", {1, 1, 1}},
@@ -214,12 +214,10 @@ TEST_F(GroupABlocks, EveryControlStandsOnItsOwnLine) {
             EXPECT_EQ(block.rows[i].gapAfter, 10);
         }
     }
-    // Every slider fills a line of its own that is drawn smaller where it is too narrow;
-    // Yoimiya's caption carries no count.
+    // Yoimiya's slider stands 150 wide beside a caption that carries no count; the others fill
+    // a line of their own that is drawn smaller where it is too narrow.
     const SliderView yoimiya = evaluate(controlOf("yoimiyaTalents", 0), gs).slider.value();
-    EXPECT_TRUE(blockNamed("yoimiyaTalents").rows[0].scaleToFit);
-    EXPECT_TRUE(blockNamed("eulaTalents").rows[2].scaleToFit);
-    EXPECT_TRUE(blockNamed("zhongliTalents").rows[2].scaleToFit);
+    EXPECT_TRUE(yoimiya.inWrap);
     EXPECT_EQ(english(yoimiya.caption), "Tricks of the Trouble-Maker:2% pyro per stack");
     EXPECT_TRUE(blockNamed("raidenTalents").rows[1].scaleToFit);
     EXPECT_FALSE(evaluate(controlOf("raidenTalents", 1), gs).slider->inWrap);

@@ -62,6 +62,17 @@ QRect Chip::textBox(int chipWidth) const {
     return QRect(textStart(), 0, std::max(1, chipWidth - textStart() - kPadding + 4), kHeight);
 }
 
+QString Chip::wrappingText() const {
+    QString shown = text();
+    static const QChar kZeroWidthSpace(0x200B);
+    for (qsizetype i = shown.size() - 2; i >= 0; --i) {
+        if (shown[i] == QLatin1Char(',') && !shown[i + 1].isSpace()) {
+            shown.insert(i + 1, kZeroWidthSpace);
+        }
+    }
+    return shown;
+}
+
 QSize Chip::sizeHint() const {
     const QSize picture = labelPicture_.deviceIndependentSize().toSize();
     const int content =
@@ -76,7 +87,7 @@ QSize Chip::minimumSizeHint() const {
     if (!labelPicture_.isNull()) return sizeHint();
     int widest = 0;
     const QFontMetrics metrics = fontMetrics();
-    const QString shown = text();
+    const QString shown = wrappingText();
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, shown);
     qsizetype start = 0;
     for (qsizetype end = breaks.toNextBoundary(); end > 0; end = breaks.toNextBoundary()) {
@@ -91,7 +102,8 @@ int Chip::heightForWidth(int width) const {
     if (width >= sizeHint().width() || !labelPicture_.isNull()) return sizeHint().height();
     const QRect box = textBox(width);
     const QRect wrapped = fontMetrics().boundingRect(QRect(box.x(), 0, box.width(), 10000),
-                                                     Qt::AlignLeft | Qt::TextWordWrap, text());
+                                                     Qt::AlignLeft | Qt::TextWordWrap,
+                                                     wrappingText());
     return std::max(kHeight, wrapped.height() + kHeight - fontMetrics().height());
 }
 
@@ -146,7 +158,7 @@ void Chip::paintEvent(QPaintEvent*) {
     }
     painter.setPen(textColor);
     painter.drawText(QRect(x, 0, width() - x - kPadding + 4, height()),
-                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, wrappingText());
 }
 
 namespace {

@@ -51,6 +51,9 @@ class Chip : public QAbstractButton {
     // Where the text starts, after the avatar or check mark, and its box in a chip this wide.
     int textStart() const;
     QRect textBox(int chipWidth) const;
+    // The label as measured and drawn: the text with a break chance after every comma that runs
+    // straight on into the next word ("Burning,Bloom,Hyperbloom"), so such a list wraps too.
+    QString wrappingText() const;
 
     Kind kind_;
     QPixmap avatar_;

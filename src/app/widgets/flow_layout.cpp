@@ -65,13 +65,15 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         int height = 0;
     };
     std::vector<Line> lines(1);
-    // An item wider than a line gets the line's width (an item that can shrink shrinks).
+    // An item wider than a line gets the line's width (an item that can shrink shrinks). An item
+    // whose height follows its width takes the height for the width it gets: its wish may be
+    // one line high even at that width (a box of fixed width whose caption wraps inside it).
     auto sizeOf = [&rect](QLayoutItem* item) {
         QSize size = item->sizeHint();
         if (size.width() > rect.width()) {
             size.setWidth(std::max(rect.width(), item->minimumSize().width()));
-            if (item->hasHeightForWidth()) size.setHeight(item->heightForWidth(size.width()));
         }
+        if (item->hasHeightForWidth()) size.setHeight(item->heightForWidth(size.width()));
         return size;
     };
     std::vector<QSize> sizes;

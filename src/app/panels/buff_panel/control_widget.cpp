@@ -51,9 +51,11 @@ class CaptionLabel : public QLabel {
         const int width = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2;
         return {width, heightForWidth(width)};
     }
+    // Layouts widen a wish to the minimum, so the minimum keeps the one-line height: the height
+    // at the narrowest width would make every caption that tall. The lines a narrow caption
+    // needs come from its height for the width it gets.
     QSize minimumSizeHint() const override {
-        const int width = std::min(sizeHint().width(), kNarrowestCaption);
-        return {width, heightForWidth(width)};
+        return {std::min(sizeHint().width(), kNarrowestCaption), sizeHint().height()};
     }
 
   private:
@@ -158,7 +160,10 @@ void ControlWidget::buildSlider() {
     layout()->addWidget(slider_);
     connect(slider_, &EditorSlider::stopChosen, this,
             [this](int stop) { sink_(control_, buff_panel::Slide{stop}); });
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A wrapped slider under its caption makes the control taller than its one-line wish, and
+    // a fixed height would hold it to that wish.
+    setSizePolicy(QSizePolicy::Preferred,
+                  control_.sliderInWrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
 }
 
 void ControlWidget::buildDropdown() {

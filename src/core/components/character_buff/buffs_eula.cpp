@@ -48,9 +48,9 @@ std::vector<Block> eulaTalentBlocks() {
         stackSlider({key("Glacial Illumination Stack"), joiner(": "),
                      whole([](const GlobalState&) { return variables.eulaglacialstack; })},
                     &V::eulaglacialstack, editor::SliderRange{0, 30, 30});
-    return {characterBlock("10000051", "eulaTalents",
-                           {line({icetide}), line({grimheart}), fittedLine({grimheartStack}),
-                            fittedLine({glacialStack})})};
+    return {characterBlock(
+        "10000051", "eulaTalents",
+        {line({icetide}), line({grimheart, grimheartStack}), fittedLine({glacialStack})})};
 }
 
 std::vector<Block> eulaConstellationBlocks() {

@@ -12,11 +12,13 @@ using namespace buff_panel;
 using V = Variables;
 
 std::vector<Block> yoimiyaTalentBlocks() {
-    // The caption names the bonus per stack, so it carries no count of its own.
-    return {characterBlock(
-        "10000049", "yoimiyaTalents",
-        {fittedLine({stackSlider({key("Tricks of the Trouble-Maker:2% pyro per stack")},
-                                 &V::yoimiyatricksstack, editor::SliderRange{0, 10, 10})})})};
+    // The caption names the bonus per stack, so it carries no count of its own; the slider stands
+    // 150 wide beside it.
+    return {
+        characterBlock("10000049", "yoimiyaTalents",
+                       {line({stackSlider({key("Tricks of the Trouble-Maker:2% pyro per stack")},
+                                          &V::yoimiyatricksstack, editor::SliderRange{0, 10, 10})
+                                  .inWrap()})})};
 }
 
 std::vector<Block> yoimiyaConstellationBlocks() {

@@ -29,7 +29,7 @@ std::vector<Block> zhongliTalentBlocks() {
                     &V::zhongliresonantwavesstack, editor::SliderRange{1, 5, 30});
     return {characterBlock(
         "10000030", "zhongliTalents",
-        {line({jadeShield}), line({resonantWaves}), fittedLine({stacks}),
+        {line({jadeShield}), line({resonantWaves, stacks}),
          line({geo(
              infoChip({key("Dominance of Earth: Zhongli deals bonus DMG based on Max HP")}))})})};
 }
