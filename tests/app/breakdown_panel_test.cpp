@@ -141,6 +141,37 @@ TEST(BreakdownPanel, ShowsTranslatedTitleHeadersAndItems) {
     EXPECT_TRUE(panel.headerLabel("vaporize")->isHidden());
 }
 
+TEST(BreakdownPanel, TheMasteryRowsStandInTheColumnUnderTheirHeaderAndUpdateInPlace) {
+    OwnBuild build;
+    build.use("10000073");  // a base mastery of her own
+    build.gs.updateBuff();
+    BreakdownPanel panel(breakdown::elementMasterPanel(), build.gs);
+    panel.resize(400, 1200);
+    panel.show();
+    shell_test::settle();
+    auto* base = panel.legendItem("em/baseEM");
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(panel.bar("em/bar/baseEM"), nullptr);
+    const QLabel* header = panel.headerLabel("em");
+    const QLabel* vaporize = panel.headerLabel("vaporize");
+    const auto top = [&panel](const QWidget* widget) {
+        return widget->mapTo(&panel, QPoint(0, 0));
+    };
+    // Under the header and inset like the reaction headers that follow.
+    EXPECT_GT(top(base).y(), top(header).y());
+    EXPECT_LT(top(base).y(), top(vaporize).y());
+    EXPECT_GT(top(base).x(), top(header).x());
+    EXPECT_EQ(top(vaporize).x(), top(base).x());
+
+    const int layouts = panel.structureBuilds();
+    const QString before = base->valueText();
+    build.gs.setLevel(build.gs.level() == 90 ? 80 : 90);
+    shell_test::settle();
+    EXPECT_EQ(panel.structureBuilds(), layouts) << "the same rows update in place";
+    EXPECT_EQ(panel.legendItem("em/baseEM"), base);
+    EXPECT_NE(base->valueText(), before);
+}
+
 // Not a check: with SULDANE_BREAKDOWN_SCREENSHOTS=<directory> it saves the Crit and Reaction
 // panels for Ganyu with a few buffs, as docs/screenshots/crit-panel.png and
 // reaction-panel.png show them.

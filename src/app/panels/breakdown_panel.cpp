@@ -270,24 +270,29 @@ void BreakdownPanel::layOut() {
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     QVBoxLayout* flatColumn = nullptr;
-    for (const breakdown::EvaluatedSection& section : shown_.sections) {
-        QVBoxLayout* into = body;
-        if (shown_.arrangement == breakdown::Arrangement::flat && !section.headerAboveColumn) {
-            if (flatColumn == nullptr) {
-                flatColumn = new QVBoxLayout;
-                flatColumn->setContentsMargins(kInset, kInset, kInset, kInset);
-                flatColumn->setSpacing(0);
-                body->addLayout(flatColumn);
-            }
-            into = flatColumn;
+    const bool flat = shown_.arrangement == breakdown::Arrangement::flat;
+    // A flat panel's one inset column, made where its first content goes.
+    const auto insetColumn = [&]() {
+        if (flatColumn == nullptr) {
+            flatColumn = new QVBoxLayout;
+            flatColumn->setContentsMargins(kInset, kInset, kInset, kInset);
+            flatColumn->setSpacing(0);
+            body->addLayout(flatColumn);
         }
-        if (section.gapBefore > 0) into->addSpacing(section.gapBefore);
-        buildSection(section, into);
+        return flatColumn;
+    };
+    for (const breakdown::EvaluatedSection& section : shown_.sections) {
+        QVBoxLayout* headerInto = flat && !section.headerAboveColumn ? insetColumn() : body;
+        if (section.gapBefore > 0) headerInto->addSpacing(section.gapBefore);
+        addHeader(section, headerInto);
+        // A header above the column still has its rows in the column, under it.
+        QVBoxLayout* rowsInto = flat ? insetColumn() : body;
+        buildRows(section, rowsInto);
         if (section.gapAfter > 0) {
             auto* gap = new QWidget(body_);
             gap->setFixedHeight(int(std::lround(section.gapAfter)));
             gaps_[section.key] = gap;
-            into->addWidget(gap);
+            rowsInto->addWidget(gap);
         }
     }
     column_->addWidget(body_);
@@ -308,8 +313,7 @@ void BreakdownPanel::layOut() {
     updateGeometry();
 }
 
-QWidget* BreakdownPanel::buildSection(const breakdown::EvaluatedSection& section,
-                                      QVBoxLayout* column) {
+void BreakdownPanel::addHeader(const breakdown::EvaluatedSection& section, QVBoxLayout* column) {
     const bool flat = shown_.arrangement == breakdown::Arrangement::flat;
     QLabel* header = selectableLabel(kHeaderSize, body_);
     header->setWordWrap(true);
@@ -320,11 +324,12 @@ QWidget* BreakdownPanel::buildSection(const breakdown::EvaluatedSection& section
     if (section.headerShown) header->setText(textOf(section.header));
     headers_[section.key] = header;
     column->addWidget(header);
+}
+
+void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBoxLayout* column) {
+    const bool flat = shown_.arrangement == breakdown::Arrangement::flat;
     // A block with nothing in it would stand as an empty strip.
-    if (section.headerAboveColumn ||
-        (section.legend.empty() && section.bars.empty() && section.extraRows.empty())) {
-        return header;
-    }
+    if (section.legend.empty() && section.bars.empty() && section.extraRows.empty()) return;
 
     auto* block = new QWidget;
     auto* rows = new QVBoxLayout(block);
@@ -392,7 +397,7 @@ QWidget* BreakdownPanel::buildSection(const breakdown::EvaluatedSection& section
 
     if (flat) {
         column->addWidget(block);
-        return block;
+        return;
     }
     auto* strip = new QScrollArea(body_);
     strip->setObjectName(QStringLiteral("blockStrip"));
@@ -412,7 +417,6 @@ QWidget* BreakdownPanel::buildSection(const breakdown::EvaluatedSection& section
     inset->setContentsMargins(kInset, kInset, kInset, kInset);
     inset->addWidget(strip);
     column->addLayout(inset);
-    return strip;
 }
 
 void BreakdownPanel::paintEvent(QPaintEvent*) {

@@ -116,7 +116,10 @@ class BreakdownPanel : public QWidget {
   private:
     void layOut();
     void updateInPlace();
-    QWidget* buildSection(const breakdown::EvaluatedSection& section, QVBoxLayout* column);
+    // The section's header label, added to `column`.
+    void addHeader(const breakdown::EvaluatedSection& section, QVBoxLayout* column);
+    // The section's legend, bars and hatched rows, added to `column`; none for an empty section.
+    void buildRows(const breakdown::EvaluatedSection& section, QVBoxLayout* column);
 
     const breakdown::Panel& panel_;
     GlobalState& state_;
