@@ -81,8 +81,17 @@ BlockWidget::BlockWidget(const Block& block, const ActionSink& sink, QWidget* pa
                         boxFlow = nullptr;
                     }
                     QWidget* host = boxFlow ? boxFlow->parentWidget() : line;
-                    auto* widget = new ControlWidget(row.controls[i], sink, host);
-                    (boxFlow ? boxFlow : flow)->addWidget(widget);
+                    const Control& control = row.controls[i];
+                    auto* widget = new ControlWidget(control, sink, host);
+                    QWidget* placed = widget;
+                    if (control.kind == buff_panel::ControlKind::stackSlider &&
+                        !control.sliderInWrap) {
+                        // A caption and its slider beside another control are still one row
+                        // that is drawn smaller where the line is too short for it.
+                        placed = new FitBox(widget, FitBox::Fill::centre, host);
+                        holders_[widget] = placed;
+                    }
+                    (boxFlow ? boxFlow : flow)->addWidget(placed);
                     controls_.push_back(widget);
                 }
             }
@@ -112,6 +121,11 @@ void BlockWidget::refresh(const GlobalState& state, bool retranslate) {
         const bool shown = buff_panel::isShown(widget->control(), state);
         if (shown) widget->refresh(state, retranslate);
         if (widget->isVisibleTo(widget->parentWidget()) != shown) widget->setVisible(shown);
+        // A hidden control's box leaves the line with it.
+        if (const auto holder = holders_.find(widget); holder != holders_.end()) {
+            QWidget* box = holder->second;
+            if (box->isVisibleTo(box->parentWidget()) != shown) box->setVisible(shown);
+        }
     }
 }
 
