@@ -6,7 +6,9 @@
 // the figure to read. The first benchmark includes the panel's repaint, the second stops once the
 // layouts have settled. The third and fourth tap "2 Pyro" in the opened Usual Buffs tile the same
 // way, painted and not. The last one taps Nahida's "Illusory Heart" in the Character tile
-// instead, with her current, until both the tile and the panel have rebuilt.
+// instead, with her current, until both the tile and the panel have rebuilt and the window has
+// repainted what changed (its pending update, as the next frame paints it, rather than the whole
+// panel forced at once).
 #include <benchmark/benchmark.h>
 
 #include "bench_setup.h"
@@ -137,6 +139,15 @@ void BM_OptionsPanelUsualBuffsPyroTap(benchmark::State& state) {
     }
 }
 
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 // Nahida made current on the fixture's panel, and her "Illusory Heart" chip.
 QAbstractButton* illusoryHeart(Fixture& f) {
     GlobalState& state = program::state();
@@ -156,6 +167,9 @@ void BM_CharacterTileNahidaIllusoryHeartTap(benchmark::State& state) {
     QAbstractButton* chip = illusoryHeart(f);
     CharacterBuff* tile = f.panel->characterBuffs();
     const bool initially = variables.nahidaillusoryheartOn;
+    PaintCounter paints;
+    f.panel->window()->installEventFilter(&paints);
+    for (const auto& child : f.panel->findChildren<QWidget*>()) child->installEventFilter(&paints);
     for (auto _ : state) {
         const int tileBefore = tile->rebuildCount();
         const int panelBefore = f.panel->rebuildCount();
@@ -166,11 +180,13 @@ void BM_CharacterTileNahidaIllusoryHeartTap(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         }
-        f.panel->repaint();
+        // The window's own repaint of what the tap changed, as its next frame would do it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     if (variables.nahidaillusoryheartOn == initially && state.iterations() % 2 == 1) {
         state.SkipWithError("the tap did not reach the variable");
     }
+    if (paints.count == 0) state.SkipWithError("the tap repainted nothing");
 }
 
 void BM_OptionsPanelUsualBuffsPyroTapWithoutPaint(benchmark::State& state) {

@@ -101,9 +101,8 @@ QSize Chip::minimumSizeHint() const {
 int Chip::heightForWidth(int width) const {
     if (width >= sizeHint().width() || !labelPicture_.isNull()) return sizeHint().height();
     const QRect box = textBox(width);
-    const QRect wrapped = fontMetrics().boundingRect(QRect(box.x(), 0, box.width(), 10000),
-                                                     Qt::AlignLeft | Qt::TextWordWrap,
-                                                     wrappingText());
+    const QRect wrapped = fontMetrics().boundingRect(
+        QRect(box.x(), 0, box.width(), 10000), Qt::AlignLeft | Qt::TextWordWrap, wrappingText());
     return std::max(kHeight, wrapped.height() + kHeight - fontMetrics().height());
 }
 
