@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -128,7 +129,8 @@ TEST_F(NahidaTileWidgetTest, Screenshot) {
     panel->tile(buff_panel::PanelChild::manualAdjustsTile)->setExpanded(false, false);
     panel->resize(420, 900);
     shell_test::settle();
-    panel->resize(420, panel->sizeHint().height());
+    // Its rows wrap at this width, so its height is the one for the width.
+    panel->resize(420, std::max(panel->sizeHint().height(), panel->heightForWidth(420)));
     shell_test::settle();
     ASSERT_TRUE(panel->grab().save(path, "PNG"));
 }
