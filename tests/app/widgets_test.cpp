@@ -137,6 +137,12 @@ TEST(Chip, NarrowerThanItsTextItWrapsAtSpacesAndGrowsInHeight) {
     // One word cannot wrap.
     Chip word(Chip::Kind::option, QStringLiteral("Cryo"));
     EXPECT_EQ(word.minimumSizeHint(), word.sizeHint());
+    // A list run together with commas may break after each comma; its text stays as it is.
+    Chip list(Chip::Kind::option, QStringLiteral("Burning,Bloom,Hyperbloom,BurgeonDMG +38.20%"));
+    EXPECT_EQ(list.text(), QStringLiteral("Burning,Bloom,Hyperbloom,BurgeonDMG +38.20%"));
+    EXPECT_LT(list.minimumSizeHint().width(),
+              list.fontMetrics().horizontalAdvance(QStringLiteral("Burning,Bloom,Hyperbloom,")));
+    EXPECT_GT(list.heightForWidth(list.minimumSizeHint().width()), 32);
 }
 
 TEST(AnimatedBar, GlidesEachLayerToItsTargetWidth) {
