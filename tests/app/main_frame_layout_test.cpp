@@ -20,6 +20,7 @@
 #include "app/panels/footer_panel.h"
 #include "app/panels/skill_damage_rows/row_widget.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/animated_bar.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_slot.h"
@@ -258,6 +259,12 @@ void expectEverythingUncut(AppRoot& root, const std::string& what) {
         // Rows refit after each layout pass and the pass after follows their new heights; a
         // real event loop runs on, so the test lets a few rounds go by.
         for (int round = 0; round < 4; ++round) settle();
+        // A breakdown bar gliding to its new width is one frame ahead of its row's layout; the
+        // layout is judged once the bars stand still.
+        for (AnimatedBar* bar : root.mainFrame()->findChildren<AnimatedBar*>()) {
+            bar->finishAnimations();
+        }
+        settle();
         const QStringList faults = layoutFaults(*root.mainFrame());
         EXPECT_TRUE(faults.isEmpty()) << what << " at " << width << ":\n  "
                                       << faults.join(QStringLiteral("\n  ")).toStdString();
@@ -292,18 +299,6 @@ TEST_F(MainFrameLayout, EveryCharacterAtEveryWidthShowsEverythingUncut) {
     for (const std::string& id : ids) {
         side_panel::switchCharacter(id, program::state(), variables, program::inputs().switchTheme);
         settle();
-        // Folded tiles hide their content; open them all so every option is checked too.
-        for (ExpansionTile* tile : root->mainFrame()->findChildren<ExpansionTile*>()) {
-            tile->setExpanded(true, false);
-        }
-        for (const int width : kWidths) {
-            root->resize(width, kHeight);
-            // Rows refit after each layout pass and the pass after follows their new heights; a
-            // real event loop runs on, so the test lets a few rounds go by.
-            for (int round = 0; round < 4; ++round) settle();
-            const QStringList faults = layoutFaults(*root->mainFrame());
-            EXPECT_TRUE(faults.isEmpty()) << id << " at " << width << ":\n  "
-                                          << faults.join(QStringLiteral("\n  ")).toStdString();
-        }
+        expectEverythingUncut(*root, id);
     }
 }

@@ -174,18 +174,19 @@ void FitBox::refit() {
 
 void FitBox::placeContent() {
     if (QLayout* layout = content_->layout()) layout->activate();
+    // A rescale changes the limits of widgets deep inside the content without changing their
+    // sizes, and a nested layout whose request was already spent while it was hidden would keep
+    // its old arrangement; each is laid out again now, outside in, before the content's height
+    // is taken (a new size afterwards lays them out once more as it always does).
+    for (QWidget* widget : content_->findChildren<QWidget*>()) {
+        if (QLayout* inner = widget->layout()) inner->activate();
+    }
     const QSize hint = contentHint();
     const int room = width();
     const int contentWidth = fill_ == Fill::stretch ? room : std::min(room, hint.width());
     const int height =
         content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth) : hint.height();
     content_->setGeometry((room - contentWidth) / 2, 0, contentWidth, height);
-    // A rescale changes the limits of widgets deep inside the content without changing their
-    // sizes, and a nested layout whose request was already spent while it was hidden would keep
-    // its old arrangement; each is laid out again now, outside in.
-    for (QWidget* widget : content_->findChildren<QWidget*>()) {
-        if (QLayout* inner = widget->layout()) inner->activate();
-    }
     // A layout that sized the box from a foreseen height learns the real one.
     knownHeights_[room] = height;
     if (height != reportedHeight_ || height != this->height()) {
