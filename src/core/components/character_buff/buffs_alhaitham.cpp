@@ -5,7 +5,6 @@
 
 #include "core/components/buff_panel/label_numbers.h"
 #include "core/components/character_buff/character_blocks.h"
-#include "core/components/character_buff/chip_tint.h"
 #include "core/game/material_palette.h"
 #include "core/state/variables.h"
 
@@ -28,9 +27,7 @@ LabelPiece times(std::int64_t factor, std::int64_t V::*count) {
     return whole([factor, count](const GlobalState&) { return factor * (variables.*count); });
 }
 
-Row chip(Label label, bool V::*flag) {
-    return line({tinted(toggleChip(std::move(label), flag), kTint)});
-}
+const TintedChips chip{kTint};
 
 }  // namespace
 

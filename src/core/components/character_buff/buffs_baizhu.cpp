@@ -5,7 +5,6 @@
 
 #include "core/components/buff_panel/label_numbers.h"
 #include "core/components/character_buff/character_blocks.h"
-#include "core/components/character_buff/chip_tint.h"
 #include "core/game/material_palette.h"
 #include "core/state/variables.h"
 
@@ -32,32 +31,31 @@ double catalyzeBonus(const GlobalState&) {
     return variables.totalhp >= kCappedFromHp ? 40.0 : variables.totalhp * 0.8 / 1000;
 }
 
-Control chip(Label label, bool V::*flag) {
-    return tinted(toggleChip(std::move(label), flag), kTint);
-}
+const TintedChips chip{kTint};
 
 }  // namespace
 
 std::vector<Block> baizhuTalentBlocks() {
     // Tapping either Five Fortunes chip sets the other to the opposite.
-    Control fortune1 =
-        chip({key("Five Fortunes Forever"), joiner("1: "), key("Healing Bonus"), joiner("+20%")},
-             &V::baizhufivefortunes1On)
-            .also({alsoOpposite(&V::baizhufivefortunes2On)});
-    Control fortune2 =
-        chip({key("Five Fortunes Forever"), joiner("2: "), key("Dendro DMG"), joiner("+25%")},
-             &V::baizhufivefortunes2On)
-            .also({alsoOpposite(&V::baizhufivefortunes1On)});
-    Row last = line({chip({key("All Things Are of the Earth"), joiner("2: "), key("Aggravate"),
-                           joiner(","), key("Spread"), key("DMG"), joiner(" +"),
-                           decimal(catalyzeBonus, DecimalForm::twoDecimals), joiner("%")},
-                          &V::allthingsareoftheearthOn)});
+    Control fortune1 = chip.control({key("Five Fortunes Forever"), joiner("1: "),
+                                     key("Healing Bonus"), joiner("+20%")},
+                                    &V::baizhufivefortunes1On)
+                           .also({alsoOpposite(&V::baizhufivefortunes2On)});
+    Control fortune2 = chip.control({key("Five Fortunes Forever"), joiner("2: "), key("Dendro DMG"),
+                                     joiner("+25%")},
+                                    &V::baizhufivefortunes2On)
+                           .also({alsoOpposite(&V::baizhufivefortunes1On)});
+    Row last =
+        line({chip.control({key("All Things Are of the Earth"), joiner("2: "), key("Aggravate"),
+                            joiner(","), key("Spread"), key("DMG"), joiner(" +"),
+                            decimal(catalyzeBonus, DecimalForm::twoDecimals), joiner("%")},
+                           &V::allthingsareoftheearthOn)});
     // The Constellation heading follows the block's last chip directly.
     last.gapAfter = 0;
     return {characterBlock(
         kBaizhu, "baizhuTalents",
         {line({std::move(fortune1)}), line({std::move(fortune2)}),
-         line({chip(
+         line({chip.control(
              {key("All Things Are of the Earth"), joiner("1: "), key("Burning"), joiner(","),
               key("Bloom"), joiner(","), key("Hyperbloom"), joiner(","), key("Burgeon"), key("DMG"),
               joiner(" +"), decimal(transformativeBonus, DecimalForm::twoDecimals), joiner("%")},
@@ -68,13 +66,13 @@ std::vector<Block> baizhuTalentBlocks() {
 std::vector<Block> baizhuConstellationBlocks() {
     return {characterBlock(
         kBaizhu, "baizhuConstellation",
-        {line({chip({key("Constellation"), joiner("2: "), key("Gossamer Sprite: Splice")},
-                    &V::baizhuc2On)}),
-         line({chip({key("Constellation"), joiner("4: "), key("EM"), joiner(" +80")},
-                    &V::baizhuc4On)}),
-         line({chip({key("Constellation"), joiner("6: "), key("Spiritvein DMG"), joiner(" +8%"),
-                     key("HP")},
-                    &V::baizhuc6On)})})};
+        {line({chip.control({key("Constellation"), joiner("2: "), key("Gossamer Sprite: Splice")},
+                            &V::baizhuc2On)}),
+         line({chip.control({key("Constellation"), joiner("4: "), key("EM"), joiner(" +80")},
+                            &V::baizhuc4On)}),
+         line({chip.control({key("Constellation"), joiner("6: "), key("Spiritvein DMG"),
+                             joiner(" +8%"), key("HP")},
+                            &V::baizhuc6On)})})};
 }
 
 }  // namespace character_buff

@@ -13,9 +13,7 @@ using namespace buff_panel;
 constexpr const char* kCyno = "10000071";
 const std::uint32_t kTint = material::purple[300];
 
-Row chip(Label label, bool Variables::*flag) {
-    return line({tinted(toggleChip(std::move(label), flag), kTint)});
-}
+const TintedChips chip{kTint};
 
 }  // namespace
 

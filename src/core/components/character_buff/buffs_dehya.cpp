@@ -4,7 +4,6 @@
 
 #include "core/components/buff_panel/label_numbers.h"
 #include "core/components/character_buff/character_blocks.h"
-#include "core/components/character_buff/chip_tint.h"
 #include "core/game/material_palette.h"
 #include "core/state/variables.h"
 
@@ -18,9 +17,7 @@ using V = Variables;
 constexpr const char* kDehya = "10000079";
 constexpr std::uint32_t kTint = material::red[500];
 
-Row chip(Label label, bool V::*flag) {
-    return line({tinted(toggleChip(std::move(label), flag), kTint)});
-}
+const TintedChips chip{kTint};
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 // Fischl ("10000031"): her two passives and four constellations each add a hit of their own to
 // the damage rows, so every switch starts on and shows that hit.
 #include "core/components/character_buff/character_blocks.h"
-#include "core/components/character_buff/chip_tint.h"
 #include "core/game/material_palette.h"
 #include "core/state/variables.h"
 
@@ -15,9 +14,7 @@ using V = Variables;
 constexpr const char* kFischl = "10000031";
 constexpr std::uint32_t kTint = material::purple[300];
 
-Row chip(const char* text, bool V::*flag) {
-    return line({tinted(toggleChip({key(text)}, flag), kTint)});
-}
+const TintedChips chip{kTint};
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/components/character_buff/character_blocks.h"
-#include "core/components/character_buff/chip_tint.h"
 #include "core/game/material_palette.h"
 #include "core/state/variables.h"
 
@@ -17,9 +16,7 @@ using V = Variables;
 constexpr const char* kJean = "10000003";
 constexpr std::uint32_t kTint = material::green[300];
 
-Row chip(Label label, bool V::*flag) {
-    return line({tinted(toggleChip(std::move(label), flag), kTint)});
-}
+const TintedChips chip{kTint};
 
 }  // namespace
 

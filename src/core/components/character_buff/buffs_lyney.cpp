@@ -5,7 +5,6 @@
 
 #include "core/components/buff_panel/label_numbers.h"
 #include "core/components/character_buff/character_blocks.h"
-#include "core/components/character_buff/chip_tint.h"
 #include "core/game/material_palette.h"
 #include "core/state/variables.h"
 
@@ -24,9 +23,7 @@ double ovationBonus(const GlobalState&) {
     return 60 + 20 * static_cast<double>(variables.lyneypyronum);
 }
 
-Row chip(Label label, bool V::*flag) {
-    return line({tinted(toggleChip(std::move(label), flag), kTint)});
-}
+const TintedChips chip{kTint};
 
 }  // namespace
 

@@ -41,21 +41,19 @@ double triKarmaCritRate(const GlobalState&) {
     return variables.totalEM > 200 ? std::min(masteryAbove200() * 0.03, 24.0) : 0.0;
 }
 
-Control chip(Label label, bool Variables::*flag) {
-    return tinted(toggleChip(std::move(label), flag), kTint);
-}
+const TintedChips chip{kTint};
 
 }  // namespace
 
 std::vector<Block> nahidaTalentBlocks(TextController& partyHighestEM) {
     return {characterBlock(
         kNahida, "nahidaTalents",
-        {line({chip({key("Illusory Heart")}, &Variables::nahidaillusoryheartOn),
+        {line({chip.control({key("Illusory Heart")}, &Variables::nahidaillusoryheartOn),
                levelDropdown({key("party Pyro Chara count"), joiner(":")},
                              &Variables::nahidapyronum, 0, 2)}),
-         line({chip({key("Compassion Illuminated"), joiner(":"), key("EM"), joiner(" + "),
-                     whole(sharedMastery)},
-                    &Variables::nahidacompassionOn)}),
+         line({chip.control({key("Compassion Illuminated"), joiner(":"), key("EM"), joiner(" + "),
+                             whole(sharedMastery)},
+                            &Variables::nahidacompassionOn)}),
          line({checkBox({key("use Nahida's EM as Highest")}, &Variables::nahidaEMhighestOn),
                wholeNumberField({key("party highest EM")}, &Variables::partyhighestEM,
                                 partyHighestEM, 4, 100)}),
@@ -73,19 +71,21 @@ std::vector<Block> nahidaConstellationBlocks() {
     seeds.gapAfter = kSeedsRowGap;
     return {characterBlock(
         kNahida, "nahidaConstellation",
-        {line({chip({key("Constellation2-1: Burning,Bloom,Hyperbloom,Burgeon Reaction DMG can "
-                         "score CRIT Hits by 20%CR,100%CD")},
-                    &Variables::nahidaconstellation2On2)}),
-         line({chip({key("Constellation2-2: Enemy affected by Quicken,Aggravate,Spread,DEF -30%")},
-                    &Variables::nahidaconstellation2On1)}),
-         line({chip({key("Constellation4: Nahida\u2019s EM +"), whole([](const GlobalState&) {
-                         return 20 * variables.nahidaskandhanum + 80;
-                     })},
-                    &Variables::nahidac4On)}),
+        {line({chip.control(
+             {key("Constellation2-1: Burning,Bloom,Hyperbloom,Burgeon Reaction DMG can "
+                  "score CRIT Hits by 20%CR,100%CD")},
+             &Variables::nahidaconstellation2On2)}),
+         line({chip.control(
+             {key("Constellation2-2: Enemy affected by Quicken,Aggravate,Spread,DEF -30%")},
+             &Variables::nahidaconstellation2On1)}),
+         line({chip.control(
+             {key("Constellation4: Nahida\u2019s EM +"),
+              whole([](const GlobalState&) { return 20 * variables.nahidaskandhanum + 80; })},
+             &Variables::nahidac4On)}),
          std::move(seeds),
-         line({chip({key("Constellation6: Normal or Charged Attacks unleash Tri-Karma "
-                         "Purification: Karmic Oblivion")},
-                    &Variables::nahidac6On)})})};
+         line({chip.control({key("Constellation6: Normal or Charged Attacks unleash Tri-Karma "
+                                 "Purification: Karmic Oblivion")},
+                            &Variables::nahidac6On)})})};
 }
 
 }  // namespace character_buff

@@ -14,9 +14,7 @@ constexpr const char* kTighnari = "10000069";
 const std::uint32_t kTalentTint = material::green[300];
 const std::uint32_t kConstellationTint = material::lightGreen[700];
 
-Row chip(const char* text, bool Variables::*flag) {
-    return line({tinted(toggleChip({key(text)}, flag), kConstellationTint)});
-}
+const TintedChips chip{kConstellationTint};
 
 }  // namespace
 

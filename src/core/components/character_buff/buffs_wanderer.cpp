@@ -3,7 +3,6 @@
 // a stack count of 0 to 50.
 #include "core/components/buff_panel/label_numbers.h"
 #include "core/components/character_buff/character_blocks.h"
-#include "core/components/character_buff/chip_tint.h"
 #include "core/game/material_palette.h"
 #include "core/state/variables.h"
 

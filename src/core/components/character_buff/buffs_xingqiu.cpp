@@ -12,9 +12,7 @@ using namespace buff_panel;
 constexpr const char* kXingqiu = "10000025";
 const std::uint32_t kTint = material::blue[300];
 
-Row chip(const char* text, bool Variables::*flag) {
-    return line({tinted(toggleChip({key(text)}, flag), kTint)});
-}
+const TintedChips chip{kTint};
 
 }  // namespace
 

@@ -25,9 +25,7 @@ LabelPiece storedAdaptPercent() {
                    DecimalForm::shortest);
 }
 
-Row chip(const char* text, bool Variables::*flag) {
-    return line({tinted(toggleChip({key(text)}, flag), kTint)});
-}
+const TintedChips chip{kTint};
 
 }  // namespace
 

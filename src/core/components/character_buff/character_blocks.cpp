@@ -35,4 +35,16 @@ Control tinted(Control control, std::uint32_t selectedFill) {
     return control;
 }
 
+Control TintedChips::control(buff_panel::Label label, bool Variables::*flag) const {
+    return tinted(buff_panel::toggleChip(std::move(label), flag), selectedFill);
+}
+
+Row TintedChips::operator()(buff_panel::Label label, bool Variables::*flag) const {
+    return line({control(std::move(label), flag)});
+}
+
+Row TintedChips::operator()(const char* text, bool Variables::*flag) const {
+    return (*this)(buff_panel::Label{buff_panel::key(text)}, flag);
+}
+
 }  // namespace character_buff

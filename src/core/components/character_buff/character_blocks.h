@@ -34,6 +34,17 @@ Row fittedLine(std::vector<Control> controls);
 // The chip `control` filled with `selectedFill` while selected, on the default chip background.
 Control tinted(Control control, std::uint32_t selectedFill);
 
+// The toggle chips of one block, all filled with the block's colour while selected: as a line
+// of their own, or as a bare control for a line shared with others.
+struct TintedChips {
+    std::uint32_t selectedFill;
+
+    Control control(buff_panel::Label label, bool Variables::*flag) const;
+    Row operator()(buff_panel::Label label, bool Variables::*flag) const;
+    // A chip whose label is one translation key.
+    Row operator()(const char* text, bool Variables::*flag) const;
+};
+
 // The talent blocks and the constellation blocks, in the order the tile tests them; a block
 // shows only while its character is current. The talent blocks' fields keep their texts in
 // `tile`.
