@@ -23,65 +23,14 @@
 #include "core/util/number_text.h"
 #include "core/weapons/weapon_manager.h"
 #include "support/pass_fixture.h"
+#include "support/skill_damage_cards.h"
 
 namespace {
 
-using namespace skill_damage;
-using helper::BaseSectionItem;
+using namespace skill_damage_cards;
 
-constexpr std::array<std::string_view, 3> kModes{"nc", "exp", "c"};
-
-std::string num(double value) {
-    return util::shortestText(value);
-}
 std::string oneDecimal(double value) {
     return util::oneDecimalText(value);
-}
-
-struct ExpHit {
-    std::vector<BaseSectionItem> sections;
-    std::vector<double> bonuses{};
-    bool ignoreReaction = false;
-    double factor = 1.0;
-    double alonebonusCD = 0.0;
-    double alonebonusCR = 0.0;
-    double ignoreDef = 0.0;
-};
-
-struct ExpRow {
-    std::string label;
-    std::string element;
-    std::string kind;
-    std::vector<ExpHit> hits;
-    Colour labelColour = colours::black;
-    bool summed = false;  // several hits summed, else one hit
-};
-
-// One shown line of a card: a top-level row, a gap, a tile's start, its title rows and children.
-enum class Place { row, gap, tile, title, child, childGap };
-
-// A value line: its text and the bar under it.
-struct ExpLine {
-    std::string label;
-    double barWidth;
-    Colour barColour = colours::grey900;
-};
-
-struct Expected {
-    Place place;
-    std::optional<ExpRow> row{};
-    double gap = 10;
-    std::optional<ExpLine> line{};
-};
-
-ExpHit atkHit(double ratio, std::vector<double> bonuses = {}) {
-    return {{BaseSectionItem(ratio, "allatk")}, std::move(bonuses)};
-}
-
-ExpRow hit(std::string label, std::string element, std::string kind, double ratio,
-           std::vector<double> bonuses = {}) {
-    return {
-        std::move(label), std::move(element), std::move(kind), {atkHit(ratio, std::move(bonuses))}};
 }
 
 // The same hits with every (or the flagged) factor replaced by k x multiplier / 100, in red.
@@ -105,198 +54,23 @@ ExpRow vaporize(const ExpRow& parent, double k) {
     return amplified(parent, "Vaporize:(" + oneDecimal(m * k) + "%)", k, m);
 }
 
-// Builders of the expected line lists.
-struct Lines {
-    std::vector<Expected> list;
-    Lines& tile() {
-        list.push_back({Place::tile});
-        return *this;
-    }
-    Lines& title(ExpRow row) {
-        list.push_back({Place::title, std::move(row)});
-        return *this;
-    }
-    // A tile child and the gap of 10 that follows every child.
-    Lines& child(ExpRow row) {
-        list.push_back({Place::child, std::move(row)});
-        list.push_back({Place::childGap});
-        return *this;
-    }
-    Lines& row(ExpRow row) {
-        list.push_back({Place::row, std::move(row)});
-        return *this;
-    }
-    Lines& gap(double height = 10) {
-        list.push_back({Place::gap, std::nullopt, height});
-        return *this;
-    }
-    Lines& line(ExpLine line) {
-        list.push_back({Place::row, std::nullopt, 10, std::move(line)});
-        return *this;
-    }
-};
-
-struct Shown {
-    Place place;
-    const EvaluatedRow* row = nullptr;
-    double gap = 0;
-};
-
-std::vector<Shown> flatten(const Card& card) {
-    std::vector<Shown> shown;
-    for (const EvaluatedEntry& entry : card.entries) {
-        if (const auto* row = std::get_if<EvaluatedRow>(&entry)) {
-            shown.push_back({Place::row, row});
-        } else if (const auto* gap = std::get_if<EvaluatedGap>(&entry)) {
-            shown.push_back({Place::gap, nullptr, gap->height});
-        } else {
-            const auto& tile = std::get<EvaluatedTile>(entry);
-            shown.push_back({Place::tile});
-            for (const EvaluatedRow& title : tile.title) shown.push_back({Place::title, &title});
-            for (const EvaluatedTileChild& child : tile.children) {
-                if (const auto* childRow = std::get_if<EvaluatedRow>(&child)) {
-                    shown.push_back({Place::child, childRow});
-                } else {
-                    shown.push_back(
-                        {Place::childGap, nullptr, std::get<EvaluatedGap>(child).height});
-                }
-            }
-        }
-    }
-    return shown;
-}
-
-std::string describe(const std::vector<Shown>& shown) {
-    std::string text;
-    for (const Shown& s : shown) {
-        text += std::to_string(static_cast<int>(s.place)) + " " +
-                (s.row ? labelString(s.row->label) : util::shortestText(s.gap)) + "\n";
-    }
-    return text;
-}
-
-// Checks the card line by line; damage rows against the formula on the program's build.
+// Checks the card line by line; a damage row of a positive ratio on an element of its own must
+// come out above 0 (the custom character's "diy" rows and rows of no ratio may not).
 void expectCard(const Card& card, const std::vector<Expected>& expected) {
-    SCOPED_TRACE(card.key);
-    const std::vector<Shown> shown = flatten(card);
-    ASSERT_EQ(shown.size(), expected.size()) << describe(shown);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        SCOPED_TRACE("line " + std::to_string(i));
-        ASSERT_EQ(shown[i].place, expected[i].place) << describe(shown);
-        if (const auto& line = expected[i].line) {
-            const EvaluatedRow& got = *shown[i].row;
-            EXPECT_EQ(got.kind, RowKind::valueLine) << line->label;
-            EXPECT_EQ(labelString(got.label), line->label);
-            EXPECT_EQ(got.labelColour, colours::black) << line->label;
-            EXPECT_FALSE(got.damage.has_value()) << line->label;
-            EXPECT_FALSE(got.valueText.has_value()) << line->label;
-            ASSERT_TRUE(got.bar.has_value()) << line->label;
-            EXPECT_DOUBLE_EQ(got.bar->width, line->barWidth) << line->label;
-            EXPECT_EQ(got.bar->colour, line->barColour) << line->label;
-            continue;
-        }
-        if (!expected[i].row) {
-            EXPECT_EQ(shown[i].gap, expected[i].place == Place::tile ? 0 : expected[i].gap);
-            continue;
-        }
-        const ExpRow& want = *expected[i].row;
-        const EvaluatedRow& got = *shown[i].row;
-        EXPECT_EQ(labelString(got.label), want.label);
-        EXPECT_EQ(got.labelColour, want.labelColour) << want.label;
-        EXPECT_EQ(got.element, want.element) << want.label;
-        EXPECT_EQ(got.kind, want.summed ? RowKind::summed : RowKind::single) << want.label;
-        ASSERT_TRUE(got.damage.has_value()) << want.label;
-        for (std::size_t m = 0; m < 3; ++m) {
-            double value = 0.0;
-            for (const ExpHit& h : want.hits) {
-                value += helper::calcDMG(variables, program::state(), h.sections, h.bonuses,
-                                         want.element, want.kind, kModes[m],
-                                         {.alonebonusCD = h.alonebonusCD,
-                                          .alonebonusCR = h.alonebonusCR,
-                                          .ignoreDef = h.ignoreDef,
-                                          .ignorereaction = h.ignoreReaction}) *
-                         h.factor;
-            }
-            EXPECT_DOUBLE_EQ(got.damage->values[m], value) << want.label << " " << kModes[m];
-            EXPECT_EQ(got.damage->texts[m], oneDecimal(value)) << want.label;
-            EXPECT_DOUBLE_EQ(got.damage->barWidths[m],
-                             helper::barWidth(value, program::state().dmgScale()));
-            if (want.hits.front().sections.front().ratio() > 0 && want.element != "diy") {
-                EXPECT_GT(value, 0) << want.label;
-            }
-        }
-        EXPECT_EQ(got.damage->colours, elementShades(want.element).value().asArray()) << want.label;
-    }
+    expectCardLines(card, expected, [](const ExpRow& want) {
+        return want.hits.front().sections.front().ratio() > 0 && want.element != "diy";
+    });
 }
 
-const Card& cardNamed(const SkillDamageModel& model, std::string_view key) {
-    for (const Card& card : model.cards) {
-        if (card.key == key) return card;
-    }
-    throw std::out_of_range(std::string(key));
-}
-
-// The program's build is one per process: each test records what it changes and puts it back.
-class SkillDamageCharacters : public ::testing::Test {
+class SkillDamageCharacters : public CharacterCardsTest {
   protected:
-    static void SetUpTestSuite() {
-        test_support::usePackagedCatalogs();
-        BuffPool::resetForTests();
-        BuffPool::init();
-    }
-
-    void SetUp() override {
-        GlobalState& gs = program::state();
-        saved_ = {gs.currentCharacter(), gs.level(),
-                  gs.natkLv(),           gs.eskillLv(),
-                  gs.eburstLv(),         gs.weaponRef(),
-                  gs.dmgScale(),         gs.getArtifactAttribute(ArtifactType::flower)};
-        variables = Variables{};
-        // The switches the program's build starts with, for its bow and two blizzard sets.
-        buildcalc::weaponstatcontrol(program::state().weaponSelect(), variables);
-        helper::artifactstatcontrol("A", gs.artifactSetA(), variables);
-        helper::artifactstatcontrol("B", gs.artifactSetB(), variables);
-    }
-
-    void TearDown() override {
-        GlobalState& gs = program::state();
-        gs.getArtifactAttribute(ArtifactType::flower) = saved_.flower;
-        gs.setLevel(saved_.level);
-        gs.setNatkLv(saved_.natkLv);
-        gs.setEskillLv(saved_.eskillLv);
-        gs.setEburstLv(saved_.eburstLv);
-        gs.setWeaponRef(saved_.weaponRef);
-        gs.setDmgScale(saved_.dmgScale);
-        variables = Variables{};
-        variables.currentcharacter = saved_.character;
-        gs.setCurrentCharacter(saved_.character);
-    }
-
-    // Makes `id` current as the drawer does; the setter runs the pass.
-    static void useCharacter(const std::string& id) {
-        variables.currentcharacter = id;
-        program::state().setCurrentCharacter(id);
-    }
-
     // Higher levels and talents, a refined bow and Elemental Mastery for the amplifiers.
     static void changeBuild() {
+        raiseBuild();
         GlobalState& gs = program::state();
-        gs.setLevel(90);
-        gs.setNatkLv(10);
-        gs.setEskillLv(9);
-        gs.setEburstLv(10);
-        gs.setWeaponRef(5);
-        gs.setDmgScale(7);
         gs.setArtifactAttrOn(ArtifactType::flower, ArtifactAttr::em, true);
         gs.setArtifactAttrValue(ArtifactType::flower, ArtifactAttr::em, 187);
     }
-
-    struct Saved {
-        std::string character;
-        std::int64_t level, natkLv, eskillLv, eburstLv, weaponRef, dmgScale;
-        ArtifactAttribute flower;
-    };
-    Saved saved_{"", 0, 0, 0, 0, 0, 0, ArtifactAttribute(ArtifactAttr::hp)};
 };
 
 std::vector<Expected> ganyuNormal() {
@@ -2002,7 +1776,7 @@ ExpRow atkPlusHp(std::string label, const char* element, const char* kind, doubl
 }
 
 // A heal line: its value with one decimal, over a green bar as wide as a damage bar.
-ExpLine healLine(const std::string& key, double heal) {
+ExpBar healLine(const std::string& key, double heal) {
     return {key + ":(" + util::fixedText(heal, 1) + ")",
             heal / 50 * static_cast<double>(program::state().dmgScale()) / 10,
             colours::greenAccent400};

@@ -10,11 +10,6 @@ namespace basic_attribute {
 
 namespace {
 
-using row_values::key;
-using row_values::number;
-using row_values::text;
-using C = const EvalContext&;
-
 ColorSwatch familyOf(ArtifactType piece) {
     switch (piece) {
         case ArtifactType::flower:
@@ -70,13 +65,26 @@ Row artifactRow(const ArtifactStat& stat, const PieceRow& entry) {
     return row;
 }
 
+Label sumHeader(std::string headerKey, Value base, Value bonus, Value total) {
+    return {key(std::move(headerKey)),
+            text(":"),
+            number(std::move(base), NumberForm::whole),
+            text(" + "),
+            number(std::move(bonus), NumberForm::oneDecimal),
+            text(" = "),
+            number(std::move(total), NumberForm::oneDecimal)};
+}
+
 }  // namespace
 
-std::vector<Row> artifactRows(const ArtifactStat& stat, std::initializer_list<PieceRow> entries) {
-    std::vector<Row> rows;
-    rows.reserve(entries.size());
+void appendArtifactRows(std::vector<Row>& rows, const ArtifactStat& stat,
+                        std::span<const PieceRow> entries) {
     for (const PieceRow& entry : entries) rows.push_back(artifactRow(stat, entry));
-    return rows;
+}
+
+void appendArtifactRows(std::vector<Row>& rows, const ArtifactStat& stat,
+                        std::initializer_list<PieceRow> entries) {
+    appendArtifactRows(rows, stat, std::span<const PieceRow>(entries.begin(), entries.size()));
 }
 
 Row ownRow(std::string id, Label label, Colour colour, Condition when, Value value, NumberForm form,
@@ -92,19 +100,22 @@ Row ownRow(std::string id, Label label, Colour colour, Condition when, Value val
     return row;
 }
 
-Label sumHeader(std::string headerKey, Value base, Value bonus, Value total) {
-    return {key(std::move(headerKey)),
-            text(":"),
-            number(std::move(base), NumberForm::whole),
-            text(" + "),
-            number(std::move(bonus), NumberForm::oneDecimal),
-            text(" = "),
-            number(std::move(total), NumberForm::oneDecimal)};
+void appendTerms(std::vector<Row>& rows, stat_terms::Table table,
+                 std::span<const std::string_view> ids, const BarSpec& bar) {
+    for (std::string_view id : ids) rows.push_back(termRow(stat_terms::termById(table, id), bar));
 }
 
 void appendTerms(std::vector<Row>& rows, stat_terms::Table table,
                  std::initializer_list<std::string_view> ids, const BarSpec& bar) {
-    for (std::string_view id : ids) rows.push_back(termRow(stat_terms::termById(table, id), bar));
+    appendTerms(rows, table, std::span<const std::string_view>(ids.begin(), ids.size()), bar);
+}
+
+Section sumSection(std::string id, std::string headerKey, Value base, Value bonus, Value total) {
+    Section section;
+    section.id = std::move(id);
+    section.header =
+        sumHeader(std::move(headerKey), std::move(base), std::move(bonus), std::move(total));
+    return section;
 }
 
 }  // namespace basic_attribute

@@ -3,20 +3,10 @@
 #include "core/components/breakdown/basic_attribute_rows.h"
 #include "core/game/material_palette.h"
 #include "core/state/global_state.h"
-#include "core/state/variables.h"
 
 namespace breakdown::basic_attribute {
 
 namespace {
-
-using row_values::key;
-using row_values::number;
-using row_values::text;
-using V = Variables;
-using C = const EvalContext&;
-using enum ArtifactSource;
-
-const BarSpec kPoints{.kind = BarKind::stat};
 
 BarSpec pointsOf(Value value) {
     return {.kind = BarKind::stat, .value = std::move(value)};
@@ -25,9 +15,7 @@ BarSpec pointsOf(Value value) {
 }  // namespace
 
 Section atkSection() {
-    Section section;
-    section.id = "atk";
-    section.header = sumHeader("ATK", &V::basicatk, &V::bonusatk, &V::totalatk);
+    Section section = sumSection("atk", "ATK", &V::basicatk, &V::bonusatk, &V::totalatk);
     auto& rows = section.rows;
     // The items read the live build, the bars the base the pass set from it.
     rows.push_back(ownRow(
@@ -66,21 +54,12 @@ Section atkSection() {
                 return static_cast<double>(c.state.getCharacterBaseAtk() + c.state.getWeaponAtk());
             },
         .bar = kPoints};
-    for (Row& row : artifactRows(atk, {{ArtifactType::flower, sub},
-                                       {ArtifactType::flower, subPercent, 700},
-                                       {ArtifactType::plume, mainAlways},
-                                       {ArtifactType::plume, subPercent, 700},
-                                       {ArtifactType::sands, mainPercent},
-                                       {ArtifactType::sands, subPercent},
-                                       {ArtifactType::sands, sub, 700},
-                                       {ArtifactType::goblet, mainPercent},
-                                       {ArtifactType::goblet, subPercent},
-                                       {ArtifactType::goblet, sub, 700},
-                                       {ArtifactType::circlet, mainPercent},
-                                       {ArtifactType::circlet, subPercent},
-                                       {ArtifactType::circlet, sub, 700}})) {
-        rows.push_back(std::move(row));
-    }
+    appendArtifactRows(rows, atk,
+                       {{ArtifactType::flower, sub},
+                        {ArtifactType::flower, subPercent, 700},
+                        {ArtifactType::plume, mainAlways},
+                        {ArtifactType::plume, subPercent, 700}});
+    appendArtifactRows(rows, atk, kPercentMainPieces);
 
     appendTerms(rows, stat_terms::atkTerms(),
                 {"pyro2",

@@ -2,21 +2,8 @@
 // bars; the last two stand only while the build has such a bonus at all.
 #include "core/components/breakdown/basic_attribute_rows.h"
 #include "core/game/material_palette.h"
-#include "core/state/variables.h"
 
 namespace breakdown::basic_attribute {
-
-namespace {
-
-using row_values::key;
-using row_values::number;
-using row_values::text;
-using V = Variables;
-using enum ArtifactSource;
-
-const BarSpec kPercent{.kind = BarKind::percent};
-
-}  // namespace
 
 Section energyRechargeSection() {
     Section section;
@@ -41,14 +28,13 @@ Section energyRechargeSection() {
                           .suffix = "%",
                           .subForm = NumberForm::shortest,
                           .bar = kPercent};
-    for (Row& row : artifactRows(er, {{ArtifactType::flower, sub, 700},
-                                      {ArtifactType::plume, sub, 700},
-                                      {ArtifactType::sands, main},
-                                      {ArtifactType::sands, sub},
-                                      {ArtifactType::goblet, sub},
-                                      {ArtifactType::circlet, sub}})) {
-        rows.push_back(std::move(row));
-    }
+    appendArtifactRows(rows, er,
+                       {{ArtifactType::flower, sub, 700},
+                        {ArtifactType::plume, sub, 700},
+                        {ArtifactType::sands, main},
+                        {ArtifactType::sands, sub},
+                        {ArtifactType::goblet, sub},
+                        {ArtifactType::circlet, sub}});
     appendTerms(rows, stat_terms::energyRechargeTerms(),
                 {"tsuba2", "engulfinglightning2", "keqing", "manual"}, kPercent);
     return section;
@@ -94,9 +80,7 @@ Section healingSection() {
                              .percent = ArtifactAttr::healingBonus,
                              .suffix = "%",
                              .bar = kPercent};
-    for (Row& row : artifactRows(bonus, {{ArtifactType::circlet, main}})) {
-        rows.push_back(std::move(row));
-    }
+    appendArtifactRows(rows, bonus, {{ArtifactType::circlet, main}});
     appendTerms(rows, healing, {"baizhu"}, kPercent);
     appendTerms(rows, stat_terms::incomingHealingTerms(), {"maiden4"}, kPercent);
     return section;
