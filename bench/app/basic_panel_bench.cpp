@@ -6,19 +6,13 @@
 // to read.
 #include <benchmark/benchmark.h>
 
-#include "bench_setup.h"
-#include "core/program.h"
-
-#include <QApplication>
 #include <memory>
 
-#include "app/app_root.h"
 #include "app/panels/breakdown_panel.h"
-#include "app/platform/memory_preferences.h"
-#include "app/theme/theme_switcher.h"
-#include "core/characters/character_manager.h"
+#include "breakdown_slider_step.h"
 #include "core/components/breakdown/breakdown_model.h"
 #include "core/pass/buildcalc.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
@@ -26,15 +20,10 @@ namespace {
 
 constexpr char kZhongli[] = "10000030";
 
-struct Fixture {
-    std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+struct Fixture : BreakdownBenchProgram {
     std::unique_ptr<BreakdownPanel> panel;
 
-    Fixture() {
-        setUpLikeTheProgram(preferences);
-        auto& themes = theme::ThemeSwitcher::instance();
-        themes.setCollection(CharacterManager::getCharacterThemeCollection());
-        themes.setTheme(CharacterManager::getCharacter(kZhongli)->order);
+    Fixture() : BreakdownBenchProgram(kZhongli) {
         GlobalState& gs = program::state();
         variables.currentcharacter = kZhongli;
         buildcalc::weaponstatcontrol("13504", variables);
@@ -58,14 +47,7 @@ struct Fixture {
         panel = std::make_unique<BreakdownPanel>(breakdown::basicAttributePanel());
         panel->resize(400, panel->sizeHint().height());
         panel->show();
-        settle();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
+        settleBreakdownPanels();
     }
 
     // Every section of the panel stands: the build shows what the benchmark claims to time.
@@ -86,27 +68,9 @@ void BM_BasicPanelLevelSliderStep(benchmark::State& state) {
     Fixture& f = fixture();
     BreakdownPanel& panel = *f.panel;
     if (!f.everySectionShown()) state.SkipWithError("a section of the panel is not shown");
-    std::int64_t level = 80;
-    const int layouts = panel.structureBuilds();
-    for (auto _ : state) {
-        level = level == 80 ? 90 : 80;
-        const int before = panel.rebuilds();
-        program::state().setLevel(level);
-        while (panel.rebuilds() == before) QCoreApplication::sendPostedEvents();
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        }
-        panel.repaint();
-    }
-    Fixture::settle();
-    if (panel.structureBuilds() != layouts) state.SkipWithError("the panel was laid out anew");
+    timeLevelSliderSteps(state, panel);
 }
-BENCHMARK(BM_BasicPanelLevelSliderStep)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(300)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BasicPanelLevelSliderStep)->Apply(asLevelSliderSteps);
 
 }  // namespace
 

@@ -6,20 +6,13 @@
 // the median is the figure to read.
 #include <benchmark/benchmark.h>
 
-#include "bench_setup.h"
-#include "core/program.h"
-
-#include <QApplication>
 #include <memory>
-#include <string>
 #include <utility>
 
-#include "app/app_root.h"
 #include "app/panels/breakdown_panel.h"
-#include "app/platform/memory_preferences.h"
-#include "app/theme/theme_switcher.h"
-#include "core/characters/character_manager.h"
+#include "breakdown_slider_step.h"
 #include "core/components/breakdown/breakdown_model.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
@@ -27,18 +20,13 @@ namespace {
 
 constexpr char kGanyu[] = "10000037";
 
-struct Fixture {
-    std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+struct Fixture : BreakdownBenchProgram {
     std::unique_ptr<BreakdownPanel> crit;
     std::unique_ptr<BreakdownPanel> reaction;
     BreakdownPanel* critPanel = nullptr;
     BreakdownPanel* reactionPanel = nullptr;
 
-    Fixture() {
-        setUpLikeTheProgram(preferences);
-        auto& themes = theme::ThemeSwitcher::instance();
-        themes.setCollection(CharacterManager::getCharacterThemeCollection());
-        themes.setTheme(CharacterManager::getCharacter(kGanyu)->order);
+    Fixture() : BreakdownBenchProgram(kGanyu) {
         variables.currentcharacter = kGanyu;
         variables.ganyuundividedheartOn = true;
         variables.cryo2On = true;
@@ -54,26 +42,7 @@ struct Fixture {
             panel->resize(400, panel->sizeHint().height());
             panel->show();
         }
-        settle();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    // One slider step: the setter, then the panel's queued rebuild, the layouts it asked for and
-    // its repaint.
-    static void step(BreakdownPanel& panel, std::int64_t level) {
-        const int before = panel.rebuilds();
-        program::state().setLevel(level);
-        while (panel.rebuilds() == before) QCoreApplication::sendPostedEvents();
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        }
-        panel.repaint();
+        settleBreakdownPanels();
     }
 };
 
@@ -84,26 +53,13 @@ Fixture& fixture() {
 
 void sliderStep(benchmark::State& state, BreakdownPanel* Fixture::*which) {
     Fixture& f = fixture();
-    BreakdownPanel& panel = *(f.*which);
-    std::int64_t level = 80;
-    const int layouts = panel.structureBuilds();
-    for (auto _ : state) {
-        level = level == 80 ? 90 : 80;
-        Fixture::step(panel, level);
-    }
-    Fixture::settle();
-    if (panel.structureBuilds() != layouts) state.SkipWithError("the panel was laid out anew");
+    timeLevelSliderSteps(state, *(f.*which));
 }
 
 void registerAll() {
     for (auto [name, which] : {std::pair{"BM_CritPanelSliderStep", &Fixture::critPanel},
                                std::pair{"BM_ReactionPanelSliderStep", &Fixture::reactionPanel}}) {
-        benchmark::RegisterBenchmark(name, sliderStep, which)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1)
-            ->Repetitions(300)
-            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(name, sliderStep, which)->Apply(asLevelSliderSteps);
     }
 }
 

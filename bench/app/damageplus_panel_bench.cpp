@@ -5,19 +5,13 @@
 // changes values and starts bars gliding without a new layout. The median is the figure to read.
 #include <benchmark/benchmark.h>
 
-#include "bench_setup.h"
-#include "core/program.h"
-
-#include <QApplication>
 #include <memory>
 
-#include "app/app_root.h"
 #include "app/panels/breakdown_panel.h"
-#include "app/platform/memory_preferences.h"
-#include "app/theme/theme_switcher.h"
-#include "core/characters/character_manager.h"
+#include "breakdown_slider_step.h"
 #include "core/components/breakdown/breakdown_model.h"
 #include "core/pass/buildcalc.h"
+#include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
@@ -25,15 +19,10 @@ namespace {
 
 constexpr char kRaiden[] = "10000052";
 
-struct Fixture {
-    std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+struct Fixture : BreakdownBenchProgram {
     std::unique_ptr<BreakdownPanel> panel;
 
-    Fixture() {
-        setUpLikeTheProgram(preferences);
-        auto& themes = theme::ThemeSwitcher::instance();
-        themes.setCollection(CharacterManager::getCharacterThemeCollection());
-        themes.setTheme(CharacterManager::getCharacter(kRaiden)->order);
+    Fixture() : BreakdownBenchProgram(kRaiden) {
         GlobalState& gs = program::state();
         buildcalc::weaponstatcontrol("13415", variables);
         gs.setWeaponSelect("13415");
@@ -65,14 +54,7 @@ struct Fixture {
         panel = std::make_unique<BreakdownPanel>(breakdown::elementDamagePanel());
         panel->resize(420, panel->heightForWidth(420));
         panel->show();
-        settle();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
+        settleBreakdownPanels();
     }
 };
 
@@ -86,27 +68,9 @@ void BM_DamageplusPanelSliderStep(benchmark::State& state) {
     int shown = 0;
     for (const breakdown::EvaluatedSection& s : panel.shown().sections) shown += s.headerShown;
     state.counters["sections"] = shown;
-    std::int64_t level = 80;
-    const int layouts = panel.structureBuilds();
-    for (auto _ : state) {
-        level = level == 80 ? 90 : 80;
-        const int before = panel.rebuilds();
-        program::state().setLevel(level);
-        while (panel.rebuilds() == before) QCoreApplication::sendPostedEvents();
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        }
-        panel.repaint();
-    }
-    Fixture::settle();
-    if (panel.structureBuilds() != layouts) state.SkipWithError("the panel was laid out anew");
+    timeLevelSliderSteps(state, panel);
 }
-BENCHMARK(BM_DamageplusPanelSliderStep)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(300)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DamageplusPanelSliderStep)->Apply(asLevelSliderSteps);
 
 }  // namespace
 

@@ -2,14 +2,11 @@
 // a level step updating items and bars in place, and (on request) its screenshot.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 
-#include "app/app_root.h"
 #include "app/panels/breakdown_panel.h"
-#include "app/theme/theme_switcher.h"
 #include "app/widgets/animated_bar.h"
-#include "core/characters/character_manager.h"
+#include "breakdown_test_support.h"
 #include "core/components/breakdown/breakdown_model.h"
 #include "core/pass/buildcalc.h"
 #include "core/state/global_state.h"
@@ -18,19 +15,7 @@
 
 namespace {
 
-// A build of its own, calculated by the real pass, and a fresh set of variables.
-struct OwnBuild {
-    shell_test::ScopedLanguage language{"en_US"};
-    GlobalState gs{[this] { buildcalc::buildcalc(gs, variables); }};
-
-    OwnBuild() {
-        shell_test::ensureCatalogs();
-        variables = Variables{};
-        variables.currentcharacter = "10000037";
-        gs.setCurrentCharacter("10000037");
-    }
-    ~OwnBuild() { variables = Variables{}; }
-};
+using breakdown_test::OwnBuild;
 
 TEST(BasicPanelWidget, ShieldSectionComesWithItsBonus) {
     OwnBuild build;
@@ -74,14 +59,8 @@ TEST(BasicPanelWidget, Screenshot) {
     const QString file = qEnvironmentVariable("SULDANE_BASIC_PANEL_SCREENSHOT");
     if (file.isEmpty()) GTEST_SKIP() << "set SULDANE_BASIC_PANEL_SCREENSHOT to save it";
     OwnBuild build;
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(applicationFont(QStringLiteral("en")));
-    auto& themes = theme::ThemeSwitcher::instance();
-    themes.setCollection(CharacterManager::getCharacterThemeCollection());
-    themes.setAnimationDuration(0);
-    variables.currentcharacter = "10000030";
-    build.gs.setCurrentCharacter("10000030");
-    themes.setTheme(CharacterManager::getCharacter("10000030")->order);
+    build.use("10000030");
+    breakdown_test::dressLikeTheProgram("10000030");
     buildcalc::weaponstatcontrol("13504", variables);
     build.gs.setWeaponSelect("13504");
     build.gs.setLevel(90);
@@ -106,21 +85,8 @@ TEST(BasicPanelWidget, Screenshot) {
     variables.elegyfortheendbuffOn = true;
     variables.goroue1On = true;
     build.gs.updateBuff();
-
-    QWidget frame;
-    frame.setAutoFillBackground(true);
-    QPalette palette = frame.palette();
-    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    frame.setPalette(palette);
-    auto* panel = new BreakdownPanel(breakdown::basicAttributePanel(), build.gs, &frame);
-    frame.resize(440, 100);
-    const int height =
-        panel->hasHeightForWidth() ? panel->heightForWidth(440) : panel->sizeHint().height();
-    panel->resize(440, height);
-    frame.resize(440, height);
-    frame.show();
-    shell_test::settle();
-    ASSERT_TRUE(frame.grab().save(file, "PNG"));
+    ASSERT_TRUE(
+        breakdown_test::savePanelScreenshot(breakdown::basicAttributePanel(), build.gs, file));
 }
 
 }  // namespace

@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <cmath>
+#include <utility>
 
-#include "app/app_root.h"
-#include "app/theme/theme_switcher.h"
 #include "app/widgets/animated_bar.h"
-#include "core/characters/character_manager.h"
+#include "breakdown_test_support.h"
 #include "core/components/breakdown/breakdown_model.h"
 #include "core/game/material_palette.h"
 #include "core/pass/buildcalc.h"
@@ -23,23 +21,7 @@
 
 namespace {
 
-// A build of its own, calculated by the real pass, and a fresh set of variables.
-struct OwnBuild {
-    shell_test::ScopedLanguage language{"en_US"};
-    GlobalState gs{[this] { buildcalc::buildcalc(gs, variables); }};
-
-    OwnBuild() {
-        shell_test::ensureCatalogs();
-        variables = Variables{};
-        use("10000037");
-    }
-    ~OwnBuild() { variables = Variables{}; }
-
-    void use(const std::string& id) {
-        variables.currentcharacter = id;
-        gs.setCurrentCharacter(id);
-    }
-};
+using breakdown_test::OwnBuild;
 
 bool near(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
@@ -179,12 +161,7 @@ TEST(BreakdownPanel, Screenshots) {
     const QString directory = qEnvironmentVariable("SULDANE_BREAKDOWN_SCREENSHOTS");
     if (directory.isEmpty()) GTEST_SKIP() << "set SULDANE_BREAKDOWN_SCREENSHOTS to save them";
     OwnBuild build;
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(applicationFont(QStringLiteral("en")));
-    auto& themes = theme::ThemeSwitcher::instance();
-    themes.setCollection(CharacterManager::getCharacterThemeCollection());
-    themes.setAnimationDuration(0);
-    themes.setTheme(CharacterManager::getCharacter("10000037")->order);
+    breakdown_test::dressLikeTheProgram("10000037");
     build.gs.setLevel(90);
     build.gs.setArtifactAttrOn(ArtifactType::flower, ArtifactAttr::crPercent, true);
     build.gs.setArtifactAttrValue(ArtifactType::flower, ArtifactAttr::crPercent, 7.0);
@@ -203,20 +180,8 @@ TEST(BreakdownPanel, Screenshots) {
     for (const auto& [panelModel, name] :
          {std::pair{&breakdown::criticalPanel(), "crit-panel.png"},
           std::pair{&breakdown::elementMasterPanel(), "reaction-panel.png"}}) {
-        QWidget frame;
-        frame.setAutoFillBackground(true);
-        QPalette palette = frame.palette();
-        palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-        frame.setPalette(palette);
-        auto* panel = new BreakdownPanel(*panelModel, build.gs, &frame);
-        frame.resize(440, 100);
-        const int height =
-            panel->hasHeightForWidth() ? panel->heightForWidth(440) : panel->sizeHint().height();
-        panel->resize(440, height);
-        frame.resize(440, height);
-        frame.show();
-        shell_test::settle();
-        ASSERT_TRUE(frame.grab().save(directory + QLatin1Char('/') + QLatin1String(name), "PNG"));
+        ASSERT_TRUE(breakdown_test::savePanelScreenshot(
+            *panelModel, build.gs, directory + QLatin1Char('/') + QLatin1String(name)));
     }
 }
 

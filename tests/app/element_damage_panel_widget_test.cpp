@@ -3,75 +3,52 @@
 // request) the panel's screenshot.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
-#include <QPalette>
+#include <algorithm>
+#include <vector>
 
-#include "app/app_root.h"
 #include "app/panels/breakdown_panel.h"
-#include "app/theme/theme_switcher.h"
 #include "app/widgets/animated_bar.h"
-#include "core/characters/character_manager.h"
+#include "breakdown_test_support.h"
 #include "core/components/breakdown/breakdown_model.h"
 #include "core/formula/helper.h"
-#include "core/pass/buildcalc.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "shell_test_support.h"
 
 namespace {
 
-// A build of its own, calculated by the real pass, and a fresh set of variables.
-struct OwnBuild {
-    shell_test::ScopedLanguage language{"en_US"};
-    GlobalState gs{[this] { buildcalc::buildcalc(gs, variables); }};
+using breakdown_test::OwnBuild;
 
-    OwnBuild() {
-        shell_test::ensureCatalogs();
-        variables = Variables{};
-        use("10000037");
+// Puts Raiden Shogun on `build` with sources in every section; her Energy Recharge, and with it
+// two of her shares, follows her level.
+void raidenWithManyBuffs(OwnBuild& build) {
+    build.useWeapon("13415");
+    build.gs.setArtifactMainAttr(ArtifactType::goblet, ArtifactAttr::electroDmg);
+    for (bool Variables::*flag : {&Variables::tsuba4On,
+                                  &Variables::royal2On,
+                                  &Variables::shenheeholdOn,
+                                  &Variables::shenheepressOn,
+                                  &Variables::freedomswornbuffOn,
+                                  &Variables::desert4On,
+                                  &Variables::pale2On,
+                                  &Variables::mikasOn,
+                                  &Variables::witch2On,
+                                  &Variables::nymph2On,
+                                  &Variables::thunderbird2On,
+                                  &Variables::kazuhatOn,
+                                  &Variables::viridescent2On,
+                                  &Variables::faruzanqOn,
+                                  &Variables::archaic2On,
+                                  &Variables::deepwood2On,
+                                  &Variables::golden2On,
+                                  &Variables::monaqOn,
+                                  &Variables::geo2On,
+                                  &Variables::thundersoother4On}) {
+        variables.*flag = true;
     }
-    ~OwnBuild() { variables = Variables{}; }
-
-    void use(const std::string& id) {
-        variables.currentcharacter = id;
-        gs.setCurrentCharacter(id);
-    }
-    void useWeapon(const std::string& id, std::int64_t refinement = 1) {
-        buildcalc::weaponstatcontrol(id, variables);
-        gs.setWeaponRef(refinement);
-        gs.setWeaponSelect(id);
-    }
-    // Raiden Shogun with sources in every section; her Energy Recharge, and with it two of her
-    // shares, follows her level.
-    void raidenWithManyBuffs() {
-        useWeapon("13415");
-        gs.setArtifactMainAttr(ArtifactType::goblet, ArtifactAttr::electroDmg);
-        for (bool Variables::*flag : {&Variables::tsuba4On,
-                                      &Variables::royal2On,
-                                      &Variables::shenheeholdOn,
-                                      &Variables::shenheepressOn,
-                                      &Variables::freedomswornbuffOn,
-                                      &Variables::desert4On,
-                                      &Variables::pale2On,
-                                      &Variables::mikasOn,
-                                      &Variables::witch2On,
-                                      &Variables::nymph2On,
-                                      &Variables::thunderbird2On,
-                                      &Variables::kazuhatOn,
-                                      &Variables::viridescent2On,
-                                      &Variables::faruzanqOn,
-                                      &Variables::archaic2On,
-                                      &Variables::deepwood2On,
-                                      &Variables::golden2On,
-                                      &Variables::monaqOn,
-                                      &Variables::geo2On,
-                                      &Variables::thundersoother4On}) {
-            variables.*flag = true;
-        }
-        use("10000052");
-    }
-};
+    build.use("10000052");
+}
 
 TEST(DamageplusPanel, ANegativeChargedTotalLeavesTwentyBelowItsLegend) {
     OwnBuild build;
@@ -112,7 +89,7 @@ TEST(DamageplusPanel, ANegativeChargedTotalLeavesTwentyBelowItsLegend) {
 
 TEST(DamageplusPanel, ALevelStepChangesOnlyTextsAndBars) {
     OwnBuild build;
-    build.raidenWithManyBuffs();
+    raidenWithManyBuffs(build);
     BreakdownPanel panel(breakdown::elementDamagePanel(), build.gs);
     int shownSections = 0;
     for (const breakdown::EvaluatedSection& s : panel.shown().sections) {
@@ -179,26 +156,12 @@ TEST(DamageplusPanel, Screenshot) {
     const QString directory = qEnvironmentVariable("SULDANE_BREAKDOWN_SCREENSHOTS");
     if (directory.isEmpty()) GTEST_SKIP() << "set SULDANE_BREAKDOWN_SCREENSHOTS to save it";
     OwnBuild build;
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(applicationFont(QStringLiteral("en")));
-    auto& themes = theme::ThemeSwitcher::instance();
-    themes.setCollection(CharacterManager::getCharacterThemeCollection());
-    themes.setAnimationDuration(0);
-    themes.setTheme(CharacterManager::getCharacter("10000052")->order);
-    build.raidenWithManyBuffs();
+    breakdown_test::dressLikeTheProgram("10000052");
+    raidenWithManyBuffs(build);
     build.gs.setLevel(90);
-    QWidget frame;
-    frame.setAutoFillBackground(true);
-    QPalette palette = frame.palette();
-    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    frame.setPalette(palette);
-    auto* panel = new BreakdownPanel(breakdown::elementDamagePanel(), build.gs, &frame);
-    const int height = panel->heightForWidth(440);
-    panel->resize(440, height);
-    frame.resize(440, height);
-    frame.show();
-    shell_test::settle();
-    ASSERT_TRUE(frame.grab().save(directory + QStringLiteral("/damageplus-panel.png"), "PNG"));
+    ASSERT_TRUE(
+        breakdown_test::savePanelScreenshot(breakdown::elementDamagePanel(), build.gs,
+                                            directory + QStringLiteral("/damageplus-panel.png")));
 }
 
 }  // namespace
