@@ -2,11 +2,11 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTextBrowser>
 
 #include "app/l10n/localization.h"
+#include "app/widgets/card.h"
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/image_component.h"
 #include "core/characters/character_manager.h"
@@ -65,10 +65,8 @@ class ImageTile : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-        painter.fillPath(path, QColor(255, 255, 255, 204));
+        paintRoundedBox(painter, QRectF(rect()),
+                        {.radius = kRadius, .fill = QColor(255, 255, 255, 204)});
     }
 
   private:
@@ -267,17 +265,11 @@ QPushButton* BuildCard::action(const char* objectName, const QString& label, con
 
 void BuildCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(box_);
     // A soft shadow of elevation 3 under the rounded box, then the colour the splash covers.
-    for (int i = 12; i >= 1; --i) {
-        const double spread = i * 0.6;
-        QPainterPath shadow;
-        shadow.addRoundedRect(body.adjusted(-spread, -spread * 0.4, spread, spread * 1.3),
-                              kRadius + spread, kRadius + spread);
-        painter.fillPath(shadow, QColor(0, 0, 0, 6));
-    }
-    QPainterPath path;
-    path.addRoundedRect(body, kRadius, kRadius);
-    painter.fillPath(path, color_);
+    paintRoundedBox(painter, QRectF(box_),
+                    {.radius = kRadius,
+                     .fill = color_,
+                     .shadowSteps = 12,
+                     .shadowSpread = 0.6,
+                     .shadowAlpha = 6});
 }

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -12,6 +11,7 @@
 
 #include "app/l10n/localization.h"
 #include "app/widgets/animated_bar.h"
+#include "app/widgets/card.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/rebuild_on_change.h"
 #include "core/program.h"
@@ -421,10 +421,7 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
 
 void BreakdownPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(
-        QRectF(rect()).adjusted(kOuterMargin, kOuterMargin, -kOuterMargin, -kOuterMargin), kRadius,
-        kRadius);
-    painter.fillPath(box, QColor(255, 255, 255, 204));
+    paintRoundedBox(
+        painter, QRectF(rect()).adjusted(kOuterMargin, kOuterMargin, -kOuterMargin, -kOuterMargin),
+        {.radius = kRadius, .fill = QColor(255, 255, 255, 204)});
 }

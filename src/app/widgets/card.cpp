@@ -38,18 +38,23 @@ QColor Card::surfaceColor() const {
 
 void Card::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    // A shadow of a few widening translucent outlines, offset downwards like a light from above;
-    // cheaper than a blur effect and crisp at any size.
-    for (int i = elevation_ * 4; i >= 1; --i) {
-        const double spread = i * 0.7;
+    paintRoundedBox(
+        painter, body,
+        {.radius = double(radius_), .fill = surfaceColor(), .shadowSteps = elevation_ * 4});
+}
+
+void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Outlines rather than a blur effect: cheaper, and crisp at any size.
+    for (int i = look.shadowSteps; i >= 1; --i) {
+        const double spread = i * look.shadowSpread;
         QPainterPath shadow;
         shadow.addRoundedRect(body.adjusted(-spread, -spread * 0.4, spread, spread * 1.3),
-                              radius_ + spread, radius_ + spread);
-        painter.fillPath(shadow, QColor(0, 0, 0, 7));
+                              look.radius + spread, look.radius + spread);
+        painter.fillPath(shadow, QColor(0, 0, 0, look.shadowAlpha));
     }
     QPainterPath path;
-    path.addRoundedRect(body, radius_, radius_);
-    painter.fillPath(path, surfaceColor());
+    path.addRoundedRect(body, look.radius, look.radius);
+    painter.fillPath(path, look.fill);
 }
