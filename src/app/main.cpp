@@ -2,8 +2,8 @@
 //
 // Hidden option for documentation and checks: `--screenshot <file.png>` starts the program
 // offscreen at 1400x900 (`--width <pixels>` sets another width), saves the main window as a PNG
-// once it has been painted, and exits; `--character <id>` first switches to that character (as
-// the drawer does) and waits for its theme to settle.
+// once it has been painted and its panels have settled, and exits; `--character <id>` first
+// switches to that character (as the drawer does) and waits for its theme to settle.
 #include <QApplication>
 #include <QCursor>
 #include <QPointer>
@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int kThemeSettleMs = 600;
+// Long enough for a theme to glide to its colours and the breakdown bars to their widths.
+constexpr int kSettleMs = 600;
 
 // The value after option `name`, or an empty text.
 QString optionValue(int argc, char* argv[], const char* name) {
@@ -37,9 +38,12 @@ void saveNowAndQuit(QWidget* window, const QString& path) {
     QCoreApplication::exit(saved ? 0 : 1);
 }
 
-// Saves the window once it has been painted, and ends the program.
+// Saves the window once it has been painted and has settled, and ends the program: the first
+// frame still shows panels that fill themselves on the turns after it.
 void saveScreenshotAndQuit(QWidget* window, const QString& path) {
-    whenFirstPainted(window, [window, path] { saveNowAndQuit(window, path); });
+    whenFirstPainted(window, [window, path] {
+        QTimer::singleShot(kSettleMs, window, [window, path] { saveNowAndQuit(window, path); });
+    });
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ int main(int argc, char* argv[]) {
             side_panel::switchCharacter(character, program::state(), variables,
                                         program::inputs().switchTheme);
             // The theme glides to the character's colours first.
-            QTimer::singleShot(kThemeSettleMs, shown,
+            QTimer::singleShot(kSettleMs, shown,
                                [shown, screenshot] { saveNowAndQuit(shown, screenshot); });
         });
     } else if (!screenshot.isEmpty()) {
