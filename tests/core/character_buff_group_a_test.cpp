@@ -34,48 +34,13 @@
 #include "core/state/global_state.h"
 #include "core/state/panel_states.h"
 #include "core/state/variables.h"
+#include "support/character_block_lookup.h"
 
 namespace {
 
 using namespace buff_panel;
 using V = Variables;
-
-class TestCharacterBuff : public CharacterBuffState {
-  public:
-    using CharacterBuffState::CharacterBuffState;
-};
-
-const character_buff::CharacterTile& tile() {
-    // Only Nahida's field keeps a text in the tile state; these tests never type in it.
-    static TestCharacterBuff fieldTexts{program::state()};
-    static const character_buff::CharacterTile model = character_buff::characterTile(fieldTexts);
-    return model;
-}
-
-const Block& blockNamed(std::string_view name) {
-    for (const std::vector<Block>* list : {&tile().talents, &tile().constellation}) {
-        for (const Block& block : *list) {
-            if (block.name == name) return block;
-        }
-    }
-    throw std::out_of_range("no character block " + std::string(name));
-}
-
-std::vector<const Control*> controlsOf(const Block& block) {
-    std::vector<const Control*> controls;
-    for (const Row& row : block.rows) {
-        for (const Control& control : row.controls) controls.push_back(&control);
-    }
-    return controls;
-}
-
-const Control& controlOf(std::string_view block, std::size_t index) {
-    return *controlsOf(blockNamed(block)).at(index);
-}
-
-std::string english(const LabelText& label) {
-    return joinLabel(label, [](const std::string& text) { return text; });
-}
+using namespace character_block_lookup;
 
 // The id and the blocks of each character of the group, in the order the tile tests them.
 struct Member {
@@ -218,7 +183,7 @@ TEST_F(GroupABlocks, EveryControlStandsOnItsOwnLineButTheSlidersBesideAChip) {
     // a line of their own that is drawn smaller where it is too narrow.
     const SliderView yoimiya = evaluate(controlOf("yoimiyaTalents", 0), gs).slider.value();
     EXPECT_TRUE(yoimiya.inWrap);
-    EXPECT_EQ(english(yoimiya.caption), "Tricks of the Trouble-Maker:2% pyro per stack");
+    EXPECT_EQ(untranslated(yoimiya.caption), "Tricks of the Trouble-Maker:2% pyro per stack");
     EXPECT_TRUE(blockNamed("raidenTalents").rows[1].scaleToFit);
     EXPECT_FALSE(evaluate(controlOf("raidenTalents", 1), gs).slider->inWrap);
 }
@@ -708,7 +673,8 @@ TEST_F(GroupABlocks, LabelsShowTheNumbersOfTheBuild) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         useCharacter(c.character);
-        EXPECT_EQ(english(evaluate(controlOf(c.block, c.control), gs).chips.at(0).label), c.label);
+        EXPECT_EQ(untranslated(evaluate(controlOf(c.block, c.control), gs).chips.at(0).label),
+                  c.label);
     }
 
     // Yae's bonus follows the build's Elemental Mastery: 0.15 % per point.
@@ -718,7 +684,7 @@ TEST_F(GroupABlocks, LabelsShowTheNumbersOfTheBuild) {
     gs.setArtifactAttrOn(ArtifactType::flower, ArtifactAttr::em, true);
     gs.setArtifactAttrValue(ArtifactType::flower, ArtifactAttr::em, 200);
     EXPECT_EQ(variables.totalEM, 200);
-    EXPECT_EQ(english(evaluate(controlOf("yaeTalents", 0), gs).chips.at(0).label),
+    EXPECT_EQ(untranslated(evaluate(controlOf("yaeTalents", 0), gs).chips.at(0).label),
               "Enlightened Blessing:Elemental Skill DMG +30.0%");
     flower = saved;
     gs.updateBuff();
@@ -726,7 +692,7 @@ TEST_F(GroupABlocks, LabelsShowTheNumbersOfTheBuild) {
     // The slider captions end in their counts.
     useCharacter("10000052");
     act(controlOf("raidenTalents", 1), Slide{29});
-    EXPECT_EQ(english(evaluate(controlOf("raidenTalents", 1), gs).slider->caption),
+    EXPECT_EQ(untranslated(evaluate(controlOf("raidenTalents", 1), gs).slider->caption),
               "Resolve Stack: 29");
 }
 
@@ -737,7 +703,7 @@ TEST_F(GroupABlocks, RaidenAtAHundredPercentEnergyRechargeShowsNoElectroBonus) {
     ASSERT_NEAR(variables.totalERpercent, 100.0, 1e-9);
     const LabelText label = evaluate(controlOf("raidenTalents", 0), gs).chips.at(0).label;
     // Musou Isshin restores 2.3 energy at burst level 8.
-    EXPECT_EQ(english(label),
+    EXPECT_EQ(untranslated(label),
               "Enlightened One:Musou Isshin Energy restoration +0.0%(2.3) & Electro DMG +0.0%");
     ASSERT_EQ(label.size(), 7u);
     EXPECT_EQ(label[4], (TextPiece{") & Electro DMG +", true}));
@@ -748,7 +714,7 @@ TEST_F(GroupABlocks, RaidenAtAHundredPercentEnergyRechargeShowsNoElectroBonus) {
     // At level 90 she has 32 % more: 19.2 % more energy (2.7 in all) and 12.8 % Electro DMG.
     gs.setLevel(90);
     ASSERT_NEAR(variables.totalERpercent, 132.0, 1e-9);
-    EXPECT_EQ(english(evaluate(controlOf("raidenTalents", 0), gs).chips.at(0).label),
+    EXPECT_EQ(untranslated(evaluate(controlOf("raidenTalents", 0), gs).chips.at(0).label),
               "Enlightened One:Musou Isshin Energy restoration +19.2%(2.7) & Electro DMG +12.8%");
 }
 
@@ -762,16 +728,16 @@ TEST_F(GroupABlocks, EulaShowsTheGrimheartDefenceOfItsStacksAndATooltipWithoutNu
         act(stacks, Slide{stop});
         EXPECT_EQ(variables.eulagrimheartstack, 1) << stop;
         const ChipView chip = evaluate(grimheart, gs).chips.at(0);
-        EXPECT_EQ(english(chip.label), "Grimheart2: Increase resistance & DEF + 30%");
+        EXPECT_EQ(untranslated(chip.label), "Grimheart2: Increase resistance & DEF + 30%");
         EXPECT_EQ(chip.tooltip, (LabelText{{"Grimheart2: Increase resistance & DEF + ", true}}));
         EXPECT_EQ(evaluate(stacks, gs).slider->value, 1.0);
     }
     act(stacks, Slide{30});
     EXPECT_EQ(variables.eulagrimheartstack, 2);
     const ChipView chip = evaluate(grimheart, gs).chips.at(0);
-    EXPECT_EQ(english(chip.label), "Grimheart2: Increase resistance & DEF + 60%");
+    EXPECT_EQ(untranslated(chip.label), "Grimheart2: Increase resistance & DEF + 60%");
     EXPECT_EQ(chip.tooltip, (LabelText{{"Grimheart2: Increase resistance & DEF + ", true}}));
-    EXPECT_EQ(english(evaluate(stacks, gs).slider->caption), "Grimheart Stack: 2");
+    EXPECT_EQ(untranslated(evaluate(stacks, gs).slider->caption), "Grimheart Stack: 2");
 
     const ChipView icetide = evaluate(controlOf("eulaTalents", 0), gs).chips.at(0);
     EXPECT_EQ(icetide.tooltip, (LabelText{{"Grimheart1: Physical RES & Cyro RES - ", true}}));
@@ -846,7 +812,7 @@ TEST_F(GroupABlocks, XiaosChoiceRowsKeepOneChipSelected) {
     EXPECT_EQ(selection(2), (std::vector<bool>{false, false, false, false, true}));
     act(controlOf("xiaoTalents", 4), Pick{2});
     EXPECT_EQ(variables.xiaodissolutioneonDMGpercent, 30);
-    EXPECT_EQ(english(evaluate(controlOf("xiaoTalents", 3), gs).chips.at(0).label),
+    EXPECT_EQ(untranslated(evaluate(controlOf("xiaoTalents", 3), gs).chips.at(0).label),
               "Dissolution Eon: Skill DMG + 30%");
 
     // Conqueror of Evil lights with Bane of All Evil; its tap changes nothing.

@@ -35,6 +35,7 @@
 #include "core/state/global_state.h"
 #include "core/state/panel_states.h"
 #include "core/state/variables.h"
+#include "support/character_block_lookup.h"
 
 namespace {
 
@@ -42,47 +43,13 @@ using namespace buff_panel;
 using helper::AttackKind;
 using helper::BaseSectionItem;
 using V = Variables;
-
-class TestCharacterBuff : public CharacterBuffState {
-  public:
-    using CharacterBuffState::CharacterBuffState;
-};
+using namespace character_block_lookup;
 
 const std::vector<Block>& talents() {
-    // Only Nahida's field keeps a text in the tile state; these tests never type in it.
-    static TestCharacterBuff fieldTexts{program::state()};
-    static const std::vector<Block> list = character_buff::talentBlocks(fieldTexts);
-    return list;
+    return tile().talents;
 }
-
 const std::vector<Block>& constellations() {
-    static const std::vector<Block> list = character_buff::constellationBlocks();
-    return list;
-}
-
-const Block& blockNamed(std::string_view name) {
-    for (const auto* list : {&talents(), &constellations()}) {
-        for (const Block& block : *list) {
-            if (block.name == name) return block;
-        }
-    }
-    throw std::out_of_range("no character block " + std::string(name));
-}
-
-std::vector<const Control*> controlsOf(const Block& block) {
-    std::vector<const Control*> controls;
-    for (const Row& row : block.rows) {
-        for (const Control& control : row.controls) controls.push_back(&control);
-    }
-    return controls;
-}
-
-const Control& controlOf(std::string_view block, std::size_t index) {
-    return *controlsOf(blockNamed(block)).at(index);
-}
-
-std::string untranslated(const LabelText& label) {
-    return joinLabel(label, [](const std::string& text) { return text; });
+    return tile().constellation;
 }
 
 // A chip's label, or a slider's caption, as English shows it.
