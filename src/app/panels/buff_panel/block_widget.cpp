@@ -89,7 +89,6 @@ BlockWidget::BlockWidget(const Block& block, const ActionSink& sink, QWidget* pa
                         // A caption and its slider beside another control are still one row
                         // that is drawn smaller where the line is too short for it.
                         placed = new FitBox(widget, FitBox::Fill::centre, host);
-                        holders_[widget] = placed;
                     }
                     (boxFlow ? boxFlow : flow)->addWidget(placed);
                     controls_.push_back(widget);
@@ -121,9 +120,8 @@ void BlockWidget::refresh(const GlobalState& state, bool retranslate) {
         const bool shown = buff_panel::isShown(widget->control(), state);
         if (shown) widget->refresh(state, retranslate);
         if (widget->isVisibleTo(widget->parentWidget()) != shown) widget->setVisible(shown);
-        // A hidden control's box leaves the line with it.
-        if (const auto holder = holders_.find(widget); holder != holders_.end()) {
-            QWidget* box = holder->second;
+        // A hidden control's own scaling box leaves the line with it.
+        if (auto* box = qobject_cast<FitBox*>(widget->parentWidget())) {
             if (box->isVisibleTo(box->parentWidget()) != shown) box->setVisible(shown);
         }
     }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QWidget>
-#include <unordered_map>
 #include <vector>
 
 #include "app/panels/buff_panel/control_widget.h"
@@ -33,8 +32,6 @@ class BlockWidget : public QWidget {
 
     const buff_panel::Block& block_;
     std::vector<ControlWidget*> controls_;
-    // The box that scales a control down, for the controls placed in one.
-    std::unordered_map<const ControlWidget*, QWidget*> holders_;
     std::vector<RowWidgets> rows_;
 };
 
