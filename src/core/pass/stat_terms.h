@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/components/row_values.h"
+#include "core/values/row_values.h"
 
 namespace stat_terms {
 

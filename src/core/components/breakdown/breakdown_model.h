@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/components/row_values.h"
 #include "core/game/artifact.h"
 #include "core/pass/stat_terms.h"
+#include "core/values/row_values.h"
 
 namespace breakdown {
 

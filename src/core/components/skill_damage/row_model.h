@@ -16,9 +16,9 @@
 #include <variant>
 #include <vector>
 
-#include "core/components/row_values.h"
 #include "core/components/skill_damage/palette.h"
 #include "core/formula/damage_formula.h"
+#include "core/values/row_values.h"
 
 class GlobalState;
 struct Variables;

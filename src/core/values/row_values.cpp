@@ -1,4 +1,4 @@
-#include "core/components/row_values.h"
+#include "core/values/row_values.h"
 
 #include <cmath>
 
