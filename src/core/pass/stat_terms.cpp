@@ -5,50 +5,29 @@
 #include <stdexcept>
 
 #include "core/game/material_palette.h"
+#include "core/pass/stat_term_parts.h"
 #include "core/pass/terms_built_once.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
 namespace stat_terms {
 
-using row_values::both;
-using row_values::Condition;
-using row_values::EvalContext;
-using row_values::key;
-using row_values::Label;
-using row_values::NumberForm;
-using row_values::text;
-using row_values::Value;
-using row_values::whenCharacter;
-using row_values::whenWeapon;
-
 namespace {
 
 using V = Variables;
 using C = const EvalContext&;
 
-std::int64_t refinement(C c) {
-    return c.state.weaponRef();
-}
-
 // A term of a fixed amount, shown as its whole number ("20").
 StatTerm fixed(std::string id, std::string labelKey, Colour colour, Condition when, double amount) {
-    return {.id = std::move(id),
-            .label = {key(std::move(labelKey))},
-            .colour = colour,
-            .when = std::move(when),
-            .amount = amount};
+    return labelledTerm(std::move(id), {key(std::move(labelKey))}, colour, std::move(when), amount,
+                        NumberForm::whole);
 }
 
 // A term whose amount is read at evaluation time, written in `form`.
 StatTerm read(std::string id, std::string labelKey, Colour colour, Condition when, Value amount,
               NumberForm form = NumberForm::whole) {
-    return {.id = std::move(id),
-            .label = {key(std::move(labelKey))},
-            .colour = colour,
-            .when = std::move(when),
-            .amount = std::move(amount),
-            .form = form};
+    return labelledTerm(std::move(id), {key(std::move(labelKey))}, colour, std::move(when),
+                        std::move(amount), form);
 }
 
 std::vector<StatTerm> makeCritRateTerms() {

@@ -10,6 +10,7 @@
 
 #include "core/game/material_palette.h"
 #include "core/game/talent_tables.h"
+#include "core/pass/stat_term_parts.h"
 #include "core/pass/stat_terms.h"
 #include "core/pass/terms_built_once.h"
 #include "core/state/global_state.h"
@@ -17,29 +18,12 @@
 
 namespace stat_terms {
 
-using row_values::both;
-using row_values::Condition;
-using row_values::EvalContext;
-using row_values::key;
-using row_values::Label;
-using row_values::number;
-using row_values::NumberForm;
-using row_values::onlyWhile;
-using row_values::text;
-using row_values::Value;
-using row_values::whenCharacter;
-using row_values::whenWeapon;
-
 namespace {
 
 using V = Variables;
 using C = const EvalContext&;
 // The base of a "P % of base" term: base ATK, base HP or base DEF as the pass holds it.
 using Base = std::int64_t Variables::*;
-
-double refinement(C c) {
-    return static_cast<double>(c.state.weaponRef());
-}
 
 // The key followed by "%(", P in `form` and ")": "%(36.0)" in the one-decimal form, "%(48)" whole.
 Label withPercent(std::string labelKey, Value p, NumberForm form = NumberForm::oneDecimal) {
@@ -78,12 +62,8 @@ StatTerm percentOfBase(std::string id, Label label, Colour colour, Condition whe
 // A term of its own amount, printed in `form`.
 StatTerm amountOf(std::string id, Label label, Colour colour, Condition when, Value amount,
                   NumberForm form = NumberForm::oneDecimal) {
-    return {.id = std::move(id),
-            .label = std::move(label),
-            .colour = colour,
-            .when = std::move(when),
-            .amount = std::move(amount),
-            .form = form};
+    return labelledTerm(std::move(id), std::move(label), colour, std::move(when), std::move(amount),
+                        form);
 }
 
 // Whether either of the two weapons is selected.

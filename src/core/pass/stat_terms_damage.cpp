@@ -15,20 +15,12 @@
 #include "core/game/element_type.h"
 #include "core/game/material_palette.h"
 #include "core/game/weapon_type.h"
+#include "core/pass/stat_term_parts.h"
 #include "core/pass/stat_terms.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
 namespace stat_terms {
-
-using row_values::both;
-using row_values::Condition;
-using row_values::EvalContext;
-using row_values::key;
-using row_values::NumberForm;
-using row_values::Value;
-using row_values::whenCharacter;
-using row_values::whenWeapon;
 
 namespace {
 
@@ -41,19 +33,11 @@ struct Place {
     std::uint8_t position;
 };
 
-std::int64_t refinement(C c) {
-    return c.state.weaponRef();
-}
-
 // A term read at evaluation time and written in `form`, at `places`.
 DamageTerm term(std::string id, std::string labelKey, Colour colour, Condition when, Value amount,
                 std::initializer_list<Place> places, NumberForm form = NumberForm::whole) {
-    DamageTerm t{.term = {.id = std::move(id),
-                          .label = {key(std::move(labelKey))},
-                          .colour = colour,
-                          .when = std::move(when),
-                          .amount = std::move(amount),
-                          .form = form}};
+    DamageTerm t{.term = labelledTerm(std::move(id), {key(std::move(labelKey))}, colour,
+                                      std::move(when), std::move(amount), form)};
     for (const Place& place : places)
         t.places[static_cast<std::size_t>(place.total)] = place.position;
     return t;
