@@ -1,32 +1,15 @@
 #include "app/widgets/list_grid.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 
+#include "app/widgets/growing_content.h"
 #include "core/layout/list_grid.h"
-
-namespace {
-
-// Tells the scroll area that shows `content`, if any, that the content wants another height: the
-// area resizes its content only when asked, and a child's own request stops at the viewport.
-void askScrollArea(QWidget* content) {
-    QWidget* viewport = content->parentWidget();
-    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
-    if (area && area->widget() == content) {
-        QCoreApplication::postEvent(area, new QEvent(QEvent::LayoutRequest));
-    }
-}
-
-}  // namespace
 
 ListGrid::ListGrid(int itemWidth, int spacing, QWidget* parent)
     : QWidget(parent), itemWidth_(itemWidth), spacing_(spacing) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    letHeightFollowWidth(this);
 }
 
 void ListGrid::addItem(QWidget* item) {

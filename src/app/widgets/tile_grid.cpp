@@ -1,15 +1,12 @@
 #include "app/widgets/tile_grid.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 
+#include "app/widgets/growing_content.h"
+
 TileGrid::TileGrid(QWidget* parent) : QWidget(parent) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    letHeightFollowWidth(this);
 }
 
 void TileGrid::addTile(QWidget* tile) {
@@ -43,20 +40,6 @@ QSize TileGrid::sizeHint() const {
     const int width = this->width() > 0 ? this->width() : 400;
     return {width, heightForWidth(width)};
 }
-
-namespace {
-
-// Tells the scroll area that shows `content`, if any, that the content wants another height: the
-// area resizes its content only when asked, and a child's own request stops at the viewport.
-void askScrollArea(QWidget* content) {
-    QWidget* viewport = content->parentWidget();
-    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
-    if (area && area->widget() == content) {
-        QCoreApplication::postEvent(area, new QEvent(QEvent::LayoutRequest));
-    }
-}
-
-}  // namespace
 
 void TileGrid::relayout() {
     const double side = tileSide();
