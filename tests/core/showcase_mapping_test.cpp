@@ -249,6 +249,20 @@ TEST(ShowcaseReply, BodyMustBeOneJsonObject) {
     EXPECT_EQ(showcase::parseReply("{\"b\": 1, \"a\": 2}").begin().key(), "b");
 }
 
+TEST(ShowcaseReply, ABodyNestedBeyondAnyShowcaseIsRefusedBeforeItIsRead) {
+    // The weapon entry is logged as JSON text; a member a million levels deep ran the stack out.
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    try {
+        showcase::parseReply(R"({"avatarInfoList": [{"equipList": [{"weapon": {}, "x": )" + deep +
+                             "}]}]}");
+        ADD_FAILURE() << "accepted a reply nested a million levels deep";
+    } catch (const ShowcaseFormatError& error) {
+        EXPECT_EQ(error.path(), "");
+        EXPECT_NE(std::string(error.what()).find("nested too deeply"), std::string::npos);
+    }
+    EXPECT_TRUE(showcase::parseReply(R"({"a": [[[{"b": [[]]}]]]})").contains("a"));
+}
+
 TEST_F(ShowcaseTest, CardsFollowTheCatalogAndSkipUnknownAvatars) {
     const struct Card {
         std::size_t position;

@@ -12,6 +12,7 @@
 #include "core/pass/buildcalc.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "core/util/json_depth.h"
 #include "core/weapons/weapon_manager.h"
 
 namespace showcase {
@@ -421,6 +422,7 @@ bool isValidUid(std::string_view uid) {
 }
 
 Reply parseReply(std::string_view body) {
+    if (util::nestedDeeperThan(body)) throw ShowcaseFormatError("", "is nested too deeply");
     Reply reply = Reply::parse(body, nullptr, false);
     if (reply.is_discarded()) throw ShowcaseFormatError("", "is not JSON");
     if (!reply.is_object()) throw ShowcaseFormatError("", "is not a JSON object");
