@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -840,6 +841,11 @@ TEST_F(ShowcaseTest, MalformedReplyFailsWholeNamingTheMemberAndChangesNothing) {
          "avatarInfoList[0].skillLevelMap"},
         {kTwoCharacters, 0, ganyu + "/skillLevelMap/10375", Reply("8"),
          "avatarInfoList[0].skillLevelMap.10375"},
+        // Levels no game has; Hu Tao's constellation 3 would add 3 to the largest integer.
+        {kTwoCharacters, 1, "/avatarInfoList/1/skillLevelMap/10462",
+         Reply(std::numeric_limits<std::int64_t>::max()), "avatarInfoList[1].skillLevelMap.10462"},
+        {kTwoCharacters, 0, ganyu + "/skillLevelMap/10371", Reply(-1'000'000'001),
+         "avatarInfoList[0].skillLevelMap.10371"},
         {kTwoCharacters, 0, ganyu + "/equipList", std::nullopt, "avatarInfoList[0].equipList"},
         {kTwoCharacters, 0, ganyu + "/equipList", Reply::object(), "avatarInfoList[0].equipList"},
         {kTwoCharacters, 0, weapon + "/itemId", Reply("15502"),
@@ -851,6 +857,9 @@ TEST_F(ShowcaseTest, MalformedReplyFailsWholeNamingTheMemberAndChangesNothing) {
         {kTwoCharacters, 0, weapon + "/weapon/affixMap", Reply::object(),
          "avatarInfoList[0].equipList[5].weapon.affixMap"},
         {kTwoCharacters, 0, weapon + "/weapon/affixMap/115502", Reply(4.5),
+         "avatarInfoList[0].equipList[5].weapon.affixMap.115502"},
+        {kTwoCharacters, 0, weapon + "/weapon/affixMap/115502",
+         Reply(std::numeric_limits<std::int64_t>::max()),
          "avatarInfoList[0].equipList[5].weapon.affixMap.115502"},
         {kTwoCharacters, 0, weapon + "/flat", std::nullopt, "avatarInfoList[0].equipList[5].flat"},
         {kTwoCharacters, 0, goblet + "/flat/equipType", Reply(3),
