@@ -189,6 +189,27 @@ TEST(SharedBuildReader, ListRepliesSkipBadItemsAndKeepAPageCountOfAtLeastOne) {
     }
 }
 
+TEST(SharedBuildReader, AReplyNestedBeyondAnyListIsRefusedWholeAndAnOrdinaryOneIsRead) {
+    // An item id is kept as its JSON text; written out a million levels deep, it ran the stack out.
+    const auto reply = [](std::size_t depth) {
+        const std::string id = std::string(depth, '[') + "7" + std::string(depth, ']');
+        std::string text =
+            json{{"data", {item()}}, {"meta", {{"pagination", {{"pageCount", 1}}}}}}.dump();
+        const std::string plainId = "\"id\":42";
+        return text.replace(text.find(plainId), plainId.size(), "\"id\":" + id);
+    };
+    const BuildListPage shallow = readBuildListReply(200, reply(3));
+    ASSERT_EQ(shallow.builds.size(), 1u);
+    EXPECT_EQ(shallow.builds[0].id, "[[[7]]]");
+    try {
+        readBuildListReply(200, reply(1000000));
+        ADD_FAILURE() << "accepted a reply nested a million levels deep";
+    } catch (const CommunityFormatError& error) {
+        EXPECT_NE(std::string(error.what()).find("nested too deeply"), std::string::npos)
+            << error.what();
+    }
+}
+
 TEST(CommunityCards, ACardNeedsAKnownCharacterAndTwoSetImages) {
     const struct {
         const char* character;

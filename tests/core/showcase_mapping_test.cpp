@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -247,6 +248,20 @@ TEST(ShowcaseReply, BodyMustBeOneJsonObject) {
         }
     }
     EXPECT_EQ(showcase::parseReply("{\"b\": 1, \"a\": 2}").begin().key(), "b");
+}
+
+TEST(ShowcaseReply, ABodyNestedBeyondAnyShowcaseIsRefusedBeforeItIsRead) {
+    // The weapon entry is logged as JSON text; a member a million levels deep ran the stack out.
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    try {
+        showcase::parseReply(R"({"avatarInfoList": [{"equipList": [{"weapon": {}, "x": )" + deep +
+                             "}]}]}");
+        ADD_FAILURE() << "accepted a reply nested a million levels deep";
+    } catch (const ShowcaseFormatError& error) {
+        EXPECT_EQ(error.path(), "");
+        EXPECT_NE(std::string(error.what()).find("nested too deeply"), std::string::npos);
+    }
+    EXPECT_TRUE(showcase::parseReply(R"({"a": [[[{"b": [[]]}]]]})").contains("a"));
 }
 
 TEST_F(ShowcaseTest, CardsFollowTheCatalogAndSkipUnknownAvatars) {
@@ -826,6 +841,11 @@ TEST_F(ShowcaseTest, MalformedReplyFailsWholeNamingTheMemberAndChangesNothing) {
          "avatarInfoList[0].skillLevelMap"},
         {kTwoCharacters, 0, ganyu + "/skillLevelMap/10375", Reply("8"),
          "avatarInfoList[0].skillLevelMap.10375"},
+        // Levels no game has; Hu Tao's constellation 3 would add 3 to the largest integer.
+        {kTwoCharacters, 1, "/avatarInfoList/1/skillLevelMap/10462",
+         Reply(std::numeric_limits<std::int64_t>::max()), "avatarInfoList[1].skillLevelMap.10462"},
+        {kTwoCharacters, 0, ganyu + "/skillLevelMap/10371", Reply(-1'000'000'001),
+         "avatarInfoList[0].skillLevelMap.10371"},
         {kTwoCharacters, 0, ganyu + "/equipList", std::nullopt, "avatarInfoList[0].equipList"},
         {kTwoCharacters, 0, ganyu + "/equipList", Reply::object(), "avatarInfoList[0].equipList"},
         {kTwoCharacters, 0, weapon + "/itemId", Reply("15502"),
@@ -837,6 +857,9 @@ TEST_F(ShowcaseTest, MalformedReplyFailsWholeNamingTheMemberAndChangesNothing) {
         {kTwoCharacters, 0, weapon + "/weapon/affixMap", Reply::object(),
          "avatarInfoList[0].equipList[5].weapon.affixMap"},
         {kTwoCharacters, 0, weapon + "/weapon/affixMap/115502", Reply(4.5),
+         "avatarInfoList[0].equipList[5].weapon.affixMap.115502"},
+        {kTwoCharacters, 0, weapon + "/weapon/affixMap/115502",
+         Reply(std::numeric_limits<std::int64_t>::max()),
          "avatarInfoList[0].equipList[5].weapon.affixMap.115502"},
         {kTwoCharacters, 0, weapon + "/flat", std::nullopt, "avatarInfoList[0].equipList[5].flat"},
         {kTwoCharacters, 0, goblet + "/flat/equipType", Reply(3),

@@ -108,6 +108,20 @@ TEST(VideoList, PageCountBelowOneCountsAsOneAndMustBeAWholeNumber) {
     }
 }
 
+TEST(VideoList, RepliesNestedBeyondAnyPageAreRefusedBeforeTheyAreLogged) {
+    // Each item and the page count are logged as JSON text; a million levels deep ran the stack
+    // out.
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    EXPECT_THROW(videos::readVideoPage(R"({"data": [)" + deep + "]}"), videos::VideoListError);
+    EXPECT_THROW(videos::readPageCount(R"({"meta": {"pagination": {"pageCount": )" + deep + "}}}"),
+                 videos::VideoListError);
+    // A few levels are an ordinary bad item, skipped with the others read.
+    const videos::VideoPage page = videos::readVideoPage(
+        json{{"data", {json::parse("[[[]]]"), item(goodAttributes())}}}.dump());
+    EXPECT_EQ(page.videos.size(), 1u);
+    EXPECT_EQ(page.skipped.size(), 1u);
+}
+
 TEST(VideoList, AddressesAskForTwentyFourNewestFirst) {
     EXPECT_EQ(videos::pageCountPath(), "/api/d-videos?populate=*&pagination[pageSize]=24");
     EXPECT_EQ(videos::pagePath(2),

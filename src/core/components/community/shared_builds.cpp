@@ -7,6 +7,7 @@
 #include "core/characters/character_manager.h"
 #include "core/game/constant_tables.h"
 #include "core/util/alias_table.h"
+#include "core/util/json_depth.h"
 #include "core/util/percent_encoding.h"
 #include "core/weapons/weapon_manager.h"
 
@@ -121,6 +122,7 @@ DBuild DBuild::initItem(const json& item) {
 }
 
 BuildListPage readBuildListReply(int status, std::string_view body) {
+    if (util::nestedDeeperThan(body)) throw CommunityFormatError("the reply is nested too deeply");
     json reply;
     try {
         reply = json::parse(body);

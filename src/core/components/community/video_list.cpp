@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/logging.h"
+#include "core/util/json_depth.h"
 
 namespace videos {
 
@@ -12,6 +13,7 @@ namespace {
 using nlohmann::json;
 
 json parseObject(std::string_view body) {
+    if (util::nestedDeeperThan(body)) throw VideoListError("the reply is nested too deeply");
     json reply = json::parse(body, nullptr, false);
     if (reply.is_discarded()) throw VideoListError("the reply is not JSON");
     if (!reply.is_object()) throw VideoListError("the reply is not a JSON object");

@@ -12,6 +12,7 @@
 #include "core/pass/buildcalc.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "core/util/json_depth.h"
 #include "core/weapons/weapon_manager.h"
 
 namespace showcase {
@@ -91,8 +92,16 @@ struct Node {
     }
 };
 
-// Levels beyond this are no game data; the limit keeps the rounding below free of overflow.
+// Levels beyond this are no game data; the limit keeps the rounding below, the constellation
+// bonus and the refinement free of overflow.
 constexpr std::int64_t kLevelLimit = 1'000'000'000;
+
+// An integer level (talent, refinement) within the limit.
+std::int64_t levelInteger(const Node& node) {
+    const std::int64_t value = node.integer();
+    if (value < -kLevelLimit || value > kLevelLimit) node.fail("is out of range");
+    return value;
+}
 
 // The smallest multiple of `step` that is not below `value` (|value| <= kLevelLimit).
 std::int64_t roundUpToMultiple(std::int64_t value, std::int64_t step) {
@@ -257,7 +266,7 @@ TalentLevels readTalents(const Node& entry, std::string_view characterId) {
     }
     std::vector<std::int64_t> levels;
     for (auto it = map.value.begin(); it != map.value.end(); ++it) {
-        levels.push_back(Node{it.value(), memberPath(map.path, it.key())}.integer());
+        levels.push_back(levelInteger(Node{it.value(), memberPath(map.path, it.key())}));
     }
     TalentLevels talents;
     talents.natk = levels[needed == 4 ? 3 : 0];
@@ -360,7 +369,7 @@ void readWeapon(const std::vector<Node>& equipment, BuildChanges& changes,
         if (affixes->value.empty()) affixes->fail("has no refinement");
         const auto first = affixes->value.begin();
         weapon.refinement =
-            Node{first.value(), memberPath(affixes->path, first.key())}.integer() + 1;
+            levelInteger(Node{first.value(), memberPath(affixes->path, first.key())}) + 1;
     }
     if (!WeaponManager::findWeapon(weapon.id)) {
         notes.push_back("Weapon " + weapon.id +
@@ -421,6 +430,7 @@ bool isValidUid(std::string_view uid) {
 }
 
 Reply parseReply(std::string_view body) {
+    if (util::nestedDeeperThan(body)) throw ShowcaseFormatError("", "is nested too deeply");
     Reply reply = Reply::parse(body, nullptr, false);
     if (reply.is_discarded()) throw ShowcaseFormatError("", "is not JSON");
     if (!reply.is_object()) throw ShowcaseFormatError("", "is not a JSON object");
