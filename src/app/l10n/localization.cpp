@@ -99,4 +99,8 @@ QString t(const QString& key) {
     return Localization::instance().lookup(std::string_view(utf8.constData(), utf8.size()));
 }
 
+std::string translated(const std::string& key) {
+    return Localization::instance().lookup(key).toStdString();
+}
+
 }  // namespace l10n

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/l10n/translations.h"
@@ -68,6 +69,8 @@ inline QString t(const char* key) {
     return t(std::string_view(key));
 }
 QString t(const QString& key);
+// The text of `key` as UTF-8, for the core's texts made of translatable pieces.
+std::string translated(const std::string& key);
 
 // Marks a literal as a translation key that is looked up later (for example a panel's caption
 // kept until the language changes), so that the check for keys missing from English finds it.
