@@ -31,6 +31,10 @@ class Localization : public QObject {
     // then stays as it was and the program shows that text instead of itself.
     std::optional<QString> init(Preferences& preferences, const QLocale& deviceLocale);
 
+    // Makes init() start in `locale` whatever is remembered or the device says (pictures of the
+    // program in one language); nothing is remembered by it.
+    void startIn(const Locale& locale) { startIn_ = locale; }
+
     // Switches to a supported locale, remembers it and announces it; the current locale changes
     // nothing. False, with nothing changed, for an unsupported locale or an unreadable file.
     bool setLocale(const Locale& locale);
@@ -58,6 +62,7 @@ class Localization : public QObject {
     static std::optional<QString> load(const Locale& locale, Translator& translator);
 
     Translator translator_;
+    std::optional<Locale> startIn_;
     Preferences* preferences_ = nullptr;
     bool initialized_ = false;
     mutable QSet<QString> missing_;
