@@ -3,12 +3,14 @@
 // Hidden option for documentation and checks: `--screenshot <file.png>` starts the program
 // offscreen at 1400x900 (`--width <pixels>` sets another width), saves the main window as a PNG
 // once it has been painted and its panels have settled, and exits; `--character <id>` first
-// switches to that character (as the drawer does) and waits for its theme to settle.
+// switches to that character (as the drawer does) and waits for its theme to settle;
+// `--language <locale>` ("en", "zh_CN" or "ja") starts in that language without remembering it.
 #include <QApplication>
 #include <QCursor>
 #include <QPointer>
 #include <QTimer>
 
+#include "app/l10n/localization.h"
 #include "app/platform/resource_asset_store.h"
 #include "app/startup.h"
 #include "core/components/side_panel/side_panel_model.h"
@@ -59,6 +61,17 @@ int main(int argc, char* argv[]) {
         screenshot.isEmpty() ? QSize(1280, 800) : QSize(width > 0 ? width : 1400, 900);
     // The offscreen pointer rests inside the window and would show a hover; park it outside.
     if (!screenshot.isEmpty()) QCursor::setPos(size.width() * 2, size.height() * 2);
+    const QString language = optionValue(argc, argv, "--language");
+    if (!screenshot.isEmpty() && !language.isEmpty()) {
+        // A locale the program has no translation for starts in English, as on such a device.
+        const l10n::Locale locale =
+            l10n::chooseStartLocale(l10n::Locale::parse(language.toStdString()), std::nullopt);
+        if (locale.name() != language.toStdString()) {
+            qWarning("no translation for %s, using %s", qPrintable(language),
+                     locale.name().c_str());
+        }
+        l10n::Localization::instance().startIn(locale);
+    }
     std::unique_ptr<QWidget> window = startApplication(size);
     const std::string character = optionValue(argc, argv, "--character").toStdString();
     if (!screenshot.isEmpty() && !character.empty()) {

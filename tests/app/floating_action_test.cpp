@@ -285,17 +285,16 @@ TEST_F(FloatingActionTest, PasteBuildAppliesRecordsAndRefusesEverythingElseInRed
         {"{", "Error: The copied text is not a build record"},
         // The footer's hidden-mode code is no build record here.
         {"qjx", "Error: The copied text is not a build record"},
-        {missing.dump(), "weaponref"},
-        {mistyped.dump(), "level"},
+        {missing.dump(), "Error: The build record lacks the Refinement, so nothing was changed"},
+        {mistyped.dump(),
+         "Error: The build record's Character level cannot be used here, so nothing was changed"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text.substr(0, 40));
         clip->content = QString::fromStdString(c.text);
         choose("pasteBuildEntry");
         ASSERT_NE(snackBar(), nullptr);
-        EXPECT_TRUE(snackText().startsWith("Error: ")) << snackText().toStdString();
-        EXPECT_TRUE(snackText().contains(QString::fromLatin1(c.shows)))
-            << snackText().toStdString();
+        EXPECT_EQ(snackText(), QString::fromLatin1(c.shows));
         EXPECT_EQ(snackBar()->content().background, kErrorRed);
         EXPECT_EQ(snackBar()->content().duration, kOneDay);
         EXPECT_EQ(snackBar()->content().actionLabel, QStringLiteral("×"));
@@ -360,12 +359,12 @@ TEST_F(FloatingActionTest, EveryRepliesPointsAndFailuresReachTheCard) {
          {"B", "124", "20", "41", "22", "21", "20"},
          nullptr},
         {"404", devserver::Failure::withStatus(404), 5000, failed, "the service answered 404"},
-        {"badjson", devserver::Failure::badJson(), 5000, failed, "the reply is not JSON"},
+        {"badjson", devserver::Failure::badJson(), 5000, failed, "the reply could not be read"},
         {"number result", devserver::Failure::reply(200, numberResult), 5000, failed,
-         "the reply has no text \"result\""},
-        {"dropped", devserver::Failure::dropConnection(), 5000, failed, ""},
+         "the reply could not be read"},
+        {"dropped", devserver::Failure::dropConnection(), 5000, failed, "no reply came"},
         {"slow", devserver::Failure::slow(std::chrono::milliseconds(3000)), 300, failed,
-         "no reply within 300 ms"},
+         "no reply came in time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,10 +379,8 @@ TEST_F(FloatingActionTest, EveryRepliesPointsAndFailuresReachTheCard) {
         EXPECT_EQ(cards()[0]->cardView()->model().grade.rank, c.stored[0]);
         if (c.message) {
             ASSERT_NE(snackBar(), nullptr);
-            EXPECT_TRUE(snackText().startsWith("The artifact score could not be fetched: "))
-                << snackText().toStdString();
-            EXPECT_TRUE(snackText().contains(QString::fromUtf8(c.message)))
-                << snackText().toStdString();
+            EXPECT_EQ(snackText(), QStringLiteral("The artifact score could not be fetched: ") +
+                                       QString::fromUtf8(c.message));
             EXPECT_EQ(snackBar()->content().background, kErrorRed);
         } else {
             EXPECT_EQ(snackBar(), nullptr) << snackText().toStdString();

@@ -197,9 +197,9 @@ TEST_F(FooterFixture, ShareFailuresAreShownAndOpenNoDialog) {
     const std::vector<Case> cases{
         {devserver::Failure::withStatus(500), "Failed to post 500"},
         {devserver::Failure::reply(200, R"({"data":{"attributes":{}}})"),
-         "The share reply could not be read: the reply has no id"},
+         "The build could not be shared: the reply could not be read"},
         {devserver::Failure::reply(200, R"({"data":{"id":1.5}})"),
-         "The share reply could not be read: the reply's id is not a text or an integer"},
+         "The build could not be shared: the reply could not be read"},
     };
     for (const Case& c : cases) {
         server.setFailure(devserver::Route::BuildUpload, c.failure);
@@ -243,8 +243,19 @@ TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {
     refused["level"] = 85;
     clip->content = QString::fromStdString(refused.dump());
     button("pasteBuild")->click();
-    EXPECT_TRUE(snackText().contains("must be one of")) << snackText().toStdString();
+    // The player reads which field is refused, in the panels' words; the reader's account of
+    // the member goes to the log only.
+    EXPECT_EQ(snackText(),
+              "Error: The build record's Character level cannot be used here, so nothing was "
+              "changed");
+    EXPECT_TRUE(log.contains("build record member \"level\": must be one of"));
     EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
+    SnackBarHost::of(footer)->hideCurrent();
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"zh", "CN"}));
+    button("pasteBuild")->click();
+    EXPECT_EQ(snackText(),
+              QStringLiteral("错误：该配置记录中的角色等级无法使用，因此没有做任何更改"));
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"en", ""}));
 
     gs.setLevel(80);
 }

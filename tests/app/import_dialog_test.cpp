@@ -245,11 +245,11 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
         {"unknown uid", std::nullopt, "123", "Failed to get 404"},
         {"server error", devserver::Failure::withStatus(503), "800123456", "Failed to get 503"},
         {"not json", devserver::Failure::badJson(), "800123456",
-         "The showcase reply could not be read: "},
+         "The showcase could not be loaded: the reply could not be read"},
         {"missing members", devserver::Failure::reply(200, R"({"avatarInfoList":[{"x":1}]})"),
-         "800123456", "The showcase reply could not be read: "},
+         "800123456", "The showcase could not be loaded: the reply could not be read"},
         {"dropped", devserver::Failure::dropConnection(), "800123456",
-         "Could not reach the showcase service: "},
+         "Could not reach the showcase service: no reply came"},
     };
     for (const Case& c : cases) {
         server.clearFailures();
@@ -257,12 +257,24 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
         dialog->uidField()->setText(QString::fromLatin1(c.uid));
         SnackBarHost::of(dialog)->hideCurrent();
         importAndWait();
-        EXPECT_TRUE(snackText().startsWith(QString::fromLatin1(c.expected)))
-            << c.name << ": " << snackText().toStdString();
+        EXPECT_EQ(snackText(), QString::fromLatin1(c.expected)) << c.name;
         EXPECT_EQ(dialog->cards().size(), 3) << c.name;
         EXPECT_EQ(dialog->importButton()->secondsLeft(), 0) << c.name;
     }
     EXPECT_TRUE(scheduled.empty()) << "a failed request asked for a review";
+
+    // The reason is in the player's language too, not the transport's English.
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
+    server.setFailure(devserver::Route::Showcase, devserver::Failure::dropConnection());
+    SnackBarHost::of(dialog)->hideCurrent();
+    importAndWait();
+    EXPECT_EQ(snackText(),
+              QStringLiteral("ラインナップサービスに接続できません：サーバーから応答がありません"));
+    server.setFailure(devserver::Route::Showcase, devserver::Failure::withStatus(404));
+    SnackBarHost::of(dialog)->hideCurrent();
+    importAndWait();
+    EXPECT_EQ(snackText(),
+              QStringLiteral("ラインナップの取得に失敗しました。サーバーの応答コード 404"));
 }
 
 TEST_F(ImportDialogFixture, TheImportButtonGetsItsLabelBackHoweverFastTheReplyComes) {
@@ -325,9 +337,7 @@ TEST_F(ImportDialogFixture, ASlowServerEndsInATimeoutMessage) {
     openDialog();
     typeText(dialog->uidField(), "800123456");
     importAndWait();
-    EXPECT_TRUE(snackText().startsWith("Could not reach the showcase service: "))
-        << snackText().toStdString();
-    EXPECT_TRUE(snackText().contains("300 ms")) << snackText().toStdString();
+    EXPECT_EQ(snackText(), "Could not reach the showcase service: no reply came in time");
     EXPECT_EQ(dialog->importButton()->secondsLeft(), 0);
 }
 

@@ -119,6 +119,18 @@ TEST(Localization, RemembersTheChosenLanguageForTheNextStart) {
     EXPECT_EQ(changed.count(), 2);
 }
 
+TEST(Localization, AStartLanguageOverridesTheRememberedOneWithoutReplacingIt) {
+    ServiceReset reset;
+    ScopedAssetStore files(smallFiles());
+    MemoryPreferences prefs;
+    prefs.setString(l10n::kLocalePreferenceKey, QStringLiteral("zh_CN"));
+    Localization::instance().startIn(Locale{"ja", ""});
+    ASSERT_FALSE(Localization::instance().init(prefs, QLocale(QStringLiteral("en_US"))));
+    EXPECT_EQ(Localization::instance().locale(), (Locale{"ja", ""}));
+    EXPECT_EQ(l10n::t("title"), QStringLiteral("タイトル"));
+    EXPECT_EQ(prefs.getString(l10n::kLocalePreferenceKey), QStringLiteral("zh_CN"));
+}
+
 TEST(Localization, AnUnreadableFileIsReportedAndChangesNothing) {
     ServiceReset reset;
     struct Case {

@@ -302,10 +302,10 @@ TEST_F(PanelDojo, AFailedListShowsItsReasonAndRetryLoadsIt) {
         Failure failure;
         const char* reason;
     } cases[] = {
-        {Failure::withStatus(503), "Failed to load"},
-        {Failure::badJson(), "not JSON"},
-        {Failure::dropConnection(), ""},
-        {Failure::slow(std::chrono::milliseconds(2500)), "no reply within 1500 ms"},
+        {Failure::withStatus(503), "the service answered 503"},
+        {Failure::badJson(), "the reply could not be read"},
+        {Failure::dropConnection(), "no reply came"},
+        {Failure::slow(std::chrono::milliseconds(2500)), "no reply came in time"},
     };
     for (const auto& c : cases) {
         server.setFailure(Route::BuildList, c.failure);
@@ -314,9 +314,9 @@ TEST_F(PanelDojo, AFailedListShowsItsReasonAndRetryLoadsIt) {
         for (BuildList list : {BuildList::verified, BuildList::everybody}) {
             ListState* state = page->list(list);
             ASSERT_EQ(state->face(), ListState::Face::failed);
-            EXPECT_TRUE(state->reasonLabel()->text().startsWith("The builds could not be loaded"));
-            EXPECT_TRUE(state->reasonLabel()->text().contains(c.reason))
-                << state->reasonLabel()->text().toStdString();
+            EXPECT_EQ(
+                state->reasonLabel()->text(),
+                QStringLiteral("The builds could not be loaded: ") + QString::fromLatin1(c.reason));
             EXPECT_TRUE(state->retryButton()->isVisible());
             EXPECT_EQ(page->pager(list)->pageLabel()->text(), "1/1");
         }

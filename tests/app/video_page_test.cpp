@@ -126,7 +126,8 @@ TEST_F(VideoPageTest, RepliesShapeTheListAndThePager) {
         ListState::Face face;
         std::vector<std::int64_t> ids;
         QString label;
-        bool told;  // the count failed, and a message says so
+        bool told;         // the count failed, and a message says so
+        QString reason{};  // why the page failed, as the player reads it
     };
     const std::vector<Case> cases{
         {"empty data",
@@ -141,8 +142,20 @@ TEST_F(VideoPageTest, RepliesShapeTheListAndThePager) {
          {11, 14},
          "1/3",
          false},
-        {"503", Failure::withStatus(503), ListState::Face::failed, {}, "1/1", true},
-        {"not JSON", Failure::badJson(), ListState::Face::failed, {}, "1/1", true},
+        {"503",
+         Failure::withStatus(503),
+         ListState::Face::failed,
+         {},
+         "1/1",
+         true,
+         "the service answered 503"},
+        {"not JSON",
+         Failure::badJson(),
+         ListState::Face::failed,
+         {},
+         "1/1",
+         true,
+         "the reply could not be read"},
     };
     for (const Case& c : cases) {
         services.server.clearRequests();
@@ -161,7 +174,12 @@ TEST_F(VideoPageTest, RepliesShapeTheListAndThePager) {
         if (c.told) waitUntil(told);
         EXPECT_EQ(told(), c.told) << c.name << ": " << snackText(page.get()).toStdString();
         if (c.face == ListState::Face::failed) {
-            EXPECT_FALSE(page->listState()->reasonLabel()->text().isEmpty()) << c.name;
+            EXPECT_EQ(page->listState()->reasonLabel()->text(),
+                      "The videos could not be loaded: " + c.reason)
+                << c.name;
+            EXPECT_EQ(snackText(page.get()),
+                      "The number of video pages could not be loaded: " + c.reason)
+                << c.name;
             // Retry once the server answers again: the page loads.
             services.server.clearFailures();
             QTest::mouseClick(page->listState()->retryButton(), Qt::LeftButton);

@@ -231,7 +231,7 @@ TEST(ArtifactScoreReply, AGoodReplyGivesWholePointsAndTheGrade) {
         200,
         R"({"allpt": 123.5, "stat1pt": 20, "stat2pt": 2.5, "stat3pt": 31.45, "stat4pt": 0.4,
             "stat5pt": 69.5, "result": "B", "extra": [1]})");
-    ASSERT_TRUE(outcome.ok()) << outcome.error;
+    ASSERT_TRUE(outcome.ok()) << request_failure::logText(*outcome.failure);
     // Halves go away from zero: 2.5 is 3, not the even 2.
     EXPECT_EQ(outcome.points, (std::array<std::string, 6>{"124", "20", "3", "31", "0", "70"}));
     EXPECT_EQ(outcome.grade, "B");
@@ -245,28 +245,38 @@ TEST(ArtifactScoreReply, AGoodReplyGivesWholePointsAndTheGrade) {
 }
 
 TEST(ArtifactScoreReply, EveryFailureGivesZeroPointsDashAndItsReason) {
+    using request_failure::Reason;
     const struct {
         int status;
         const char* body;
         const char* transport;
-        const char* reason;
+        bool timedOut;
+        Reason reason;
+        const char* log;  // the failure as the log tells it
     } cases[] = {
-        {404, R"({"error": "Not Found"})", "", "the service answered 404"},
-        {0, "", "no reply within 300 ms", "no reply within 300 ms"},
-        {200, R"({"data": {"attributes": {"version": "3.)", "", "the reply is not JSON"},
-        {200, "[1, 2]", "", "the reply is not a JSON object"},
+        {404, R"({"error": "Not Found"})", "", false, Reason::answered, "the service answered 404"},
+        {0, "", "no reply within 300 ms", true, Reason::timedOut,
+         "no reply came in time (no reply within 300 ms)"},
+        {0, "", "Connection refused", false, Reason::noReply, "no reply came (Connection refused)"},
+        {200, R"({"data": {"attributes": {"version": "3.)", "", false, Reason::unreadable,
+         "the reply could not be read (the reply is not JSON)"},
+        {200, "[1, 2]", "", false, Reason::unreadable,
+         "the reply could not be read (the reply is not a JSON object)"},
         {200,
          R"({"allpt": 1, "stat1pt": 1, "stat2pt": 1, "stat4pt": 1, "stat5pt": 1,
              "result": "D"})",
-         "", "the reply has no number \"stat3pt\""},
+         "", false, Reason::unreadable,
+         "the reply could not be read (the reply has no number \"stat3pt\")"},
         {200,
          R"({"allpt": "124", "stat1pt": 1, "stat2pt": 1, "stat3pt": 1, "stat4pt": 1,
              "stat5pt": 1, "result": "D"})",
-         "", "the reply has no number \"allpt\""},
+         "", false, Reason::unreadable,
+         "the reply could not be read (the reply has no number \"allpt\")"},
         {200,
          R"({"allpt": 1, "stat1pt": 1, "stat2pt": 1, "stat3pt": 1, "stat4pt": 1,
              "stat5pt": 1, "result": 5})",
-         "", "the reply has no text \"result\""},
+         "", false, Reason::unreadable,
+         "the reply could not be read (the reply has no text \"result\")"},
     };
     for (const auto& c : cases) {
         // A earlier success must not leave its piece points beside the failure's dash.
@@ -277,9 +287,10 @@ TEST(ArtifactScoreReply, EveryFailureGivesZeroPointsDashAndItsReason) {
                          "stat4pt": 18, "stat5pt": 18, "result": "C"})"),
             vars);
         const artifact_score::ScoreOutcome outcome =
-            artifact_score::readScoreReply(c.status, c.body, c.transport);
-        EXPECT_FALSE(outcome.ok()) << c.body;
-        EXPECT_EQ(outcome.error, c.reason) << c.body;
+            artifact_score::readScoreReply(c.status, c.body, c.transport, c.timedOut);
+        ASSERT_FALSE(outcome.ok()) << c.body;
+        EXPECT_EQ(outcome.failure->reason, c.reason) << c.body;
+        EXPECT_EQ(request_failure::logText(*outcome.failure), c.log) << c.body;
         artifact_score::storeScore(outcome, vars);
         EXPECT_EQ(vars.rankresult, "-") << c.body;
         for (const std::string* text : {&vars.rankallpt, &vars.rankstat1pt, &vars.rankstat2pt,

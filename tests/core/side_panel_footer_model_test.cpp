@@ -241,19 +241,29 @@ TEST_F(CatalogFixture, PasteHandlesNoTextTheHiddenCodeRecordsAndJunk) {
               footer::PasteResult::error);
     EXPECT_FALSE(variables.spoilermode);
 
-    // Text that is no JSON is named as such; a record the reader refuses names its member.
-    for (const auto& [junk, message] :
-         {std::pair<const char*, std::string>{"hello world", footer::kNotARecordText},
-          {"{\"lv\":", footer::kNotARecordText},
-          {"[1,2]", "build record: must be a JSON object, found an array"},
-          {"{\"level\":\"high\"}", ""}}) {
-        const auto outcome = footer::paste(std::string(junk), gs, variables, inputs);
-        EXPECT_EQ(outcome.result, footer::PasteResult::error) << junk;
-        EXPECT_FALSE(outcome.error.empty()) << junk;
-        if (!message.empty()) {
-            EXPECT_EQ(outcome.error, message) << junk;
-        }
-        EXPECT_EQ(helper::exportdata(gs, variables).dump(), before) << junk;
+    // Text that is no JSON, or JSON that is no object, is no build record to the player; a
+    // record the reader refuses names its field, and the reader's own account is kept for the log.
+    const struct {
+        const char* junk;
+        const char* sentence;
+        const char* field;   // the field's pieces joined, keys as they are
+        const char* detail;  // the start of the reader's account
+    } cases[] = {
+        {"hello world", footer::kNotARecordText, "", ""},
+        {"{\"lv\":", footer::kNotARecordText, "", ""},
+        {"[1,2]", footer::kNotARecordText, "",
+         "build record: must be a JSON object, found an array"},
+        {"{\"level\":\"high\"}", footer::kRecordFieldUnusable, "Character level",
+         "build record member \"level\": must be an integer"},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = footer::paste(std::string(c.junk), gs, variables, inputs);
+        EXPECT_EQ(outcome.result, footer::PasteResult::error) << c.junk;
+        EXPECT_EQ(outcome.refusal.sentence, c.sentence) << c.junk;
+        EXPECT_EQ(row_values::labelString(outcome.refusal.field), c.field) << c.junk;
+        EXPECT_EQ(outcome.detail.substr(0, std::string(c.detail).size()), c.detail) << c.junk;
+        EXPECT_EQ(outcome.detail.empty(), std::string(c.detail).empty()) << c.junk;
+        EXPECT_EQ(helper::exportdata(gs, variables).dump(), before) << c.junk;
     }
 
     auto record = helper::exportdata(gs, variables);

@@ -18,6 +18,7 @@
 #include "app/platform/in_app_review.h"
 #include "app/platform/platform.h"
 #include "app/platform/preferences.h"
+#include "app/platform/request_failure_text.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/snack_bar.h"
@@ -235,20 +236,19 @@ void ImportDialog::requestShowcase() {
          fromStd(import_uid::showcaseUserAgent(platformName(currentPlatform()).toStdString()))}};
     // The client's deadline guarantees an answer, so the loading bar is always replaced.
     httpClient().get(
-        url, headers,
-        [this](const HttpReply& reply) { onReply(reply.status, reply.body, reply.error); }, this);
+        url, headers, [this](const HttpReply& reply) { onReply(reply); }, this);
 }
 
-void ImportDialog::onReply(int status, const QString& body, const QString& error) {
+void ImportDialog::onReply(const HttpReply& reply) {
     SnackBarHost::of(this)->hideCurrent();
     button_->stopTimer();
-    const import_uid::ReplyOutcome outcome =
-        session().takeReply(status, body.toStdString(), error.toStdString());
+    const import_uid::ReplyOutcome outcome = session().takeReply(
+        reply.status, reply.body.toStdString(), reply.error.toStdString(), reply.timedOut);
     switch (outcome.kind) {
         case import_uid::ReplyOutcome::Kind::listed: {
-            const auto& reply = *session().reply();
-            const auto list = reply.find("avatarInfoList");
-            logging::logger().debug(list == reply.end() ? std::string("null") : list->dump());
+            const auto& held = *session().reply();
+            const auto list = held.find("avatarInfoList");
+            logging::logger().debug(list == held.end() ? std::string("null") : list->dump());
             rebuildCards();
             showNotes(session().characters().notes);
             break;
@@ -258,10 +258,14 @@ void ImportDialog::onReply(int status, const QString& body, const QString& error
             showError(l10n::t("Failed to get ") + QString::number(outcome.status));
             break;
         case import_uid::ReplyOutcome::Kind::noReply:
-            showError(l10n::t("Could not reach the showcase service: ") + fromStd(outcome.detail));
+            logging::logger().info("showcase: no reply (" + outcome.detail + ")");
+            showError(l10n::t("Could not reach the showcase service: ") +
+                      failureText(request_failure::noReply(outcome.timedOut, outcome.detail)));
             break;
         case import_uid::ReplyOutcome::Kind::malformed:
-            showError(l10n::t("The showcase reply could not be read: ") + fromStd(outcome.detail));
+            logging::logger().info("showcase reply not read: " + outcome.detail);
+            showError(l10n::t("The showcase could not be loaded: ") +
+                      failureText(request_failure::unreadable(outcome.detail)));
             break;
     }
     if (outcome.askReview) {
@@ -297,7 +301,9 @@ void ImportDialog::importCard(int index) {
             *session().reply(), card.position, program::state(), variables, onCurrent);
         showNotes(outcome.notes);
     } catch (const showcase::ShowcaseFormatError& e) {
-        showError(l10n::t("The showcase reply could not be read: ") + QString::fromUtf8(e.what()));
+        logging::logger().info(std::string("showcase entry not read: ") + e.what());
+        showError(l10n::t("This character could not be imported: ") +
+                  failureText(request_failure::unreadable(e.what())));
     } catch (const UnknownCharacterError& e) {
         showError(l10n::t("This character is not known to this app: ") + fromStd(e.key()));
     }

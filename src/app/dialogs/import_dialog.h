@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QWidget;
+struct HttpReply;
 
 // The clocks and timers the dialog depends on; empty members take the real ones.
 struct ImportDialogServices {
@@ -68,7 +69,7 @@ class ImportDialog : public BackdropDialog {
     void importCard(int index);
 
   private:
-    void onReply(int status, const QString& body, const QString& error);
+    void onReply(const HttpReply& reply);
     void rebuildCards();
     void showNotes(const std::vector<std::string>& notes);
     void showError(const QString& text);

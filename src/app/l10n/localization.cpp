@@ -38,7 +38,7 @@ std::optional<QString> Localization::init(Preferences& preferences, const QLocal
         remembered = Locale::parse(stored->toStdString());
     }
     const Locale device = Locale::parse(deviceLocale.name().toStdString());
-    const Locale start = chooseStartLocale(remembered, device);
+    const Locale start = startIn_ ? *startIn_ : chooseStartLocale(remembered, device);
     Translator translator;
     if (auto error = load(start, translator)) {
         logging::logger().error(error->toStdString());
@@ -85,6 +85,7 @@ QString Localization::lookup(std::string_view key) const {
 
 void Localization::resetForTests() {
     translator_ = Translator();
+    startIn_.reset();
     preferences_ = nullptr;
     initialized_ = false;
     missing_.clear();
@@ -97,6 +98,10 @@ QString t(std::string_view key) {
 QString t(const QString& key) {
     const QByteArray utf8 = key.toUtf8();
     return Localization::instance().lookup(std::string_view(utf8.constData(), utf8.size()));
+}
+
+std::string translated(const std::string& key) {
+    return Localization::instance().lookup(key).toStdString();
 }
 
 }  // namespace l10n

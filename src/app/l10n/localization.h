@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/l10n/translations.h"
@@ -29,6 +30,10 @@ class Localization : public QObject {
     // it). Returns the error text when a needed translation file cannot be read; the service
     // then stays as it was and the program shows that text instead of itself.
     std::optional<QString> init(Preferences& preferences, const QLocale& deviceLocale);
+
+    // Makes init() start in `locale` whatever is remembered or the device says (pictures of the
+    // program in one language); nothing is remembered by it.
+    void startIn(const Locale& locale) { startIn_ = locale; }
 
     // Switches to a supported locale, remembers it and announces it; the current locale changes
     // nothing. False, with nothing changed, for an unsupported locale or an unreadable file.
@@ -57,6 +62,7 @@ class Localization : public QObject {
     static std::optional<QString> load(const Locale& locale, Translator& translator);
 
     Translator translator_;
+    std::optional<Locale> startIn_;
     Preferences* preferences_ = nullptr;
     bool initialized_ = false;
     mutable QSet<QString> missing_;
@@ -68,6 +74,8 @@ inline QString t(const char* key) {
     return t(std::string_view(key));
 }
 QString t(const QString& key);
+// The text of `key` as UTF-8, for the core's texts made of translatable pieces.
+std::string translated(const std::string& key);
 
 // Marks a literal as a translation key that is looked up later (for example a panel's caption
 // kept until the language changes), so that the check for keys missing from English finds it.

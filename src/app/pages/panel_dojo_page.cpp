@@ -16,6 +16,7 @@
 #include "app/platform/clipboard.h"
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
+#include "app/platform/request_failure_text.h"
 #include "app/platform/url_opener.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/list_state.h"
@@ -255,20 +256,22 @@ void PanelDojoPage::fetch(BuildList list) {
 
 void PanelDojoPage::showReply(BuildList list, const HttpReply& reply) {
     ListSlot& s = slot(list);
-    if (reply.status == 0) {
+    const auto fail = [&](const request_failure::Failure& failure) {
         logging::logger().info("loading the " + listName(list).toStdString() +
-                               " failed: " + reply.error.toStdString());
-        s.state->showFailure(l10n::t("The builds could not be loaded: ") + reply.error);
+                               " failed: " + request_failure::logText(failure));
+        s.state->showFailure(l10n::t("The builds could not be loaded: ") + failureText(failure));
+    };
+    if (reply.status == 0) {
+        fail(transportFailure(reply));
         return;
     }
     community::BuildListPage page;
     try {
         page = community::readBuildListReply(reply.status, jsonReplyText(reply).toStdString());
     } catch (const community::CommunityFormatError& error) {
-        logging::logger().info("loading the " + listName(list).toStdString() + " failed (" +
-                               std::to_string(reply.status) + "): " + error.what());
-        s.state->showFailure(l10n::t("The builds could not be loaded: ") +
-                             QString::fromStdString(error.what()));
+        // Any other status fails the list whatever its body holds; the player learns the status.
+        fail(reply.status != 200 ? request_failure::answered(reply.status, error.what())
+                                 : request_failure::unreadable(error.what()));
         return;
     }
     s.pager->setPageCount(page.pageCount);

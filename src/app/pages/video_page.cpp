@@ -12,6 +12,7 @@
 #include "app/pages/video_card.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/http_client.h"
+#include "app/platform/request_failure_text.h"
 #include "app/widgets/list_grid.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/pager.h"
@@ -30,14 +31,15 @@ QUrl address(const std::string& path) {
 }
 
 // Why a reply cannot be read as a list, or nothing when it can: no reply at
-// all, a body that is not JSON, or (once the body is read) a status other than
-// 200.
-std::optional<QString> failureOf(const HttpReply& reply, const QString& text) {
-    if (reply.status == 0) return reply.error;
+// all, a body that is not JSON, or a status other than 200. The body is read
+// first, but an unwanted status is what the player is told whatever the body.
+std::optional<request_failure::Failure> failureOf(const HttpReply& reply, const QString& text) {
+    if (reply.status == 0) return transportFailure(reply);
     if (!nlohmann::json::accept(text.toStdString())) {
-        return QStringLiteral("the reply is not JSON (status %1)").arg(reply.status);
+        if (reply.status != 200) return request_failure::answered(reply.status, "not JSON");
+        return request_failure::unreadable("the reply is not JSON");
     }
-    if (reply.status != 200) return QStringLiteral("Failed to load (status %1)").arg(reply.status);
+    if (reply.status != 200) return request_failure::answered(reply.status, "Failed to load");
     return std::nullopt;
 }
 
@@ -88,25 +90,25 @@ void VideoPage::fetchPage() {
 
 void VideoPage::onPageCount(const HttpReply& reply) {
     const QString text = jsonReplyText(reply);
-    std::optional<QString> failure = failureOf(reply, text);
+    std::optional<request_failure::Failure> failure = failureOf(reply, text);
     if (!failure) {
         try {
             pager_->setPageCount(videos::readPageCount(text.toStdString()));
             return;
         } catch (const videos::VideoListError& error) {
-            failure = QString::fromUtf8(error.what());
+            failure = request_failure::unreadable(error.what());
         }
     }
-    logging::logger().error("video page count: " + failure->toStdString());
+    logging::logger().error("video page count: " + request_failure::logText(*failure));
     // The pager keeps its 1/1, so only the first page can be reached; the user
     // learns why.
-    tell(l10n::t("The number of video pages could not be loaded: ") + *failure);
+    tell(l10n::t("The number of video pages could not be loaded: ") + failureText(*failure));
 }
 
 void VideoPage::onPage(int serial, const HttpReply& reply) {
     if (serial != pageSerial_) return;  // an answer to an earlier request
     const QString text = jsonReplyText(reply);
-    std::optional<QString> failure = failureOf(reply, text);
+    std::optional<request_failure::Failure> failure = failureOf(reply, text);
     if (!failure) {
         try {
             const videos::VideoPage page = videos::readVideoPage(text.toStdString());
@@ -126,12 +128,12 @@ void VideoPage::onPage(int serial, const HttpReply& reply) {
             emit pageSettled();
             return;
         } catch (const videos::VideoListError& error) {
-            failure = QString::fromUtf8(error.what());
+            failure = request_failure::unreadable(error.what());
         }
     }
     logging::logger().error("video page " + std::to_string(pager_->page()) + ": " +
-                            failure->toStdString());
-    list_->showFailure(l10n::t("The videos could not be loaded: ") + *failure);
+                            request_failure::logText(*failure));
+    list_->showFailure(l10n::t("The videos could not be loaded: ") + failureText(*failure));
     emit pageSettled();
 }
 

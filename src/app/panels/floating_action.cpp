@@ -16,6 +16,7 @@
 #include "app/platform/app_settings.h"
 #include "app/platform/clipboard.h"
 #include "app/platform/http_client.h"
+#include "app/platform/request_failure_text.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/panel_slot.h"
@@ -149,14 +150,16 @@ void FloatingAction::onScoreReply(const HttpReply& reply) {
                                ? "artifact score: no reply (" + reply.error.toStdString() + ")"
                                : reply.body.toStdString());
     const artifact_score::ScoreOutcome outcome = artifact_score::readScoreReply(
-        reply.status, reply.body.toStdString(), reply.error.toStdString());
+        reply.status, reply.body.toStdString(), reply.error.toStdString(), reply.timedOut);
     // The card never shows one request's grade beside another's points: all seven are stored.
     artifact_score::storeScore(outcome, variables);
     if (outcome.ok()) rebuild();
     openCharacterCard(window());
     if (!outcome.ok()) {
-        logging::logger().info("artifact score not fetched: " + outcome.error);
-        showError(l10n::t("The artifact score could not be fetched: ") + fromStd(outcome.error));
+        logging::logger().info("artifact score not fetched: " +
+                               request_failure::logText(*outcome.failure));
+        showError(l10n::t("The artifact score could not be fetched: ") +
+                  failureText(*outcome.failure));
     }
 }
 
@@ -175,10 +178,9 @@ void FloatingAction::pasteBuild() {
         footer::pasteRecord(text->toStdString(), globalState_, variables, program::inputs());
     rebuild();
     if (outcome.result != footer::PasteResult::error) return;
-    logging::logger().info("paste refused");
-    showError(l10n::t("Error: ") + (outcome.error == footer::kNotARecordText
-                                        ? l10n::t(footer::kNotARecordText)
-                                        : fromStd(outcome.error)));
+    logging::logger().info("paste refused" + (outcome.detail.empty() ? "" : ": " + outcome.detail));
+    showError(l10n::t("Error: ") +
+              QString::fromStdString(footer::refusalText(outcome.refusal, l10n::translated)));
 }
 
 QWidget* FloatingAction::shortcutTarget(QuickAction action) const {

@@ -16,6 +16,7 @@
 #include "app/platform/clipboard.h"
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
+#include "app/platform/request_failure_text.h"
 #include "app/platform/url_opener.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/fit_box.h"
@@ -176,10 +177,11 @@ void FooterPanel::share() {
             }
             const footer::ShareReply parsed = footer::parseShareReply(reply.body.toStdString());
             if (!parsed.id) {
-                SnackBarHost::of(this)->showSnackBar(
-                    SnackBarContent::untilDismissed(l10n::t("The share reply could not be read: ") +
-                                                        QString::fromStdString(parsed.error),
-                                                    kRed));
+                logging::logger().info("share reply not read: " + parsed.error);
+                SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
+                    l10n::t("The build could not be shared: ") +
+                        failureText(request_failure::unreadable(parsed.error)),
+                    kRed));
                 return;
             }
             showShareDialog(QString::fromStdString(*parsed.id));
@@ -247,12 +249,12 @@ void FooterPanel::paste() {
                 l10n::t("Unreleased Content Mode Activated"), kRed));
             break;
         case footer::PasteResult::error:
-            // A parse error quotes the pasted text, so the log only records that it failed.
-            logging::logger().info("paste refused");
+            // A parse error quotes the pasted text, so the log only has the reader's account.
+            logging::logger().info("paste refused" +
+                                   (outcome.detail.empty() ? "" : ": " + outcome.detail));
             rebuild();
-            showError(outcome.error == footer::kNotARecordText
-                          ? l10n::t(footer::kNotARecordText)
-                          : QString::fromStdString(outcome.error));
+            showError(
+                QString::fromStdString(footer::refusalText(outcome.refusal, l10n::translated)));
             return;
         default:
             break;

@@ -10,6 +10,7 @@ namespace {
 struct InFlight {
     QByteArray received;
     QString failure;  // set when this client gave up on the reply (deadline, size)
+    bool timedOut = false;
 };
 
 // Whether the exchange itself broke (connection, TLS, redirects, a body cut short), as opposed to
@@ -77,7 +78,8 @@ void NetworkHttpClient::send(HttpRequest request, HttpCallback callback, QObject
 
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, [giveUp, ms = timeoutMs] {
+    QObject::connect(deadline, &QTimer::timeout, reply, [giveUp, state, ms = timeoutMs] {
+        if (state->failure.isEmpty()) state->timedOut = true;
         giveUp(QStringLiteral("no reply within %1 ms").arg(ms));
     });
     deadline->start(timeoutMs);
@@ -111,6 +113,7 @@ void NetworkHttpClient::send(HttpRequest request, HttpCallback callback, QObject
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             if (!state->failure.isEmpty()) {
                 answer.error = state->failure;
+                answer.timedOut = state->timedOut;
             } else if (transportFailed(reply->error()) || !status.isValid() ||
                        status.toInt() <= 0) {
                 answer.error = reply->errorString();

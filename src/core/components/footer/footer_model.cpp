@@ -41,27 +41,27 @@ std::string shareLink(std::string_view prefix, std::string_view id) {
 
 PasteOutcome paste(const std::optional<std::string>& text, GlobalState& gs, Variables& vars,
                    BuildInputs& inputs) {
-    if (!text) return {PasteResult::nothing, {}};
+    if (!text) return {PasteResult::nothing};
     if (*text == kHiddenModeCode) {
         vars.spoilermode = true;
-        return {PasteResult::hiddenMode, {}};
+        return {PasteResult::hiddenMode};
     }
     return pasteRecord(text, gs, vars, inputs);
 }
 
 PasteOutcome pasteRecord(const std::optional<std::string>& text, GlobalState& gs, Variables& vars,
                          BuildInputs& inputs) {
-    if (!text) return {PasteResult::nothing, {}};
+    if (!text) return {PasteResult::nothing};
     // The reader checks the whole record before applying any of it, so a refusal leaves the
     // build as it was.
     try {
         applyBuildRecordText(*text, gs, vars, inputs);
     } catch (const BuildRecordFormatError&) {
-        return {PasteResult::error, kNotARecordText};
+        return {PasteResult::error, notARecord()};
     } catch (const BuildRecordError& e) {
-        return {PasteResult::error, e.what()};
+        return {PasteResult::error, describeRefusal(e), e.what()};
     }
-    return {PasteResult::applied, {}};
+    return {PasteResult::applied};
 }
 
 std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string record) {

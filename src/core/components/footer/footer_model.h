@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/components/footer/record_refusal.h"
+
 class BuildInputs;
 class GlobalState;
 struct Variables;
@@ -52,16 +54,18 @@ enum class PasteResult {
     applied,     // the record is now the build
     error,       // the text was refused; the build is unchanged
 };
-struct PasteOutcome {
-    PasteResult result = PasteResult::nothing;
-    // Why the text was refused (PasteResult::error only): kNotARecordText for text that is no
-    // JSON at all, else the reader's account of the member it refused.
-    std::string error;
-};
-
 // The lookup key of the message for pasted text that is not JSON: the decoder's own message
 // speaks of its internals, not of what the user copied.
 inline constexpr char kNotARecordText[] = "The copied text is not a build record";
+
+struct PasteOutcome {
+    PasteResult result = PasteResult::nothing;
+    // Why the text was refused (PasteResult::error only), in the player's words.
+    RecordRefusal refusal{};
+    // The reader's own account of the member it refused, for the log; empty for text that is no
+    // JSON at all, whose decoder message would quote what the user copied.
+    std::string detail{};
+};
 
 // Pastes clipboard text: the hidden-mode code sets `vars.spoilermode`, anything else is applied
 // as a build record to the build `gs`, `vars` and `inputs`. A refused record is reported, not

@@ -52,12 +52,13 @@ std::string ImportSession::uidForOpening(const std::optional<std::string>& store
 }
 
 ReplyOutcome ImportSession::takeReply(int status, std::string_view body,
-                                      std::string_view transportError) {
+                                      std::string_view transportError, bool timedOut) {
     ReplyOutcome outcome;
     outcome.status = status;
     if (status == 0) {
         outcome.kind = ReplyOutcome::Kind::noReply;
         outcome.detail = transportError.empty() ? "no reply" : std::string(transportError);
+        outcome.timedOut = timedOut;
         return outcome;
     }
     if (status != 200) {

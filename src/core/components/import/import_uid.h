@@ -65,6 +65,8 @@ struct ReplyOutcome {
     int status = 0;
     // For noReply the transport's reason; for malformed what is wrong with the reply.
     std::string detail;
+    // For noReply: the client gave up waiting.
+    bool timedOut = false;
     // Whether the review prompt should be scheduled.
     bool askReview = false;
 };
@@ -82,8 +84,10 @@ class ImportSession {
     void setPendingUid(std::string uid) { pendingUid_ = std::move(uid); }
 
     // Takes one reply: status 200 with a readable body replaces the held reply and the cards;
-    // anything else leaves them as they were. `transportError` is the reason when status is 0.
-    ReplyOutcome takeReply(int status, std::string_view body, std::string_view transportError);
+    // anything else leaves them as they were. `transportError` is the reason when status is 0,
+    // `timedOut` whether the client's deadline ended the request.
+    ReplyOutcome takeReply(int status, std::string_view body, std::string_view transportError,
+                           bool timedOut = false);
 
     // The last reply with status 200 that could be read, or nothing.
     const std::optional<showcase::Reply>& reply() const { return reply_; }

@@ -63,34 +63,35 @@ std::string encodeQuery(const Query& query) {
     return text;
 }
 
-ScoreOutcome failedScore(std::string why) {
+ScoreOutcome failedScore(request_failure::Failure why) {
     ScoreOutcome outcome;
     outcome.points.fill("0");
     outcome.grade = "-";
-    outcome.error = std::move(why);
+    outcome.failure = std::move(why);
     return outcome;
 }
 
-ScoreOutcome readScoreReply(int status, std::string_view body, std::string_view transportError) {
-    if (status == 0) {
-        return failedScore(transportError.empty() ? std::string("no reply")
-                                                  : std::string(transportError));
-    }
-    if (status != 200) return failedScore("the service answered " + std::to_string(status));
+ScoreOutcome readScoreReply(int status, std::string_view body, std::string_view transportError,
+                            bool timedOut) {
+    using request_failure::unreadable;
+    if (status == 0)
+        return failedScore(request_failure::noReply(timedOut, std::string(transportError)));
+    if (status != 200) return failedScore(request_failure::answered(status));
     const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
-    if (reply.is_discarded()) return failedScore("the reply is not JSON");
-    if (!reply.is_object()) return failedScore("the reply is not a JSON object");
+    if (reply.is_discarded()) return failedScore(unreadable("the reply is not JSON"));
+    if (!reply.is_object()) return failedScore(unreadable("the reply is not a JSON object"));
     ScoreOutcome outcome;
     for (std::size_t i = 0; i < kPointKeys.size(); ++i) {
         const auto value = reply.find(kPointKeys[i]);
         if (value == reply.end() || !value->is_number()) {
-            return failedScore(std::string("the reply has no number \"") + kPointKeys[i] + "\"");
+            return failedScore(
+                unreadable(std::string("the reply has no number \"") + kPointKeys[i] + "\""));
         }
         outcome.points[i] = pointText(*value);
     }
     const auto result = reply.find("result");
     if (result == reply.end() || !result->is_string()) {
-        return failedScore("the reply has no text \"result\"");
+        return failedScore(unreadable("the reply has no text \"result\""));
     }
     outcome.grade = result->get<std::string>();
     return outcome;

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/util/request_failure.h"
 
 class GlobalState;
 struct Variables;
@@ -28,20 +31,22 @@ std::string encodeQuery(const Query& query);
 struct ScoreOutcome {
     std::array<std::string, 6> points;
     std::string grade;
-    std::string error;
+    // Why nothing could be read; none when the points and grade are the service's.
+    std::optional<request_failure::Failure> failure;
 
-    bool ok() const { return error.empty(); }
+    bool ok() const { return !failure; }
 };
 
 // Points and grade when nothing could be read: "0" six times and the grade "-".
-ScoreOutcome failedScore(std::string why);
+ScoreOutcome failedScore(request_failure::Failure why);
 
 // Reads a reply: on status 200 a JSON object with the numbers "allpt" and "stat1pt" to "stat5pt"
 // (written without decimals, halves away from zero) and the text "result". Anything else — no
-// reply (status 0, with the transport's `transportError`), another status, a body that is not
-// such an object — gives failedScore with the reason; nothing of a partly readable reply is kept.
-ScoreOutcome readScoreReply(int status, std::string_view body,
-                            std::string_view transportError = {});
+// reply (status 0, with the transport's `transportError`, timed out when `timedOut`), another
+// status, a body that is not such an object — gives failedScore with the reason; nothing of a
+// partly readable reply is kept.
+ScoreOutcome readScoreReply(int status, std::string_view body, std::string_view transportError = {},
+                            bool timedOut = false);
 
 // Stores the outcome into the card's score variables, all seven together.
 void storeScore(const ScoreOutcome& outcome, Variables& vars);

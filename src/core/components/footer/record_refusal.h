@@ -1,0 +1,42 @@
+// A refused build record told in a player's words: a sentence that names the refused field as
+// the panels name it. The reader's own account of the fault is for the log.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/components/row_values.h"
+
+class BuildRecordError;
+
+namespace footer {
+
+// The sentences, as translation keys; "%1" stands for the field.
+inline constexpr char kRecordLacksField[] = "The build record lacks the %1, so nothing was changed";
+inline constexpr char kRecordFieldUnusable[] =
+    "The build record's %1 cannot be used here, so nothing was changed";
+
+struct RecordRefusal {
+    // The sentence's translation key.
+    std::string sentence;
+    // The field as the panels name it; empty for a sentence that names none.
+    std::vector<row_values::LabelText> field;
+};
+
+// The refusal of text that is no build record at all.
+RecordRefusal notARecord();
+
+// The refusal of a decoded record the reader turned down.
+RecordRefusal describeRefusal(const BuildRecordError& error);
+
+// The field of record member `member` as the panels name it: the character, weapon, set and
+// enemy boxes, a piece and its stat, or the tile of a team buff or manual adjustment.
+std::vector<row_values::LabelText> fieldName(std::string_view member);
+
+// The sentence through `translate` with the field, translated piece by piece, in place of "%1".
+std::string refusalText(const RecordRefusal& refusal,
+                        const std::function<std::string(const std::string&)>& translate);
+
+}  // namespace footer
