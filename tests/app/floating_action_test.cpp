@@ -409,6 +409,33 @@ TEST_F(FloatingActionTest, APressWhileTheScoreIsAskedSendsNoSecondRequest) {
     EXPECT_EQ(server.requests(devserver::Route::Score).size(), 2u);
 }
 
+TEST_F(FloatingActionTest, TheScoreRequestShowsItIsRunningUntilTheCardOpens) {
+    // The service takes the request and would answer long after the client's deadline.
+    useTimeout(300);
+    server.setFailure(devserver::Route::Score,
+                      devserver::Failure::slow(std::chrono::hours(1)).limitedTo(1));
+    action()->trigger(QuickAction::damageCard);
+    ASSERT_TRUE(action()->scoreRequestPending());
+    EXPECT_EQ(snackText(), "Loading.....");
+    EXPECT_EQ(snackBar()->content().background, QColor(0x21, 0x96, 0xF3));
+    // A second press while it runs neither asks again nor shows a second bar.
+    action()->trigger(QuickAction::damageCard);
+    EXPECT_EQ(snackText(), "Loading.....");
+    EXPECT_EQ(SnackBarHost::of(frame())->waiting(), 0);
+    EXPECT_TRUE(cards().isEmpty());
+
+    ASSERT_TRUE(waitUntil([this] { return !cards().isEmpty(); }, 20000)) << "no card opened";
+    EXPECT_FALSE(action()->scoreRequestPending());
+    EXPECT_EQ(cards().size(), 1);
+    // The bar went with the time-out, which the card's message names.
+    EXPECT_TRUE(snackText().startsWith("The artifact score could not be fetched: "))
+        << snackText().toStdString();
+    EXPECT_TRUE(snackText().contains("no reply within 300 ms")) << snackText().toStdString();
+    EXPECT_EQ(SnackBarHost::of(frame())->waiting(), 0);
+    ASSERT_TRUE(waitUntil([this] { return !server.requests(devserver::Route::Score).empty(); }));
+    EXPECT_EQ(server.requests(devserver::Route::Score).size(), 1u);
+}
+
 TEST_F(FloatingActionTest, ShortcutsScrollThePanelGridToTheirPanels) {
     resize(1100);
     QScrollBar* bar = frame()->scrollArea()->verticalScrollBar();

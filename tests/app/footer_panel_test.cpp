@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTcpServer>
 #include <QTest>
 #include <functional>
 
+#include "app/l10n/localization.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/network_http_client.h"
 #include "app/platform/test_doubles.h"
@@ -208,6 +210,42 @@ TEST_F(FooterFixture, ShareFailuresAreShownAndOpenNoDialog) {
         EXPECT_TRUE(waitUntil([&] { return snackText() == c.shown; })) << snackText().toStdString();
         EXPECT_EQ(footer->shareDialog(), nullptr);
     }
+}
+
+TEST_F(FooterFixture, AShareWithoutAnyReplyEndsAtTheDeadlineInATranslatedRedMessage) {
+    // A content server that takes the connection and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    AppSettings settings = appSettings();
+    settings.contentServer = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+    setAppSettings(settings);
+    setHttpClient(std::make_shared<NetworkHttpClient>(HttpLimits{300, 1 << 20}));
+
+    const struct {
+        const char* locale;
+        const char* shown;
+    } cases[] = {
+        {"en_US", "Could not reach the share service: "},
+        {"zh_CN", "无法连接分享服务："},
+        {"ja_JP", "共有サービスに接続できません："},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        shell_test::ScopedLanguage language(c.locale);
+        SnackBarHost::of(footer)->hideCurrent();
+        const QString loading = l10n::t("Loading.....");
+        button("shareBuild")->click();
+        EXPECT_EQ(snackText(), loading);
+        ASSERT_TRUE(waitUntil([&] { return snackText() != loading; }, 20000));
+        EXPECT_TRUE(snackText().startsWith(QString::fromUtf8(c.shown)))
+            << snackText().toStdString();
+        EXPECT_TRUE(snackText().contains("300 ms")) << snackText().toStdString();
+        EXPECT_EQ(SnackBarHost::of(footer)->current()->content().background,
+                  QColor(0xF4, 0x43, 0x36));
+        EXPECT_EQ(SnackBarHost::of(footer)->waiting(), 0);
+        EXPECT_EQ(footer->shareDialog(), nullptr);
+    }
+    EXPECT_TRUE(silent.hasPendingConnections());
 }
 
 TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/pages/home_page.h"
 #include "app/platform/app_settings.h"
@@ -326,34 +328,48 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
     }
 }
 
-TEST(HomePageNotices, EachDisplayLanguageGetsItsOwnNotices) {
+TEST(HomePageNotices, EachDisplayLanguageGetsItsOwnNoticesWhateverCharsetTheReplyNames) {
     LocalServices services;
+    std::ifstream file(std::string(SULDANE_SOURCE_DIR) +
+                       "/tests/fixtures/server/notification.json");
+    const std::string body{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(body.empty());
     struct Case {
         const char* locale;
         const char* headline;
         const char* text;
     };
-    for (const Case& c : {
-             Case{"zh_CN", "服务器维护通知",
-                  "8月30日 02:00 至 04:00（北京时间）服务器维护，期间无法分享配装和读取 Panel "
-                  "Dojo。"},
-             Case{"en_US", "Server maintenance",
-                  "The server is down for maintenance on 30 August from 18:00 to 20:00 UTC; "
-                  "sharing builds and Panel Dojo are unavailable meanwhile."},
-             Case{"ja_JP", "サーバーメンテナンスのお知らせ",
-                  "8月30日 3:00～5:00（日本時間）にサーバーメンテナンスを行います。その間はビルド"
-                  "の共有とPanel Dojoをご利用いただけません。"},
-         }) {
-        SCOPED_TRACE(c.locale);
-        shell_test::ScopedLanguage language(c.locale);
-        variables = Variables{};
-        QWidget window;
-        HomePage page(&window, nullptr, std::make_unique<home::ManualTimers>());
-        QSignalSpy changed(&page, &HomePage::serverInfoChanged);
-        page.fetchServerVersion();
-        EXPECT_TRUE(waitUntil([&] { return changed.count() == 2; }));
-        EXPECT_EQ(variables.emergencynotice, c.headline);
-        EXPECT_EQ(variables.historynotice, c.text);
+    // nullptr: the server's own reply, which names UTF-8; the others name no charset at all.
+    for (const char* contentType :
+         {static_cast<const char*>(nullptr), "application/json", "text/plain"}) {
+        SCOPED_TRACE(contentType ? contentType : "application/json; charset=utf-8");
+        services.server().clearFailures();
+        if (contentType) {
+            services.server().setFailure(devserver::Route::Notification,
+                                         devserver::Failure::reply(200, body, contentType));
+        }
+        for (const Case& c : {
+                 Case{"zh_CN", "服务器维护通知",
+                      "8月30日 02:00 至 04:00（北京时间）服务器维护，期间无法分享配装和读取 Panel "
+                      "Dojo。"},
+                 Case{"en_US", "Server maintenance",
+                      "The server is down for maintenance on 30 August from 18:00 to 20:00 UTC; "
+                      "sharing builds and Panel Dojo are unavailable meanwhile."},
+                 Case{"ja_JP", "サーバーメンテナンスのお知らせ",
+                      "8月30日 3:00～5:00（日本時間）にサーバーメンテナンスを行います。その間は"
+                      "ビルドの共有とPanel Dojoをご利用いただけません。"},
+             }) {
+            SCOPED_TRACE(c.locale);
+            shell_test::ScopedLanguage language(c.locale);
+            variables = Variables{};
+            QWidget window;
+            HomePage page(&window, nullptr, std::make_unique<home::ManualTimers>());
+            QSignalSpy changed(&page, &HomePage::serverInfoChanged);
+            page.fetchServerVersion();
+            EXPECT_TRUE(waitUntil([&] { return changed.count() == 2; }));
+            EXPECT_EQ(variables.emergencynotice, c.headline);
+            EXPECT_EQ(variables.historynotice, c.text);
+        }
     }
 }
 

@@ -168,8 +168,8 @@ TEST_F(NetworkHttpClientTest, PostBodiesGoInTheCharsetTheContentTypeNames) {
             exchange(client, {"POST", server.url("/echo"), c.headers, QStringLiteral("café 星")});
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, 200);
-        // The echo comes back without a charset, so it reads as Latin-1: byte for byte.
-        EXPECT_EQ(reply->body.toLatin1(), QByteArray(c.expectedType) + "\n" + c.expectedBytes);
+        // The echo comes back without a charset: its bytes are what the server received.
+        EXPECT_EQ(reply->bytes, QByteArray(c.expectedType) + "\n" + c.expectedBytes);
     }
 }
 
@@ -181,8 +181,8 @@ TEST_F(NetworkHttpClientTest, RepliesAreDecodedByTheirCharset) {
     } cases[] = {
         {"636166e9", "text/plain; charset=ISO-8859-1", QStringLiteral("café")},
         {"636166c3a9", "application/json; charset=utf-8", QStringLiteral("café")},
-        {"636166c3a9", "application/json", QStringLiteral("cafÃ©")},  // no charset: Latin-1
-        {"636166c3a9", "", QStringLiteral("cafÃ©")},                  // no content-type at all
+        {"636166c3a9", "application/json", QStringLiteral("café")},  // no charset: UTF-8
+        {"636166c3a9", "", QStringLiteral("café")},                  // no content-type at all
     };
     for (const auto& c : cases) {
         QUrl url = server.url("/bytes");
@@ -303,17 +303,19 @@ TEST(HttpCharsets, JsonRepliesReadAsUtf8UnlessTheyNameAKnownCharset) {
         {latin1, "application/json; charset=ISO-8859-1", QStringLiteral("{\"t\":\"café\"}")},
     };
     for (const auto& c : cases) {
-        const HttpReply reply{200, decodeHttpBody(c.bytes, c.contentType), {}, c.bytes,
-                              c.contentType};
+        const HttpReply reply{
+            200, decodeHttpBody(c.bytes, c.contentType), {}, c.bytes, c.contentType};
         EXPECT_EQ(jsonReplyText(reply), c.expected) << c.contentType;
     }
     // A reply made in a test without its bytes keeps its text.
     EXPECT_EQ(jsonReplyText(HttpReply{200, chinese, {}}), chinese);
 }
 
-TEST(HttpCharsets, BodiesDecodeByTheNamedCharsetAndLatin1Otherwise) {
+TEST(HttpCharsets, BodiesDecodeByTheNamedCharsetAndAsUtf8WithoutOne) {
     const QByteArray utf8 = "caf\xC3\xA9";
     const QByteArray latin1 = "caf\xE9";
+    const QByteArray chinese = "\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8";               // 服务器
+    const QByteArray japanese = "\xE3\x81\x8A\xE7\x9F\xA5\xE3\x82\x89\xE3\x81\x9B";  // お知らせ
     const struct {
         QByteArray bytes;
         const char* contentType;
@@ -325,9 +327,14 @@ TEST(HttpCharsets, BodiesDecodeByTheNamedCharsetAndLatin1Otherwise) {
         {latin1, "text/plain; charset=iso-8859-1", QStringLiteral("café")},
         {latin1, "text/plain; charset=latin1", QStringLiteral("café")},
         {QByteArray("plain"), "text/plain; charset=us-ascii", QStringLiteral("plain")},
-        {utf8, "application/json", QStringLiteral("cafÃ©")},
-        {utf8, "", QStringLiteral("cafÃ©")},
-        {utf8, "text/plain; charset=", QStringLiteral("cafÃ©")},
+        {utf8, "application/json", QStringLiteral("café")},
+        {utf8, "", QStringLiteral("café")},
+        {utf8, "text/plain; charset=", QStringLiteral("café")},
+        {chinese, "application/json", QStringLiteral("服务器")},
+        {japanese, "", QStringLiteral("お知らせ")},
+        // Without a charset, bytes that are no UTF-8 are kept one character each.
+        {latin1, "application/json", QStringLiteral("café")},
+        {QByteArray("\xE6\x9C"), "", QStringLiteral("\u00E6\u009C")},         // cut short
         {utf8, "text/plain; charset=windows-1252", QStringLiteral("cafÃ©")},  // unknown name
         {QByteArray("\xEF\xBB\xBF{}"), "application/json; charset=utf-8", QStringLiteral("{}")},
     };

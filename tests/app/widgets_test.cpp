@@ -93,6 +93,39 @@ TEST(SnackBar, TheActionRunsItsHandlerBeforeHiding) {
     EXPECT_EQ(host->current(), nullptr);
 }
 
+TEST(SnackBar, AWithdrawnMessageGoesWhetherShownOrWaitingAndTakesNoOtherWithIt) {
+    QWidget window;
+    window.resize(400, 300);
+    SnackBarHost* host = SnackBarHost::of(&window);
+    const QString loading = QStringLiteral("Loading");
+    const auto show = [host](const char* text) {
+        host->showSnackBar(SnackBarContent::untilDismissed(QString::fromLatin1(text), Qt::blue));
+    };
+    const auto shown = [host] { return host->current() ? host->current()->text() : QString(); };
+
+    // Shown: it hides and the next waiting message comes up.
+    show("Loading");
+    show("later");
+    host->withdraw(loading);
+    EXPECT_EQ(shown(), QStringLiteral("later"));
+    EXPECT_EQ(host->waiting(), 0);
+
+    // Waiting behind another message: it is dropped and the shown one stays.
+    show("Loading");
+    show("after");
+    host->withdraw(loading);
+    EXPECT_EQ(shown(), QStringLiteral("later"));
+    EXPECT_EQ(host->waiting(), 1);
+    host->hideCurrent();
+    EXPECT_EQ(shown(), QStringLiteral("after"));
+
+    // Not there at all: nothing changes.
+    host->withdraw(loading);
+    EXPECT_EQ(shown(), QStringLiteral("after"));
+    host->hideCurrent();
+    EXPECT_EQ(host->current(), nullptr);
+}
+
 TEST(Chip, KindsDifferInWhetherTheyCanBeSelected) {
     struct Case {
         Chip::Kind kind;

@@ -516,6 +516,39 @@ TEST_F(ShowcaseTest, PiecesAreFoundByEquipTypeWithMainStatAndSubStats) {
     EXPECT_TRUE(lisa.pieces[4].worn);
 }
 
+TEST_F(ShowcaseTest, CircletMainStatTagsImportAsTheirOwnStatOrAreReported) {
+    const std::string circletTag =
+        "/avatarInfoList/0/equipList/3/flat/reliquaryMainstat/mainPropId";
+    const struct {
+        const char* tag;
+        std::optional<A> imported;  // nothing: unknown, reported, the circlet keeps its main stat
+    } cases[] = {
+        {"FIGHT_PROP_HEAL_ADD", A::healingBonus}, {"FIGHT_PROP_CRITICAL_HURT", A::cdPercent},
+        {"FIGHT_PROP_CRITICAL", A::crPercent},    {"FIGHT_PROP_ATTACK_PERCENT", A::atkPercent},
+        {"FIGHT_PROP_HEAL", std::nullopt},        {"FIGHT_PROP_HEALED_ADD", std::nullopt},
+        {"fight_prop_heal_add", std::nullopt},
+    };
+    GlobalState& gs = program::state();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        gs.setArtifactMainAttr(T::circlet, A::em);
+        const showcase::ImportOutcome outcome = showcase::importEntry(
+            changed(loadReply(kTwoCharacters), circletTag, Reply(c.tag)), 0, gs, variables);
+        ASSERT_TRUE(outcome.imported.has_value());
+        EXPECT_EQ(gs.getArtifactMainAttr(T::circlet), c.imported.value_or(A::em));
+        EXPECT_EQ(mentions(outcome.notes, "Circlet main stat " + std::string(c.tag)), !c.imported);
+        EXPECT_EQ(outcome.notes.size(), c.imported ? 0u : 1u);
+    }
+
+    // The local services fixture's healer wears a Healing Bonus circlet.
+    const Reply healer = loadReply("../server/showcase/700654321.json");
+    ASSERT_EQ(healer["avatarInfoList"][2]["avatarId"], 10000032);
+    const showcase::ShowcaseImport mapped = showcase::mapEntry(healer, 2);
+    ASSERT_TRUE(mapped.changes.has_value());
+    EXPECT_EQ(mapped.changes->pieces[4].mainAttr, A::healingBonus);
+    EXPECT_TRUE(mapped.notes.empty());
+}
+
 TEST_F(ShowcaseTest, LevelsRoundUpToTheEditorsSteps) {
     const Reply ganyu = loadReply(kTwoCharacters);
     const struct {

@@ -118,10 +118,10 @@ TEST(ArtifactAttrLookup, FromNameIsExactAndFailsLoudly) {
     }
 }
 
-TEST(ArtifactAttrLookup, ShowcaseTagsMatchExactlyAndFallBackToCritDamage) {
+TEST(ArtifactAttrLookup, ShowcaseTagsMatchExactlyAndUnknownOnesGiveNothing) {
     struct Case {
         const char* tag;
-        ArtifactAttr expected;
+        std::optional<ArtifactAttr> expected;
     };
     const Case cases[] = {
         // Tags that are prefixes of others must not swallow the longer ones.
@@ -139,13 +139,15 @@ TEST(ArtifactAttrLookup, ShowcaseTagsMatchExactlyAndFallBackToCritDamage) {
         {"FIGHT_PROP_GRASS_ADD_HURT", ArtifactAttr::dendroDmg},
         {"FIGHT_PROP_ROCK_ADD_HURT", ArtifactAttr::geoDmg},
         {"FIGHT_PROP_PHYSICAL_ADD_HURT", ArtifactAttr::physicalDmg},
-        // Unknown, empty and differently cased tags.
-        {"", ArtifactAttr::cdPercent},
-        {"fight_prop_hp", ArtifactAttr::cdPercent},
-        {"FIGHT_PROP_HP ", ArtifactAttr::cdPercent},
-        {"FIGHT_PROP_HEAL_ADD", ArtifactAttr::cdPercent},
+        {"FIGHT_PROP_HEAL_ADD", ArtifactAttr::healingBonus},
+        // Unknown, empty and differently cased tags are no stat at all, never a guessed one.
+        {"", std::nullopt},
+        {"fight_prop_hp", std::nullopt},
+        {"FIGHT_PROP_HP ", std::nullopt},
+        {"FIGHT_PROP_HEAL", std::nullopt},
+        {"FIGHT_PROP_SHIELD_COST_MINUS_RATIO", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(artifactAttrFromAmbrTag(c.tag), c.expected) << c.tag;
+    for (const Case& c : cases) EXPECT_EQ(findArtifactAttrByAmbrTag(c.tag), c.expected) << c.tag;
 }
 
 TEST(ArtifactTypeLookup, ShowcaseEquipTypes) {

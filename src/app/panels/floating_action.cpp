@@ -35,6 +35,7 @@ namespace {
 using quick_actions::QuickAction;
 
 const QColor kErrorRed(0xF4, 0x43, 0x36);
+const QColor kLoadingBlue(0x21, 0x96, 0xF3);
 
 struct EntryLook {
     QuickAction action;
@@ -140,8 +141,16 @@ void FloatingAction::requestScore() {
                                        QUrl::StrictMode);
     logging::logger().info(url.toString(QUrl::FullyEncoded).toStdString());
     scorePending_ = true;
+    // The card waits for the score, up to the client's deadline: the player sees it is coming.
+    const QString loading = l10n::t("Loading.....");
+    SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(loading, kLoadingBlue));
     httpClient().get(
-        url, {}, [this](const HttpReply& reply) { onScoreReply(reply); }, this);
+        url, {},
+        [this, loading](const HttpReply& reply) {
+            SnackBarHost::of(this)->withdraw(loading);
+            onScoreReply(reply);
+        },
+        this);
 }
 
 void FloatingAction::onScoreReply(const HttpReply& reply) {

@@ -152,8 +152,8 @@ void FooterPanel::showError(const QString& text) {
 void FooterPanel::share() {
     const std::string body = footer::shareRequestBody(variables.currentcharacter,
                                                       helper::exportdata(globalState_, variables));
-    SnackBarHost::of(this)->showSnackBar(
-        SnackBarContent::untilDismissed(l10n::t("Loading....."), kBlue));
+    const QString loading = l10n::t("Loading.....");
+    SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(loading, kBlue));
     const HttpHeaders headers{
         {QStringLiteral("content-type"), QStringLiteral("application/json; charset=UTF-8")},
         {QStringLiteral("Authorization"),
@@ -161,13 +161,15 @@ void FooterPanel::share() {
     const QUrl url(appSettings().contentServer + QStringLiteral("/api/dbuilds/"));
     httpClient().post(
         url, QString::fromStdString(body), headers,
-        [this](const HttpReply& reply) {
+        // The client's deadline guarantees an answer, so the loading bar always goes.
+        [this, loading](const HttpReply& reply) {
+            SnackBarHost::of(this)->withdraw(loading);
             if (reply.status == 0) {
-                // No reply at all: the upload ends here and "Loading....." stays until dismissed.
                 logging::logger().info("share failed: " + reply.error.toStdString());
+                SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
+                    l10n::t("Could not reach the share service: ") + reply.error, kRed));
                 return;
             }
-            SnackBarHost::of(this)->hideCurrent();
             logging::logger().info(reply.body.toStdString());
             if (reply.status != 200) {
                 rebuild();

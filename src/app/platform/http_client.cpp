@@ -94,7 +94,16 @@ QString charsetOf(const QString& contentType) {
 }
 
 QString decodeHttpBody(const QByteArray& bytes, const QString& contentType) {
-    switch (charsetNamed(charsetOf(contentType))) {
+    const QString charset = charsetOf(contentType);
+    if (charset.isEmpty()) {
+        // Our servers send UTF-8 and often say nothing about it; bytes that are no UTF-8 at all
+        // are kept one character each rather than turned into replacement characters.
+        // Stateless: a sequence cut short at the end is an error too, not one held back.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        return decoder.hasError() ? QString::fromLatin1(bytes) : text;
+    }
+    switch (charsetNamed(charset)) {
         case Charset::utf8: {
             QStringDecoder decoder(QStringDecoder::Utf8);
             return decoder.decode(bytes);

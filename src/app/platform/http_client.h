@@ -73,8 +73,9 @@ class HttpClient {
 };
 
 // Text of a reply body by the "charset" parameter of its content-type: UTF-8, Latin-1 or ASCII
-// under any of their usual names. Without a content-type, a charset or a charset of a known name
-// the body is read as Latin-1, so every byte maps to one character and nothing is lost.
+// under any of their usual names. Without a content-type or a charset the body is read as UTF-8,
+// or as Latin-1 when it is no valid UTF-8; a charset of an unknown name reads as Latin-1. Latin-1
+// maps every byte to one character, so nothing is lost.
 QString decodeHttpBody(const QByteArray& bytes, const QString& contentType);
 
 // Text of a JSON reply: by the charset its content-type names (UTF-8, Latin-1 or ASCII), and as

@@ -42,6 +42,11 @@ void SnackBarHost::hideCurrent() {
     if (!current_) emit currentChanged();
 }
 
+void SnackBarHost::withdraw(const QString& text) {
+    std::erase_if(queue_, [&text](const SnackBarContent& waiting) { return waiting.text == text; });
+    if (current_ && current_->content().text == text) hideCurrent();
+}
+
 qint64 SnackBarHost::currentDurationMs() const {
     return current_ ? qint64(current_->content().duration.count()) : 0;
 }

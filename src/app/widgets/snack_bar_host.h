@@ -23,6 +23,9 @@ class SnackBarHost : public QObject {
     void showSnackBar(const SnackBarContent& content);
     // Hides the shown message; the next waiting one, if any, comes up.
     void hideCurrent();
+    // Takes back every message of exactly `text`: hides it when shown, drops it while it waits.
+    // For a progress message, whose end must not take away another message shown meanwhile.
+    void withdraw(const QString& text);
 
     // The shown message, or null.
     SnackBar* current() const { return current_; }

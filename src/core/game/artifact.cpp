@@ -8,7 +8,7 @@ namespace {
 using enum ArtifactAttr;
 
 // Showcase property tags in the order they are tested; the first exact match wins.
-constexpr std::array<std::pair<std::string_view, ArtifactAttr>, 18> kAmbrTags{{
+constexpr std::array<std::pair<std::string_view, ArtifactAttr>, 19> kAmbrTags{{
     {"FIGHT_PROP_HP_PERCENT", hpPercent},
     {"FIGHT_PROP_DEFENSE_PERCENT", defPercent},
     {"FIGHT_PROP_ATTACK_PERCENT", atkPercent},
@@ -27,6 +27,7 @@ constexpr std::array<std::pair<std::string_view, ArtifactAttr>, 18> kAmbrTags{{
     {"FIGHT_PROP_DEFENSE", def},
     {"FIGHT_PROP_CRITICAL", crPercent},
     {"FIGHT_PROP_CRITICAL_HURT", cdPercent},
+    {"FIGHT_PROP_HEAL_ADD", healingBonus},
 }};
 
 constexpr std::array<std::pair<std::string_view, ArtifactType>, 5> kAmbrTypes{{
@@ -118,10 +119,6 @@ std::optional<ArtifactAttr> findArtifactAttrByAmbrTag(std::string_view tag) {
         if (known == tag) return attr;
     }
     return std::nullopt;
-}
-
-ArtifactAttr artifactAttrFromAmbrTag(std::string_view tag) {
-    return findArtifactAttrByAmbrTag(tag).value_or(cdPercent);
 }
 
 std::optional<ArtifactType> artifactTypeFromAmbrType(std::string_view text) {

@@ -83,8 +83,6 @@ ArtifactAttr artifactAttrFromName(std::string_view text);
 // The attribute of a property tag of the player-showcase service ("FIGHT_PROP_HP_PERCENT"),
 // compared exactly; nothing for a tag it does not know, the empty one included.
 std::optional<ArtifactAttr> findArtifactAttrByAmbrTag(std::string_view tag);
-// As findArtifactAttrByAmbrTag, but cdPercent for every tag it does not know.
-ArtifactAttr artifactAttrFromAmbrTag(std::string_view tag);
 
 enum class ArtifactType { flower, plume, sands, goblet, circlet };
 

@@ -379,7 +379,8 @@ void readWeapon(const std::vector<Node>& equipment, BuildChanges& changes,
     changes.weapon = std::move(weapon);
 }
 
-PieceChange readPiece(ArtifactType type, const std::vector<Node>& equipment) {
+PieceChange readPiece(ArtifactType type, const std::vector<Node>& equipment,
+                      std::vector<std::string>& notes) {
     PieceChange piece;
     piece.type = type;
     for (const Node& item : equipment) {
@@ -390,7 +391,15 @@ PieceChange readPiece(ArtifactType type, const std::vector<Node>& equipment) {
         piece.worn = true;
         piece.setName = setNameOfIcon(flat.member("icon"));
         const std::string& mainTag = flat.member("reliquaryMainstat").member("mainPropId").text();
-        if (!mainTag.empty()) piece.mainAttr = artifactAttrFromAmbrTag(mainTag);
+        if (!mainTag.empty()) {
+            // Guessing another stat would import a wrong build without a word; the player is
+            // told instead and the piece keeps its main stat.
+            piece.mainAttr = findArtifactAttrByAmbrTag(mainTag);
+            if (!piece.mainAttr) {
+                notes.push_back(std::string(info(type).label) + " main stat " + mainTag +
+                                " is not known to this app; the main stat was left unchanged.");
+            }
+        }
         const Node subStats = flat.member("reliquarySubstats");
         subStats.requireArray();
         for (std::size_t i = 0; i < subStats.value.size(); ++i) {
@@ -483,7 +492,8 @@ ShowcaseImport mapEntry(const Reply& reply, std::size_t position) {
     const std::vector<Node> equipment = equipmentOf(entry);
     readWeapon(equipment, changes, result.notes);
     for (std::size_t i = 0; i < changes.pieces.size(); ++i) {
-        PieceChange& piece = changes.pieces[i] = readPiece(allArtifactTypes()[i], equipment);
+        PieceChange& piece = changes.pieces[i] =
+            readPiece(allArtifactTypes()[i], equipment, result.notes);
         if (piece.worn) changes.setNames.push_back(piece.setName);
     }
     std::tie(changes.setA, changes.setB) = pairSets(changes.setNames);

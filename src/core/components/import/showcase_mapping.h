@@ -100,7 +100,7 @@ struct SubStat {
 struct PieceChange {
     ArtifactType type = ArtifactType::flower;
     bool worn = false;                     // false: the piece stays reset and adds no set name
-    std::optional<ArtifactAttr> mainAttr;  // nothing when worn without a main stat tag
+    std::optional<ArtifactAttr> mainAttr;  // nothing without a main stat tag or with one unknown
     std::string setName;                   // set key; "" for a set id the import does not know
     std::vector<SubStat> subStats;         // in reply order; unknown tags are left out
 };
