@@ -146,62 +146,31 @@ class MainFrame::Title : public QWidget {
 
 // A vertically scrolling column whose height is either fixed from outside or follows its
 // content; its content stands centred when there is room.
-class MainFrame::BoundedColumn : public QScrollArea {
+class MainFrame::BoundedColumn : public ContentScrollArea {
   public:
-    explicit BoundedColumn(QWidget* content, QWidget* parent = nullptr) : QScrollArea(parent) {
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setWidgetResizable(true);
-        setWidget(content);
+    explicit BoundedColumn(QWidget* content, QWidget* parent = nullptr)
+        : ContentScrollArea(content, parent) {
         viewport()->setAutoFillBackground(false);
         content->setAutoFillBackground(false);
-        content->installEventFilter(this);
     }
 
-    // Fixes the height; nothing lets the column take its content's height.
+    // Fixes the height; nothing lets the column take its content's height, which the grid then
+    // gives it for its width.
     void setBound(std::optional<int> height) {
+        if (height == bound_) return;
         bound_ = height;
-        updateBar();
-        refit();
+        if (bound_) {
+            setFixedHeight(*bound_);
+        } else {
+            setMinimumHeight(0);
+            setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+        updateBars();
+        updateGeometry();
     }
     std::optional<int> bound() const { return bound_; }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
-            if (!bound_) refit();
-            updateBar();
-        }
-        return QScrollArea::eventFilter(watched, event);
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        updateBar();
-        QScrollArea::resizeEvent(event);
-        if (!bound_) refit();
-    }
-
   private:
-    // Following its content, the column shows it all and needs no bar.
-    void updateBar() {
-        if (bound_) {
-            chooseVerticalBar(this);
-        } else if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
-            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        }
-    }
-
-    void refit() {
-        if (bound_) {
-            setFixedHeight(*bound_);
-            return;
-        }
-        QWidget* content = widget();
-        const int width = viewport()->width() > 0 ? viewport()->width() : content->width();
-        const int height = content->hasHeightForWidth() ? content->heightForWidth(width)
-                                                        : content->sizeHint().height();
-        if (height != this->height() || minimumHeight() != maximumHeight()) setFixedHeight(height);
-    }
-
     std::optional<int> bound_;
 };
 

@@ -7,9 +7,10 @@
 
 namespace {
 
-// Whether something around `area`, up to the page it scrolls in, holds it to a fixed height.
+// Whether `area` itself or something around it, up to the page it scrolls in, holds it to a
+// fixed height.
 bool heldToAHeight(const QWidget* area) {
-    for (const QWidget* w = area->parentWidget(); w; w = w->parentWidget()) {
+    for (const QWidget* w = area; w; w = w->parentWidget()) {
         if (w->minimumHeight() == w->maximumHeight()) return true;
         if (qobject_cast<const QAbstractScrollArea*>(w->parentWidget())) break;
     }
@@ -63,9 +64,12 @@ bool ContentScrollArea::eventFilter(QObject* watched, QEvent* event) {
     return QScrollArea::eventFilter(watched, event);
 }
 
-void ContentScrollArea::resizeEvent(QResizeEvent* event) {
-    updateBars();
-    QScrollArea::resizeEvent(event);
+bool ContentScrollArea::event(QEvent* event) {
+    // The bar is chosen for the area's own new size, before the view inside is laid out. Chosen
+    // again while the view and the content in it are being resized, the choice would follow the
+    // content's answer to the choice just made, inside that very choice.
+    if (event->type() == QEvent::Resize) updateBars();
+    return QScrollArea::event(event);
 }
 
 void ContentScrollArea::updateBars() {

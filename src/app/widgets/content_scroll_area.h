@@ -5,7 +5,8 @@
 
 // Scrolls its content up and down only. Its preferred height is the content's full height, so
 // a layout that has the room shows everything without scrolling; one that gives it less (a fixed
-// panel height) gets a scrolling view. The content always takes the view's width.
+// height of its own or around it) gets a scrolling view. The content always takes the view's
+// width.
 class ContentScrollArea : public QScrollArea {
   public:
     // Takes ownership of `content`.
@@ -18,10 +19,9 @@ class ContentScrollArea : public QScrollArea {
     int heightForWidth(int width) const override;
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
+    // Shows the vertical bar exactly when the area is held to a height its content exceeds.
     void updateBars();
 };
 

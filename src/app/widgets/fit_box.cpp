@@ -8,6 +8,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -95,9 +96,7 @@ int FitBox::heightForWidth(int width) const {
     // The width the box has now gives the content's real height; other widths are foreseen
     // from the full-size height, which the box corrects once it has that width.
     if (width == this->width() && reportedHeight_ >= 0) return reportedHeight_;
-    if (const auto known = knownHeights_.find(width); known != knownHeights_.end()) {
-        return known->second;
-    }
+    if (const auto known = fits_.find(width); known != fits_.end()) return known->second.height;
     const int natural = std::max(1, naturalWidth());
     const double scale = std::clamp(double(width) / natural, kSmallestScale, 1.0);
     return int(std::ceil(contentHint().height() / scale_ * scale));
@@ -113,11 +112,9 @@ bool FitBox::event(QEvent* event) {
 }
 
 bool FitBox::eventFilter(QObject* watched, QEvent* event) {
-    // The content's layout asks for a new size whenever a text or a child changes.
-    if (watched == content_ && event->type() == QEvent::LayoutRequest && !fitting_) {
-        knownHeights_.clear();
-        scheduleRefit();
-    }
+    // The content's layout asks for a new size whenever a text or a child changes, and also
+    // after this box rescaled it; the refit tells the two apart.
+    if (watched == content_ && event->type() == QEvent::LayoutRequest) scheduleRefit();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -140,17 +137,44 @@ void FitBox::scheduleRefit() {
         Qt::QueuedConnection);
 }
 
+QSize FitBox::measure() {
+    // A layout keeps its items' wishes until it is laid out again, so inner rows are laid out
+    // before the rows around them: children come after their parent in the list.
+    const QList<QWidget*> inner = content_->findChildren<QWidget*>();
+    for (auto it = inner.crbegin(); it != inner.crend(); ++it) {
+        if (QLayout* layout = (*it)->layout()) layout->activate();
+    }
+    if (QLayout* layout = content_->layout()) layout->activate();
+    return contentHint();
+}
+
 void FitBox::refit() {
     if (fitting_ || width() <= 0) return;
     fitting_ = true;
+    ++refits_;
     const int room = width();
-    double scale = scale_;
-    applyScale(scale);  // takes in widgets that arrived since the last fit
+    // Takes in widgets that arrived and values their owners set since the last fit.
+    contentChanged_ = false;
+    applyScale(scale_);
+    if (contentChanged_ || measure() != fittedHint_) fits_.clear();
+    const auto known = fits_.find(room);
+    const double scale = known != fits_.end() ? known->second.scale : searchScale(room);
+    applyScale(scale);
+    scale_ = scale;
+    fits_[room] = {scale, placeContent()};
+    fittedHint_ = measure();
+    fitting_ = false;
+}
+
+double FitBox::searchScale(int room) {
     // Text shrinks in steps, so the width does not follow the scale exactly: shrink while too
-    // wide, grow only when clearly too narrow, and end on the largest scale seen that fits.
+    // wide, grow only when clearly too narrow, and end on the largest scale seen that fits. A
+    // scale tried before would only repeat steps already taken.
+    double scale = scale_;
     double bestFit = 0.0;
+    std::vector<double> tried{scale};
     for (int round = 0; round < kFitRounds; ++round) {
-        const int hint = contentHint().width();
+        const int hint = measure().width();
         double wanted = scale;
         if (hint > room) {
             wanted = scale * room / hint * 0.995;
@@ -159,20 +183,16 @@ void FitBox::refit() {
             if (scale < 1.0 && hint < room * 0.97) wanted = std::min(1.0, scale * room / hint);
         }
         wanted = std::clamp(wanted, kSmallestScale, 1.0);
-        if (std::abs(wanted - scale) < 0.001) break;
+        const auto seen = [wanted](double t) { return std::abs(wanted - t) < 0.001; };
+        if (std::any_of(tried.begin(), tried.end(), seen)) break;
         scale = wanted;
+        tried.push_back(scale);
         applyScale(scale);
     }
-    if (contentHint().width() > room && bestFit > 0.0 && bestFit != scale) {
-        scale = bestFit;
-        applyScale(scale);
-    }
-    scale_ = scale;
-    placeContent();
-    fitting_ = false;
+    return measure().width() > room && bestFit > 0.0 ? bestFit : scale;
 }
 
-void FitBox::placeContent() {
+int FitBox::placeContent() {
     if (QLayout* layout = content_->layout()) layout->activate();
     // A rescale changes the limits of widgets deep inside the content without changing their
     // sizes, and a nested layout whose request was already spent while it was hidden would keep
@@ -188,11 +208,11 @@ void FitBox::placeContent() {
         content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth) : hint.height();
     content_->setGeometry((room - contentWidth) / 2, 0, contentWidth, height);
     // A layout that sized the box from a foreseen height learns the real one.
-    knownHeights_[room] = height;
     if (height != reportedHeight_ || height != this->height()) {
         reportedHeight_ = height;
         updateGeometry();
     }
+    return height;
 }
 
 void FitBox::applyScale(double scale) {
@@ -243,6 +263,10 @@ void FitBox::applyScale(double scale) {
         }
     }
     // Forget what has gone, so a new object at a reused address starts afresh.
+    if (present.size() != qsizetype(widgets_.size()) ||
+        presentLayouts.size() != qsizetype(layouts_.size())) {
+        contentChanged_ = true;  // something has gone
+    }
     for (auto it = widgets_.begin(); it != widgets_.end();) {
         it = present.contains(it->first) ? std::next(it) : widgets_.erase(it);
     }
@@ -254,6 +278,7 @@ void FitBox::applyScale(double scale) {
 void FitBox::rememberWidget(QWidget* widget) {
     auto [it, isNew] = widgets_.try_emplace(widget);
     WidgetBase& base = it->second;
+    const WidgetBase before = base;
     if (isNew) {
         base.inherits =
             widget == content_ ? !contentOwnFont_ : !widget->testAttribute(Qt::WA_SetFont);
@@ -278,14 +303,22 @@ void FitBox::rememberWidget(QWidget* widget) {
             base.icon = base.appliedIcon = button->iconSize();
         }
     }
+    if (isNew || !sameFont(base.font, before.font) || base.minimum != before.minimum ||
+        base.maximum != before.maximum || base.icon != before.icon) {
+        contentChanged_ = true;
+    }
 }
 
 void FitBox::rememberLayout(QLayout* layout) {
     auto [it, isNew] = layouts_.try_emplace(layout);
     LayoutBase& base = it->second;
+    const LayoutBase before = base;
     if (isNew || layout->contentsMargins() != base.appliedMargins) {
         base.margins = base.appliedMargins = layout->contentsMargins();
     }
     const int spacing = layoutSpacing(layout);
     if (isNew || spacing != base.appliedSpacing) base.spacing = base.appliedSpacing = spacing;
+    if (isNew || base.margins != before.margins || base.spacing != before.spacing) {
+        contentChanged_ = true;
+    }
 }

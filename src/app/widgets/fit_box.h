@@ -29,6 +29,8 @@ class FitBox : public QWidget {
     double scale() const { return scale_; }
     // The content's width at full size.
     int naturalWidth() const;
+    // How many times the box has fitted its content; a box at rest stops counting.
+    int refits() const { return refits_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -56,13 +58,23 @@ class FitBox : public QWidget {
         int spacing = -1, appliedSpacing = -1;
     };
 
+    // The scale and height found for one width of the box.
+    struct Fit {
+        double scale;
+        int height;
+    };
+
     QSize contentHint() const;
+    // The content's wish once its inner rows have taken in what changed inside them.
+    QSize measure();
     void scheduleRefit();
     void refit();
+    // The scale at which the content fits `room`, found in a few tries from the present one.
+    double searchScale(int room);
     void applyScale(double scale);
     void rememberWidget(QWidget* widget);
     void rememberLayout(QLayout* layout);
-    void placeContent();
+    int placeContent();
 
     QWidget* content_;
     Fill fill_;
@@ -70,9 +82,17 @@ class FitBox : public QWidget {
     bool contentOwnFont_ = false;
     bool fitting_ = false;
     bool refitPending_ = false;
+    // Set when an owner changed a value this box scales, or a widget came or went.
+    bool contentChanged_ = false;
     int reportedHeight_ = -1;
-    // The content's real height at each width the box has had since the content last changed.
-    std::map<int, int> knownHeights_;
+    int refits_ = 0;
+    // The content's wish at the scale it was last fitted at. The box's own font and size changes
+    // make the content ask for a layout too; the content has only changed when this differs.
+    QSize fittedHint_;
+    // What was found at each width the box has had since the content last changed: a width seen
+    // before takes its scale again without a search, so a refit the box caused itself changes
+    // nothing and posts nothing, and the fitting comes to rest.
+    std::map<int, Fit> fits_;
     std::unordered_map<QWidget*, WidgetBase> widgets_;
     std::unordered_map<QLayout*, LayoutBase> layouts_;
 };
