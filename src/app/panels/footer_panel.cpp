@@ -167,7 +167,9 @@ void FooterPanel::share() {
             if (reply.status == 0) {
                 logging::logger().info("share failed: " + reply.error.toStdString());
                 SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
-                    l10n::t("Could not reach the share service: ") + reply.error, kRed));
+                    l10n::t("Could not reach the share service: ") +
+                        failureText(transportFailure(reply)),
+                    kRed));
                 return;
             }
             logging::logger().info(reply.body.toStdString());
