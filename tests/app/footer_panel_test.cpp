@@ -225,9 +225,9 @@ TEST_F(FooterFixture, AShareWithoutAnyReplyEndsAtTheDeadlineInATranslatedRedMess
         const char* locale;
         const char* shown;
     } cases[] = {
-        {"en_US", "Could not reach the share service: "},
-        {"zh_CN", "无法连接分享服务："},
-        {"ja_JP", "共有サービスに接続できません："},
+        {"en_US", "Could not reach the share service: no reply came in time"},
+        {"zh_CN", "无法连接分享服务：服务器未能及时回应"},
+        {"ja_JP", "共有サービスに接続できません：サーバーの応答がタイムアウトしました"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -237,9 +237,7 @@ TEST_F(FooterFixture, AShareWithoutAnyReplyEndsAtTheDeadlineInATranslatedRedMess
         button("shareBuild")->click();
         EXPECT_EQ(snackText(), loading);
         ASSERT_TRUE(waitUntil([&] { return snackText() != loading; }, 20000));
-        EXPECT_TRUE(snackText().startsWith(QString::fromUtf8(c.shown)))
-            << snackText().toStdString();
-        EXPECT_TRUE(snackText().contains("300 ms")) << snackText().toStdString();
+        EXPECT_EQ(snackText(), QString::fromUtf8(c.shown));
         EXPECT_EQ(SnackBarHost::of(footer)->current()->content().background,
                   QColor(0xF4, 0x43, 0x36));
         EXPECT_EQ(SnackBarHost::of(footer)->waiting(), 0);
