@@ -2,9 +2,11 @@
 // control kinds (slider, drop-down, check box, text and gap items) driven through real clicks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "core/program.h"
 #include "core/state/buff.h"
 #include "core/state/global_state.h"
+#include "core/state/text_controller.h"
 #include "core/state/variables.h"
 #include "options_state_support.h"
 #include "shell_test_support.h"
@@ -99,6 +102,41 @@ TEST_F(CharacterBuffWidgetTest, ReactionChipsShowForTheElementAndTheCustomCharac
     EXPECT_EQ(shownChips("reactions"), std::vector<QString>{QStringLiteral("Aggravate On")});
     useCharacter("10000037");
     EXPECT_TRUE(shownChips("reactions").empty());
+}
+
+TEST_F(CharacterBuffWidgetTest, CharacterSwitchesLeaveNoWidgetsBehind) {
+    // Characters with pool chips and without, the custom one among them.
+    const std::vector<std::string> ids{"10000052", "10000073", "diy", "10000054", "10000037"};
+    for (const std::string& id : ids) useCharacter(id);
+    const qsizetype widgets = QApplication::allWidgets().size();
+    std::vector<QPointer<BlockWidget>> replaced;
+    for (int round = 0; round < 4; ++round) {
+        for (const std::string& id : ids) {
+            replaced.emplace_back(tile()->poolBlock());
+            useCharacter(id);
+            ASSERT_NE(tile()->poolBlock(), replaced.back().data()) << id;
+        }
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+    for (const QPointer<BlockWidget>& view : replaced) EXPECT_TRUE(view.isNull());
+}
+
+TEST(BlockWidgetOwnership, ABlockMadeForTheWidgetGoesWithIt) {
+    auto text = std::make_shared<TextController>();
+    const std::weak_ptr<TextController> held = text;
+    auto block = std::make_unique<buff_panel::Block>();
+    block->name = "owned";
+    block->ownTexts.push_back(std::move(text));
+    buff_panel::Control gap;
+    gap.kind = buff_panel::ControlKind::gap;
+    block->rows.push_back(buff_panel::Row{{gap}});
+
+    auto view = std::make_unique<BlockWidget>(std::move(block), buff_panel_widgets::ActionSink{});
+    EXPECT_EQ(view->block().name, "owned");
+    ASSERT_EQ(view->controls().size(), 1u);
+    EXPECT_FALSE(held.expired());
+    view.reset();
+    EXPECT_TRUE(held.expired());
 }
 
 TEST_F(CharacterBuffWidgetTest, GanyuPoolChipSwitchesItsBuffWithoutABuffUpdate) {

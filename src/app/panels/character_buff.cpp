@@ -64,16 +64,15 @@ void CharacterBuff::makePoolBlock(const std::string& characterId) {
         // the old chips are still being delivered.
         column_->removeWidget(poolView_);
         poolView_->hide();
+        // Its block goes with it, as its chips may still refer to the block until then.
         poolView_->deleteLater();
         poolView_ = nullptr;
     }
-    // The old chips refer to the old block until they are deleted, so it stays until then.
-    if (pool_) retiredPools_.push_back(std::move(pool_));
-    pool_ = std::make_unique<Block>(character_buff::poolBuffBlock(characterId));
     poolCharacter_ = characterId;
     const buff_panel_widgets::ActionSink sink =
         [this](const Control& control, const UserAction& action) { onAction(control, action); };
-    poolView_ = new BlockWidget(*pool_, sink, tile_);
+    poolView_ = new BlockWidget(
+        std::make_unique<const Block>(character_buff::poolBuffBlock(characterId)), sink, tile_);
     poolView_->setObjectName(QStringLiteral("poolBuffs"));
     // Hidden explicitly until the rebuild shows it: a widget added to a shown layout would
     // otherwise show itself later, whatever the rebuild decided.
@@ -112,7 +111,7 @@ void CharacterBuff::rebuildNow() {
     if (retranslate) tile_->setTitle(l10n::t(std::string(character_buff::kTileTitle)));
     // The pool chips follow GlobalState's current character; the rest of the tile follows
     // variables.currentcharacter through the blocks' conditions.
-    const bool newPool = pool_ == nullptr || poolCharacter_ != globalState.currentCharacter();
+    const bool newPool = poolView_ == nullptr || poolCharacter_ != globalState.currentCharacter();
     if (newPool) makePoolBlock(globalState.currentCharacter());
     for (BlockWidget* view : blockWidgets()) {
         const bool shown = buff_panel::holds(view->block().shownWhen, globalState);

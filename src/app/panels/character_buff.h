@@ -49,9 +49,7 @@ class CharacterBuff : public QWidget, public CharacterBuffState {
 
     std::unique_ptr<PanelBinding> binding_;
     character_buff::CharacterTile model_;
-    std::unique_ptr<buff_panel::Block> pool_;
-    // Blocks of pool chips already replaced, kept while their widgets wait for deletion.
-    std::vector<std::unique_ptr<buff_panel::Block>> retiredPools_;
+    // The character whose pool chips poolView_ shows; the widget owns their block.
     std::string poolCharacter_;
     bool retranslate_ = false;
     int rebuilds_ = 0;

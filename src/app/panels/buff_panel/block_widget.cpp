@@ -109,6 +109,17 @@ BlockWidget::BlockWidget(const Block& block, const ActionSink& sink, QWidget* pa
     }
 }
 
+BlockWidget::BlockWidget(std::unique_ptr<const Block> block, const ActionSink& sink,
+                         QWidget* parent)
+    : BlockWidget(*block, sink, parent) {
+    owned_ = std::move(block);
+}
+
+BlockWidget::~BlockWidget() {
+    // The controls refer to the block, which an owned block outlives only if they go first.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
 void BlockWidget::refresh(const GlobalState& state, bool retranslate) {
     for (const RowWidgets& row : rows_) {
         const bool shown = buff_panel::holds(row.row->shownWhen, state);

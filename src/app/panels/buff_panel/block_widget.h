@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "app/panels/buff_panel/control_widget.h"
@@ -17,6 +18,10 @@ class BlockWidget : public QWidget {
     Q_OBJECT
   public:
     BlockWidget(const buff_panel::Block& block, const ActionSink& sink, QWidget* parent = nullptr);
+    // The same for a block made for this widget alone: it lives exactly as long as the widget.
+    BlockWidget(std::unique_ptr<const buff_panel::Block> block, const ActionSink& sink,
+                QWidget* parent = nullptr);
+    ~BlockWidget() override;
 
     const buff_panel::Block& block() const { return block_; }
     void refresh(const GlobalState& state, bool retranslate);
@@ -30,6 +35,7 @@ class BlockWidget : public QWidget {
         QWidget* gap;
     };
 
+    std::unique_ptr<const buff_panel::Block> owned_;
     const buff_panel::Block& block_;
     std::vector<ControlWidget*> controls_;
     std::vector<RowWidgets> rows_;
