@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVariantAnimation>
+#include <functional>
 
 #include "app/app_root.h"
 #include "app/dialogs/character_card.h"
@@ -34,6 +36,7 @@
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "devserver.h"
+#include "event_rest.h"
 #include "options_state_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
@@ -54,6 +57,9 @@ devserver::Config serverConfig() {
 
 // The program's window over the local services server, with an in-memory clipboard.
 struct FloatingActionTest : ::testing::Test {
+    // The root sets the application's font, palette and style sheet; the tests after these find
+    // them as they were.
+    shell_test::RestoreLook look;
     shell_test::ScopedLanguage language{"en_US"};
     devserver::DevServer server{serverConfig()};
     std::shared_ptr<MemoryClipboard> clip = std::make_shared<MemoryClipboard>();
@@ -109,17 +115,23 @@ struct FloatingActionTest : ::testing::Test {
 
     void resize(int width) {
         root->resize(width, kHeight);
-        for (int round = 0; round < 3; ++round) settle();
+        settle();
+        ASSERT_TRUE(event_rest::comesToRest()) << "the frame keeps laying itself out at " << width;
+    }
+
+    // Opens the dial and gives its entry of that name (null when it has none).
+    QAbstractButton* entry(const char* name) {
+        if (!dial()->isOpen()) dial()->mainButton()->click();
+        settle();
+        if (!dial()->overlay()) return nullptr;
+        return dial()->overlay()->findChild<QAbstractButton*>(QString::fromLatin1(name));
     }
 
     // Opens the dial and chooses the entry of that name.
     void choose(const char* name) {
-        if (!dial()->isOpen()) dial()->mainButton()->click();
-        settle();
-        ASSERT_NE(dial()->overlay(), nullptr);
-        auto* entry = dial()->overlay()->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_NE(entry, nullptr) << name;
-        entry->click();
+        QAbstractButton* button = entry(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
         settle();
     }
 
@@ -230,8 +242,14 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
 }
 
 TEST_F(FloatingActionTest, TheCoverAndButtonTakeTheThemeOfTheCharacterShownNow) {
-    shell_test::RestoreLook look;
     auto& themes = theme::ThemeSwitcher::instance();
+    // Themes switch at once in this test only.
+    struct KeepBlendDuration {
+        int milliseconds = theme::ThemeSwitcher::instance().animationDuration();
+        ~KeepBlendDuration() {
+            theme::ThemeSwitcher::instance().setAnimationDuration(milliseconds);
+        }
+    } keepDuration;
     themes.setAnimationDuration(0);
     for (const char* id : {"10000046", "10000037"}) {
         SCOPED_TRACE(id);
@@ -390,22 +408,68 @@ TEST_F(FloatingActionTest, EveryRepliesPointsAndFailuresReachTheCard) {
     }
 }
 
+namespace {
+
+// The program's client, with each reply held back until the test lets it through: a request
+// stays unanswered for exactly as long as the test needs, however busy the machine is.
+class HeldReplies : public HttpClient {
+  public:
+    explicit HeldReplies(std::shared_ptr<HttpClient> inner) : inner_(std::move(inner)) {}
+
+    void send(HttpRequest request, HttpCallback callback, QObject* context) override {
+        ++sent;
+        const QPointer<QObject> guard(context);
+        inner_->send(
+            std::move(request),
+            [this, callback, guard, hasContext = context != nullptr](const HttpReply& reply) {
+                held_.push_back([=] {
+                    if (!hasContext || guard) callback(reply);
+                });
+            },
+            context);
+    }
+    int held() const { return int(held_.size()); }
+    // Hands every reply that has arrived to its caller.
+    void release() {
+        const auto replies = std::move(held_);
+        held_.clear();
+        for (const auto& reply : replies) reply();
+    }
+
+    int sent = 0;
+
+  private:
+    std::shared_ptr<HttpClient> inner_;
+    std::vector<std::function<void()>> held_;
+};
+
+}  // namespace
+
 TEST_F(FloatingActionTest, APressWhileTheScoreIsAskedSendsNoSecondRequest) {
-    server.setFailure(devserver::Route::Score,
-                      devserver::Failure::slow(std::chrono::milliseconds(400)).limitedTo(1));
+    httpClient();  // the client of the settings in force, which the held one passes requests to
+    auto held = std::make_shared<HeldReplies>(setHttpClient(nullptr));
+    setHttpClient(held);
     choose("damageCardEntry");
+    ASSERT_TRUE(waitUntil([&] { return held->held() == 1; }, 20000)) << "the service never replied";
     EXPECT_TRUE(action()->scoreRequestPending());
     choose("damageCardEntry");
     action()->trigger(QuickAction::damageCard);
+    EXPECT_EQ(held->sent, 1);
+    EXPECT_TRUE(cards().isEmpty());
+
+    held->release();
     ASSERT_TRUE(waitUntil([this] { return !cards().isEmpty(); }, 20000));
-    QTest::qWait(600);
     settle();
     EXPECT_EQ(server.requests(devserver::Route::Score).size(), 1u);
     EXPECT_EQ(cards().size(), 1);
     EXPECT_FALSE(action()->scoreRequestPending());
     // Once answered, the next press asks again.
     closeCards();
-    openCardAndWait();
+    choose("damageCardEntry");
+    EXPECT_EQ(held->sent, 2);
+    ASSERT_TRUE(waitUntil([&] { return held->held() == 1; }, 20000)) << "the service never replied";
+    held->release();
+    ASSERT_TRUE(waitUntil([this] { return !cards().isEmpty(); }, 20000)) << "no card opened";
     EXPECT_EQ(server.requests(devserver::Route::Score).size(), 2u);
 }
 
@@ -469,16 +533,21 @@ TEST_F(FloatingActionTest, ShortcutsScrollThePanelGridToTheirPanels) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
+        QAbstractButton* button = entry(c.entry);
+        ASSERT_NE(button, nullptr);
         const int start = bar->value();
         const int expected = c.target ? offsetOf(c.target) : 0;
-        choose(c.entry);
-        QVariantAnimation* scroll = action()->scrollAnimation();
+        button->click();
+        // The glide is looked at as the press starts it: on a busy machine the event loop may
+        // take longer than the whole glide before the test sees it again.
+        const QPointer<QVariantAnimation> scroll = action()->scrollAnimation();
         if (expected != start) {
             ASSERT_NE(scroll, nullptr);
             EXPECT_EQ(scroll->duration(), 400);
             EXPECT_EQ(scroll->easingCurve().type(), QEasingCurve::InOutCubic);
+            EXPECT_EQ(scroll->endValue().toInt(), expected);
         }
-        ASSERT_TRUE(waitUntil([this] { return action()->scrollAnimation() == nullptr; }, 5000));
+        ASSERT_TRUE(waitUntil([this] { return action()->scrollAnimation() == nullptr; }, 20000));
         EXPECT_EQ(bar->value(), expected);
     }
 }

@@ -1,7 +1,9 @@
 // Helpers shared by the tests of the application shell.
 #pragma once
 
+#include <QAbstractAnimation>
 #include <QApplication>
+#include <QFont>
 #include <QLocale>
 #include <memory>
 
@@ -15,13 +17,20 @@
 
 namespace shell_test {
 
-// Puts the application's palette and style sheet back after a test switches themes.
+// Puts the application's palette, style sheet and font back after a test switches themes or
+// languages. A theme blend still under way is stopped first: finishing in a later test, it would
+// restyle that test's widgets.
 struct RestoreLook {
     QPalette palette = QApplication::palette();
     QString sheet = qApp->styleSheet();
+    QFont font = QApplication::font();
     ~RestoreLook() {
+        for (auto* blend : theme::ThemeSwitcher::instance().findChildren<QAbstractAnimation*>()) {
+            blend->stop();
+        }
         QApplication::setPalette(palette);
         qApp->setStyleSheet(sheet);
+        QApplication::setFont(font);
     }
 };
 

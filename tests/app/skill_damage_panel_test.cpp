@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -47,8 +48,20 @@ constexpr char kGanyu[] = "10000037";
 constexpr char kChargedAimRow[] = "normal/10000037/normal0/0/t0";
 constexpr char kChargedAimTile[] = "normal/10000037/normal0/0";
 
+// The toolkit's own font and no application style sheet, whatever a test run before in the same
+// process left behind (a test that builds the program's window sets the program's font); the
+// look is put back afterwards. The line heights below are measured against this font.
+struct ToolkitLook {
+    shell_test::RestoreLook restore;
+    ToolkitLook() {
+        QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        qApp->setStyleSheet(QString());
+    }
+};
+
 // The program's build as Ganyu with her default weapon, put back after the test.
 struct GanyuBuild {
+    ToolkitLook look;
     shell_test::ScopedLanguage language{"en_US"};
 
     GanyuBuild() {
