@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
+#include "app/app_root.h"
 #include "app/dialogs/character_card.h"
 #include "app/l10n/localization.h"
 #include "app/platform/memory_preferences.h"
@@ -20,6 +24,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
+#include "core/components/damage_card/signature_lines.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -82,6 +87,119 @@ TEST_F(CharacterCard, TheCaptureHasTheCardsSizeTimesThePixelRatioAndTheDeepFill)
     }
     EXPECT_EQ(d->capture().size(), QSize(1090, 800) * d->devicePixelRatioF());
     d->close();
+}
+
+TEST_F(CharacterCard, TheCardScalesDownUntilTheDialogFitsItsWindowAndNeverUp) {
+    const QColor deep = theme::toColor(info(ElementType::ice).swatch[700]);
+    const struct {
+        QSize window;
+        bool scaled;
+    } cases[] = {
+        {{1920, 1080}, false}, {{1400, 900}, true}, {{420, 900}, true}, {{700, 450}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.width());
+        window_.resize(c.window);
+        shell_test::settle();
+        auto* d = dialog();
+        shell_test::settle();
+        const QSize room = c.window - QSize(80, 48);
+        EXPECT_LE(d->width(), room.width());
+        EXPECT_LE(d->height(), room.height());
+        CharacterCardView* view = d->cardView();
+        EXPECT_EQ(view->scale() < 1.0, c.scaled);
+        EXPECT_LE(view->scale(), 1.0);
+        // The card fills the room in one direction: it shrinks to fit, not further.
+        if (c.scaled) {
+            EXPECT_TRUE(d->width() >= room.width() - 2 || d->height() >= room.height() - 2)
+                << d->width() << "x" << d->height();
+        }
+        // The whole card shows, its right edge included, and so do the note and Save Card.
+        EXPECT_EQ(view->size(), QSize(int(std::lround(1090 * view->scale())),
+                                      int(std::lround(800 * view->scale()))));
+        for (QWidget* part : {static_cast<QWidget*>(view), static_cast<QWidget*>(d->noteField()),
+                              static_cast<QWidget*>(d->saveButton())}) {
+            EXPECT_TRUE(d->rect().contains(QRect(part->mapTo(d, QPoint(0, 0)), part->size())))
+                << part->objectName().toStdString();
+        }
+        const QImage shown = view->grab().toImage();
+        const double s = view->scale() * shown.devicePixelRatio();
+        EXPECT_EQ(shown.pixelColor(QPoint(int(1087 * s), int(500 * s))), deep);
+        d->close();
+        shell_test::settle();
+    }
+}
+
+TEST_F(CharacterCard, TheWholePortraitShowsHoweverWideThePictureIs) {
+    // A picture as wide as the generated splash art, marked at its left and right ends, where
+    // the art puts the initials and the name.
+    QImage picture(640, 360, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QPainter marks(&picture);
+    marks.fillRect(0, 0, 40, 360, Qt::red);
+    marks.fillRect(600, 0, 40, 360, Qt::green);
+    marks.end();
+    auto* d = dialog();
+    damage_card::CardModel model = d->cardView()->model();
+    model.characterImage = "images/test-portrait.png";
+    CardLook look = d->cardView()->look();
+    look.pictures[model.characterImage] = QPixmap::fromImage(picture);
+    const QImage card = captureCharacterCard(model, look, 1.0);
+    int red = 0, green = 0;
+    for (int y = 10; y < 410; ++y) {
+        for (int x = 10; x < 410; ++x) {
+            const QColor colour = card.pixelColor(x, y);
+            red += colour == QColor(Qt::red);
+            green += colour == QColor(Qt::green);
+        }
+    }
+    EXPECT_GT(red, 1000) << "the picture's left end is cut off";
+    EXPECT_GT(green, 1000) << "the picture's right end is cut off";
+    d->close();
+}
+
+TEST_F(CharacterCard, SignatureTitlesStayClearOfTheStripsAndBarsBelowThem) {
+    // The program's fonts: the CJK families come first in every language and have deep
+    // descenders, which is where a bar would cross a title.
+    const QFont before = QApplication::font();
+    for (const char* language : {"en", "ja"}) {
+        QApplication::setFont(applicationFont(QString::fromLatin1(language)));
+        const QFontMetricsF metrics(signatureTitleFont());
+        int titled = 0;
+        for (const auto& block : damage_card::signatureBlocks()) {
+            variables.currentcharacter = block.characterId;
+            program::state().setCurrentCharacter(block.characterId);
+            program::state().updateBuff();
+            const damage_card::CardModel model =
+                damage_card::buildCardModel({variables, program::state()}, language);
+            const std::vector<SignatureLineBoxes> boxes = signatureLayout(model);
+            ASSERT_EQ(boxes.size(), model.lines.size());
+            double above = 0;  // the bottom of what the previous lines drew
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const std::string where =
+                    block.characterId + " line " + std::to_string(i) + " (" + language + ")";
+                const SignatureLineBoxes& line = boxes[i];
+                if (!line.title.isEmpty()) {
+                    const QString title = skill_damage::labelString(model.lines[i].title).c_str();
+                    const QRectF ink = metrics.tightBoundingRect(title).translated(
+                        0, line.title.top() + metrics.ascent());
+                    EXPECT_GE(ink.top(), above)
+                        << where << ": the title reaches into the line above";
+                    if (!line.strip.isEmpty()) {
+                        EXPECT_LE(ink.bottom(), line.strip.top())
+                            << where << ": \"" << title.toStdString() << "\" runs into its bar";
+                        ++titled;
+                    }
+                }
+                if (!line.strip.isEmpty()) above = line.strip.bottom();
+                if (!line.values.isEmpty()) above = line.values.bottom();
+            }
+        }
+        EXPECT_GT(titled, 10) << language;
+    }
+    QApplication::setFont(before);
+    variables.currentcharacter = "10000037";
+    program::state().setCurrentCharacter("10000037");
+    program::state().updateBuff();
 }
 
 TEST_F(CharacterCard, TheNoteFieldKeepsFiftyCharactersAndFollowsEveryChange) {
@@ -243,6 +361,37 @@ TEST_F(CharacterCard, Screenshot) {
         QFile::copy(downloads.filePath(QStringLiteral("1000003720240131090507.png")), path));
     SnackBarHost::of(&window_)->hideCurrent();
     d->close();
+}
+
+// Not a check: with SULDANE_DAMAGE_CARD_DIALOG_SCREENSHOTS=<folder> it saves the dialog with
+// the card of Ganyu's default build over the program's window, 1400 x 900 and 420 x 900, as
+// damage-card-dialog-1400.png and damage-card-dialog-420.png there.
+TEST_F(CharacterCard, DialogScreenshots) {
+    const QString folder = qEnvironmentVariable("SULDANE_DAMAGE_CARD_DIALOG_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set SULDANE_DAMAGE_CARD_DIALOG_SCREENSHOTS to save them";
+    shell_test::ScopedLanguage language{"en_US"};
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(applicationFont(QStringLiteral("en")));
+    variables = Variables{};
+    program::runStartUpSwitches(program::state(), variables);
+    variables.currentcharacter = "10000037";
+    program::state().updateBuff();
+    for (const int width : {1400, 420}) {
+        AppRoot root;
+        root.resize(width, 900);
+        root.show();
+        shell_test::settle();
+        CharacterCardDialog shown(&root);
+        shown.show();
+        shell_test::settle();
+        QPixmap shot = root.grab();
+        QPainter painter(&shot);
+        painter.drawPixmap((shot.width() - shown.width()) / 2, (shot.height() - shown.height()) / 2,
+                           shown.grab());
+        painter.end();
+        const QString name = QStringLiteral("/damage-card-dialog-%1.png").arg(width);
+        ASSERT_TRUE(shot.save(folder + name, "PNG"));
+    }
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
+#include "app/app_root.h"
 #include "app/dialogs/artifact_set_dialog.h"
 #include "app/dialogs/substat_dialog.h"
 #include "app/dialogs/weapon_dialog.h"
@@ -232,6 +234,45 @@ TEST_F(EditorPanels, EveryPieceRowGivesItsSlidersTheSameLength) {
             EXPECT_NEAR(row.levelSlider->width(), flower, 2) << width << " " << int(type);
         }
     }
+}
+
+TEST_F(EditorPanels, MainStatDropDownsShowEveryChoiceWhole) {
+    const QFont before = QApplication::font();
+    const struct {
+        const char* locale;
+        const char* code;
+    } languages[] = {{"en_US", "en"}, {"zh_CN", "zh"}, {"ja_JP", "ja"}};
+    for (const auto& language : languages) {
+        language_.reset();
+        language_ = std::make_unique<shell_test::ScopedLanguage>(language.locale);
+        QApplication::setFont(applicationFont(QString::fromLatin1(language.code)));
+        QWidget window;
+        auto* panel = new ArtifactPanel(&window);
+        panel->resize(700, 1200);
+        window.resize(700, 1200);
+        window.show();
+        for (int round = 0; round < 3; ++round) settle();
+        int checked = 0;
+        for (ArtifactType type : allArtifactTypes()) {
+            QComboBox* combo = panel->piece(type).mainCombo;
+            if (!combo) continue;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.rect = combo->rect();
+            option.frame = true;
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            const QFontMetrics metrics(combo->font());
+            for (int i = 0; i < combo->count(); ++i) {
+                EXPECT_LE(metrics.horizontalAdvance(combo->itemText(i)), field.width())
+                    << language.code << " " << int(type) << ": \""
+                    << combo->itemText(i).toStdString() << "\" is clipped";
+                ++checked;
+            }
+        }
+        EXPECT_GE(checked, 20) << language.code;
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(EditorPanels, SubStatDialogKeepsAtMostFourOn) {

@@ -10,9 +10,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 
+#include "app/app_root.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/fake_http_client.h"
 #include "app/platform/network_http_client.h"
@@ -110,7 +114,8 @@ struct ImportDialogFixture : ::testing::Test {
         if (!previousHttp) previousHttp = http;
     }
 
-    void openDialog() {
+    // The dialog on its own, or over `parent`'s window sized as that window allows.
+    void openDialog(QWidget* parent = nullptr) {
         ImportDialogServices services;
         services.schedule = [this](std::chrono::milliseconds delay, std::function<void()> task) {
             scheduled.emplace_back(delay, std::move(task));
@@ -122,8 +127,8 @@ struct ImportDialogFixture : ::testing::Test {
             return manual;
         };
         delete dialog;
-        dialog = new ImportDialog(nullptr, services);
-        dialog->resize(500, 600);
+        dialog = new ImportDialog(parent, services);
+        if (!parent) dialog->resize(500, 600);
         dialog->show();
         shell_test::settle();
     }
@@ -226,6 +231,83 @@ TEST_F(ImportDialogFixture, AGoodUidListsTheCharactersAndACardImportsIntoTheBuil
     openDialog();
     EXPECT_EQ(dialog->uidField()->text(), "800123456");
     EXPECT_EQ(dialog->cards().size(), 3);
+}
+
+TEST_F(ImportDialogFixture, TheHintReadsOnTheDialogsWhiteInEveryTheme) {
+    shell_test::RestoreLook look;
+    auto& themes = theme::ThemeSwitcher::instance();
+    themes.setCollection(CharacterManager::getCharacterThemeCollection());
+    themes.setAnimationDuration(0);
+    openDialog();
+    ASSERT_FALSE(themes.collection().themes().empty());
+    for (const auto& [number, colours] : themes.collection().themes()) {
+        themes.setTheme(number);
+        shell_test::settle();
+        QLabel* hint = dialog->hintLabel();
+        hint->ensurePolished();
+        const QColor shown = hint->palette().color(QPalette::WindowText);
+        EXPECT_GE(theme::contrastRatio(shown, Qt::white), 4.5)
+            << "theme " << number << ": " << shown.name().toStdString();
+        // The theme's own colour where it reads, else a shade of the same hue.
+        const QColor themed = theme::toColor(colours.error);
+        if (theme::contrastRatio(themed, Qt::white) >= 4.5) {
+            EXPECT_EQ(shown.rgb(), themed.rgb()) << number;
+        } else if (themed.hsvHue() >= 0) {
+            EXPECT_NEAR(shown.hsvHue(), themed.hsvHue(), 3) << number;
+        }
+    }
+}
+
+TEST_F(ImportDialogFixture, AnImportOfAnotherElementRecoloursTheOpenDialog) {
+    shell_test::RestoreLook look;
+    auto& themes = theme::ThemeSwitcher::instance();
+    themes.setCollection(CharacterManager::getCharacterThemeCollection());
+    themes.setAnimationDuration(0);
+    themes.setTheme(CharacterManager::getCharacter("10000037")->order);  // cryo
+    const QColor before = theme::primary(QApplication::palette());
+    openDialog();
+    typeText(dialog->uidField(), "800123456");
+    importAndWait();
+    ASSERT_EQ(dialog->cards().size(), 3);
+    ASSERT_EQ(dialog->cards()[0]->objectName(), "card_10000046");  // pyro
+    dialog->cards()[0]->click();
+    shell_test::settle();
+    const QPalette now = QApplication::palette();
+    const QColor primary = theme::primary(now);
+    ASSERT_NE(primary, before) << "the import did not change the theme";
+
+    EXPECT_EQ(dialog->importButton()->color(), primary);
+    auto* bar = dialog->findChild<QLabel*>(QStringLiteral("importServiceBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->grab().toImage().pixelColor(2, 2).rgb(), primary.rgb());
+    dialog->hintLabel()->ensurePolished();
+    EXPECT_EQ(dialog->hintLabel()->palette().color(QPalette::WindowText),
+              ImportDialog::hintColour(now.color(QPalette::BrightText)));
+}
+
+TEST_F(ImportDialogFixture, TheListedCardsAndTheHintGrowTheDialogWithinItsWindow) {
+    QWidget window;
+    window.resize(420, 900);
+    window.show();
+    openDialog(&window);
+    const int before = dialog->height();
+    typeText(dialog->uidField(), "800123456");
+    importAndWait();
+    ASSERT_EQ(dialog->cards().size(), 3);
+    shell_test::settle();
+    EXPECT_GT(dialog->height(), before) << "the hint's line did not make the dialog taller";
+    EXPECT_LE(dialog->height(), 900 - 48);
+    EXPECT_LE(dialog->width(), 420 - 80);
+    // Everything shows at once, the service bar at the bottom included: nothing scrolls.
+    auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("importBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->verticalScrollBar()->isVisible());
+    auto* bar = dialog->findChild<QLabel*>(QStringLiteral("importServiceBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(bar->mapTo(body->viewport(), QPoint(0, bar->height())).y(),
+              body->viewport()->height());
+    delete dialog;
+    dialog = nullptr;
 }
 
 TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
@@ -427,3 +509,40 @@ TEST(ArgonTimerButtonTest, CountsDownShrinksAndGrowsBack) {
     EXPECT_EQ(button.state(), ArgonTimerButton::State::idle);
     EXPECT_EQ(button.width(), 200);
 }
+
+namespace {
+
+// Not a check: with SULDANE_IMPORT_SCREENSHOT=<file.png> it saves the dialog over the program's
+// window SULDANE_IMPORT_WIDTH wide (420 by default) and 900 high, with the characters of the
+// local server's showcase 800123456 listed.
+TEST_F(ImportDialogFixture, Screenshot) {
+    const QString path = qEnvironmentVariable("SULDANE_IMPORT_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set SULDANE_IMPORT_SCREENSHOT to save one";
+    shell_test::RestoreLook look;
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(applicationFont(QStringLiteral("en")));
+    auto& themes = theme::ThemeSwitcher::instance();
+    themes.setCollection(CharacterManager::getCharacterThemeCollection());
+    themes.setAnimationDuration(0);
+    const int width = qEnvironmentVariableIntValue("SULDANE_IMPORT_WIDTH");
+    AppRoot root;
+    root.resize(width > 0 ? width : 420, 900);
+    root.show();
+    shell_test::settle();
+    openDialog(&root);
+    typeText(dialog->uidField(), "800123456");
+    importAndWait();
+    ASSERT_EQ(dialog->cards().size(), 3);
+    SnackBarHost::of(dialog)->hideCurrent();
+    shell_test::settle();
+    QPixmap shot = root.grab();
+    QPainter painter(&shot);
+    painter.drawPixmap((shot.width() - dialog->width()) / 2, (shot.height() - dialog->height()) / 2,
+                       dialog->grab());
+    painter.end();
+    ASSERT_TRUE(shot.save(path, "PNG"));
+    delete dialog;
+    dialog = nullptr;
+}
+
+}  // namespace

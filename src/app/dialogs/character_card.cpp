@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "app/l10n/localization.h"
 #include "app/platform/app_settings.h"
@@ -28,6 +28,8 @@
 namespace {
 
 const QColor kErrorRed(0xF4, 0x43, 0x36);
+// Space around the card, the note and Save Card inside the dialog's own margins.
+constexpr int kColumnMargin = 8;
 constexpr char kLogoPath[] = "images/showcase_logo.png";
 constexpr char kMarkPath[] = "images/card_mark.png";
 
@@ -73,12 +75,19 @@ CardLook currentCardLook(const damage_card::CardModel& model) {
 
 CharacterCardView::CharacterCardView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("characterCard"));
-    setFixedSize(damage_card::kCardWidth, damage_card::kCardHeight);
+    setScale(1.0);
     rebuild();
 }
 
+void CharacterCardView::setScale(double scale) {
+    scale_ = std::clamp(scale, 0.01, 1.0);
+    setFixedSize(sizeHint());
+    update();
+}
+
 QSize CharacterCardView::sizeHint() const {
-    return {damage_card::kCardWidth, damage_card::kCardHeight};
+    return {int(std::lround(damage_card::kCardWidth * scale_)),
+            int(std::lround(damage_card::kCardHeight * scale_))};
 }
 
 void CharacterCardView::rebuild() {
@@ -115,6 +124,7 @@ void CharacterCardView::loadWebPictures() {
 
 void CharacterCardView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.scale(scale_, scale_);
     paintCharacterCard(painter, model_, look_);
 }
 
@@ -131,19 +141,10 @@ CharacterCardDialog::CharacterCardDialog(QWidget* parent, CharacterCardServices 
     outer->addWidget(title);
 
     auto* column = new QVBoxLayout;
-    column->setContentsMargins(8, 8, 8, 8);
+    column->setContentsMargins(kColumnMargin, kColumnMargin, kColumnMargin, kColumnMargin);
     column->setSpacing(0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("cardScroll"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    view_ = new CharacterCardView(scroll_);
-    scroll_->setWidget(view_);
-    scroll_->setFixedHeight(damage_card::kCardHeight +
-                            scroll_->horizontalScrollBar()->sizeHint().height());
-    scroll_->setMaximumWidth(damage_card::kCardWidth + 2);
-    column->addWidget(scroll_);
+    view_ = new CharacterCardView(this);
+    column->addWidget(view_, 0, Qt::AlignHCenter);
     column->addSpacing(10);
 
     note_ = new QLineEdit(this);
@@ -175,6 +176,21 @@ CharacterCardDialog::CharacterCardDialog(QWidget* parent, CharacterCardServices 
     column->addWidget(save_, 0, Qt::AlignHCenter);
     outer->addLayout(column);
     outer->addSpacing(10);
+}
+
+void CharacterCardDialog::fitInto(QSize room) {
+    // What the dialog needs beside the card: the title, the note, Save Card and the margins.
+    layout()->activate();
+    const QSize whole = layout()->totalSizeHint();
+    const int besideHeight = whole.height() - view_->height();
+    const QMargins outer = layout()->contentsMargins();
+    const int besideWidth = outer.left() + outer.right() + 2 * kColumnMargin;
+    view_->setScale(std::min({1.0, double(room.width() - besideWidth) / damage_card::kCardWidth,
+                              double(room.height() - besideHeight) / damage_card::kCardHeight}));
+    layout()->activate();
+    BackdropDialog::fitInto(room);
+    // Not adjustSize(): that keeps a window within two thirds of the screen, not of the window.
+    resize(layout()->totalSizeHint().boundedTo(maximumSize()));
 }
 
 QImage CharacterCardDialog::capture() const {

@@ -5,14 +5,17 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "app/widgets/backdrop_dialog.h"
 #include "core/components/damage_card/card_model.h"
@@ -20,7 +23,6 @@
 class QLineEdit;
 class QPainter;
 class QPushButton;
-class QScrollArea;
 
 // The colours and pictures a card is painted with.
 struct CardLook {
@@ -41,11 +43,26 @@ CardLook currentCardLook(const damage_card::CardModel& model);
 void paintCharacterCard(QPainter& painter, const damage_card::CardModel& model,
                         const CardLook& look);
 
+// One signature line as the card lays it out, in the signature column's own coordinates before
+// the column is scaled into its area.
+struct SignatureLineBoxes {
+    QRectF title;       // the title's line (empty without a title); its text sits on the baseline
+                        // at the font's ascent below the top
+    QRectF strip;       // the damage strip or the stat bar; empty when there is none
+    QRectF values;      // the line of the three values (zero width), empty for other lines
+    double bottom = 0;  // where the next line starts
+};
+
+// Where the signature lines go, one entry a line, top to bottom.
+std::vector<SignatureLineBoxes> signatureLayout(const damage_card::CardModel& model);
+// The font the signature lines' titles are drawn in.
+QFont signatureTitleFont();
+
 // The card as an image of kCardWidth x kCardHeight times `pixelRatio` device pixels.
 QImage captureCharacterCard(const damage_card::CardModel& model, const CardLook& look,
                             qreal pixelRatio);
 
-// The painted card as a widget of the card's fixed size.
+// The painted card as a widget: the whole card at a fixed scale, the card's size at 1.
 class CharacterCardView : public QWidget {
     Q_OBJECT
   public:
@@ -55,6 +72,9 @@ class CharacterCardView : public QWidget {
     void rebuild();
     const damage_card::CardModel& model() const { return model_; }
     const CardLook& look() const { return look_; }
+    // Shows the whole card `scale` times its size (1 or less: it is never enlarged).
+    void setScale(double scale);
+    double scale() const { return scale_; }
     QSize sizeHint() const override;
 
   protected:
@@ -65,6 +85,7 @@ class CharacterCardView : public QWidget {
 
     damage_card::CardModel model_;
     CardLook look_;
+    double scale_ = 1.0;
     std::map<std::string, QPixmap> webPictures_;
     std::set<std::string> pending_;
 };
@@ -75,6 +96,8 @@ struct CharacterCardServices {
     std::function<QDateTime()> now;
 };
 
+// The card over its dimmed window with the note field and Save Card below it; the card is
+// scaled down so that the whole dialog fits the window, as on a phone.
 class CharacterCardDialog : public BackdropDialog {
     Q_OBJECT
   public:
@@ -83,12 +106,14 @@ class CharacterCardDialog : public BackdropDialog {
     CharacterCardView* cardView() const { return view_; }
     QLineEdit* noteField() const { return note_; }
     QPushButton* saveButton() const { return save_; }
-    QScrollArea* scrollArea() const { return scroll_; }
 
     // The card as Save Card captures it: the same painter at the screen's pixel ratio.
     QImage capture() const;
     // Captures the card and saves it (desktop) or shares it (phones).
     void saveCard();
+
+  protected:
+    void fitInto(QSize room) override;
 
   private:
     void showError(const QString& reason);
@@ -96,7 +121,6 @@ class CharacterCardDialog : public BackdropDialog {
 
     CharacterCardServices services_;
     CharacterCardView* view_;
-    QScrollArea* scroll_;
     QLineEdit* note_;
     QPushButton* save_;
 };

@@ -188,20 +188,16 @@ void drawContained(QPainter& p, const QPixmap& pixmap, const QRectF& box, bool e
         pixmap, QRectF(QPointF(0, 0), pixmap.size()));
 }
 
-// The picture covering the box, cropped where it overflows, clipped to rounded corners.
-void drawCovered(QPainter& p, const QPixmap& pixmap, const QRectF& box) {
+// The whole picture as large as the box allows, centred and clipped to rounded corners: a
+// generated portrait carries the character's initials and name near its ends, which a picture
+// cropped to the box's shape would cut.
+void drawWhole(QPainter& p, const QPixmap& pixmap, const QRectF& box) {
     if (pixmap.isNull()) return;
-    const QSizeF size = pixmap.size();
-    const double scale = std::max(box.width() / size.width(), box.height() / size.height());
-    const QSizeF source(box.width() / scale, box.height() / scale);
-    const QRectF from(
-        QPointF((size.width() - source.width()) / 2, (size.height() - source.height()) / 2),
-        source);
     p.save();
     QPainterPath clip;
     clip.addRoundedRect(box, 10, 10);
     p.setClipPath(clip);
-    p.drawPixmap(box, pixmap, from);
+    drawContained(p, pixmap, box, true);
     p.restore();
 }
 
@@ -358,8 +354,10 @@ void paintEnemyAndBuffs(QPainter& p, const CardModel& model, const QRectF& panel
     }
 }
 
-// Layout of the signature column at its natural size.
-const Style kTitle{Qt::white, 35, true, 1.1};
+// Layout of the signature column at its natural size. A title's line is as tall as its font
+// says, not a factor of its size: a font with deep descenders would otherwise reach into the
+// strip or bar below it.
+const Style kTitle{Qt::white, 35, true, 0};
 const Style kValueLabel{white(0.8), 35, true, 1.1};
 const Style kValue{Qt::white, 50, true, 1.1};
 
@@ -372,40 +370,53 @@ double valueEntryWidth(const QString& label, const std::string& value) {
     return kValueLabel.width(label) + kValue.width(QString::fromStdString(value));
 }
 
-QSizeF lineSize(const CardLine& line, const std::array<QString, 3>& labels) {
+double lineWidth(const CardLine& line, const std::array<QString, 3>& labels) {
     double width = 0;
-    double height = 0;
-    if (!line.title.empty()) {
-        width = std::max(width, kTitle.width(shown(line.title)));
-        height += kTitle.height();
-    }
+    if (!line.title.empty()) width = std::max(width, kTitle.width(shown(line.title)));
     if (line.values) {
         double stripWidth = damage_card::kStripBaseWidth;
         if (line.strip) {
             for (double w : line.strip->widths) stripWidth = std::max(stripWidth, w);
         }
         width = std::max(width, stripWidth);
-        height += damage_card::kStripHeight + line.gapBeforeValues;
         double valuesWidth = 20;
         for (std::size_t i = 0; i < 3; ++i)
             valuesWidth += valueEntryWidth(labels[i], line.valueTexts[i]);
         width = std::max(width, valuesWidth);
-        height += kValue.height();
     }
-    if (line.bar) {
-        width = std::max(width, line.bar->width);
-        height += line.bar->height;
-    }
-    return {width, height + line.gapAfter};
+    if (line.bar) width = std::max(width, line.bar->width);
+    return width;
 }
 
-void paintLine(QPainter& p, const CardLine& line, double top, double columnWidth,
-               const std::array<QString, 3>& labels) {
+// Lays out one line from `top`: where its title, strip or bar and values go.
+SignatureLineBoxes lineBoxes(const CardLine& line, double top) {
+    SignatureLineBoxes boxes;
     double y = top;
     if (!line.title.empty()) {
-        drawText(p, shown(line.title), kTitle, {0, y});
+        boxes.title = QRectF(0, y, kTitle.width(shown(line.title)), kTitle.height());
         y += kTitle.height();
     }
+    if (line.values) {
+        if (line.strip) {
+            double width = 0;
+            for (double w : line.strip->widths) width = std::max(width, w);
+            boxes.strip = QRectF(0, y, width, damage_card::kStripHeight);
+        }
+        y += damage_card::kStripHeight + line.gapBeforeValues;
+        boxes.values = QRectF(0, y, 0, kValue.height());
+        y += kValue.height();
+    }
+    if (line.bar) {
+        boxes.strip = QRectF(0, y, line.bar->width, line.bar->height);
+        y += line.bar->height;
+    }
+    boxes.bottom = y + line.gapAfter;
+    return boxes;
+}
+
+void paintLine(QPainter& p, const CardLine& line, const SignatureLineBoxes& boxes,
+               double columnWidth, const std::array<QString, 3>& labels) {
+    if (!line.title.empty()) drawText(p, shown(line.title), kTitle, boxes.title.topLeft());
     if (line.values) {
         if (line.strip) {
             p.setPen(Qt::NoPen);
@@ -413,11 +424,11 @@ void paintLine(QPainter& p, const CardLine& line, double top, double columnWidth
             for (int i = 2; i >= 0; --i) {
                 if (!line.strip->colours) continue;
                 p.setBrush(argb((*line.strip->colours)[std::size_t(i)]));
-                p.drawRect(
-                    QRectF(0, y, line.strip->widths[std::size_t(i)], damage_card::kStripHeight));
+                p.drawRect(QRectF(0, boxes.strip.top(), line.strip->widths[std::size_t(i)],
+                                  damage_card::kStripHeight));
             }
         }
-        y += damage_card::kStripHeight + line.gapBeforeValues;
+        const double y = boxes.values.top();
         double entries = 0;
         for (std::size_t i = 0; i < 3; ++i)
             entries += valueEntryWidth(labels[i], line.valueTexts[i]);
@@ -442,7 +453,7 @@ void paintLine(QPainter& p, const CardLine& line, double top, double columnWidth
     if (line.bar) {
         p.setPen(Qt::NoPen);
         p.setBrush(argb(line.bar->colour));
-        p.drawRect(QRectF(0, y, line.bar->width, line.bar->height));
+        p.drawRect(boxes.strip);
     }
 }
 
@@ -450,24 +461,18 @@ void paintLine(QPainter& p, const CardLine& line, double top, double columnWidth
 void paintSignature(QPainter& p, const CardModel& model, const QRectF& area) {
     if (model.lines.empty()) return;
     const auto labels = valueLabels();
-    std::vector<QSizeF> sizes;
+    const std::vector<SignatureLineBoxes> boxes = signatureLayout(model);
     double width = 0;
-    double height = 0;
-    for (const CardLine& line : model.lines) {
-        sizes.push_back(lineSize(line, labels));
-        width = std::max(width, sizes.back().width());
-        height += sizes.back().height();
-    }
+    for (const CardLine& line : model.lines) width = std::max(width, lineWidth(line, labels));
+    const double height = boxes.back().bottom;
     if (width <= 0 || height <= 0) return;
     const double scale = std::min({1.0, area.width() / width, area.height() / height});
     p.save();
     p.translate(area.left() + (area.width() - width * scale) / 2,
                 area.top() + (area.height() - height * scale) / 2);
     p.scale(scale, scale);
-    double y = 0;
     for (std::size_t i = 0; i < model.lines.size(); ++i) {
-        paintLine(p, model.lines[i], y, width, labels);
-        y += sizes[i].height();
+        paintLine(p, model.lines[i], boxes[i], width, labels);
     }
     p.restore();
 }
@@ -527,6 +532,20 @@ void paintMark(QPainter& p, const QPixmap& mark, const QRectF& box) {
 
 }  // namespace
 
+QFont signatureTitleFont() {
+    return kTitle.font();
+}
+
+std::vector<SignatureLineBoxes> signatureLayout(const CardModel& model) {
+    std::vector<SignatureLineBoxes> boxes;
+    double top = 0;
+    for (const CardLine& line : model.lines) {
+        boxes.push_back(lineBoxes(line, top));
+        top = boxes.back().bottom;
+    }
+    return boxes;
+}
+
 void paintCharacterCard(QPainter& p, const CardModel& model, const CardLook& look) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -541,7 +560,7 @@ void paintCharacterCard(QPainter& p, const CardModel& model, const CardLook& loo
 
     // 1-3: the character, its constellation and level.
     raisedPanel(p, QRectF(10, 10, 400, 400), deep);
-    drawCovered(p, picture(look, model.characterImage), QRectF(10, 10, 400, 400));
+    drawWhole(p, picture(look, model.characterImage), QRectF(10, 10, 400, 400));
     drawText(p, QString::fromStdString(model.constellation), big, {20, 10});
     drawText(p, QString::fromStdString(model.level), small, {28, 60});
     // 4-8: the weapon, its refinement and level, the two sets.

@@ -1,6 +1,7 @@
 #include "app/dialogs/import_dialog.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,17 +124,29 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
 
     setWindowTitle(l10n::t("Import from uid"));
     setStyleSheet(QStringLiteral("ImportDialog { background: white; }"));
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // Everything scrolls as one, so that a short window still reaches the service bar.
+    body_ = new QScrollArea(this);
+    body_->setObjectName(QStringLiteral("importBody"));
+    body_->setWidgetResizable(true);
+    body_->setFrameShape(QFrame::NoFrame);
+    body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("importContent"));
+    content->setStyleSheet(QStringLiteral("#importContent { background: white; }"));
+    auto* column = new QVBoxLayout(content);
 
-    auto* title = new QLabel(l10n::t("Import from uid"), this);
+    auto* title = new QLabel(l10n::t("Import from uid"), content);
     QFont titleFont = title->font();
     titleFont.setPixelSize(20);
     title->setFont(titleFont);
+    title->setWordWrap(true);
     column->addWidget(title);
 
     auto* fieldRow = new QHBoxLayout;
-    fieldRow->addWidget(new QLabel(l10n::t("UID:"), this));
-    uidField_ = new QLineEdit(this);
+    fieldRow->addWidget(new QLabel(l10n::t("UID:"), content));
+    uidField_ = new QLineEdit(content);
     uidField_->setObjectName(QStringLiteral("uidField"));
     uidField_->setFixedSize(100, 50);
     uidField_->setMaxLength(kMaxUidDigits);
@@ -158,10 +171,10 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
     button_ = new ArgonTimerButton(
         l10n::t("import"), theme::primary(palette()),
         [this](ArgonTimerButton&, ArgonTimerButton::State) { requestShowcase(); },
-        services_.makeTicker(), this);
+        services_.makeTicker(), content);
     column->addWidget(button_);
 
-    cardScroll_ = new QScrollArea(this);
+    cardScroll_ = new QScrollArea(content);
     cardScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cardScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cardScroll_->setFixedHeight(100 + 24);
@@ -178,37 +191,83 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
                 "profiles public in the game.\r\nOnly characters fully equiped and support by this "
                 "app will be shown.\r\nOnly characters and artifacts mainsstat and substats will "
                 "be set.\r\n"),
-        this);
+        content);
+    note->setObjectName(QStringLiteral("importNote"));
     note->setWordWrap(true);
     column->addWidget(note);
 
-    hint_ = new QLabel(l10n::t("Click the character icon to set the stats"), this);
+    hint_ = new QLabel(l10n::t("Click the character icon to set the stats"), content);
     QFont hintFont = hint_->font();
     hintFont.setPixelSize(15);
     hint_->setFont(hintFont);
-    hint_->setStyleSheet(
-        QStringLiteral("color: %1;").arg(palette().color(QPalette::BrightText).name()));
+    hint_->setWordWrap(true);
     column->addWidget(hint_);
 
-    notes_ = new QLabel(this);
+    notes_ = new QLabel(content);
     notes_->setObjectName(QStringLiteral("importNotes"));
     notes_->setWordWrap(true);
     notes_->setStyleSheet(QStringLiteral("color: #b00020;"));
     column->addWidget(notes_);
 
-    auto* serviceBar = new QLabel(l10n::t("Player showcase service"), this);
-    serviceBar->setFixedHeight(50);
-    serviceBar->setAlignment(Qt::AlignCenter);
-    serviceBar->setStyleSheet(
-        QStringLiteral("background: %1; color: %2;")
-            .arg(theme::primary(palette()).name(), theme::onPrimary(palette()).name()));
-    column->addWidget(serviceBar);
+    serviceBar_ = new QLabel(l10n::t("Player showcase service"), content);
+    serviceBar_->setObjectName(QStringLiteral("importServiceBar"));
+    serviceBar_->setMinimumHeight(50);
+    serviceBar_->setWordWrap(true);
+    serviceBar_->setAlignment(Qt::AlignCenter);
+    column->addWidget(serviceBar_);
+    body_->setWidget(content);
+    outer->addWidget(body_);
 
+    applyThemeColours();
     rebuildCards();
     showNotes({});
 }
 
 ImportDialog::~ImportDialog() = default;
+
+QColor ImportDialog::hintColour(const QColor& themed) {
+    // The theme's error colour is the hint's accent; a light one (yellow in pyro themes) is
+    // darkened in its own hue until it reads on the dialog's white.
+    constexpr double kBodyText = 4.5;
+    QColor shade = themed;
+    shade.setAlpha(255);
+    for (int step = 0; step < 40 && theme::contrastRatio(shade, Qt::white) < kBodyText; ++step) {
+        shade = shade.darker(110);
+    }
+    // In whole 8-bit steps, as a style sheet names it.
+    return QColor::fromRgb(shade.rgb());
+}
+
+void ImportDialog::applyThemeColours() {
+    // Setting the dialog's own style sheet changes its palette before the parts exist.
+    if (!serviceBar_) return;
+    const QPalette& colours = palette();
+    hint_->setStyleSheet(
+        QStringLiteral("color: %1;").arg(hintColour(colours.color(QPalette::BrightText)).name()));
+    const QColor primary = theme::primary(colours);
+    serviceBar_->setStyleSheet(
+        QStringLiteral("background: %1; color: %2;")
+            .arg(primary.name(), theme::readableOn(primary, theme::onPrimary(colours)).name()));
+    button_->setColor(primary);
+}
+
+void ImportDialog::changeEvent(QEvent* event) {
+    // An import switches the theme to the imported character's while the dialog stays open.
+    if (event->type() == QEvent::PaletteChange) applyThemeColours();
+    BackdropDialog::changeEvent(event);
+}
+
+void ImportDialog::fitInto(QSize room) {
+    BackdropDialog::fitInto(room);
+    // As wide as the content would be, or the room; as tall as the content is at that width,
+    // up to the room, the rest scrolling.
+    QLayout* column = body_->widget()->layout();
+    column->activate();
+    const int width = std::min(column->sizeHint().width(), room.width());
+    const int height =
+        column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
+    resize(width, std::min(height, room.height()));
+}
 
 QList<QAbstractButton*> ImportDialog::cards() const {
     return cardRow_->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
@@ -335,6 +394,7 @@ void ImportDialog::showNotes(const std::vector<std::string>& notes) {
                                     : l10n::t("Not imported:") + QStringLiteral("\n") +
                                           lines.join(QStringLiteral("\n")));
     notes_->setVisible(!lines.isEmpty());
+    fitToWindow();
 }
 
 void ImportDialog::showError(const QString& text) {
@@ -343,5 +403,7 @@ void ImportDialog::showError(const QString& text) {
 
 void ImportDialog::refresh() {
     hint_->setVisible(session().showsHint());
+    // The hint and the cards make the dialog taller.
+    fitToWindow();
     update();
 }

@@ -3,6 +3,7 @@
 // store's review prompt after a successful request.
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <chrono>
 #include <functional>
@@ -68,7 +69,17 @@ class ImportDialog : public BackdropDialog {
     // Imports the showcase character of card `index` into the build.
     void importCard(int index);
 
+    // The hint's colour in a theme whose error colour is `themed`: that colour where it reads on
+    // white, else a darker shade of it that does.
+    static QColor hintColour(const QColor& themed);
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void fitInto(QSize room) override;
+
   private:
+    // The colours taken from the theme, again after every change of theme.
+    void applyThemeColours();
     void onReply(const HttpReply& reply);
     void rebuildCards();
     void showNotes(const std::vector<std::string>& notes);
@@ -77,11 +88,13 @@ class ImportDialog : public BackdropDialog {
     void refresh();
 
     ImportDialogServices services_;
-    QLineEdit* uidField_;
-    ArgonTimerButton* button_;
-    QScrollArea* cardScroll_;
-    QWidget* cardRow_;
-    QHBoxLayout* cardLayout_;
-    QLabel* hint_;
-    QLabel* notes_;
+    QScrollArea* body_ = nullptr;
+    QLineEdit* uidField_ = nullptr;
+    ArgonTimerButton* button_ = nullptr;
+    QScrollArea* cardScroll_ = nullptr;
+    QWidget* cardRow_ = nullptr;
+    QHBoxLayout* cardLayout_ = nullptr;
+    QLabel* hint_ = nullptr;
+    QLabel* notes_ = nullptr;
+    QLabel* serviceBar_ = nullptr;
 };

@@ -25,10 +25,7 @@ using panel_analysis::PairTone;
 
 constexpr int kImageSize = 100;
 constexpr int kImageRadius = 10;
-// A dialog keeps this far from the window's sides and from its top and bottom, as a phone's
-// dialogs do; the options are inset by the option padding.
-constexpr int kWindowInsetX = 40;
-constexpr int kWindowInsetY = 24;
+// The options are inset by the option padding.
 constexpr int kOptionPadX = 24;
 constexpr int kOptionPadY = 8;
 constexpr int kMinDialogWidth = 280;
@@ -228,19 +225,19 @@ PanelAnalysisDialog::PanelAnalysisDialog(QWidget* parent) : BackdropDialog(paren
     cards->addStretch(1);
     scroll->setWidget(list_);
     column->addWidget(scroll, 1);
-    fitToWindow();
+    fitInto(parentWidget() ? roomIn(parentWidget()->window()) : QSize(naturalWidth(), 900));
 }
 
-void PanelAnalysisDialog::fitToWindow() {
+int PanelAnalysisDialog::naturalWidth() const {
     int natural = kMinDialogWidth;
     for (const AnalysisCard& card : cards_) {
         natural = std::max(natural, card.width + 2 * kOptionPadX);
     }
-    QSize room(natural, 900);
-    if (parentWidget()) {
-        const QSize window = parentWidget()->window()->size();
-        room = {window.width() - 2 * kWindowInsetX, window.height() - 2 * kWindowInsetY};
-    }
+    return natural;
+}
+
+void PanelAnalysisDialog::fitInto(QSize room) {
+    const int natural = naturalWidth();
     const int chrome = 24 + title_->sizeHint().height() + 12 + 16;
     const auto contentHeight = [this](int width) {
         int height = 0;

@@ -54,8 +54,14 @@ class PanelAnalysisDialog : public BackdropDialog {
     const std::vector<panel_analysis::AnalysisCard>& cards() const { return cards_; }
     QLabel* titleLabel() const { return title_; }
 
+  protected:
+    // The cards' width where the room allows, else scaled down to it; as tall as the cards
+    // need up to the room's height, the list scrolling beyond.
+    void fitInto(QSize room) override;
+
   private:
-    void fitToWindow();
+    // The widest card with its padding, or the narrowest dialog.
+    int naturalWidth() const;
 
     std::vector<panel_analysis::AnalysisCard> cards_;
     QList<AnalysisCardOption*> options_;

@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,11 @@
 #include "core/components/editor/editor_models.h"
 #include "core/state/variables.h"
 
+namespace {
+constexpr int kPictureSize = 140;
+constexpr int kSmallestPicture = 48;
+}  // namespace
+
 WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent)
     : BackdropDialog(parent), state_(state) {
     setWindowTitle(l10n::t("Select Weapon:"));
@@ -19,6 +26,7 @@ WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent)
     auto* title = new QLabel(l10n::t("Select Weapon:"), this);
     outer->addWidget(title);
     auto* scroll = new QScrollArea(this);
+    scroll_ = scroll;
     scroll->setWidgetResizable(true);
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
@@ -28,7 +36,7 @@ WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent)
         auto* option = new QPushButton(list);
         option->setObjectName(QString::fromUtf8(id.data(), qsizetype(id.size())));
         option->setIcon(ui::assetIcon(QString::fromStdString(editor::weaponImage(id)), 140));
-        option->setIconSize(QSize(140, 140));
+        option->setIconSize(QSize(kPictureSize, kPictureSize));
         option->setText(QString::fromStdString(editor::weaponName(id, language)));
         option->setFlat(true);
         option->setStyleSheet(QStringLiteral("text-align: left;"));
@@ -43,6 +51,22 @@ WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent)
     scroll->setWidget(list);
     outer->addWidget(scroll);
     resize(480, 640);
+}
+
+void WeaponDialog::fitInto(QSize room) {
+    const QList<QPushButton*> options = findChildren<QPushButton*>();
+    int widestText = 0;
+    for (const QPushButton* option : options) {
+        widestText = std::max(widestText, option->sizeHint().width() - option->iconSize().width());
+    }
+    const QMargins outer = layout()->contentsMargins();
+    const QMargins list = scroll_->widget()->layout()->contentsMargins();
+    const int available = room.width() - outer.left() - outer.right() - 2 * scroll_->frameWidth() -
+                          scroll_->verticalScrollBar()->sizeHint().width() - list.left() -
+                          list.right();
+    const int picture = std::clamp(available - widestText, kSmallestPicture, kPictureSize);
+    for (QPushButton* option : options) option->setIconSize(QSize(picture, picture));
+    BackdropDialog::fitInto(room);
 }
 
 QStringList WeaponDialog::optionIds() const {

@@ -8,6 +8,7 @@
 
 class GlobalState;
 class QPushButton;
+class QScrollArea;
 
 // The weapon selection dialog: one option per weapon of the sections of the character current
 // when it opens, each named after its id or type key; pressing one chooses it and closes.
@@ -20,6 +21,12 @@ class WeaponDialog : public BackdropDialog {
     // The option of `id`, or null.
     QPushButton* option(const QString& id) const;
 
+  protected:
+    // On a window too narrow for a picture and the longest name side by side, the pictures
+    // get smaller so that every name shows whole.
+    void fitInto(QSize room) override;
+
   private:
     GlobalState& state_;
+    QScrollArea* scroll_;
 };

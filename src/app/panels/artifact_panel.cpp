@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/dialogs/artifact_set_dialog.h"
 #include "app/dialogs/substat_dialog.h"
@@ -35,8 +36,8 @@ QString itemText(std::string_view labelKey, bool percent) {
                                                        l10n::key("Circlet:")};
 
 constexpr int kSetImageSize = 150;
-// The left part of a piece row fits the longest main-stat name; the sliders beside it get at least
-// this much before the row is scaled down.
+// The left part of a piece row is at least this wide, wider where a main-stat name needs it; the
+// sliders beside it get at least this much before the row is scaled down.
 constexpr int kPieceLeftWidth = 140;
 constexpr int kPieceSliderWidth = 90;
 
@@ -62,6 +63,17 @@ QString wrapped(const QString& text, const QFont& font, int width) {
         layout.endLayout();
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// The width a main-stat drop-down needs to show each of `texts` whole, measured at `panel`'s font:
+// the rows' boxes scale what is in them, never the panel itself.
+int mainStatWidth(const QWidget* panel, const QStringList& texts) {
+    QComboBox probe;
+    probe.setFont(panel->font());
+    probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    probe.addItems(texts);
+    probe.ensurePolished();
+    return probe.sizeHint().width();
 }
 
 std::size_t slotIndex(editor::SetSlot slot) {
@@ -196,6 +208,8 @@ void ArtifactPanel::rebuild() {
         setButtons_[i]->setText(l10n::t("2 set"));
     }
 
+    QStringList mainTexts;
+    bool mainTextsChanged = false;
     for (PieceRow& row : pieces_) {
         const ArtifactTypeInfo& typeInfo = info(row.type);
         row.label->setText(l10n::t(std::string(typeInfo.label) + ":"));
@@ -206,8 +220,10 @@ void ArtifactPanel::rebuild() {
         } else {
             const QSignalBlocker block(row.mainCombo);
             for (std::size_t i = 0; i < items.size(); ++i) {
-                row.mainCombo->setItemText(int(i),
-                                           itemText(items[i].labelKey, items[i].percentSuffix));
+                const QString text = itemText(items[i].labelKey, items[i].percentSuffix);
+                mainTextsChanged |= row.mainCombo->itemText(int(i)) != text;
+                row.mainCombo->setItemText(int(i), text);
+                mainTexts << text;
             }
             // A main attribute outside the options (a pasted record) selects nothing.
             const auto index = editor::mainStatIndex(row.type, main);
@@ -231,6 +247,11 @@ void ArtifactPanel::rebuild() {
         if (texts.isEmpty()) texts << l10n::t("Please click to set stats");
         row.summary->setProperty(kSummaryText, texts.join(QLatin1Char('\n')));
         rewrapSummary(row.summary);
+    }
+    // Every row's left part is as wide, so that all rows' sliders are as long.
+    if (mainTextsChanged) {
+        const int left = std::max(kPieceLeftWidth, mainStatWidth(this, mainTexts));
+        for (PieceRow& row : pieces_) row.left->setFixedWidth(left);
     }
 }
 

@@ -154,6 +154,12 @@ void ArgonTimerButton::setLabel(const QString& label) {
     update();
 }
 
+void ArgonTimerButton::setColor(const QColor& color) {
+    if (color_ == color) return;
+    color_ = color;
+    update();
+}
+
 QSize ArgonTimerButton::sizeHint() const {
     return {width(), kHeight};
 }

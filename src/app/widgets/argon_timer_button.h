@@ -70,6 +70,9 @@ class ArgonTimerButton : public QAbstractButton {
     int cornerRadius() const;
     QString label() const { return label_; }
     void setLabel(const QString& label);
+    QColor color() const { return color_; }
+    // Paints the button in `color` from now on (a change of theme).
+    void setColor(const QColor& color);
     // Runs the running shrink or grow animation to its end now.
     void finishAnimation();
     // Whether the button is shrinking or growing now.

@@ -1,8 +1,10 @@
 #include "app/widgets/backdrop_dialog.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -59,8 +61,42 @@ QColor BackdropDialog::backdropColor() {
     return QColor(0, 0, 0, 138);
 }
 
+QSize BackdropDialog::roomIn(const QWidget* window) {
+    // Below this a dialog could show nothing at all; a window that small is cut anyway.
+    constexpr int kSmallest = 120;
+    const QSize size = window->size();
+    return {std::max(kSmallest, size.width() - 2 * kWindowInsetX),
+            std::max(kSmallest, size.height() - 2 * kWindowInsetY)};
+}
+
+void BackdropDialog::fitInto(QSize room) {
+    // The layout's minimum wins over the room: a dialog cut by its own window is better than
+    // one whose controls overlap.
+    if (layout()) layout()->activate();
+    setMaximumSize(room.expandedTo(minimumSize()));
+}
+
+void BackdropDialog::fitToWindow() {
+    if (!parentWidget()) return;
+    QWidget* window = parentWidget()->window();
+    if (watchedWindow_ != window) {
+        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window;
+        window->installEventFilter(this);
+    }
+    fitInto(roomIn(window));
+}
+
+bool BackdropDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize && isVisible()) {
+        fitToWindow();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void BackdropDialog::setVisible(bool visible) {
     if (visible && !isVisible() && parentWidget()) {
+        fitToWindow();
         // A modal dialog would block the window, and with it the clicks beside the dialog that
         // close it; the cover keeps the window from being used instead.
         setWindowModality(Qt::NonModal);
