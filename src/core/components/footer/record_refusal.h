@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/components/row_values.h"
+#include "core/values/row_values.h"
 
 class BuildRecordError;
 
