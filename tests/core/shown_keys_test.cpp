@@ -295,7 +295,8 @@ class ShownKeys : public ::testing::Test {
         keys["error reasons"].insert(footer::kNotARecordText);
         keys["error reasons"].insert(footer::kRecordLacksField);
         keys["error reasons"].insert(footer::kRecordFieldUnusable);
-        for (const auto& [member, value] : helper::exportdata(gs, variables).items()) {
+        const nlohmann::ordered_json record = helper::exportdata(gs, variables);
+        for (const auto& [member, value] : record.items()) {
             add(keys["error reasons"], footer::fieldName(member));
         }
         return keys;
