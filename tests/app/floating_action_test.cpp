@@ -494,7 +494,7 @@ TEST_F(FloatingActionTest, TheScoreRequestShowsItIsRunningUntilTheCardOpens) {
     // The bar went with the time-out, which the card's message names.
     EXPECT_TRUE(snackText().startsWith("The artifact score could not be fetched: "))
         << snackText().toStdString();
-    EXPECT_TRUE(snackText().contains("no reply within 300 ms")) << snackText().toStdString();
+    EXPECT_TRUE(snackText().contains(l10n::t("no reply came in time"))) << snackText().toStdString();
     EXPECT_EQ(SnackBarHost::of(frame())->waiting(), 0);
     ASSERT_TRUE(waitUntil([this] { return !server.requests(devserver::Route::Score).empty(); }));
     EXPECT_EQ(server.requests(devserver::Route::Score).size(), 1u);
