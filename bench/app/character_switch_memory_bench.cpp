@@ -15,6 +15,7 @@
 
 #include <malloc.h>
 #include "bench_setup.h"
+#include "memory_use.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,22 +40,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSwitches = 1000;
-
-// VmRSS of this process in KiB, from /proc/self/status.
-double residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble();
-    }
-    return -1;
-}
-
-// Bytes malloc has handed out and not been given back, in KiB.
-double heapInUseKiB() {
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / 1024.0;
-}
 
 struct Snapshot {
     double widgets;

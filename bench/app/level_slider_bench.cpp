@@ -23,6 +23,7 @@
 #include <malloc.h>
 #include "bench_setup.h"
 #include "core/program.h"
+#include "memory_use.h"
 
 #include <QApplication>
 #include <QFile>
@@ -64,22 +65,6 @@ constexpr int kStop80 = 8;
 constexpr int kStop90 = 9;
 // Handle positions per stop of an editor slider (editor_slider.cpp).
 constexpr int kPositionsPerStop = 100;
-
-// VmRSS of this process in KiB, from /proc/self/status.
-double residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble();
-    }
-    return -1;
-}
-
-// Bytes malloc has handed out and not been given back, in KiB.
-double heapInUseKiB() {
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / 1024.0;
-}
 
 // Counts every event delivered in the application, and the paint events among them.
 class EventCounter : public QObject {
