@@ -229,6 +229,22 @@ TEST_F(HomePageTest, AFailedAutosaveKeepsThePreviousValueAndIsLogged) {
               helper::exportdata(program::state(), variables).dump());
 }
 
+TEST_F(HomePageTest, ABuildTheNextStartWouldRefuseIsNeverWritten) {
+    const QString stored =
+        QString::fromStdString(helper::exportdata(program::state(), variables).dump());
+    prefs().setString(kKey, stored);
+    const std::int64_t burst = program::state().eburstLv();
+    program::state().setEburstLv(16);
+    LogCapture log;
+    page->autosave();
+    EXPECT_EQ(prefs().getString(kKey), stored);
+    EXPECT_TRUE(log.contains("eburstlv"));
+    program::state().setEburstLv(burst);
+    page->autosave();
+    EXPECT_EQ(prefs().getString(kKey)->toStdString(),
+              helper::exportdata(program::state(), variables).dump());
+}
+
 TEST_F(HomePageTest, VersionCheckSetsTheNewVersionNoticeOnlyForANewerVersion) {
     struct Case {
         const char* version;
