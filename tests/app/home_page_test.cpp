@@ -373,6 +373,25 @@ TEST(HomePageNotices, EachDisplayLanguageGetsItsOwnNotices) {
     }
 }
 
+TEST(HomePageNotices, ALanguageSwitchShowsTheNoticesOfTheNewLanguageAtOnce) {
+    LocalServices services;
+    shell_test::ScopedLanguage language("en_US");
+    variables = Variables{};
+    QWidget window;
+    HomePage page(&window, nullptr, std::make_unique<home::ManualTimers>());
+    QSignalSpy changed(&page, &HomePage::serverInfoChanged);
+    page.fetchServerVersion();
+    ASSERT_TRUE(waitUntil([&] { return changed.count() == 2; }));
+    ASSERT_EQ(variables.emergencynotice, "Server maintenance");
+
+    // No new request: the reply at hand holds every language's notices.
+    services.server().stop();
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
+    EXPECT_EQ(variables.emergencynotice, "サーバーメンテナンスのお知らせ");
+    EXPECT_EQ(changed.count(), 3) << "the drawer is told";
+    variables = Variables{};
+}
+
 TEST_F(HomePageTest, StartSendsVersionNoticesAndOneCounterRequest) {
     PlatformOverride windows(Platform::windows);
     LogCapture log;

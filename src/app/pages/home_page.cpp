@@ -63,6 +63,9 @@ HomePage::HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Time
       timers_(std::move(timers)),
       schedule_(schedule) {
     if (!timers_) timers_ = std::make_unique<EventLoopTimers>(this);
+    // The reply holds the notices of every language: a language switch shows its own at once.
+    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
+            &HomePage::showNoticesOfLanguage);
 }
 
 HomePage::~HomePage() {
@@ -128,9 +131,15 @@ void HomePage::onNotificationReply(const HttpReply& reply) {
         logging::logger().info("notification request failed: " + reply.error.toStdString());
         return;
     }
+    noticeBody_ = reply.body.toStdString();
+    showNoticesOfLanguage();
+}
+
+void HomePage::showNoticesOfLanguage() {
+    if (!noticeBody_) return;
     const auto language = home::noticeLanguageFor(l10n::t("Star").toStdString());
     if (!language) return;
-    const auto notices = home::pickNotices(reply.body.toStdString(), *language);
+    const auto notices = home::pickNotices(*noticeBody_, *language);
     if (!notices) {
         logging::logger().info("notification reply has no notices for the display language");
         return;
