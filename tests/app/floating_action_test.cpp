@@ -107,8 +107,8 @@ struct FloatingActionTest : ::testing::Test {
     }
     SpeedDial* dial() const { return action()->dial(); }
 
-    void resize(int width) {
-        root->resize(width, kHeight);
+    void resize(int width, int height = kHeight) {
+        root->resize(width, height);
         for (int round = 0; round < 3; ++round) settle();
     }
 
@@ -153,25 +153,30 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
     EXPECT_EQ(dial()->mainButton()->size(), QSize(56, 56));
     EXPECT_EQ(dial()->overlay(), nullptr);
 
+    const QStringList narrowEntries{
+        "damageCardEntry",     "resetBuffsEntry",   "panelAnalysisEntry", "pasteBuildEntry",
+        "moreFunctionsEntry",  "dmgPanelEntry",     "optionsPanelEntry",  "basicPanelEntry",
+        "characterStatsEntry", "importFromUidEntry"};
     const struct {
         int width;
+        int height;
         QStringList names;
     } cases[] = {
         {1200,
+         kHeight,
          {"damageCardEntry", "resetBuffsEntry", "panelAnalysisEntry", "pasteBuildEntry",
           "importFromUidEntry"}},
-        {1199,
-         {"damageCardEntry", "resetBuffsEntry", "panelAnalysisEntry", "pasteBuildEntry",
-          "moreFunctionsEntry", "dmgPanelEntry", "optionsPanelEntry", "basicPanelEntry",
-          "characterStatsEntry", "importFromUidEntry"}},
-        {420,
-         {"damageCardEntry", "resetBuffsEntry", "panelAnalysisEntry", "pasteBuildEntry",
-          "moreFunctionsEntry", "dmgPanelEntry", "optionsPanelEntry", "basicPanelEntry",
-          "characterStatsEntry", "importFromUidEntry"}},
+        {1199, kHeight, narrowEntries},
+        {420, kHeight, narrowEntries},
+        // Windows too short for ten entries at full size: they close up and shrink instead of
+        // leaving the window at the top.
+        {1100, 470, narrowEntries},
+        {420, 400, narrowEntries},
+        {800, 300, narrowEntries},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
-        resize(c.width);
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        resize(c.width, c.height);
         const auto missingBefore = l10n::Localization::instance().keysMissingFromEnglish();
         dial()->mainButton()->click();
         settle();
@@ -189,7 +194,11 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
             QAbstractButton* button = dial()->entryButtons()[i];
             QAbstractButton* label = dial()->entryLabels()[i];
             names << button->objectName();
-            EXPECT_EQ(button->size(), QSize(56, 56)) << button->objectName().toStdString();
+            if (c.height == kHeight) {
+                EXPECT_EQ(button->size(), QSize(56, 56)) << button->objectName().toStdString();
+            }
+            EXPECT_EQ(button->width(), button->height());
+            EXPECT_GE(label->geometry().top(), 0);
             // Each entry stands above the one before it, in line with the main button, and its
             // label to its left, whole and on the frame.
             EXPECT_LT(button->geometry().bottom(), below.top());
