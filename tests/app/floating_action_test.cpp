@@ -22,6 +22,7 @@
 #include "app/platform/http_client.h"
 #include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/drawer.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
@@ -511,6 +512,40 @@ TEST_F(FloatingActionTest, TheButtonLeavesTheLastPanelAndSnackBarsUncovered) {
     SnackBarHost::of(frame())->hideCurrent();
     settle();
     EXPECT_EQ(QRect(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56)), resting);
+}
+
+TEST_F(FloatingActionTest, TheDrawersAndTheDialogsDimLayersCoverTheButton) {
+    const auto topmostAtButton = [this] {
+        const QPoint centre = dial()->mainButton()->mapTo(root.get(), QPoint(28, 28));
+        return root->childAt(centre);
+    };
+    ASSERT_EQ(topmostAtButton(), dial()->mainButton());
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    } cases[] = {
+        {"drawer", [this] { frame()->drawer()->open(false); },
+         [this] { frame()->drawer()->close(false); }},
+        {"dialog", [this] { frame()->importCallback()(); },
+         [this] {
+             for (auto* dialog : root->findChildren<ImportDialog*>()) dialog->close();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        settle();
+        // A window resize places the button again, as a snack bar or a rebuild does.
+        resize(1100);
+        QWidget* top = topmostAtButton();
+        EXPECT_NE(top, dial()->mainButton());
+        EXPECT_FALSE(dial()->isAncestorOf(top));
+        c.close();
+        settle();
+        resize(1199);
+        EXPECT_EQ(topmostAtButton(), dial()->mainButton());
+    }
 }
 
 TEST_F(FloatingActionTest, Screenshot) {
