@@ -13,6 +13,8 @@
 #include "app/pages/home_page.h"
 #include "app/pages/main_frame.h"
 #include "app/panels/side_panel.h"
+#include "app/platform/fake_http_client.h"
+#include "app/platform/http_client.h"
 #include "app/platform/test_doubles.h"
 #include "app/widgets/drawer.h"
 #include "app/widgets/list_tile.h"
@@ -20,6 +22,7 @@
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "platform_test_support.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -114,6 +117,47 @@ TEST_F(AppRootNavigation, TheKeyboardStaysInTheOpenDrawer) {
     program::state().setCurrentCharacter("10000037");
     program::state().setWeaponSelect("15502");
     variables.currentcharacter = "10000037";
+}
+
+TEST_F(AppRootNavigation, BackFromAPageOfTheDrawerEscapeClosesTheDrawer) {
+    // The pages' lists ask no one outside the test.
+    const auto previousHttp = setHttpClient(std::make_shared<FakeHttpClient>());
+    struct PutBack {
+        std::shared_ptr<HttpClient> client;
+        ~PutBack() { setHttpClient(client); }
+    } putBack{previousHttp};
+    root->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    auto* pages = root->findChild<PageStack*>();
+    ASSERT_NE(pages, nullptr);
+    DrawerHost* drawer = root->mainFrame()->drawer();
+    for (side_panel::EntryKind kind :
+         {side_panel::EntryKind::panelDojo, side_panel::EntryKind::toolbox}) {
+        SCOPED_TRACE(int(kind));
+        SidePanel* panel = openDrawer();
+        ASSERT_NE(panel, nullptr);
+        ListTile* entry = panel->entry(kind);
+        ASSERT_NE(entry, nullptr);
+        entry->setFocus();
+        QTest::keyClick(entry, Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(pages->canPop());
+        pages->pop();
+        // The page's own back button is gone with it; the drawer is as it was.
+        ASSERT_TRUE(waitUntil([&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && drawer->isAncestorOf(focus);
+        })) << "the keyboard is back in the drawer";
+        EXPECT_TRUE(drawer->isOpen());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(drawer->isOpen());
+        settle();
+    }
+    // Escape closes it from wherever the focus is on the page.
+    openDrawer();
+    root->mainFrame()->setFocus();
+    QTest::keyClick(root->mainFrame(), Qt::Key_Escape);
+    EXPECT_FALSE(drawer->isOpen());
 }
 
 TEST_F(AppRootNavigation, ALanguageChosenInTheDrawerRedrawsTheWindow) {

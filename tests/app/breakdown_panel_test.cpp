@@ -10,6 +10,8 @@
 #include <cmath>
 #include <utility>
 
+#include "app/l10n/localization.h"
+
 #include "app/widgets/animated_bar.h"
 #include "breakdown_test_support.h"
 #include "core/components/breakdown/breakdown_model.h"
@@ -121,6 +123,44 @@ TEST(BreakdownPanel, ShowsTranslatedTitleHeadersAndItems) {
     EXPECT_TRUE(panel.titleLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(panel.headerLabel("em")->text(), QStringLiteral("Elemental Mastery:0 + 0.0 = 0.0"));
     EXPECT_TRUE(panel.headerLabel("vaporize")->isHidden());
+}
+
+TEST(BreakdownPanel, ALanguageSwitchTranslatesEveryPanelAtOnce) {
+    OwnBuild build;
+    const struct {
+        const breakdown::Panel* panel;
+        const char* zhTitle;
+        const char* jaTitle;
+    } cases[] = {
+        {&breakdown::basicAttributePanel(), "基础面板", "基礎パネル"},
+        {&breakdown::criticalPanel(), "暴击面板", "会心パネル"},
+        {&breakdown::elementMasterPanel(), "反应面板", "反応パネル"},
+        {&breakdown::elementDamagePanel(), nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel->titleKey);
+        BreakdownPanel panel(*c.panel, build.gs);
+        const auto texts = [&panel] {
+            QStringList shown;
+            for (const QLabel* label : panel.findChildren<QLabel*>()) {
+                if (!label->isHidden()) shown << label->text();
+            }
+            return shown;
+        };
+        const QStringList english = texts();
+        for (const l10n::Locale& locale : {l10n::Locale{"zh", "CN"}, l10n::Locale{"ja", ""}}) {
+            ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
+            // No build change and no turn of the event loop in between.
+            EXPECT_EQ(panel.titleLabel()->text(), l10n::t(c.panel->titleKey));
+            const char* title = locale.language == "zh" ? c.zhTitle : c.jaTitle;
+            if (title) {
+                EXPECT_EQ(panel.titleLabel()->text(), QString::fromUtf8(title));
+            }
+            EXPECT_NE(texts(), english);
+        }
+        ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"en", ""}));
+        EXPECT_EQ(texts(), english);
+    }
 }
 
 TEST(BreakdownPanel, TheMasteryRowsStandInTheColumnUnderTheirHeaderAndUpdateInPlace) {

@@ -24,6 +24,7 @@
 #include "app/platform/http_client.h"
 #include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/drawer.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
@@ -113,8 +114,8 @@ struct FloatingActionTest : ::testing::Test {
     }
     SpeedDial* dial() const { return action()->dial(); }
 
-    void resize(int width) {
-        root->resize(width, kHeight);
+    void resize(int width, int height = kHeight) {
+        root->resize(width, height);
         settle();
         ASSERT_TRUE(event_rest::comesToRest()) << "the frame keeps laying itself out at " << width;
     }
@@ -165,25 +166,30 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
     EXPECT_EQ(dial()->mainButton()->size(), QSize(56, 56));
     EXPECT_EQ(dial()->overlay(), nullptr);
 
+    const QStringList narrowEntries{
+        "damageCardEntry",     "resetBuffsEntry",   "panelAnalysisEntry", "pasteBuildEntry",
+        "moreFunctionsEntry",  "dmgPanelEntry",     "optionsPanelEntry",  "basicPanelEntry",
+        "characterStatsEntry", "importFromUidEntry"};
     const struct {
         int width;
+        int height;
         QStringList names;
     } cases[] = {
         {1200,
+         kHeight,
          {"damageCardEntry", "resetBuffsEntry", "panelAnalysisEntry", "pasteBuildEntry",
           "importFromUidEntry"}},
-        {1199,
-         {"damageCardEntry", "resetBuffsEntry", "panelAnalysisEntry", "pasteBuildEntry",
-          "moreFunctionsEntry", "dmgPanelEntry", "optionsPanelEntry", "basicPanelEntry",
-          "characterStatsEntry", "importFromUidEntry"}},
-        {420,
-         {"damageCardEntry", "resetBuffsEntry", "panelAnalysisEntry", "pasteBuildEntry",
-          "moreFunctionsEntry", "dmgPanelEntry", "optionsPanelEntry", "basicPanelEntry",
-          "characterStatsEntry", "importFromUidEntry"}},
+        {1199, kHeight, narrowEntries},
+        {420, kHeight, narrowEntries},
+        // Windows too short for ten entries at full size: they close up and shrink instead of
+        // leaving the window at the top.
+        {1100, 470, narrowEntries},
+        {420, 400, narrowEntries},
+        {800, 300, narrowEntries},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
-        resize(c.width);
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        resize(c.width, c.height);
         const auto missingBefore = l10n::Localization::instance().keysMissingFromEnglish();
         dial()->mainButton()->click();
         settle();
@@ -201,7 +207,11 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
             QAbstractButton* button = dial()->entryButtons()[i];
             QAbstractButton* label = dial()->entryLabels()[i];
             names << button->objectName();
-            EXPECT_EQ(button->size(), QSize(56, 56)) << button->objectName().toStdString();
+            if (c.height == kHeight) {
+                EXPECT_EQ(button->size(), QSize(56, 56)) << button->objectName().toStdString();
+            }
+            EXPECT_EQ(button->width(), button->height());
+            EXPECT_GE(label->geometry().top(), 0);
             // Each entry stands above the one before it, in line with the main button, and its
             // label to its left, whole and on the frame.
             EXPECT_LT(button->geometry().bottom(), below.top());
@@ -595,6 +605,40 @@ TEST_F(FloatingActionTest, TheButtonLeavesTheLastPanelAndSnackBarsUncovered) {
     SnackBarHost::of(frame())->hideCurrent();
     settle();
     EXPECT_EQ(QRect(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56)), resting);
+}
+
+TEST_F(FloatingActionTest, TheDrawersAndTheDialogsDimLayersCoverTheButton) {
+    const auto topmostAtButton = [this] {
+        const QPoint centre = dial()->mainButton()->mapTo(root.get(), QPoint(28, 28));
+        return root->childAt(centre);
+    };
+    ASSERT_EQ(topmostAtButton(), dial()->mainButton());
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    } cases[] = {
+        {"drawer", [this] { frame()->drawer()->open(false); },
+         [this] { frame()->drawer()->close(false); }},
+        {"dialog", [this] { frame()->importCallback()(); },
+         [this] {
+             for (auto* dialog : root->findChildren<ImportDialog*>()) dialog->close();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        settle();
+        // A window resize places the button again, as a snack bar or a rebuild does.
+        resize(1100);
+        QWidget* top = topmostAtButton();
+        EXPECT_NE(top, dial()->mainButton());
+        EXPECT_FALSE(dial()->isAncestorOf(top));
+        c.close();
+        settle();
+        resize(1199);
+        EXPECT_EQ(topmostAtButton(), dial()->mainButton());
+    }
 }
 
 TEST_F(FloatingActionTest, Screenshot) {

@@ -231,6 +231,22 @@ TEST_F(HomePageTest, AFailedAutosaveKeepsThePreviousValueAndIsLogged) {
               helper::exportdata(program::state(), variables).dump());
 }
 
+TEST_F(HomePageTest, ABuildTheNextStartWouldRefuseIsNeverWritten) {
+    const QString stored =
+        QString::fromStdString(helper::exportdata(program::state(), variables).dump());
+    prefs().setString(kKey, stored);
+    const std::int64_t burst = program::state().eburstLv();
+    program::state().setEburstLv(16);
+    LogCapture log;
+    page->autosave();
+    EXPECT_EQ(prefs().getString(kKey), stored);
+    EXPECT_TRUE(log.contains("eburstlv"));
+    program::state().setEburstLv(burst);
+    page->autosave();
+    EXPECT_EQ(prefs().getString(kKey)->toStdString(),
+              helper::exportdata(program::state(), variables).dump());
+}
+
 TEST_F(HomePageTest, VersionCheckSetsTheNewVersionNoticeOnlyForANewerVersion) {
     struct Case {
         const char* version;
@@ -371,6 +387,25 @@ TEST(HomePageNotices, EachDisplayLanguageGetsItsOwnNoticesWhateverCharsetTheRepl
             EXPECT_EQ(variables.historynotice, c.text);
         }
     }
+}
+
+TEST(HomePageNotices, ALanguageSwitchShowsTheNoticesOfTheNewLanguageAtOnce) {
+    LocalServices services;
+    shell_test::ScopedLanguage language("en_US");
+    variables = Variables{};
+    QWidget window;
+    HomePage page(&window, nullptr, std::make_unique<home::ManualTimers>());
+    QSignalSpy changed(&page, &HomePage::serverInfoChanged);
+    page.fetchServerVersion();
+    ASSERT_TRUE(waitUntil([&] { return changed.count() == 2; }));
+    ASSERT_EQ(variables.emergencynotice, "Server maintenance");
+
+    // No new request: the reply at hand holds every language's notices.
+    services.server().stop();
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
+    EXPECT_EQ(variables.emergencynotice, "サーバーメンテナンスのお知らせ");
+    EXPECT_EQ(changed.count(), 3) << "the drawer is told";
+    variables = Variables{};
 }
 
 TEST_F(HomePageTest, StartSendsVersionNoticesAndOneCounterRequest) {

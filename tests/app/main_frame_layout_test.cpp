@@ -10,18 +10,23 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/app_root.h"
 #include "app/dialogs/import_dialog.h"
 #include "app/l10n/localization.h"
 #include "app/pages/main_frame.h"
+#include "app/panels/attribute_panel.h"
 #include "app/panels/breakdown_panel.h"
+#include "app/panels/buff_panel.h"
 #include "app/panels/footer_panel.h"
 #include "app/panels/skill_damage_rows/row_widget.h"
+#include "app/panels/usual_buff.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/animated_bar.h"
 #include "app/widgets/app_bar.h"
+#include "app/widgets/chip.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_slot.h"
 #include "core/characters/character_manager.h"
@@ -301,4 +306,42 @@ TEST_F(MainFrameLayout, EveryCharacterAtEveryWidthShowsEverythingUncut) {
         settle();
         expectEverythingUncut(*root, id);
     }
+}
+
+TEST_F(MainFrameLayout, ATappedBuffStaysUnderThePointerWhilePanelsAboveChangeHeight) {
+    auto* attributes =
+        qobject_cast<AttributePanel*>(root->mainFrame()->panel(MainFrameSlot::attributePanel));
+    ASSERT_NE(attributes, nullptr);
+    auto* options =
+        qobject_cast<BuffPanel*>(attributes->section(AttributeSection::options)->panel());
+    ASSERT_NE(options, nullptr);
+    options->usualBuffs()->tile()->setExpanded(true, false);
+    settle();
+    // The column scrolls on its own beside the other panels.
+    QScrollArea* column = attributes->findChild<QScrollArea*>();
+    ASSERT_NE(column, nullptr);
+    const auto chipNamed = [&](const QString& start) -> Chip* {
+        for (Chip* chip : options->usualBuffs()->findChildren<Chip*>()) {
+            if (chip->text().startsWith(start)) return chip;
+        }
+        return nullptr;
+    };
+    for (const char* buff : {"2 Geo", "2 Geo", "2 Pyro", "2 Pyro"}) {
+        SCOPED_TRACE(buff);
+        Chip* chip = chipNamed(QString::fromLatin1(buff));
+        ASSERT_NE(chip, nullptr);
+        column->ensureWidgetVisible(chip, 0, column->viewport()->height() / 2);
+        settle();
+        const auto shownTop = [&] { return chip->mapTo(column->viewport(), QPoint(0, 0)).y(); };
+        const int before = shownTop();
+        const int heightBefore = column->widget()->height();
+        QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(10, chip->height() / 2));
+        for (int round = 0; round < 4; ++round) settle();
+        EXPECT_NE(column->widget()->height(), heightBefore) << "the panels above change height";
+        chip = chipNamed(QString::fromLatin1(buff));
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(shownTop(), before);
+    }
+    EXPECT_FALSE(variables.geo2On);
+    EXPECT_FALSE(variables.pyro2On);
 }

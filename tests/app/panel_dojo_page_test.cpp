@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
@@ -225,6 +227,40 @@ TEST_F(PanelDojo, APagerMoveFetchesItsListOnlyAndAFilterGoesBackToPageOne) {
     EXPECT_EQ(numbers(page->cards(BuildList::everybody)), QStringList({"#17", "#5", "#23", "#11"}));
     EXPECT_TRUE(page->cards(BuildList::verified).isEmpty());
     EXPECT_EQ(page->list(BuildList::verified)->face(), ListState::Face::content);
+}
+
+TEST_F(PanelDojo, ThePagerStaysInViewWhenItsPageChanges) {
+    open();
+    ASSERT_TRUE(loaded());
+    page->resize(420, 500);
+    page->activateWindow();
+    // Only the active window moves the focus, and with it the view, when a button turns off.
+    ASSERT_TRUE(waitUntil([&] { return page->isActiveWindow(); }));
+    shell_test::settle();
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
+    ASSERT_NE(scroll, nullptr);
+    Pager* pager = page->pager(BuildList::everybody);
+    scroll->ensureWidgetVisible(pager);
+    shell_test::settle();
+    const auto pagerInView = [&] {
+        const QRect shown(pager->mapTo(scroll->viewport(), QPoint(0, 0)), pager->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    ASSERT_TRUE(pagerInView());
+
+    // Forward to the last page, where the pressed button turns off, and back to the first; a
+    // click puts the focus on the button it presses.
+    for (QPushButton* button : {pager->nextButton(), pager->previousButton()}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const int before = scroll->verticalScrollBar()->value();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(loaded());
+        shell_test::settle();
+        EXPECT_TRUE(pagerInView());
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), before);
+        EXPECT_TRUE(pager->isAncestorOf(QApplication::focusWidget()))
+            << "the keyboard stays on the pager";
+    }
 }
 
 TEST_F(PanelDojo, CardsShowTheirBuildAndSkipOnlyWhatTheyCannotRead) {

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include "app/pages/app_icon_page.h"
@@ -21,6 +22,8 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/page_stack.h"
+#include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
 #include "core/pass/buildcalc.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -170,6 +173,44 @@ TEST_F(SidePanelTest, WebsiteEntryTellsOfANewVersionAndLinksOpenTheirAddresses) 
                                            QUrl(appSettings().otherAppPage)}));
     // English has no video page.
     EXPECT_EQ(panel->entry(EntryKind::recommendedVideo), nullptr);
+}
+
+TEST_F(SidePanelTest, WithoutABrowserEveryLinkSaysSoInASnackBar) {
+    opener->systemSucceeds = false;
+    SidePanel* panel = openPanel();
+    const auto snackText = [this] {
+        SnackBar* bar = SnackBarHost::of(stack.get())->current();
+        return bar ? bar->text() : QString();
+    };
+    const auto dismiss = [this] {
+        SnackBarHost::of(stack.get())->hideCurrent();
+        settle();
+    };
+    const QString message = l10n::t("No browser could be started to open the link");
+    // The drawer's own links, then every button of the toolbox page.
+    std::vector<QAbstractButton*> links{panel->entry(EntryKind::officialWebsite),
+                                        panel->entry(EntryKind::otherApp)};
+    panel->entry(EntryKind::toolbox)->click();
+    settle();
+    ASSERT_TRUE(stack->canPop());
+    const auto pageButtons = stack->top()->findChildren<QPushButton*>();
+    ASSERT_FALSE(pageButtons.isEmpty());
+    links.insert(links.end(), pageButtons.begin(), pageButtons.end());
+    for (QAbstractButton* link : links) {
+        ASSERT_NE(link, nullptr);
+        SCOPED_TRACE(link->text().toStdString());
+        dismiss();
+        const qsizetype tried = opener->opened.size();
+        link->click();
+        settle();
+        EXPECT_EQ(opener->opened.size(), tried + 1) << "the browser was asked";
+        EXPECT_EQ(snackText(), message);
+    }
+    dismiss();
+    opener->systemSucceeds = true;
+    links.back()->click();
+    settle();
+    EXPECT_EQ(snackText(), QString()) << "nothing to say when the browser opens";
 }
 
 TEST_F(SidePanelTest, CommunityAndIosEntriesOpenTheirPagesOverTheHome) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/characters/character_manager.h"
 #include "core/components/home/restore_saved_build.h"
 #include "core/pass/buildcalc.h"
 #include "core/program.h"
@@ -163,6 +164,32 @@ TEST(StartUpSwitches, KeepThePassivesOfWeaponsNotWornOff) {
     EXPECT_TRUE(vars.amos1On);
     EXPECT_TRUE(vars.amos2On);
     EXPECT_TRUE(vars.blizzard2On) << "the sets are switched for the default build too";
+}
+
+TEST(RestoreSavedBuildAtStart, ARefusedSavedBuildStartsFromTheDefaultBuildComputedInItsTheme) {
+    test_support::usePackagedCatalogs();
+    Variables vars;
+    GlobalState gs{[&] { buildcalc::buildcalc(gs, vars); }};
+    program::runStartUpSwitches(gs, vars);
+    BuildInputs inputs;
+    std::vector<std::int64_t> themes;
+    inputs.switchTheme = [&](std::int64_t number) { themes.push_back(number); };
+    const std::string defaults = helper::exportdata(gs, vars).dump();
+    Json refused = helper::exportdata(gs, vars);
+    refused["character"] = "10000032";
+    refused["eburstlv"] = 16;
+
+    ASSERT_EQ(home::restoreSavedBuild(refused.dump(), gs, vars, inputs).kind,
+              home::RestoreOutcome::Kind::failed);
+    EXPECT_EQ(vars.totalatk, 0.0) << "nothing was computed yet";
+    home::startFromDefaultBuild(gs, inputs);
+
+    EXPECT_EQ(helper::exportdata(gs, vars).dump(), defaults);
+    EXPECT_GT(vars.totalatk, 0);
+    EXPECT_GT(vars.totalCRpercent, 0);
+    const CharacterPtr character = CharacterManager::getCharacter(gs.currentCharacter());
+    EXPECT_TRUE(character->loaded);
+    EXPECT_EQ(themes, std::vector<std::int64_t>{character->order});
 }
 
 }  // namespace

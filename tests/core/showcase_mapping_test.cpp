@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -14,12 +15,15 @@
 #include <vector>
 
 #include "core/characters/character_manager.h"
+#include "core/components/home/restore_saved_build.h"
 #include "core/components/import/showcase_mapping.h"
 #include "core/formula/helper.h"
 #include "core/game/artifact.h"
 #include "core/logging.h"
 #include "core/pass/buildcalc.h"
 #include "core/program.h"
+#include "core/record/record_writer.h"
+#include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/weapons/weapon_manager.h"
@@ -945,6 +949,112 @@ TEST_F(ShowcaseTest, MalformedReplyFailsWholeNamingTheMemberAndChangesNothing) {
         changed(changed(loadReply(kTwoCharacters), weapon + "/itemId", std::nullopt),
                 weapon + "/weapon/level", std::nullopt);
     EXPECT_EQ(changesOf(withoutId, 0).weapon->id, "diy");
+}
+
+TEST_F(ShowcaseTest, ValuesBeyondTheProgramsTablesAreImportedAtTheNearestOneWithANote) {
+    const std::string ganyu = "/avatarInfoList/0";
+    const std::string weapon = ganyu + "/equipList/5/weapon";
+    Reply sixConstellations = Reply::array();
+    for (int i = 0; i < 6; ++i) sixConstellations.push_back(371 + i);
+    Reply eightConstellations = sixConstellations;
+    eightConstellations.push_back(377);
+    eightConstellations.push_back(378);
+    using Read = double (*)(const BuildChanges&);
+    const struct {
+        std::vector<std::pair<std::string, Reply>> members;
+        Read read;
+        double imported;
+        const char* note;
+    } cases[] = {
+        // Burst 13 and the bonus of constellation 3 would make 16.
+        {{{ganyu + "/skillLevelMap/10372", 13}, {ganyu + "/talentIdList", sixConstellations}},
+         [](const BuildChanges& b) { return double(b.finalTalents().eburst); },
+         15,
+         "Elemental Burst level 16 is outside 1 to 15; 15 was imported."},
+        {{{ganyu + "/skillLevelMap/10371", 20}},
+         [](const BuildChanges& b) { return double(b.finalTalents().natk); },
+         15,
+         "Normal Attack level 20"},
+        {{{ganyu + "/skillLevelMap/10375", 0}},
+         [](const BuildChanges& b) { return double(b.finalTalents().eskill); },
+         1,
+         "Elemental Skill level 0"},
+        {{{ganyu + "/propMap/4001/val", "95"}},
+         [](const BuildChanges& b) { return double(b.level); },
+         90,
+         "Character level 100 is outside 1 to 90; 90 was imported."},
+        {{{ganyu + "/propMap/4001/val", "0"}},
+         [](const BuildChanges& b) { return double(b.level); },
+         1,
+         "Character level 0"},
+        {{{ganyu + "/talentIdList", eightConstellations}},
+         [](const BuildChanges& b) { return double(b.constellation); },
+         6,
+         "Constellation 8"},
+        {{{weapon + "/level", 97}},
+         [](const BuildChanges& b) { return double(*b.weapon->level); },
+         90,
+         "Weapon level 100"},
+        {{{weapon + "/affixMap/115502", 6}},
+         [](const BuildChanges& b) { return double(*b.weapon->refinement); },
+         5,
+         "Refinement 7"},
+        // The flower's first sub-stat is its crit rate.
+        {{{ganyu + "/equipList/0/flat/reliquarySubstats/0/statValue", 80.0}},
+         [](const BuildChanges& b) { return b.pieces[0].subStats[0].value; },
+         46.8,
+         "Flower Critical Rate% 80.0 is outside 0.0 to 46.8; 46.8 was imported."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        Reply reply = loadReply(kTwoCharacters);
+        for (const auto& [pointer, value] : c.members) reply = changed(reply, pointer, value);
+        const showcase::ShowcaseImport mapped = showcase::mapEntry(reply, 0);
+        ASSERT_TRUE(mapped.changes.has_value());
+        EXPECT_EQ(c.read(*mapped.changes), c.imported);
+        ASSERT_EQ(mapped.notes.size(), 1u);
+        EXPECT_TRUE(mentions(mapped.notes, c.note)) << mapped.notes.front();
+    }
+}
+
+// Every character of every showcase the tests and the local services server hold, imported into a
+// default build, written as the autosave writes it and restored at the next start into another
+// default build, is the same build again.
+TEST_F(ShowcaseTest, EveryFixtureImportIsRestoredAsTheSameBuildAfterARestart) {
+    const std::filesystem::path fixtures =
+        std::filesystem::path(SULDANE_SOURCE_DIR) / "tests/fixtures";
+    int imports = 0;
+    for (const char* folder : {"showcase", "server/showcase"}) {
+        for (const auto& file : std::filesystem::directory_iterator(fixtures / folder)) {
+            std::ifstream stream(file.path());
+            std::stringstream text;
+            text << stream.rdbuf();
+            const Reply reply = showcase::parseReply(text.str());
+            for (const showcase::ShowcaseCharacter& card :
+                 showcase::listCharacters(reply).characters) {
+                SCOPED_TRACE(file.path().filename().string() + " #" +
+                             std::to_string(card.position));
+                Variables importedVars;
+                GlobalState imported{[&] { buildcalc::buildcalc(imported, importedVars); }};
+                program::runStartUpSwitches(imported, importedVars);
+                const showcase::ImportOutcome outcome =
+                    showcase::importEntry(reply, card.position, imported, importedVars);
+                if (!outcome.imported) continue;
+                ++imports;
+                const std::string saved = helper::exportdata(imported, importedVars).dump();
+
+                Variables restoredVars;
+                GlobalState restored{[&] { buildcalc::buildcalc(restored, restoredVars); }};
+                program::runStartUpSwitches(restored, restoredVars);
+                BuildInputs inputs;
+                const home::RestoreOutcome next =
+                    home::restoreSavedBuild(saved, restored, restoredVars, inputs);
+                EXPECT_EQ(next.kind, home::RestoreOutcome::Kind::restored) << next.problem;
+                EXPECT_EQ(helper::exportdata(restored, restoredVars).dump(), saved);
+            }
+        }
+    }
+    EXPECT_GE(imports, 9) << "the fixtures hold at least nine importable characters";
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 #include "app/platform/platform.h"
 #include "app/platform/preferences.h"
 #include "app/platform/secure_store.h"
-#include "app/platform/url_opener.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/glyph_icons.h"
+#include "app/widgets/open_link.h"
 #include "app/widgets/page_stack.h"
 #include "core/logging.h"
 
@@ -129,10 +129,8 @@ AppWidgetPage::AppWidgetPage(QWidget* parent)
     helpButton->setStyleSheet(
         QStringLiteral("QPushButton { background: palette(highlight); color: white;"
                        " border: none; border-radius: 4px; padding: 10px; }"));
-    connect(helpButton, &QPushButton::clicked, this, [] {
-        const QUrl address(l10n::t(appSettings().cookieHelpPage));
-        if (urlOpener().canOpen(address)) urlOpener().open(address);
-    });
+    connect(helpButton, &QPushButton::clicked, this,
+            [this] { openLinkOrSay(this, QUrl(l10n::t(appSettings().cookieHelpPage))); });
 
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);

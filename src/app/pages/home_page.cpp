@@ -21,6 +21,7 @@
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
 #include "core/logging.h"
+#include "core/record/build_record_reader.h"
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -62,6 +63,9 @@ HomePage::HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Time
       timers_(std::move(timers)),
       schedule_(schedule) {
     if (!timers_) timers_ = std::make_unique<EventLoopTimers>(this);
+    // The reply holds the notices of every language: a language switch shows its own at once.
+    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
+            &HomePage::showNoticesOfLanguage);
 }
 
 HomePage::~HomePage() {
@@ -127,9 +131,15 @@ void HomePage::onNotificationReply(const HttpReply& reply) {
         logging::logger().info("notification request failed: " + reply.error.toStdString());
         return;
     }
+    noticeBody_ = reply.body.toStdString();
+    showNoticesOfLanguage();
+}
+
+void HomePage::showNoticesOfLanguage() {
+    if (!noticeBody_) return;
     const auto language = home::noticeLanguageFor(l10n::t("Star").toStdString());
     if (!language) return;
-    const auto notices = home::pickNotices(reply.body.toStdString(), *language);
+    const auto notices = home::pickNotices(*noticeBody_, *language);
     if (!notices) {
         logging::logger().info("notification reply has no notices for the display language");
         return;
@@ -194,6 +204,7 @@ bool HomePage::restoreSavedState() {
         case home::RestoreOutcome::Kind::defaults:
             return true;
         case home::RestoreOutcome::Kind::failed:
+            home::startFromDefaultBuild(program::state(), program::inputs());
             restoreFailed(outcome.problem);
             return false;
         case home::RestoreOutcome::Kind::restored:
@@ -228,8 +239,16 @@ void HomePage::autosave() {
         logging::logger().debug("autosave skipped: keeping the saved build not yet restored");
         return;
     }
-    const QString text =
-        QString::fromStdString(helper::exportdata(program::state(), variables).dump());
+    const nlohmann::ordered_json record = helper::exportdata(program::state(), variables);
+    // A build the next start would refuse is not written over the last one it can restore.
+    try {
+        checkBuildRecord(nlohmann::json(record), program::state());
+    } catch (const BuildRecordError& error) {
+        logging::logger().error(std::string("autosave skipped: the build could not be restored: ") +
+                                error.what());
+        return;
+    }
+    const QString text = QString::fromStdString(record.dump());
     // The store replaces the whole file in one step, so a failed write leaves the last value.
     if (!preferences().setString(kSavedStateKey, text)) {
         logging::logger().error("autosave failed: \"savedstate\" keeps its previous build");

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/components/home/home_start.h"
 #include "core/state/change_notifier.h"
@@ -65,6 +67,8 @@ class HomePage : public QObject {
     void saveOnExit();
     void onVersionReply(const HttpReply& reply);
     void onNotificationReply(const HttpReply& reply);
+    // Puts the notices of the display language from the last notification reply into the drawer.
+    void showNoticesOfLanguage();
     void restoreFailed(const std::string& problem);
     void closePagesAboveHome();
 
@@ -80,4 +84,6 @@ class HomePage : public QObject {
     // Whether the restore has run (whatever its outcome).
     bool restoreRan_ = false;
     QString pendingUid_;
+    // The last notification reply, whose notices follow the display language.
+    std::optional<std::string> noticeBody_;
 };

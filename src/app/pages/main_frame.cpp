@@ -360,7 +360,10 @@ void MainFrame::placeFloatingAction() {
     }
     floating->setGeometry(width() - size.width() - kMargin,
                           height() - size.height() - kMargin - lift, size.width(), size.height());
+    // Above the panels, but under the drawer and its scrim: the button must not be pressed
+    // while the drawer is open.
     floating->raise();
+    if (drawer_) drawer_->raise();
 }
 
 void MainFrame::showEvent(QShowEvent* event) {

@@ -102,7 +102,7 @@ class MainFrame : public QWidget, public MainFrameState {
     CustomGestureDetectorWidget* gestures_;
     ResponsiveGridLayout* grid_;
     BoundedColumn* weaponColumn_;
-    DrawerHost* drawer_;
+    DrawerHost* drawer_ = nullptr;
     std::array<PanelSlot*, kMainFrameSlotCount> slots_{};
     std::unique_ptr<RebuildOnChange> titleRefresh_;
     // The character the version box was last built for; emptied when the frame rebuilds.

@@ -20,6 +20,7 @@
 #include "app/platform/url_opener.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/list_state.h"
+#include "app/widgets/open_link.h"
 #include "app/widgets/pager.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
@@ -387,7 +388,9 @@ void PanelDojoPage::openShareLink(const QString& id) {
                                 id.toStdString());
         return;
     }
-    if (!urlOpener().open(url)) logging::logger().error("Could not launch " + link.toStdString());
+    if (!openLinkOrSay(this, url)) {
+        logging::logger().error("Could not launch " + link.toStdString());
+    }
 }
 
 void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QString& text) {

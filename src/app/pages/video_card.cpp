@@ -10,6 +10,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/card.h"
 #include "app/widgets/glyph_icons.h"
+#include "app/widgets/open_link.h"
 #include "app/widgets/web_picture.h"
 #include "core/logging.h"
 
@@ -100,5 +101,5 @@ void VideoCard::openLink(const std::string& link) {
         emit linkRefused(text);
         return;
     }
-    urlOpener().open(url);
+    openLinkOrSay(this, url);
 }

@@ -7,7 +7,7 @@
 
 #include "app/l10n/localization.h"
 #include "app/platform/app_settings.h"
-#include "app/platform/url_opener.h"
+#include "app/widgets/open_link.h"
 #include "app/widgets/tab_bar.h"
 #include "app/widgets/tab_view.h"
 #include "app/widgets/web_picture.h"
@@ -88,7 +88,8 @@ WebsitePage::WebsitePage(QWidget* parent)
             "QPushButton:pressed { background: rgba(255, 255, 255, 0.24); }"));
         const QUrl address(settings.*tab.site + QString::fromUtf8(tab.path));
         // Handed over as it is: the opener itself refuses anything but a web address.
-        connect(button, &QPushButton::clicked, this, [address] { urlOpener().open(address); });
+        connect(button, &QPushButton::clicked, this,
+                [this, address] { openLinkOrSay(this, address); });
         content->addWidget(button, 0, Qt::AlignHCenter);
         content->addStretch(1);
 

@@ -16,6 +16,7 @@
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/fit_box.h"
 #include "app/widgets/panel_slot.h"
+#include "app/widgets/tap_anchor.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -161,6 +162,8 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     column->addWidget(sections_[4]);
     column->addStretch();
     auto* scroll = new ContentScrollArea(content);
+    // A buff toggled in the options panel can resize the breakdown panels above it.
+    new TapAnchor(scroll);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

@@ -180,6 +180,9 @@ BreakdownPanel::BreakdownPanel(const breakdown::Panel& panel, GlobalState& state
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { rebuild(); });
+    // Every label is a translation: a language switch lays the panel out anew at once.
+    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
+            &BreakdownPanel::rebuild);
     rebuild();
 }
 

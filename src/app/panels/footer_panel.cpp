@@ -17,11 +17,11 @@
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
 #include "app/platform/request_failure_text.h"
-#include "app/platform/url_opener.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/fit_box.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/glyph_icons.h"
+#include "app/widgets/open_link.h"
 #include "app/widgets/slider_touch.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
@@ -219,9 +219,8 @@ void FooterPanel::showShareDialog(const QString& id) {
     column->addWidget(open);
     column->addSpacing(10);
     column->addWidget(copy);
-    connect(open, &QPushButton::clicked, dialog, [link] {
-        const QUrl url(link);
-        if (!urlOpener().canOpen(url) || !urlOpener().open(url)) {
+    connect(open, &QPushButton::clicked, dialog, [dialog, link] {
+        if (!openLinkOrSay(dialog, QUrl(link))) {
             logging::logger().info("Could not launch " + link.toStdString());
         }
     });

@@ -19,11 +19,11 @@
 #include "app/pages/website_page.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/platform.h"
-#include "app/platform/url_opener.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/list_tile.h"
+#include "app/widgets/open_link.h"
 #include "app/widgets/page_stack.h"
 #include "core/logging.h"
 #include "core/state/global_state.h"
@@ -84,8 +84,8 @@ QString imagePath(const CharacterPtr& character) {
 }
 
 // A web address looked up in the translations, so a language can point to a page of its own.
-void openTranslatedAddress(const QString& address) {
-    urlOpener().open(QUrl(l10n::t(address)));
+void openTranslatedAddress(QWidget* from, const QString& address) {
+    openLinkOrSay(from, QUrl(l10n::t(address)));
 }
 
 }  // namespace
@@ -283,7 +283,7 @@ ListTile* SidePanel::addEntry(EntryKind kind) {
                 tile->setSubtitle(l10n::t("This is the latest version"));
             }
             connect(tile, &ListTile::clicked, this,
-                    [] { openTranslatedAddress(appSettings().websiteStartPage); });
+                    [this] { openTranslatedAddress(this, appSettings().websiteStartPage); });
             break;
         case EntryKind::recommendedVideo:
             connect(tile, &ListTile::clicked, this, [this] { openPage(new VideoPage); });
@@ -296,7 +296,7 @@ ListTile* SidePanel::addEntry(EntryKind kind) {
             break;
         case EntryKind::otherApp:
             connect(tile, &ListTile::clicked, this,
-                    [] { openTranslatedAddress(appSettings().otherAppPage); });
+                    [this] { openTranslatedAddress(this, appSettings().otherAppPage); });
             break;
         case EntryKind::appIcon:
             connect(tile, &ListTile::clicked, this, [this] { openPage(new AppIconPage); });

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -28,6 +30,13 @@ DrawerHost::DrawerHost(QWidget* page)
         if (!open_) hide();
     });
     page->installEventFilter(this);
+    // Escape closes the drawer wherever the keyboard is on its page, also when the focus came
+    // back from a page opened over it to somewhere under the scrim.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), page);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { close(); });
+    connect(this, &DrawerHost::openChanged, escape, &QShortcut::setEnabled);
+    escape->setEnabled(false);
     hide();
 }
 
@@ -84,8 +93,32 @@ void DrawerHost::place() {
 }
 
 bool DrawerHost::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    if (watched != parentWidget()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize) place();
+    // A page opened over this one takes the focus along; back on this page, the open drawer
+    // gets it again, on the entry that had it.
+    if (event->type() == QEvent::Hide && open_) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && panel_->isAncestorOf(focus)) lastFocus_ = focus;
+    }
+    if (event->type() == QEvent::Show && open_) {
+        QTimer::singleShot(0, this, [this] { takeFocusBack(); });
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void DrawerHost::takeFocusBack() {
+    if (!open_ || !isVisible()) return;
+    if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled()) {
+        lastFocus_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<QWidget*> stops = tabStops();
+    if (stops.isEmpty()) {
+        setFocus(Qt::OtherFocusReason);
+    } else {
+        stops.first()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void DrawerHost::paintEvent(QPaintEvent*) {

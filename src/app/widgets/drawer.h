@@ -1,7 +1,8 @@
 // A drawer that slides in from the left over a page, with a dimming scrim behind it; a press on
-// the scrim or Escape closes it.
+// the scrim or Escape anywhere on the page closes it.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -42,9 +43,12 @@ class DrawerHost : public QWidget {
     // Moves the panel to where open_ says, gliding or at once.
     void slide(bool animated);
     int panelWidth() const;
+    // Puts the keyboard back into the open drawer after a page over it has closed.
+    void takeFocusBack();
 
     QWidget* panel_;
     QWidget* content_ = nullptr;
+    QPointer<QWidget> lastFocus_;
     QVariantAnimation* animation_;
     double shown_ = 0;  // 0 closed .. 1 open
     bool open_ = false;

@@ -72,6 +72,21 @@ void Pager::setPageCount(int count) {
 
 void Pager::refresh() {
     label_->setText(QString::fromStdString(model_.text()));
-    previous_->setEnabled(model_.previousEnabled());
-    next_->setEnabled(model_.nextEnabled());
+    // A focused button that turns off would pass the focus on down the window's focus chain,
+    // and a scroll area around the pager would scroll that widget into view, far from here: the
+    // focus stays on the pager instead.
+    const bool previousOn = model_.previousEnabled();
+    const bool nextOn = model_.nextEnabled();
+    if ((previous_->hasFocus() && !previousOn) || (next_->hasFocus() && !nextOn)) {
+        QPushButton* other = previous_->hasFocus() ? next_ : previous_;
+        const bool otherOn = other == next_ ? nextOn : previousOn;
+        other->setEnabled(otherOn);
+        if (otherOn) {
+            other->setFocus(Qt::OtherFocusReason);
+        } else {
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
+    previous_->setEnabled(previousOn);
+    next_->setEnabled(nextOn);
 }

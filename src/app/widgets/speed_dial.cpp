@@ -16,10 +16,8 @@ namespace {
 
 // Room between the main button and the entries, and the gap between two entries.
 constexpr int kEntryGap = 12;
-// Entries stay this far from the top of the host; in a short host they move closer together,
-// but never closer than kMinEntryStep centre to centre.
+// Entries stay this far from the top of the host; in a short host they move closer together.
 constexpr int kTopRoom = 8;
-constexpr int kMinEntryStep = 40;
 // Between a label and its button.
 constexpr int kLabelGap = 12;
 constexpr int kLabelPadX = 10;
@@ -371,10 +369,13 @@ void SpeedDial::placeEntries() {
     const int centreX = mainTopLeft.x() + kButtonSize / 2;
     const int count = int(buttons_.size());
     if (count == 0) return;
-    // Centre to centre, entries stand a button and a gap apart while the host has the room.
+    // Centre to centre, entries stand a button and a gap apart while the host has the room; in
+    // a short host they close up and shrink, so that the top entry still lies inside the host.
     const int room = mainTopLeft.y() - kEntryGap / 2 - kTopRoom;
-    const int step = std::max(kMinEntryStep, std::min(kButtonSize + kEntryGap, room / count));
-    const int side = std::min(kButtonSize, step - 2);
+    const int step = std::max(3, std::min(kButtonSize + kEntryGap, room / count));
+    // An even side keeps the entries' centres on the main button's centre line.
+    const int side = std::min(kButtonSize, std::max(2, (step - 2) & ~1));
+    const int labelHeight = std::min(kLabelHeight, step - 2);
     int centreY = mainTopLeft.y() - kEntryGap / 2 - step / 2;
     for (int i = 0; i < count; ++i) {
         QAbstractButton* button = buttons_[i];
@@ -382,7 +383,7 @@ void SpeedDial::placeEntries() {
         QAbstractButton* label = labels_[i];
         const int right = button->x() - kLabelGap;
         const int width = std::min(label->sizeHint().width(), std::max(0, right - kTopRoom));
-        label->setGeometry(right - width, centreY - kLabelHeight / 2, width, kLabelHeight);
+        label->setGeometry(right - width, centreY - labelHeight / 2, width, labelHeight);
         centreY -= step;
     }
 }

@@ -371,9 +371,7 @@ Piece piece(const Checker& in, ArtifactType type) {
         piece.on[j] = in.boolean(onKey, in.required(onKey));
         const Json& member = in.required(valueKey);
         const double value = in.number(valueKey, member);
-        // Twice the editor's maximum is beyond any real piece, and keeps the pass's sums of
-        // sub-stats within the range of its integers.
-        const double most = 2 * info(attrs[j]).maxSub;
+        const double most = build_record::highestSubStatValue(attrs[j]);
         if (value < 0 || value > most) {
             Checker::fail(valueKey,
                           "must be from 0 to " + Json(most).dump() + ", found " + describe(member));
@@ -419,13 +417,20 @@ CheckedRecord check(const Json& record, const GlobalState& gs) {
     out.character = characterId(in, gs);
     out.weapon = weaponId(in, gs);
     out.level = in.integerOneOf("level", in.required("level"), build_record::kCharacterLevels);
-    out.natkLv = in.integerIn("normalatklv", in.required("normalatklv"), 1, 15);
-    out.eskillLv = in.integerIn("eskilllv", in.required("eskilllv"), 1, 15);
-    out.eburstLv = in.integerIn("eburstlv", in.required("eburstlv"), 1, 15);
-    out.cons = in.integerIn("Constellation", in.required("Constellation"), 0, 6);
+    using build_record::kHighestTalentLevel;
+    using build_record::kLowestTalentLevel;
+    out.natkLv = in.integerIn("normalatklv", in.required("normalatklv"), kLowestTalentLevel,
+                              kHighestTalentLevel);
+    out.eskillLv =
+        in.integerIn("eskilllv", in.required("eskilllv"), kLowestTalentLevel, kHighestTalentLevel);
+    out.eburstLv =
+        in.integerIn("eburstlv", in.required("eburstlv"), kLowestTalentLevel, kHighestTalentLevel);
+    out.cons = in.integerIn("Constellation", in.required("Constellation"), 0,
+                            build_record::kHighestConstellation);
     out.weaponLv =
         in.integerOneOf("weaponlv", in.required("weaponlv"), build_record::kWeaponLevels);
-    out.weaponRef = in.integerIn("weaponref", in.required("weaponref"), 1, 5);
+    out.weaponRef =
+        in.integerIn("weaponref", in.required("weaponref"), 1, build_record::kHighestRefinement);
     out.setA = setName(in, "artifactAselect");
     out.setB = setName(in, "artifactBselect");
     for (ArtifactType type : allArtifactTypes()) {
@@ -549,6 +554,10 @@ void apply(const CheckedRecord& record, GlobalState& gs, Variables& vars, BuildI
 }
 
 }  // namespace
+
+void checkBuildRecord(const nlohmann::json& record, const GlobalState& gs) {
+    check(record, gs);
+}
 
 void applyBuildRecord(const nlohmann::json& record, GlobalState& gs, Variables& vars,
                       BuildInputs& inputs) {

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/game/artifact.h"
+
 class BuildInputs;
 class GlobalState;
 struct Variables;
@@ -44,6 +46,17 @@ inline constexpr std::array<std::int64_t, 10> kCharacterLevels{1,  10, 20, 30, 4
 // The weapon levels the catalogs' level rows have.
 inline constexpr std::array<std::int64_t, 19> kWeaponLevels{1,  5,  10, 15, 20, 25, 30, 35, 40, 45,
                                                             50, 55, 60, 65, 70, 75, 80, 85, 90};
+// The talent levels the talent tables have rows for.
+inline constexpr std::int64_t kLowestTalentLevel = 1;
+inline constexpr std::int64_t kHighestTalentLevel = 15;
+inline constexpr std::int64_t kHighestConstellation = 6;
+inline constexpr std::int64_t kHighestRefinement = 5;
+
+// The largest value a sub-stat of `attr` may hold in a record: twice the editor's maximum is
+// beyond any real piece, and keeps the pass's sums of sub-stats within the range of its integers.
+inline double highestSubStatValue(ArtifactAttr attr) {
+    return 2 * info(attr).maxSub;
+}
 
 }  // namespace build_record
 
@@ -51,11 +64,16 @@ inline constexpr std::array<std::int64_t, 19> kWeaponLevels{1,  5,  10, 15, 20, 
 // not JSON.
 nlohmann::json parseBuildRecord(std::string_view text);
 
+// Checks `record` as applyBuildRecord would, changing nothing; throws BuildRecordError at the
+// first member the reader refuses. `gs` stands in for members the record leaves out.
+void checkBuildRecord(const nlohmann::json& record, const GlobalState& gs);
+
 // Applies `record` to the build `gs`, its variables `vars` and its text fields `inputs`. The
-// whole record is checked first against the catalogs and tables; on a fault it throws BuildRecordError and
-// changes nothing. Otherwise every field goes through its notifying setter (129 notifications);
-// `inputs` tells its record steps after the character switch (and its theme switch) and after the
-// final calculation pass, and the record's "bennetbasicatk" is logged at info level.
+// whole record is checked first against the catalogs and tables; on a fault it throws
+// BuildRecordError and changes nothing. Otherwise every field goes through its notifying setter
+// (129 notifications); `inputs` tells its record steps after the character switch (and its theme
+// switch) and after the final calculation pass, and the record's "bennetbasicatk" is logged at info
+// level.
 void applyBuildRecord(const nlohmann::json& record, GlobalState& gs, Variables& vars,
                       BuildInputs& inputs);
 // As applyBuildRecord with the record's text; text that is not JSON throws

@@ -6,6 +6,7 @@
 #include "core/components/home/home_start.h"
 #include "core/logging.h"
 #include "core/record/build_record_reader.h"
+#include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
 #include "core/weapons/weapon_manager.h"
 
@@ -27,6 +28,12 @@ RestoreOutcome loadDefaults(GlobalState& gs) {
 }
 
 }  // namespace
+
+void startFromDefaultBuild(GlobalState& gs, BuildInputs& inputs) {
+    loadDefaults(gs);
+    const CharacterPtr character = CharacterManager::findCharacter(gs.currentCharacter());
+    if (character && inputs.switchTheme) inputs.switchTheme(character->order);
+}
 
 RestoreOutcome restoreSavedBuild(const std::optional<std::string>& stored, GlobalState& gs,
                                  Variables& vars, BuildInputs& inputs) {

@@ -28,4 +28,10 @@ struct RestoreOutcome {
 RestoreOutcome restoreSavedBuild(const std::optional<std::string>& stored, GlobalState& gs,
                                  Variables& vars, BuildInputs& inputs);
 
+// After a failed restore, the start-up build (the default one) is what the user works with: its
+// character's and weapon's records are read in full, a notification runs the calculation and
+// redraws the panels, and the theme becomes its character's instead of the one remembered for the
+// saved build. Never throws; a failed read is only logged.
+void startFromDefaultBuild(GlobalState& gs, BuildInputs& inputs);
+
 }  // namespace home

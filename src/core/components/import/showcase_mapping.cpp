@@ -4,12 +4,15 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <type_traits>
 #include <utility>
 
 #include "core/formula/helper.h"
 #include "core/game/constant_tables.h"
 #include "core/logging.h"
 #include "core/pass/buildcalc.h"
+#include "core/record/build_record_reader.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/util/json_depth.h"
@@ -428,6 +431,66 @@ std::string listText(const Range& items, std::string_view open, std::string_view
     return text;
 }
 
+// A showcase value brought into what the build can hold, with a note for the user when it had to
+// be: a build outside the program's tables could be edited but never saved and restored.
+template <typename Number>
+Number withinBuild(Number value, Number low, Number high, std::string_view what,
+                   std::vector<std::string>& notes) {
+    const Number kept = std::clamp(value, low, high);
+    if (kept != value) {
+        const auto text = [](Number number) {
+            if constexpr (std::is_floating_point_v<Number>) {
+                return Reply(number).dump();
+            } else {
+                return std::to_string(number);
+            }
+        };
+        notes.push_back(std::string(what) + " " + text(value) + " is outside " + text(low) +
+                        " to " + text(high) + "; " + text(kept) + " was imported.");
+    }
+    return kept;
+}
+
+const char* talentName(Talent talent) {
+    switch (talent) {
+        case Talent::natk:
+            return "Normal Attack level";
+        case Talent::eskill:
+            return "Elemental Skill level";
+        case Talent::eburst:
+            break;
+    }
+    return "Elemental Burst level";
+}
+
+// Keeps every talent level, before and after the constellation bonus, within the talent tables;
+// the notes name the levels the build would have ended with.
+void keepTalentsInTables(BuildChanges& changes, std::vector<std::string>& notes) {
+    using build_record::kHighestTalentLevel;
+    using build_record::kLowestTalentLevel;
+    const TalentLevels wanted = changes.finalTalents();
+    for (Talent talent : {Talent::natk, Talent::eskill, Talent::eburst}) {
+        withinBuild(levelOf(wanted, talent), kLowestTalentLevel, kHighestTalentLevel,
+                    talentName(talent), notes);
+        std::int64_t& level = levelOf(changes.talents, talent);
+        level = std::clamp(level, kLowestTalentLevel, kHighestTalentLevel);
+    }
+    for (TalentRaise& raise : changes.constellationBonus) {
+        raise.level = std::clamp(raise.level, kLowestTalentLevel, kHighestTalentLevel);
+    }
+}
+
+std::string subStatName(ArtifactType type, ArtifactAttr attr) {
+    return std::string(info(type).label) + " " + std::string(info(attr).label) +
+           (info(attr).isPercent ? "%" : "");
+}
+
+// Levels that rounded up to the editor's steps: nothing below the first step or above the last.
+std::int64_t withinSteps(std::int64_t level, std::span<const std::int64_t> steps,
+                         std::string_view what, std::vector<std::string>& notes) {
+    return withinBuild(level, steps.front(), steps.back(), what, notes);
+}
+
 }  // namespace
 
 ShowcaseFormatError::ShowcaseFormatError(std::string path, const std::string& problem)
@@ -485,16 +548,36 @@ ShowcaseImport mapEntry(const Reply& reply, std::size_t position) {
         constellations->requireArray();
         changes.constellation = static_cast<std::int64_t>(constellations->value.size());
     }
+    changes.level =
+        withinSteps(changes.level, build_record::kCharacterLevels, "Character level", result.notes);
+    changes.constellation =
+        withinBuild<std::int64_t>(changes.constellation, 0, build_record::kHighestConstellation,
+                                  "Constellation", result.notes);
     changes.talents = readTalents(entry, changes.characterId);
     changes.constellationBonus =
         constellationBonusOf(changes.characterId, changes.constellation, changes.talents);
+    keepTalentsInTables(changes, result.notes);
 
     const std::vector<Node> equipment = equipmentOf(entry);
     readWeapon(equipment, changes, result.notes);
+    if (changes.weapon && changes.weapon->level) {
+        changes.weapon->level = withinSteps(*changes.weapon->level, build_record::kWeaponLevels,
+                                            "Weapon level", result.notes);
+    }
+    if (changes.weapon && changes.weapon->refinement) {
+        changes.weapon->refinement =
+            withinBuild<std::int64_t>(*changes.weapon->refinement, 1,
+                                      build_record::kHighestRefinement, "Refinement", result.notes);
+    }
     for (std::size_t i = 0; i < changes.pieces.size(); ++i) {
         PieceChange& piece = changes.pieces[i] =
             readPiece(allArtifactTypes()[i], equipment, result.notes);
         if (piece.worn) changes.setNames.push_back(piece.setName);
+        for (SubStat& subStat : piece.subStats) {
+            subStat.value =
+                withinBuild(subStat.value, 0.0, build_record::highestSubStatValue(subStat.attr),
+                            subStatName(piece.type, subStat.attr), result.notes);
+        }
     }
     std::tie(changes.setA, changes.setB) = pairSets(changes.setNames);
 
