@@ -136,8 +136,9 @@ struct ImportDialogFixture : ::testing::Test {
     // Taps import and waits until the loading bar has been replaced.
     void importAndWait() {
         dialog->importButton()->click();
-        EXPECT_EQ(snackText(), "Loading.....");
-        EXPECT_TRUE(waitUntil([this] { return snackText() != "Loading....."; }, 20000))
+        const QString loading = l10n::t("Loading.....");
+        EXPECT_EQ(snackText(), loading);
+        EXPECT_TRUE(waitUntil([this, loading] { return snackText() != loading; }, 20000))
             << "the loading bar stayed up";
     }
 };

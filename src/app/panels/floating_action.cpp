@@ -179,8 +179,7 @@ void FloatingAction::pasteBuild() {
     rebuild();
     if (outcome.result != footer::PasteResult::error) return;
     logging::logger().info("paste refused" + (outcome.detail.empty() ? "" : ": " + outcome.detail));
-    showError(l10n::t("Error: ") +
-              QString::fromStdString(footer::refusalText(outcome.refusal, l10n::translated)));
+    showError(l10n::t("Error: ") + fromStd(footer::refusalText(outcome.refusal, l10n::translated)));
 }
 
 QWidget* FloatingAction::shortcutTarget(QuickAction action) const {
