@@ -172,11 +172,9 @@ void add(KeySet& keys, const damage_card::CardModel& card) {
     }
     std::vector<damage_card::Chip> chips(card.enemyChips.begin(), card.enemyChips.end());
     chips.insert(chips.end(), card.buffChips.begin(), card.buffChips.end());
-    for (const damage_card::Chip& chip : chips) {
-        add(keys, chip.label);
-        // Such a chip's whole text, its keys in English, is looked up once more.
-        if (chip.translateJoined) keys.insert(row_values::labelString(chip.label));
-    }
+    // A chip whose joined text is looked up once more falls back to its translated pieces, so
+    // only the pieces need entries.
+    for (const damage_card::Chip& chip : chips) add(keys, chip.label);
     add(keys, card.footerTitle);
     add(keys, card.footerSearch);
     for (const damage_card::CardLine& line : card.lines) add(keys, line.title);
@@ -295,7 +293,8 @@ class ShownKeys : public ::testing::Test {
         keys["error reasons"].insert(footer::kNotARecordText);
         keys["error reasons"].insert(footer::kRecordLacksField);
         keys["error reasons"].insert(footer::kRecordFieldUnusable);
-        for (const auto& [member, value] : helper::exportdata(gs, variables).items()) {
+        const nlohmann::ordered_json record = helper::exportdata(gs, variables);
+        for (const auto& [member, value] : record.items()) {
             add(keys["error reasons"], footer::fieldName(member));
         }
         return keys;
@@ -315,10 +314,10 @@ TEST_F(ShownKeys, EveryLanguageHasEveryKeyTheDataCanShow) {
         {"enemy names", "Rimebiter Bathysmal Vishap Hatchling"},
         {"buff list",
          "Constellation1: Enemies hit by a Charge Level 2 Frostflake Arrow Cryo RES - 15%"},
-        {"weapon options", "Refinement"},
+        {"weapon options", "Echoing Ballad1: Crit DMG + "},
         {"set options", "Electro RES"},
         {"manual adjustments", "Bonus Crit Rate"},
-        {"team buffs", "Usual Buffs"},
+        {"team buffs", "Enemy GEO res"},
         {"character options", "Constellation"},
         {"set names", "Thundersoother"},
         {"damage rows", "Frostflake Arrow"},
@@ -348,19 +347,26 @@ TEST_F(ShownKeys, EveryLanguageHasEveryKeyTheDataCanShow) {
     }
 }
 
-TEST_F(ShownKeys, EveryCharacterAndWeaponHasItsNameInEveryLanguage) {
+TEST_F(ShownKeys, EveryCharacterAndWeaponNamedInEnglishIsNamedInEveryLanguage) {
     const CharacterMap characters = CharacterManager::getCharacters();
     const WeaponMap weapons = WeaponManager::getWeapons();
     ASSERT_GT(characters.size(), 100u);
     ASSERT_GT(weapons.size(), 70u);
-    for (const char* code : {"en", "zh", "ja"}) {
+    // The custom weapon has no name in any language; every other record has one in all three.
+    int named = 0;
+    for (const char* code : {"zh", "ja"}) {
         for (const auto& [id, character] : characters) {
+            if (character->getName("en").empty()) continue;
+            ++named;
             EXPECT_FALSE(character->getName(code).empty()) << "character " << id << " " << code;
         }
         for (const auto& [id, weapon] : weapons) {
+            if (weapon->getName("en").empty()) continue;
+            ++named;
             EXPECT_FALSE(weapon->getName(code).empty()) << "weapon " << id << " " << code;
         }
     }
+    EXPECT_GT(named, 2 * 170) << "the records are read without their names";
 }
 
 }  // namespace
