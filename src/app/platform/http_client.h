@@ -39,12 +39,12 @@ struct HttpReply {
     QString body;
     // Why no reply came; empty whenever status is not 0.
     QString error;
-    // Whether no reply came because the client's deadline ended the request.
-    bool timedOut = false;
     // The body as received, before decoding (a request that wanted bytes gets only these), and
     // the reply's content-type header.
     QByteArray bytes{};
     QString contentType{};
+    // Whether no reply came because the client's deadline ended the request.
+    bool timedOut = false;
 };
 
 using HttpCallback = std::function<void(const HttpReply&)>;
