@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,7 +10,10 @@
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
+#include "event_rest.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -94,8 +98,7 @@ TEST(FitBox, TextsThatInheritTheirFontShrinkUnderAnApplicationStyleSheet) {
     row.box->content()->layout()->addWidget(plain);
     row.resize(200);
     ASSERT_LT(row.box->scale(), 0.6);
-    EXPECT_LT(QFontInfo(plain->font()).pointSizeF(),
-              QFontInfo(row.box->font()).pointSizeF() * 0.7);
+    EXPECT_LT(QFontInfo(plain->font()).pointSizeF(), QFontInfo(row.box->font()).pointSizeF() * 0.7);
     EXPECT_LE(plain->fontMetrics().horizontalAdvance(plain->text()), plain->width());
     qApp->setStyleSheet(before);
 }
@@ -134,4 +137,53 @@ TEST(FitBox, CentredContentKeepsItsNaturalWidth) {
     QWidget* content = row.box->content();
     EXPECT_EQ(content->width(), content->sizeHint().width());
     EXPECT_NEAR(content->geometry().center().x(), row.box->width() / 2, 1);
+}
+
+TEST(FitBox, ComesToRestAfterAFewRefitsAtEveryWidth) {
+    // A table of selectable texts in two sizes, as the resistance row has them: fonts shrink in
+    // whole steps, so at many widths the scale that fits is narrower than the box by more than
+    // the box would leave, and the next larger scale is too wide.
+    QWidget window;
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(15);
+    const QStringList names{QStringLiteral("Pyro RES"),   QStringLiteral("Hydro RES"),
+                            QStringLiteral("Dendro RES"), QStringLiteral("Electro RES"),
+                            QStringLiteral("Anemo RES"),  QStringLiteral("Cryo RES"),
+                            QStringLiteral("Geo RES"),    QStringLiteral("Physical RES")};
+    for (int i = 0; i < names.size(); ++i) {
+        for (const auto& [row, text, pixels] :
+             {std::tuple{0, names[i], 15}, std::tuple{1, QStringLiteral("10%"), 30}}) {
+            auto* label = new QLabel(text, content);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            QFont font = label->font();
+            font.setPixelSize(pixels);
+            label->setFont(font);
+            grid->addWidget(label, row, i, Qt::AlignHCenter);
+        }
+        grid->setColumnStretch(i, 1);
+    }
+    auto* box = new FitBox(content);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(box);
+    column->addStretch();
+    window.resize(900, 300);
+    window.show();
+    ASSERT_TRUE(event_rest::comesToRest());
+
+    int mostRefits = 0;
+    // From a third of the row's natural width, where it can still be shrunk to fit, up to more
+    // than its whole width.
+    for (int width = 300; width <= 900; width += 3) {
+        const int before = box->refits();
+        window.resize(width, 300);
+        ASSERT_TRUE(event_rest::comesToRest()) << "the box keeps refitting at " << width;
+        const int refits = box->refits() - before;
+        mostRefits = std::max(mostRefits, refits);
+        EXPECT_LE(refits, 3) << width;
+        EXPECT_LE(box->content()->sizeHint().width(), box->width()) << width;
+    }
+    EXPECT_GE(mostRefits, 1) << "the box never refitted";
 }

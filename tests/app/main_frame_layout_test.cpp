@@ -20,6 +20,7 @@
 #include "app/panels/attribute_panel.h"
 #include "app/panels/breakdown_panel.h"
 #include "app/panels/buff_panel.h"
+#include "app/panels/character_basic.h"
 #include "app/panels/footer_panel.h"
 #include "app/panels/skill_damage_rows/row_widget.h"
 #include "app/panels/usual_buff.h"
@@ -27,7 +28,9 @@
 #include "app/widgets/animated_bar.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/chip.h"
+#include "app/widgets/editor_slider.h"
 #include "app/widgets/expansion_tile.h"
+#include "app/widgets/fit_box.h"
 #include "app/widgets/panel_slot.h"
 #include "core/characters/character_manager.h"
 #include "core/components/side_panel/side_panel_model.h"
@@ -35,6 +38,7 @@
 #include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "event_rest.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -228,6 +232,10 @@ QStringList layoutFaults(const MainFrame& frame) {
 
 class MainFrameLayout : public ::testing::Test {
   protected:
+    // The root sets the application's font, palette and style sheet and switches themes; the
+    // tests after these find them as they were.
+    shell_test::RestoreLook look_;
+
     void SetUp() override {
         shell_test::ensureCatalogs();
         language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");
@@ -344,4 +352,90 @@ TEST_F(MainFrameLayout, ATappedBuffStaysUnderThePointerWhilePanelsAboveChangeHei
     }
     EXPECT_FALSE(variables.geo2On);
     EXPECT_FALSE(variables.pyro2On);
+}
+
+TEST_F(MainFrameLayout, TwoHundredCharacterAndLanguageSwitchesAcrossTheWidthsEachComeToRest) {
+    // Each switch restyles every widget with the new theme's style sheet at once, while the
+    // panels still stand as the last character left them.
+    auto& themes = theme::ThemeSwitcher::instance();
+    struct KeepBlendDuration {
+        int milliseconds = theme::ThemeSwitcher::instance().animationDuration();
+        ~KeepBlendDuration() {
+            theme::ThemeSwitcher::instance().setAnimationDuration(milliseconds);
+        }
+    } keepDuration;
+    themes.setAnimationDuration(0);
+    // Characters of different themes and panels, the custom one among them.
+    std::vector<std::string> ids{"diy"};
+    for (const auto& [id, character] : CharacterManager::getSortedCharacters()) {
+        if (ids.size() == 7) break;
+        ids.push_back(id);
+    }
+    const l10n::Locale locales[] = {{"zh", "CN"}, {"ja", ""}, {"en", ""}};
+    const int widths = int(std::size(kWidths));
+    for (int i = 0; i < 200; ++i) {
+        const int width = kWidths[i % widths];
+        const std::string& id = ids[std::size_t(i) % ids.size()];
+        // Each language stays for one round of the widths.
+        const l10n::Locale& locale = locales[(i / widths) % 3];
+        SCOPED_TRACE(locale.language + " " + id + " at " + std::to_string(width));
+        root->resize(width, kHeight);
+        ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
+        side_panel::switchCharacter(id, program::state(), variables, program::inputs().switchTheme);
+        ASSERT_EQ(qApp->styleSheet(), theme::styleSheetFor(themes.currentTheme()));
+        ASSERT_TRUE(event_rest::comesToRest()) << "the frame keeps laying itself out";
+    }
+}
+
+namespace {
+
+// How many times each scaled row of the frame refits while `change` runs and the frame comes to
+// rest; the most of any one row.
+template <typename Change>
+int mostRefitsWhile(const MainFrame& frame, Change change) {
+    std::vector<std::pair<QPointer<FitBox>, int>> before;
+    for (FitBox* box : frame.findChildren<FitBox*>()) before.emplace_back(box, box->refits());
+    change();
+    EXPECT_TRUE(event_rest::comesToRest()) << "the frame keeps laying itself out";
+    int most = 0;
+    for (FitBox* box : frame.findChildren<FitBox*>()) {
+        int earlier = 0;
+        for (const auto& [was, count] : before) {
+            if (was == box) earlier = count;
+        }
+        most = std::max(most, box->refits() - earlier);
+    }
+    return most;
+}
+
+}  // namespace
+
+TEST_F(MainFrameLayout, EveryLevelStopAtEveryWidthRefitsEachScaledRowAFewTimesAtMost) {
+    // A new width or a step fits each scaled row again, and the row is done after its own echo,
+    // however its fonts happen to round.
+    constexpr int kMostRefits = 4;
+    const MainFrame& frame = *root->mainFrame();
+    auto* basic = qobject_cast<CharacterBasic*>(frame.panel(MainFrameSlot::characterBasic));
+    ASSERT_NE(basic, nullptr);
+    EditorSlider* level = basic->slider(0);
+    const int stops = level->range().divisions + 1;
+    ASSERT_GT(stops, 2);
+    int mostOnResize = 0;
+    int mostOnStep = 0;
+    for (const int width : kWidths) {
+        const int onResize = mostRefitsWhile(frame, [&] { root->resize(width, kHeight); });
+        EXPECT_LE(onResize, kMostRefits) << "resized to " << width;
+        mostOnResize = std::max(mostOnResize, onResize);
+        // Up through every stop and down again.
+        for (int i = 0; i < 2 * stops; ++i) {
+            const int stop = i < stops ? i : 2 * stops - 1 - i;
+            const int onStep =
+                mostRefitsWhile(frame, [&] { level->setValue(stop * level->singleStep()); });
+            EXPECT_LE(onStep, kMostRefits) << "at " << width << ", stop " << stop;
+            mostOnStep = std::max(mostOnStep, onStep);
+        }
+    }
+    EXPECT_GE(mostOnResize, 1) << "no row was scaled at any width";
+    RecordProperty("most_refits_on_resize", mostOnResize);
+    RecordProperty("most_refits_on_step", mostOnStep);
 }
