@@ -14,8 +14,8 @@ TEST(JsonDepth, CountsNestedContainersOutsideStrings) {
         {"42", 0, false},
         {"{}", 0, true},
         {"{}", 1, false},
-        {R"({"a": [1, {"b": []}]})", 2, true},
-        {R"({"a": [1, {"b": []}]})", 3, false},
+        {R"({"a": [1, {"b": []}]})", 3, true},
+        {R"({"a": [1, {"b": []}]})", 4, false},
         // Siblings do not add up; only containers inside one another do.
         {"[[], [], [], []]", 2, false},
         // Brackets in strings are text, also after an escaped quote or backslash.
