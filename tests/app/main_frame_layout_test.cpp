@@ -345,8 +345,9 @@ struct FourSubStatsOnEveryPiece {
 TEST_F(MainFrameLayout, FourSubStatsOnEveryPieceShowEveryLine) {
     FourSubStatsOnEveryPiece subStats;
     settle();
-    expectEverythingUncut(*root, "en with four sub-stats");
-    for (const l10n::Locale& locale : {l10n::Locale{"zh", "CN"}, l10n::Locale{"ja", ""}}) {
+    // English last, so the program is left in the language it started in.
+    for (const l10n::Locale& locale :
+         {l10n::Locale{"zh", "CN"}, l10n::Locale{"ja", ""}, l10n::Locale{"en", ""}}) {
         ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
         settle();
         expectEverythingUncut(*root, locale.language + " with four sub-stats");
