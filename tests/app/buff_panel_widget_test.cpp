@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
 #include <string>
 #include <vector>
@@ -369,6 +371,36 @@ TEST_F(BuffPanelWidgetTest, TheCustomTileIsShownExpandedOnlyForTheCustomCharacte
     EXPECT_TRUE(custom->isVisible());
     EXPECT_TRUE(custom->isExpanded()) << "shown anew, the tile starts expanded again";
     EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("75.5"));
+}
+
+// Every tile of the panel, the Character and Usual Buffs tiles as the others: no padding of its
+// own, so its title and content start where the panel's title does, and a title like the panel's
+// headings (15 px, black, selectable) that still opens and closes the tile with a click.
+TEST_F(BuffPanelWidgetTest, EveryTileLinesUpWithThePanelAndTitlesLikeItsHeadings) {
+    switchCharacter("diy");
+    const QList<ExpansionTile*> tiles = panel->findChildren<ExpansionTile*>();
+    ASSERT_GE(tiles.size(), 6);
+    const int left = panel->titleLabel()->mapTo(panel.get(), QPoint(0, 0)).x();
+    for (ExpansionTile* tile : tiles) {
+        SCOPED_TRACE(tile->title().toStdString());
+        if (!tile->isVisible()) continue;
+        tile->setExpanded(true, false);
+        shell_test::settle();
+        EXPECT_EQ(tile->contentLayout()->contentsMargins(), QMargins());
+        QLabel* title = tile->titleLabel();
+        EXPECT_EQ(title->mapTo(panel.get(), QPoint(0, 0)).x(), left);
+        for (int i = 0; i < tile->contentLayout()->count(); ++i) {
+            QWidget* child = tile->contentLayout()->itemAt(i)->widget();
+            if (child && child->isVisible()) {
+                EXPECT_EQ(child->mapTo(panel.get(), QPoint(0, 0)).x(), left) << "content indented";
+            }
+        }
+        EXPECT_EQ(QFontInfo(title->font()).pixelSize(), 15);
+        EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_TRUE(title->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(2, title->height() / 2));
+        EXPECT_FALSE(tile->isExpanded()) << "a click on the title closes the tile";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -99,8 +99,9 @@ TEST_F(CharacterTileInTheFrame, EachCharacterShowsItsOwnBlocksAndTheCustomOneThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         pick(c.id);
-        std::vector<std::string> expected = {"reactions", "Talents"};
-        if (*c.talents != '\0') expected.push_back(c.talents);
+        // "Talents" stands only over talent blocks.
+        std::vector<std::string> expected = {"reactions"};
+        if (*c.talents != '\0') expected.insert(expected.end(), {"Talents", c.talents});
         expected.insert(expected.end(), {"Constellation", "nahidaKeqingGap", c.constellation});
         EXPECT_EQ(shownBlocks(), expected);
 
@@ -128,10 +129,10 @@ TEST_F(CharacterTileInTheFrame, EachCharacterShowsItsOwnBlocksAndTheCustomOneThe
         EXPECT_EQ(sliders, c.sliders);
     }
 
-    // The custom character: the headings and the constant gap, nothing of any character.
+    // The custom character: the constant gap, nothing of any character and no heading over
+    // empty sections.
     pick("diy");
-    EXPECT_EQ(shownBlocks(), (std::vector<std::string>{"reactions", "Talents", "Constellation",
-                                                       "nahidaKeqingGap"}));
+    EXPECT_EQ(shownBlocks(), (std::vector<std::string>{"reactions", "nahidaKeqingGap"}));
 }
 
 TEST_F(CharacterTileInTheFrame, ATapOnAChipReachesTheCalculationAndTheChipShowsIt) {

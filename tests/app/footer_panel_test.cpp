@@ -9,12 +9,16 @@
 #include <QSlider>
 #include <QTcpServer>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 
 #include "app/l10n/localization.h"
+#include "app/pages/main_frame.h"
+#include "app/panels/character_basic.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/network_http_client.h"
 #include "app/platform/test_doubles.h"
+#include "app/theme/theme_switcher.h"
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/slider_touch.h"
 #include "app/widgets/snack_bar.h"
@@ -296,13 +300,40 @@ TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {
     gs.setLevel(80);
 }
 
+// The unreleased-content code changes no build value; what it unlocks shows at once all the same.
+TEST_F(FooterFixture, TheUnreleasedCodeShowsTheWikiButtonWithoutABuildChange) {
+    MainFrame frame{MainFrame::ImportCallback{}};
+    auto* basics = new CharacterBasic;
+    frame.setPanel(MainFrameSlot::characterBasic, basics);
+    frame.resize(1300, 900);
+    frame.show();
+    shell_test::settle();
+    ASSERT_TRUE(basics->wikiButton()->isHidden());
+
+    clip->content = "qjx";
+    button("pasteBuild")->click();
+    ASSERT_TRUE(variables.spoilermode);
+    QTRY_VERIFY(!basics->wikiButton()->isHidden());
+}
+
 TEST_F(FooterFixture, SaveAppendsCapsAndReportsOnlyWrittenSaves) {
     auto& store = *language.prefs.store;
+    // In a pyro theme the primary colour is the red of the error messages.
+    const QColor errorRed(0xF4, 0x43, 0x36);
+    QPalette pyro = footer->palette();
+    pyro.setColor(QPalette::Highlight, errorRed);
+    footer->setPalette(pyro);
     button("saveBuild")->click();
     ASSERT_EQ(store.getStringList("items")->size(), 1);
     EXPECT_EQ(store.getStringList("items")->front().toStdString(),
               helper::exportdata(program::state(), variables).dump());
     EXPECT_TRUE(snackText().startsWith("Your build is saved"));
+    ASSERT_NE(SnackBarHost::of(footer)->current(), nullptr);
+    const QColor savedFill = SnackBarHost::of(footer)->current()->content().background;
+    EXPECT_EQ(savedFill, theme::successFill(pyro, errorRed)) << "success is never red";
+    EXPECT_GT(std::abs(savedFill.hsvHue() - errorRed.hsvHue()), 40)
+        << savedFill.name().toStdString();
+    EXPECT_GE(theme::contrastRatio(Qt::white, savedFill), 4.5);
     SnackBarHost::of(footer)->hideCurrent();
 
     QStringList hundred;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
@@ -158,6 +159,16 @@ QStringList layoutFaults(const MainFrame& frame) {
                 continue;
             }
             const QString text = textOf(widget);
+            // Text broken into lines needs their height: a card that is too low cuts the first
+            // and the last line.
+            const int lineCount = int(text.count(QLatin1Char('\n'))) + 1;
+            if (lineCount > 1 &&
+                lineCount * widget->fontMetrics().lineSpacing() > widget->contentsRect().height()) {
+                faults << QStringLiteral("the %1 lines of \"%2\" of %3 are cut (%4 high)")
+                              .arg(lineCount)
+                              .arg(text.left(30), describe(widget))
+                              .arg(widget->contentsRect().height());
+            }
             // A button that wraps its text needs the height of its lines instead of the width.
             if (widget->sizePolicy().hasHeightForWidth()) {
                 if (widget->height() < widget->heightForWidth(widget->width())) {
@@ -184,6 +195,15 @@ QStringList layoutFaults(const MainFrame& frame) {
         if (child->geometry().intersects(frame.appBar()->titleWidget()->geometry())) {
             faults << describe(child) + QStringLiteral(" lies under the title");
         }
+    }
+
+    // The app bar's texts stay readable: the version box goes under the title before either
+    // would be drawn below 11 px.
+    const MainFrame::TitleLook title = frame.titleLook();
+    if (title.title < 11 || title.version < 11) {
+        faults << QStringLiteral("the app bar's title is drawn at %1 px and its version at %2 px")
+                      .arg(title.title)
+                      .arg(title.version);
     }
 
     // Up to 1200 wide the panels show their whole content without scrolling; above, the
@@ -438,4 +458,51 @@ TEST_F(MainFrameLayout, EveryLevelStopAtEveryWidthRefitsEachScaledRowAFewTimesAt
     EXPECT_GE(mostOnResize, 1) << "no row was scaled at any width";
     RecordProperty("most_refits_on_resize", mostOnResize);
     RecordProperty("most_refits_on_step", mostOnStep);
+}
+
+// Puts four sub-stats on every piece while it lives: the longest names, at values with the
+// most digits.
+struct FourSubStatsOnEveryPiece {
+    static constexpr std::pair<ArtifactAttr, double> kSubStats[] = {{ArtifactAttr::cdPercent, 46.6},
+                                                                    {ArtifactAttr::erPercent, 38.9},
+                                                                    {ArtifactAttr::crPercent, 23.3},
+                                                                    {ArtifactAttr::em, 139}};
+    FourSubStatsOnEveryPiece() { set(true); }
+    ~FourSubStatsOnEveryPiece() { set(false); }
+    static void set(bool on) {
+        for (ArtifactType type : allArtifactTypes()) {
+            for (const auto& [attr, value] : kSubStats) {
+                program::state().setArtifactAttrOn(type, attr, on);
+                program::state().setArtifactAttrValue(type, attr, on ? value : 0);
+            }
+        }
+    }
+};
+
+TEST_F(MainFrameLayout, FourSubStatsOnEveryPieceShowEveryLine) {
+    FourSubStatsOnEveryPiece subStats;
+    settle();
+    // English last, so the program is left in the language it started in.
+    for (const l10n::Locale& locale :
+         {l10n::Locale{"zh", "CN"}, l10n::Locale{"ja", ""}, l10n::Locale{"en", ""}}) {
+        ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
+        settle();
+        expectEverythingUncut(*root, locale.language + " with four sub-stats");
+    }
+}
+
+// Not a check: with SULDANE_ARTIFACTS_SCREENSHOT=<file.png> it saves the artifact panel of a
+// 1400 px wide window with four sub-stats on every piece, as docs/screenshots/artifacts-1400.png
+// shows it.
+TEST_F(MainFrameLayout, ArtifactsScreenshot) {
+    const QString path = qEnvironmentVariable("SULDANE_ARTIFACTS_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set SULDANE_ARTIFACTS_SCREENSHOT to save one";
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(applicationFont(QStringLiteral("en")));
+    FourSubStatsOnEveryPiece subStats;
+    root->resize(1400, kHeight);
+    for (int round = 0; round < 4; ++round) settle();
+    QWidget* panel = root->mainFrame()->panel(MainFrameSlot::artifactPanel);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->grab().save(path, "PNG"));
 }

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/app_root.h"
 #include "app/pages/main_frame.h"
@@ -26,6 +27,7 @@
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/wheel_guard.h"
+#include "core/characters/character_manager.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/components/skill_damage/skill_damage_model.h"
 #include "core/pass/buildcalc.h"
@@ -122,6 +124,24 @@ std::vector<const EvaluatedRow*> rowsOf(const skill_damage::SkillDamageModel& mo
     return rows;
 }
 
+// The colour a text of the model's `colour` is shown in: the colour itself where it reads on the
+// rows' card, else a darker shade of its hue.
+QColor shownTextColor(const QColor& colour) {
+    return colour.isValid() ? theme::readableShade(colour, skill_damage_view::rowBackground())
+                            : colour;
+}
+
+// Checks that a coloured text reads on the card: 4.5:1, and the hue of the model's colour.
+void expectReadable(const QColor& shown, const QColor& modelColour, const std::string& what) {
+    if (!modelColour.isValid()) return;
+    EXPECT_GE(theme::contrastRatio(shown, skill_damage_view::rowBackground()), 4.5)
+        << what << ": " << shown.name().toStdString() << " for "
+        << modelColour.name().toStdString();
+    if (modelColour.hslSaturation() > 0) {
+        EXPECT_NEAR(shown.hslHue(), modelColour.hslHue(), 2) << what << " keeps its hue";
+    }
+}
+
 // Checks that every row widget shows what `model` says, and returns how many rows it checked.
 int expectShows(const SkillDamagePanel& panel, const skill_damage::SkillDamageModel& model) {
     int checked = 0;
@@ -143,7 +163,8 @@ int expectShows(const SkillDamagePanel& panel, const skill_damage::SkillDamageMo
                 ADD_FAILURE() << row->key << " is no damage row";
                 continue;
             }
-            EXPECT_EQ(damage->labelColor(), colorOf(row->labelColour)) << row->key;
+            EXPECT_EQ(damage->labelColor(), shownTextColor(colorOf(row->labelColour))) << row->key;
+            expectReadable(damage->labelColor(), colorOf(row->labelColour), row->key + " label");
             EXPECT_EQ(damage->captionTexts(),
                       (QStringList{QStringLiteral("Non-Crit:"), QStringLiteral("Expectation:"),
                                    QStringLiteral("Crit:")}));
@@ -152,7 +173,9 @@ int expectShows(const SkillDamagePanel& panel, const skill_damage::SkillDamageMo
                     << row->key << " value " << i;
                 const QColor colour =
                     row->damage->colours ? colorOf((*row->damage->colours)[i]) : QColor();
-                EXPECT_EQ(damage->valueColor(i), colour) << row->key << " value " << i;
+                EXPECT_EQ(damage->valueColor(i), shownTextColor(colour))
+                    << row->key << " value " << i;
+                expectReadable(damage->valueColor(i), colour, row->key + " value");
                 const int layer = DamageRowWidget::layerOf(i);
                 EXPECT_DOUBLE_EQ(damage->bar()->targetWidth(layer), row->damage->barWidths[i])
                     << row->key << " bar " << i;
@@ -169,7 +192,9 @@ int expectShows(const SkillDamagePanel& panel, const skill_damage::SkillDamageMo
                       translatedLabel(row->valueText->caption) +
                           QString::fromStdString(row->valueText->text + row->valueText->suffix))
                 << row->key;
-            EXPECT_EQ(line->valueColor(), colorOf(row->valueText->colour)) << row->key;
+            EXPECT_EQ(line->valueColor(), shownTextColor(colorOf(row->valueText->colour)))
+                << row->key;
+            expectReadable(line->valueColor(), colorOf(row->valueText->colour), row->key);
         }
         if (row->bar) {
             if (!widget->bar()) {
@@ -226,13 +251,17 @@ TEST(SkillDamagePanel, ShowsGanyusRowsWithTheTextsOfTheModelAfterAPass) {
     EXPECT_TRUE(charged->labelText().startsWith(QStringLiteral("Charged Aim Shoot Damage:(")))
         << charged->labelText().toStdString();
     EXPECT_NE(charged->valueTexts()[0], QStringLiteral("0.0"));
-    EXPECT_EQ(charged->valueColor(0), QColor(0x03, 0xA9, 0xF4)) << "cryo shade 500";
+    // Cryo shade 500 is too pale for text on the card (2.6:1): it shows darker in its hue, while
+    // shade 900 reads as it is. The bar keeps the swatch.
+    EXPECT_NE(charged->valueColor(0), QColor(0x03, 0xA9, 0xF4)) << "cryo shade 500";
+    expectReadable(charged->valueColor(0), QColor(0x03, 0xA9, 0xF4), "cryo shade 500");
+    EXPECT_EQ(charged->bar()->color(DamageRowWidget::layerOf(0)), QColor(0x03, 0xA9, 0xF4));
     EXPECT_EQ(charged->valueColor(2), QColor(0x01, 0x57, 0x9B)) << "cryo shade 900";
     auto* melt =
         qobject_cast<DamageRowWidget*>(panel.rowWidget(std::string(kChargedAimRow) + "/v0"));
     ASSERT_NE(melt, nullptr);
     EXPECT_TRUE(melt->labelText().startsWith(QStringLiteral("Melt:(")));
-    EXPECT_EQ(melt->labelColor(), QColor(0xF4, 0x43, 0x36));
+    expectReadable(melt->labelColor(), QColor(0xF4, 0x43, 0x36), "Melt, red 500");
     ExpansionTile* tile = panel.tileWidget(kChargedAimTile);
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(tile->isAncestorOf(melt));
@@ -469,7 +498,8 @@ TEST(SkillDamagePanel, TextsAreDrawnInTheirColoursUnderTheProgramsStyleSheet) {
         ASSERT_NE(superconduct, nullptr);
         auto* value = superconduct->findChild<QLabel*>(QStringLiteral("value"));
         ASSERT_NE(value, nullptr);
-        EXPECT_TRUE(paintsIn(value, QColor(0x29, 0xB6, 0xF6))) << "light blue 400";
+        EXPECT_TRUE(paintsIn(value, shownTextColor(QColor(0x29, 0xB6, 0xF6))))
+            << "light blue 400, in a shade that reads";
         auto* charged = qobject_cast<DamageRowWidget*>(panel.rowWidget(kChargedAimRow));
         ASSERT_NE(charged, nullptr);
         auto* crit = charged->findChild<QLabel*>(QStringLiteral("value2"));
@@ -481,7 +511,8 @@ TEST(SkillDamagePanel, TextsAreDrawnInTheirColoursUnderTheProgramsStyleSheet) {
         auto* meltLabel = melt->findChildren<QLabel*>().value(0);
         ASSERT_NE(meltLabel, nullptr);
         EXPECT_EQ(meltLabel->text(), melt->labelText());
-        EXPECT_TRUE(paintsIn(meltLabel, QColor(0xF4, 0x43, 0x36))) << "red 500";
+        EXPECT_TRUE(paintsIn(meltLabel, shownTextColor(QColor(0xF4, 0x43, 0x36))))
+            << "red 500, in a shade that reads";
         EXPECT_FALSE(paintsIn(charged->findChild<QLabel*>(QStringLiteral("caption0")),
                               QColor(0x03, 0xA9, 0xF4)))
             << "captions stay black";
@@ -676,6 +707,30 @@ TEST(SkillDamagePanel, EachNewCharacterIsOfferedInTheDrawerAndShowsItsCards) {
         EXPECT_NE(panel.cardWidget("skill"), nullptr);
         EXPECT_EQ(panel.cardWidget("burst") != nullptr, c.burstCard);
         EXPECT_GT(panel.rowWidgets().size(), 5u);
+    }
+}
+
+// Coloured values and labels read on their card whatever the element: one character of each
+// element, the physical Eula and the custom character, every row with its texts checked.
+TEST(SkillDamagePanel, EveryElementsColouredTextsReadOnTheCard) {
+    GanyuBuild build;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+    std::vector<std::string> ids{"10000051", "diy"};
+    std::set<ElementType> elements;
+    for (const auto& [id, character] : CharacterManager::getSortedCharacters()) {
+        if (character->supported && elements.insert(character->elementType).second) {
+            ids.push_back(id);
+        }
+    }
+    ASSERT_GE(elements.size(), 7u);
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        side_panel::switchCharacter(id, program::state(), variables, {});
+        shell_test::settle();
+        const skill_damage::SkillDamageModel model =
+            skill_damage::buildSkillDamageModel({variables, program::state()});
+        EXPECT_GT(expectShows(panel, model), 5);
     }
 }
 

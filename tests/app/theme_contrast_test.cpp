@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/main_frame.h"
 #include "app/panels/artifact_panel.h"
 #include "app/panels/attribute_panel.h"
+#include "app/panels/character_basic.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/card.h"
@@ -88,6 +90,8 @@ TEST(ThemeContrast, EditorTextsContrastWithWhatTheyAreDrawnOnInEveryTheme) {
     shell_test::ScopedLanguage language("en_US");
     const std::vector<ThemeCase> themes = everyTheme();
     ASSERT_GT(themes.size(), 10u) << "the characters' themes are loaded";
+    // The frame follows the program's palette from one theme to the next.
+    MainFrame frame{MainFrame::ImportCallback{}};
 
     for (const ThemeCase& themeCase : themes) {
         SCOPED_TRACE(themeCase.name);
@@ -98,9 +102,11 @@ TEST(ThemeContrast, EditorTextsContrastWithWhatTheyAreDrawnOnInEveryTheme) {
         QWidget window;
         auto* artifacts = new ArtifactPanel(program::state(), &window);
         auto* attributes = new AttributePanel(program::state(), &window);
+        auto* basics = new CharacterBasic(program::state(), &window);
         artifacts->setGeometry(0, 0, 500, 900);
         attributes->setGeometry(500, 0, 500, 900);
-        window.resize(1000, 900);
+        basics->setGeometry(1000, 0, 400, 900);
+        window.resize(1400, 900);
         window.show();
         settle();
 
@@ -121,6 +127,24 @@ TEST(ThemeContrast, EditorTextsContrastWithWhatTheyAreDrawnOnInEveryTheme) {
         AppBar bar(&window);
         pairs.push_back({"app bar title and buttons", bar.foreground(),
                          bar.palette().color(QPalette::AlternateBase)});
+        pairs.push_back(
+            {"version text on its white box", frame.titleLook().versionColor, QColor(Qt::white)});
+
+        // The wiki button brings its own fill onto the splash art.
+        QPushButton* wiki = basics->wikiButton();
+        wiki->ensurePolished();
+        pairs.push_back({"wiki button", wiki->palette().color(QPalette::ButtonText),
+                         wiki->palette().color(QPalette::Button)});
+        EXPECT_GT(wiki->palette().color(QPalette::Button).alpha(), 250) << "an opaque fill";
+
+        // A success message is never red, the colour of the error messages.
+        const QColor error(0xF4, 0x43, 0x36);
+        const QColor success = theme::successFill(window.palette(), error);
+        pairs.push_back({"saved message", QColor(Qt::white), success});
+        const int hueGap = std::abs(success.hsvHue() - error.hsvHue()) % 360;
+        EXPECT_TRUE(success.hsvSaturationF() < 0.25f || std::min(hueGap, 360 - hueGap) >= 40)
+            << "success " << success.name().toStdString() << " beside error "
+            << error.name().toStdString();
         const QColor panelBackground = attributes->palette().color(QPalette::Window);
         pairs.push_back({"enemy level label",
                          attributes->enemyLevelLabel()->palette().color(QPalette::WindowText),
@@ -129,6 +153,13 @@ TEST(ThemeContrast, EditorTextsContrastWithWhatTheyAreDrawnOnInEveryTheme) {
             if (label->text().isEmpty() || !label->styleSheet().isEmpty()) continue;
             pairs.push_back({"attribute panel label", label->palette().color(QPalette::WindowText),
                              panelBackground});
+        }
+        // The element names over the resistances wear their element's hue on the white box.
+        for (int i = 0; i < 8; ++i) {
+            QLabel* label = attributes->resistanceLabel(i);
+            label->ensurePolished();
+            pairs.push_back({"resistance column name", label->palette().color(QPalette::WindowText),
+                             over(QColor(255, 255, 255, 204), panelBackground)});
         }
 
         auto* card = artifacts->findChild<Card*>();

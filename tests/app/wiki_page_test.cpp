@@ -141,6 +141,36 @@ TEST_F(WikiPageTest, WidthSetsColumnsChipAlignmentAndIconSize) {
     }
 }
 
+// On every tile and at every width: the icons stand side by side above the portrait's initials
+// (drawn from 31 % of its height down), and a name breaks between words, never inside one.
+TEST_F(WikiPageTest, IconsStayAboveTheInitialsAndNamesBreakOnlyBetweenWords) {
+    shell_test::ScopedLanguage english("en_US");
+    WikiPage page;
+    page.show();
+    for (const int width : {420, 700, 1000, 1400}) {
+        page.resize(width, 800);
+        shell_test::settle();
+        for (WikiTile* tile : page.tiles()) {
+            SCOPED_TRACE(tile->name().toStdString() + " at " + std::to_string(width));
+            const QRectF card = tile->cardRect();
+            const QRectF element = tile->elementIconRect();
+            const QRectF weapon = tile->weaponIconRect();
+            EXPECT_GT(element.width(), 8) << "the icons still show";
+            EXPECT_FALSE(element.intersects(weapon));
+            EXPECT_TRUE(card.contains(element) && card.contains(weapon));
+            EXPECT_LE(weapon.bottom(), card.top() + 0.31 * card.height());
+            EXPECT_LE(element.bottom(), card.top() + 0.31 * card.height());
+
+            const QStringList words = tile->name().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QStringList lines = tile->nameLines();
+            EXPECT_EQ(lines.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                      words)
+                << lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_GE(tile->namePixels(), 11);
+        }
+    }
+}
+
 TEST_F(WikiPageTest, NamesFollowTheLanguageAndAnUnknownOneLeavesThemEmpty) {
     {
         // No language set up: the code is empty, which no name has.

@@ -141,14 +141,17 @@ TEST_F(GroupABlocks, EachCharacterShowsItsOwnBlocksAndNoOther) {
         EXPECT_EQ(own, member.blocks);
     }
     // Ganyu, Xiao and Zhongli show nothing under "Constellation" but the registered buffs'
-    // chips and the gap every character has.
+    // chips and the gap every character has; without chips the heading goes as well.
     for (const char* id : {"10000037", "10000026", "10000030"}) {
         SCOPED_TRACE(id);
         useCharacter(id);
         const std::vector<std::string> names = shownNames();
+        const bool chips = std::find(names.begin(), names.end(), "poolBuffs") != names.end();
         const auto heading = std::find(names.begin(), names.end(), "Constellation");
-        ASSERT_NE(heading, names.end());
-        for (auto it = heading + 1; it != names.end(); ++it) {
+        EXPECT_EQ(heading != names.end(), chips);
+        const auto gap = std::find(names.begin(), names.end(), "nahidaKeqingGap");
+        ASSERT_NE(gap, names.end());
+        for (auto it = chips ? heading + 1 : gap; it != names.end(); ++it) {
             EXPECT_TRUE(*it == "poolBuffs" || *it == "nahidaKeqingGap") << *it;
         }
     }

@@ -323,16 +323,11 @@ TEST_F(CharacterTileFrame, SectionsAndPoolChipsStandInTheirOrder) {
     EXPECT_EQ(std::count(hutao.begin(), hutao.end(), "Talents"), 1);
     EXPECT_EQ(std::count(hutao.begin(), hutao.end(), "Constellation"), 1);
 
-    // The custom character: the headings and no character block.
+    // The custom character: no character block, so no heading either; the constant gap stays.
     useCharacter("diy");
     const Block diyPool = character_buff::poolBuffBlock("diy");
-    const std::vector<std::string> custom =
-        names(character_buff::shownTileBlocks(tile, diyPool, state));
-    for (const std::string& name : custom) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(name == "reactions" || name == "Talents" || name == "Constellation" ||
-                    name == "nahidaKeqingGap");
-    }
+    EXPECT_EQ(names(character_buff::shownTileBlocks(tile, diyPool, state)),
+              (std::vector<std::string>{"reactions", "nahidaKeqingGap"}));
 }
 
 TEST_F(CharacterTileFrame, GanyuPoolChipLowersCryoResistanceWithoutCountingABuffUpdate) {

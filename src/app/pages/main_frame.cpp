@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "app/gestures/custom_gesture_detector.h"
@@ -75,7 +76,8 @@ void rebuildIfAble(QWidget* panel) {
 }  // namespace
 
 // The app bar's title row: the application's title, a gap and the white version box, scaled
-// down as a whole when the bar is too narrow for it.
+// down as a whole when the bar is too narrow for it. Where that would shrink a text below a
+// readable size, the version box drops to a line of its own under the title.
 class MainFrame::Title : public QWidget {
   public:
     explicit Title(QWidget* parent = nullptr) : QWidget(parent) {
@@ -94,50 +96,164 @@ class MainFrame::Title : public QWidget {
 
     QSize sizeHint() const override { return {naturalWidth(), AppBar::kHeight}; }
 
+    // The theme's primary, in a shade that reads on the white box.
+    QColor versionColor() const {
+        QColor color = theme::primary(palette());
+        color.setAlpha(255);
+        return theme::readableShade(color, Qt::white);
+    }
+
+    // How the parts are drawn at the title's width.
+    struct Layout {
+        bool twoLines = false;
+        double scale = 1;  // of the single row
+        double titlePixels = 0;
+        double versionPixels = 0;
+        QStringList titleLines;  // two-line form: the title's lines at titlePixels
+        double boxWidth = 0;     // at full scale in the single row
+    };
+
+    Layout layoutNow() const {
+        Layout layout;
+        layout.boxWidth = boxWidth();
+        const double natural = naturalWidth();
+        layout.scale = natural > width() ? width() / natural : 1.0;
+        layout.titlePixels = kTitlePixels * layout.scale;
+        layout.versionPixels = versionPixels(layout.boxWidth) * layout.scale;
+        if (layout.titlePixels >= kReadablePixels && layout.versionPixels >= kReadablePixels) {
+            return layout;
+        }
+        layout.twoLines = true;
+        layout.scale = 1;
+        const double boxWidthBelow = std::min<double>(width(), wideBoxWidth());
+        layout.versionPixels = versionPixels(boxWidthBelow);
+        layout.boxWidth = boxWidthBelow;
+        // The largest title size whose lines leave room for the box below them.
+        for (int pixels = kTitlePixels; pixels >= kReadablePixels; --pixels) {
+            const QStringList lines = wrappedTitle(pixels);
+            layout.titlePixels = pixels;
+            layout.titleLines = lines;
+            if (lines.isEmpty()) continue;
+            const int needed =
+                int(lines.size()) * QFontMetrics(pixelFont(font(), pixels)).height() + kLineGap +
+                kSmallBoxHeight;
+            if (needed <= height()) break;
+        }
+        return layout;
+    }
+
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const double natural = naturalWidth();
-        const double scale = natural > width() ? width() / natural : 1.0;
-        painter.translate((width() - natural * scale) / 2.0, height() / 2.0);
-        painter.scale(scale, scale);
-
-        const QFont titleFont = pixelFont(font(), 22);
-        painter.setFont(titleFont);
         // The title stands on the app bar and takes the bar's own text colour.
-        painter.setPen(static_cast<const AppBar*>(parentWidget())->foreground());
-        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title_);
-        painter.drawText(QRectF(0, -20, titleWidth, 40), Qt::AlignVCenter | Qt::AlignLeft, title_);
+        const QColor titleColor = static_cast<const AppBar*>(parentWidget())->foreground();
+        const Layout layout = layoutNow();
+        if (!layout.twoLines) {
+            const double natural = naturalWidth();
+            painter.translate((width() - natural * layout.scale) / 2.0, height() / 2.0);
+            painter.scale(layout.scale, layout.scale);
+            const QFont titleFont = pixelFont(font(), kTitlePixels);
+            painter.setFont(titleFont);
+            painter.setPen(titleColor);
+            const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title_);
+            painter.drawText(QRectF(0, -20, titleWidth, 40), Qt::AlignVCenter | Qt::AlignLeft,
+                             title_);
+            paintBox(painter, QRectF(titleWidth + kTitleGap, -kVersionBoxHeight / 2.0,
+                                     layout.boxWidth, kVersionBoxHeight));
+            return;
+        }
+        const QFont titleFont = pixelFont(font(), int(layout.titlePixels));
+        const int lineHeight = QFontMetrics(titleFont).height();
+        const int total = int(layout.titleLines.size()) * lineHeight + kLineGap + kSmallBoxHeight;
+        double y = (height() - total) / 2.0;
+        painter.setFont(titleFont);
+        painter.setPen(titleColor);
+        for (const QString& line : layout.titleLines) {
+            painter.drawText(QRectF(0, y, width(), lineHeight), Qt::AlignCenter, line);
+            y += lineHeight;
+        }
+        paintBox(painter, QRectF((width() - layout.boxWidth) / 2.0, y + kLineGap, layout.boxWidth,
+                                 kSmallBoxHeight));
+    }
 
-        const QRectF box(titleWidth + kTitleGap, -kVersionBoxHeight / 2.0, kVersionBoxWidth,
-                         kVersionBoxHeight);
+  private:
+    static constexpr int kTitlePixels = 22;
+    static constexpr int kVersionPixels = 15;
+    // No text of the bar is drawn smaller than this.
+    static constexpr int kReadablePixels = 11;
+    // Room the box leaves around its text.
+    static constexpr int kBoxPadding = 12;
+    // The box under a title of its own, and the gap above it.
+    static constexpr int kSmallBoxHeight = 24;
+    static constexpr int kLineGap = 3;
+
+    double versionAdvance() const {
+        return QFontMetricsF(pixelFont(font(), kVersionPixels, QFont::Medium))
+            .horizontalAdvance(version_);
+    }
+    // The version text's size in a box `boxWidth` wide: 15, or less to fit.
+    double versionPixels(double boxWidth) const {
+        const double advance = versionAdvance();
+        const double room = boxWidth - kBoxPadding;
+        return advance > room ? kVersionPixels * room / advance : kVersionPixels;
+    }
+    // 120 wide, wider where a long name would shrink the text below the readable size.
+    double boxWidth() const {
+        const double readable = versionAdvance() * kReadablePixels / kVersionPixels + kBoxPadding;
+        return std::max<double>(kVersionBoxWidth, std::ceil(readable));
+    }
+    // Wide enough for the text at full size.
+    double wideBoxWidth() const {
+        return std::max<double>(kVersionBoxWidth, std::ceil(versionAdvance() + kBoxPadding));
+    }
+
+    // The title broken at word boundaries into lines that fit the width; empty when a word
+    // does not fit.
+    QStringList wrappedTitle(int pixels) const {
+        const QFont font = pixelFont(this->font(), pixels);
+        const QFontMetrics metrics(font);
+        QStringList lines;
+        QString line;
+        for (const QString& word : title_.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (metrics.horizontalAdvance(longer) <= width()) {
+                line = longer;
+                continue;
+            }
+            if (line.isEmpty()) return {};
+            lines << line;
+            line = word;
+            if (metrics.horizontalAdvance(line) > width()) return {};
+        }
+        if (!line.isEmpty()) lines << line;
+        return lines;
+    }
+
+    void paintBox(QPainter& painter, const QRectF& box) const {
         QPainterPath path;
         path.addRoundedRect(box, 10, 10);
         painter.fillPath(path, Qt::white);
-
         // The version text is scaled down on its own to fit the box.
-        const QFont versionFont = pixelFont(font(), 15, QFont::Medium);
-        const QFontMetricsF metrics(versionFont);
-        const double textWidth = metrics.horizontalAdvance(version_);
-        const double room = kVersionBoxWidth - 12;
+        const QFont versionFont = pixelFont(font(), kVersionPixels, QFont::Medium);
+        const double textWidth = versionAdvance();
+        const double room = box.width() - kBoxPadding;
         const double fit = textWidth > room ? room / textWidth : 1.0;
         painter.save();
         painter.translate(box.center());
         painter.scale(fit, fit);
         painter.setFont(versionFont);
-        painter.setPen(theme::primary(palette()));
+        painter.setPen(versionColor());
         painter.drawText(
-            QRectF(-textWidth / 2.0, -kVersionBoxHeight / 2.0, textWidth, kVersionBoxHeight),
+            QRectF(-textWidth / 2.0, -box.height() / 2.0 / fit, textWidth, box.height() / fit),
             Qt::AlignCenter, version_);
         painter.restore();
     }
 
-  private:
     int naturalWidth() const {
-        return QFontMetrics(pixelFont(font(), 22)).horizontalAdvance(title_) + kTitleGap +
-               kVersionBoxWidth;
+        return QFontMetrics(pixelFont(font(), kTitlePixels)).horizontalAdvance(title_) + kTitleGap +
+               int(boxWidth());
     }
 
     QString title_;
@@ -280,6 +396,11 @@ QString MainFrame::titleText() const {
 
 QString MainFrame::versionText() const {
     return title_->version();
+}
+
+MainFrame::TitleLook MainFrame::titleLook() const {
+    const Title::Layout layout = title_->layoutNow();
+    return {layout.titlePixels, layout.versionPixels, layout.twoLines, title_->versionColor()};
 }
 
 void MainFrame::rebuild() {

@@ -3,6 +3,7 @@
 // that holds a placeholder until the panel is put in with setPanel().
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -68,6 +69,16 @@ class MainFrame : public QWidget, public MainFrameState {
     // The texts of the app bar as last built.
     QString titleText() const;
     QString versionText() const;
+    // How the app bar's title and version text are drawn now: their sizes in pixels, whether
+    // the version box stands on a line of its own under the title, and the version text's
+    // colour (on the white box).
+    struct TitleLook {
+        double title = 0;
+        double version = 0;
+        bool twoLines = false;
+        QColor versionColor;
+    };
+    TitleLook titleLook() const;
 
   public slots:
     // Builds the frame again from the current language, character and window: the title, the

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
 
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/image_component.h"
@@ -19,6 +21,15 @@ constexpr int kCardRadius = 12;
 constexpr int kIconInset = 5;
 constexpr QRgb kCardFill = 0xB3FFFFFF;
 constexpr QRgb kBandFill = 0x8A000000;
+// The portraits draw their initials from 31 % of their height down: the icons keep above that.
+constexpr double kInitialsTop = 0.30;
+// The name's size, and the least it shrinks to so that its longest word fits the band.
+constexpr int kNamePixels = 16;
+constexpr int kSmallestNamePixels = 11;
+// Room the band leaves around the name; less on a narrow tile whose longest word would
+// otherwise not fit.
+constexpr int kBandPadding = 16;
+constexpr int kNarrowBandPadding = 6;
 
 // The packaged picture at `path` drawn to `side`, its shape kept; with `tint`, every pixel the
 // picture covers takes the tint and its own coverage. Kept per path, size and tint, since every
@@ -102,6 +113,88 @@ QColor WikiTile::rarityColor() const {
     return theme::toColor(wiki::withOpacity(style ? style->color : material::grey.primary, 0.8));
 }
 
+QRectF WikiTile::cardRect() const {
+    return QRectF(rect()).adjusted(kCardInset, kCardInset, -kCardInset, -kCardInset);
+}
+
+QRectF WikiTile::elementIconRect() const {
+    const QRectF weapon = weaponIconRect();
+    return weapon.translated(-weapon.width() - kIconInset, 0);
+}
+
+QRectF WikiTile::weaponIconRect() const {
+    const QRectF card = cardRect();
+    const double room = std::floor(card.height() * kInitialsTop) - kIconInset;
+    const double side = std::max(0.0, std::min<double>(iconSize_, room));
+    return QRectF(card.right() - kIconInset - side, card.top() + kIconInset, side, side);
+}
+
+int WikiTile::bandPadding() const {
+    QFont font = this->font();
+    font.setPixelSize(kSmallestNamePixels + 2);
+    const QFontMetricsF metrics(font);
+    const double width = cardRect().width() - 2 * kBandPadding;
+    for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > width) return kNarrowBandPadding;
+    }
+    return kBandPadding;
+}
+
+int WikiTile::namePixels() const {
+    const double width = std::max(1.0, cardRect().width() - 2 * bandPadding());
+    QFont font = this->font();
+    for (int pixels = kNamePixels; pixels > kSmallestNamePixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetricsF metrics(font);
+        bool fits = true;
+        for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (metrics.horizontalAdvance(word) > width) fits = false;
+        }
+        if (fits) return pixels;
+    }
+    return kSmallestNamePixels;
+}
+
+QStringList WikiTile::nameLines() const {
+    QStringList lines;
+    QFont font = this->font();
+    font.setPixelSize(namePixels());
+    QTextLayout layout(name_, font);
+    layoutName(layout, std::max(1.0, cardRect().width() - 2 * bandPadding()));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        lines << name_.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    return lines;
+}
+
+double WikiTile::layoutName(QTextLayout& layout, double width) {
+    QTextOption option(Qt::AlignLeft);
+    // Whole words; a word wider than the band even at the smallest size still breaks.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QFontMetricsF metrics(layout.font());
+    for (const QString& word : layout.text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) <= width) continue;
+        layout.setTextOption(option);
+        return layLines(layout, width);
+    }
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    return layLines(layout, width);
+}
+
+double WikiTile::layLines(QTextLayout& layout, double width) {
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
 void WikiTile::fadeHover(double to) {
     hoverFade_->stop();
     hoverFade_->setStartValue(hover_);
@@ -145,7 +238,7 @@ void WikiTile::paintEvent(QPaintEvent*) {
         light.setAlphaF(float(hover_));
         painter.fillRect(rect(), light);
     }
-    const QRectF card = QRectF(rect()).adjusted(kCardInset, kCardInset, -kCardInset, -kCardInset);
+    const QRectF card = cardRect();
     if (card.width() <= 0 || card.height() <= 0) return;
     const QPainterPath shape = cardShape(card);
     painter.fillPath(shape, QColor::fromRgba(kCardFill));
@@ -168,25 +261,15 @@ void WikiTile::paintEvent(QPaintEvent*) {
 
     // The name band along the bottom, as tall as the name needs once wrapped to the card.
     QFont font = this->font();
-    font.setPixelSize(16);
-    const double textWidth = std::max(1.0, card.width() - 32);
+    font.setPixelSize(namePixels());
     QTextLayout layout(name_, font);
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    double textHeight = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(textWidth);
-        line.setPosition(QPointF(0, textHeight));
-        textHeight += line.height();
-    }
-    layout.endLayout();
-    const double bandHeight = std::min(card.height() - 1, textHeight + 16);
+    const int padding = bandPadding();
+    const double textHeight = layoutName(layout, std::max(1.0, card.width() - 2 * padding));
+    const double bandHeight = std::min(card.height() - 1, textHeight + kBandPadding);
     const QRectF band(card.left(), card.bottom() - 1 - bandHeight, card.width(), bandHeight);
     painter.fillRect(band, QColor::fromRgba(kBandFill));
     painter.setPen(Qt::white);
-    layout.draw(&painter, QPointF(band.left() + 16, band.top() + 8));
+    layout.draw(&painter, QPointF(band.left() + padding, band.top() + kBandPadding / 2.0));
     if (pressed_) {
         QColor ink = highlightColor();
         ink.setAlphaF(0.25f);
@@ -205,20 +288,30 @@ void WikiTile::paintEvent(QPaintEvent*) {
     }
     painter.fillRect(line, strip);
 
-    // The element's icon in its colour over the weapon type's, top right.
-    const int side = iconSize_;
-    const QPointF corner(card.right() - kIconInset - side, card.top() + kIconInset);
+    // The element's and the weapon type's icons side by side, top right, each on a white disc:
+    // the element's icon wears the element's colour, which would vanish on its own portrait.
+    const auto drawBadge = [&painter](const QRectF& place, const QPixmap& glyph) {
+        if (place.width() < 1) return;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawEllipse(place);
+        const double inset = place.width() * 0.15;
+        painter.drawPixmap(place.adjusted(inset, inset, -inset, -inset).toRect(), glyph);
+    };
+    const QRectF elementPlace = elementIconRect();
+    const QRectF weaponPlace = weaponIconRect();
+    const int glyphSide = int(std::lround(weaponPlace.width() * 0.7));
     const ElementTypeInfo& element = kElementTypeInfos[std::size_t(character_->elementType)];
     if (!element.icon.empty()) {
-        painter.drawPixmap(
-            corner, icon(QString::fromUtf8(element.icon.data(), qsizetype(element.icon.size())),
-                         side, theme::toColor(element.swatch.primary)));
+        const QColor tint = theme::readableShade(theme::toColor(element.swatch.primary), Qt::white);
+        drawBadge(elementPlace,
+                  icon(QString::fromUtf8(element.icon.data(), qsizetype(element.icon.size())),
+                       glyphSide, tint));
     }
     const WeaponTypeInfo& weapon = kWeaponTypeInfos[std::size_t(character_->weaponType)];
     if (!weapon.icon.empty()) {
-        painter.drawPixmap(
-            corner + QPointF(0, side),
-            icon(QString::fromUtf8(weapon.icon.data(), qsizetype(weapon.icon.size())), side,
-                 QColor()));
+        drawBadge(weaponPlace,
+                  icon(QString::fromUtf8(weapon.icon.data(), qsizetype(weapon.icon.size())),
+                       glyphSide, QColor(0x42, 0x42, 0x42)));
     }
 }

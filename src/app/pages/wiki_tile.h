@@ -1,15 +1,18 @@
 // One character of the wiki: a square tile with the portrait on a translucent card, the name on a
-// dark band, a glowing strip in the rarity's colour, and the element and weapon icons in the top
-// right corner. Hovering lights the tile's rim in the element's colour; a press only shows ink.
+// dark band, a glowing strip in the rarity's colour, and the element and weapon icons on white
+// discs in the top right corner. Hovering lights the tile's rim in the element's colour; a press
+// only shows ink.
 #pragma once
 
 #include <QColor>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "core/characters/character_manager.h"
 
+class QTextLayout;
 class QVariantAnimation;
 
 class WikiTile : public QWidget {
@@ -23,13 +26,26 @@ class WikiTile : public QWidget {
     // The name shown on the band.
     QString name() const { return name_; }
     void setName(const QString& name);
-    // The side of the element and weapon icons.
+    // The side the page gives the element and weapon icons; they are drawn smaller where the
+    // card has not that much room above the portrait's initials.
     void setIconSize(int size);
     int iconSize() const { return iconSize_; }
 
     // How far the hover light has come on, 0 to 1.
     double hoverLevel() const { return hover_; }
     bool isPressed() const { return pressed_; }
+
+    // Where the element and the weapon icon are drawn: side by side at the top right, small
+    // enough to stay above the portrait's initials.
+    QRectF elementIconRect() const;
+    QRectF weaponIconRect() const;
+    // The name as broken into lines on the band: at word boundaries, in a smaller font where a
+    // word is wider than the band.
+    QStringList nameLines() const;
+    // The pixel size of the name's font.
+    int namePixels() const;
+    // The portrait's card inside the tile.
+    QRectF cardRect() const;
 
     // The element's colour that lights the tile.
     QColor highlightColor() const;
@@ -48,6 +64,11 @@ class WikiTile : public QWidget {
 
   private:
     void fadeHover(double to);
+    // The room the band leaves on each side of the name.
+    int bandPadding() const;
+    // Lays the name out in lines `width` wide; gives the lines' height.
+    static double layoutName(QTextLayout& layout, double width);
+    static double layLines(QTextLayout& layout, double width);
 
     CharacterPtr character_;
     QString name_;

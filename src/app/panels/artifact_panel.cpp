@@ -3,6 +3,7 @@
 #include "core/program.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,10 +42,15 @@ constexpr int kSetImageSize = 150;
 constexpr int kPieceLeftWidth = 140;
 constexpr int kPieceSliderWidth = 90;
 
+// The summary card's size at full scale; it grows taller where its lines need more.
+constexpr int kSummaryWidth = 170;
+constexpr int kSummaryHeight = 100;
 // Room the summary card's frame leaves its text on each side.
 constexpr int kSummaryPadding = 8;
 // The property that keeps a summary card's text before it is broken into lines.
 constexpr char kSummaryText[] = "summaryText";
+// The property that keeps a summary card's size at full scale.
+constexpr char kSummaryFullSize[] = "summaryFullSize";
 
 // `text` with line breaks wherever a line would not fit `width`: the card is a fixed size and
 // some languages' texts are longer than it is wide.
@@ -167,7 +173,8 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
         line->addLayout(middle, 1);
 
         row.summary = new QPushButton(rowWidget);
-        row.summary->setFixedSize(170, 100);
+        row.summary->setFixedSize(kSummaryWidth, kSummaryHeight);
+        row.summary->setProperty(kSummaryFullSize, QSize(kSummaryWidth, kSummaryHeight));
         // Scaled down with its row, the card breaks its text into lines anew.
         row.summary->installEventFilter(this);
         connect(row.summary, &QPushButton::clicked, this,
@@ -246,6 +253,7 @@ void ArtifactPanel::rebuild() {
         }
         if (texts.isEmpty()) texts << l10n::t("Please click to set stats");
         row.summary->setProperty(kSummaryText, texts.join(QLatin1Char('\n')));
+        fitSummaryHeight(row.summary);
         rewrapSummary(row.summary);
     }
     // Every row's left part is as wide, so that all rows' sliders are as long.
@@ -253,6 +261,28 @@ void ArtifactPanel::rebuild() {
         const int left = std::max(kPieceLeftWidth, mainStatWidth(this, mainTexts));
         for (PieceRow& row : pieces_) row.left->setFixedWidth(left);
     }
+}
+
+void ArtifactPanel::fitSummaryHeight(QPushButton* summary) {
+    // Measured at full scale, in the panel's own font: a row scaled down to fit shrinks the card
+    // and its font alike. The card grows wide enough for its longest line and a tenth more, so
+    // that a scaled font, which shrinks in steps, does not break the lines anew, and tall enough
+    // for every line with half a line to spare.
+    const QString text = summary->property(kSummaryText).toString();
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const int width = std::max(kSummaryWidth, widest * 11 / 10 + 2 * kSummaryPadding);
+    const QString lines = wrapped(text, font(), width - 2 * kSummaryPadding);
+    const int count = int(lines.count(QLatin1Char('\n'))) + 1;
+    const int lineSpacing = metrics.lineSpacing();
+    const QSize size(width, std::max(kSummaryHeight,
+                                     count * lineSpacing + lineSpacing / 2 + 2 * kSummaryPadding));
+    if (summary->property(kSummaryFullSize).toSize() == size) return;
+    summary->setProperty(kSummaryFullSize, size);
+    summary->setFixedSize(size);
 }
 
 void ArtifactPanel::rewrapSummary(QPushButton* summary) {

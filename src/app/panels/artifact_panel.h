@@ -58,6 +58,8 @@ class ArtifactPanel : public QWidget, public ArtifactPanelState {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Makes a summary card wide and tall enough at full scale for every line of its text.
+    void fitSummaryHeight(QPushButton* summary);
     // Breaks a summary card's text into lines that fit the card as it is drawn now.
     void rewrapSummary(QPushButton* summary);
 

@@ -10,8 +10,10 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/l10n/localization.h"
+#include "app/theme/theme_switcher.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/fit_box.h"
@@ -129,8 +131,8 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     grid->setHorizontalSpacing(15);
     const auto columns = editor::resistanceColumns(state_);
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const QColor color = QColor::fromRgba(columns[i].labelColor);
-        resistanceLabels_[i] = selectable(resistanceRow, 15, color);
+        swatches_[i] = QColor::fromRgba(columns[i].labelColor);
+        resistanceLabels_[i] = selectable(resistanceRow, 15);
         resistanceValues_[i] = selectable(resistanceRow, 30, Qt::black);
         grid->addWidget(resistanceLabels_[i], 0, int(i), Qt::AlignHCenter);
         grid->addWidget(resistanceValues_[i], 1, int(i), Qt::AlignHCenter);
@@ -183,7 +185,32 @@ PanelSlot* AttributePanel::section(AttributeSection section) const {
     return sections_.at(std::size_t(section));
 }
 
+QColor AttributePanel::resistanceBackground() const {
+    // The enemy boxes are white at 80 % opacity.
+    const QColor below = palette().color(QPalette::Window);
+    const auto mix = [](int below) { return int(std::lround(255 * 0.8 + below * 0.2)); };
+    return QColor(mix(below.red()), mix(below.green()), mix(below.blue()));
+}
+
+void AttributePanel::colourResistanceLabels() {
+    const QColor background = resistanceBackground();
+    for (std::size_t i = 0; i < swatches_.size(); ++i) {
+        if (!resistanceLabels_[i] || !swatches_[i].isValid()) continue;
+        const QColor shown = theme::readableShade(swatches_[i], background);
+        if (shown == shownColors_[i]) continue;
+        shownColors_[i] = shown;
+        // A style sheet of the label's own: the program's style sheet drops palettes.
+        resistanceLabels_[i]->setStyleSheet(QStringLiteral("color: %1;").arg(shown.name()));
+    }
+}
+
+void AttributePanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) colourResistanceLabels();
+}
+
 void AttributePanel::rebuild() {
+    colourResistanceLabels();
     resistanceTitle_->setText(l10n::t("EnemyResistance Panel"));
     enemyTypeLabel_->setText(l10n::t("Enemytype") + QStringLiteral(": "));
     {

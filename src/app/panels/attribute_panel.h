@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include <QColor>
 #include <QWidget>
 #include <array>
 
@@ -35,6 +36,11 @@ class AttributePanel : public QWidget, public AttributePanelState {
     QComboBox* enemyCombo() const { return enemyCombo_; }
     // The value label of resistance column `index` (physical, pyro, ... geo).
     QLabel* resistanceValue(int index) const { return resistanceValues_.at(std::size_t(index)); }
+    // The element-coloured name of resistance column `index`, and the colour it is shown in.
+    QLabel* resistanceLabel(int index) const { return resistanceLabels_.at(std::size_t(index)); }
+    QColor resistanceLabelColor(int index) const { return shownColors_.at(std::size_t(index)); }
+    // What the resistance columns stand on: their white box over the panel's background.
+    QColor resistanceBackground() const;
     QLabel* enemyLevelLabel() const { return levelLabel_; }
     QLabel* enemyDefenceLabel() const { return defenceLabel_; }
     EditorSlider* enemyLevelSlider() const { return levelSlider_; }
@@ -43,7 +49,13 @@ class AttributePanel : public QWidget, public AttributePanelState {
   public slots:
     void rebuild();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Colours the column names in their element's hue, dark enough to read on their box.
+    void colourResistanceLabels();
+
     GlobalState& state_;
     std::unique_ptr<PanelBinding> binding_;
     std::array<PanelSlot*, 5> sections_{};
@@ -52,6 +64,8 @@ class AttributePanel : public QWidget, public AttributePanelState {
     QComboBox* enemyCombo_;
     std::array<QLabel*, 8> resistanceLabels_{};
     std::array<QLabel*, 8> resistanceValues_{};
+    std::array<QColor, 8> swatches_{};
+    std::array<QColor, 8> shownColors_{};
     QLabel* defenceTitle_;
     QLabel* levelLabel_;
     QLabel* defenceLabel_;

@@ -9,6 +9,7 @@
 #include "app/l10n/localization.h"
 #include "app/panels/buff_panel/block_widget.h"
 #include "app/panels/buff_panel/control_widget.h"
+#include "app/panels/buff_panel/options_tile.h"
 #include "app/panels/character_buff.h"
 #include "app/panels/usual_buff.h"
 #include "app/widgets/expansion_tile.h"
@@ -78,6 +79,7 @@ void BuffPanel::build() {
 
     const auto makeTile = [this, column](PanelChild child, QLabel** heading) {
         auto* tile = new ExpansionTile(QString(), this);
+        buff_panel_widgets::styleOptionsTile(tile);
         tile->contentLayout()->setSpacing(0);
         if (heading != nullptr) {
             *heading = textLine(tile, 15);

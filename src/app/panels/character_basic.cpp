@@ -11,10 +11,12 @@
 
 #include "app/l10n/localization.h"
 #include "app/pages/wiki_page.h"
+#include "app/theme/theme_switcher.h"
 #include "app/widgets/card.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/fit_box.h"
+#include "app/widgets/glyph_icons.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/page_stack.h"
 #include "core/components/editor/editor_models.h"
@@ -43,7 +45,11 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     column->setAlignment(Qt::AlignHCenter);
 
     wiki_ = new QPushButton(content);
-    wiki_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    wiki_->setObjectName(QStringLiteral("wikiButton"));
+    wiki_->setCursor(Qt::PointingHandCursor);
+    wiki_->setIcon(glyphIcon(Glyph::list, Qt::white));
+    wiki_->setIconSize(QSize(20, 20));
+    styleWikiButton();
     column->addWidget(wiki_);
     connect(wiki_, &QPushButton::clicked, this, &CharacterBasic::openWiki);
 
@@ -138,6 +144,26 @@ void CharacterBasic::rebuild() {
 void CharacterBasic::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (background_) background_->setGeometry(rect());
+}
+
+void CharacterBasic::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) styleWikiButton();
+}
+
+void CharacterBasic::styleWikiButton() {
+    // The button stands on the splash art, so it brings its own fill: the content's transparent
+    // background would otherwise leave it a dark box with dark text. The fill is the theme's
+    // primary in a shade that carries white text.
+    QColor fill = theme::primary(palette());
+    fill.setAlpha(255);
+    fill = theme::readableShade(fill, Qt::white);
+    const QString sheet = QStringLiteral(
+                              "QPushButton#wikiButton { background: %1; color: white; border: none;"
+                              " border-radius: 18px; padding: 8px 18px; font-size: 15px; }"
+                              "QPushButton#wikiButton:hover { background: %2; }")
+                              .arg(fill.name(), fill.darker(115).name());
+    if (wiki_->styleSheet() != sheet) wiki_->setStyleSheet(sheet);
 }
 
 void CharacterBasic::openWiki() {

@@ -43,9 +43,12 @@ class CharacterBasic : public QWidget, public CharacterBasicState {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void openWiki();
+    // Gives the wiki button the theme's colours.
+    void styleWikiButton();
 
     GlobalState& state_;
     std::unique_ptr<PanelBinding> binding_;

@@ -1,9 +1,11 @@
 #include "app/panels/character_buff.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/l10n/localization.h"
 #include "app/panels/buff_panel/block_widget.h"
+#include "app/panels/buff_panel/options_tile.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_binding.h"
 #include "core/program.h"
@@ -35,9 +37,7 @@ void CharacterBuff::build() {
     outer->setContentsMargins(0, 0, 0, 0);
     tile_ = new ExpansionTile(QString(), this);
     tile_->setObjectName(QStringLiteral("characterTile"));
-    // The tile has no padding of its own: its header and children line up with the card's.
-    tile_->setHeaderLayout(QMargins(0, 8, 0, 8), 12, 48);
-    tile_->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    buff_panel_widgets::styleOptionsTile(tile_);
     tile_->contentLayout()->setSpacing(0);
     tile_->setExpanded(true, false);
     outer->addWidget(tile_);
@@ -113,8 +113,11 @@ void CharacterBuff::rebuildNow() {
     // variables.currentcharacter through the blocks' conditions.
     const bool newPool = poolView_ == nullptr || poolCharacter_ != globalState.currentCharacter();
     if (newPool) makePoolBlock(globalState.currentCharacter());
+    const std::vector<const Block*> shownBlocks =
+        character_buff::shownTileBlocks(model_, *pool_, globalState);
     for (BlockWidget* view : blockWidgets()) {
-        const bool shown = buff_panel::holds(view->block().shownWhen, globalState);
+        const bool shown =
+            std::find(shownBlocks.begin(), shownBlocks.end(), &view->block()) != shownBlocks.end();
         if (shown) view->refresh(globalState, retranslate || (newPool && view == poolView_));
         if (view->isVisibleTo(tile_) != shown) view->setVisible(shown);
     }

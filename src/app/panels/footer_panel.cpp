@@ -17,6 +17,7 @@
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
 #include "app/platform/request_failure_text.h"
+#include "app/theme/theme_switcher.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/fit_box.h"
 #include "app/widgets/flow_layout.h"
@@ -250,6 +251,11 @@ void FooterPanel::paste() {
             logging::logger().info("spoilermode:true");
             SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
                 l10n::t("Unreleased Content Mode Activated"), kRed));
+            // The mode changes no build value, so nothing else would show what it unlocks (the
+            // wiki button, the unreleased characters): the frame rebuilds its panels now.
+            if (auto* frame = dynamic_cast<QObject*>(global_state::mainFrameKey().currentState())) {
+                QMetaObject::invokeMethod(frame, "rebuild");
+            }
             break;
         case footer::PasteResult::error:
             // A parse error quotes the pasted text, so the log only has the reader's account.
@@ -295,7 +301,8 @@ void FooterPanel::save() {
     }
     SnackBarContent saved;
     saved.text = l10n::t("Your build is saved.Please check your saved builds in Panel Dojo");
-    saved.background = palette().color(QPalette::Highlight);
+    // Success reads apart from the red of the error messages, whatever the theme's primary.
+    saved.background = theme::successFill(palette(), kRed);
     saved.duration = std::chrono::seconds(10);
     saved.actionLabel = QStringLiteral("×");
     SnackBarHost::of(this)->showSnackBar(saved);

@@ -44,6 +44,8 @@ RowWidget* makeRowWidget(const EvaluatedRow& row, QWidget* parent) {
 
 // ---------------------------------------------------------------------------------------------
 
+using skill_damage_view::kCardSurface;
+using skill_damage_view::kPanelBackground;
 using skill_damage_view::RowTexts;
 using skill_damage_view::RowWidget;
 
@@ -51,10 +53,6 @@ namespace {
 
 // The cards' headings stand out above their rows' texts.
 constexpr int kHeadingPixels = 20;
-// The palest red of the material palette.
-const QColor kPanelBackground = QColor::fromRgba(0xFFFFEBEE);
-// White at 80 % opacity.
-const QColor kCardSurface(255, 255, 255, 204);
 // The cards' spacing inside and around them; the kit's card draws its body inset by kMargin.
 constexpr int kCardSpacing = 10;
 

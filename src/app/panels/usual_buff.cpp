@@ -4,6 +4,7 @@
 
 #include "app/l10n/localization.h"
 #include "app/panels/buff_panel/block_widget.h"
+#include "app/panels/buff_panel/options_tile.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_binding.h"
 #include "core/components/usual_buff/usual_buff_model.h"
@@ -24,9 +25,7 @@ UsualBuff::UsualBuff(GlobalState& state, BuildInputs& inputs, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     tile_ = new ExpansionTile(QString(), this);
     tile_->setObjectName(QStringLiteral("usualBuffsTile"));
-    // The tile has no padding of its own: its header and children line up with the card's.
-    tile_->setHeaderLayout(QMargins(0, 8, 0, 8), 12, 48);
-    tile_->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    buff_panel_widgets::styleOptionsTile(tile_);
     tile_->setExpanded(false, false);
     outer->addWidget(tile_);
     body_ = new buff_panel_widgets::BlockWidget(

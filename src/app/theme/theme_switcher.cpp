@@ -160,6 +160,34 @@ QColor readableOn(const QColor& background, const QColor& preferred) {
     return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 
+QColor readableShade(const QColor& colour, const QColor& background) {
+    constexpr double kBodyText = 4.5;
+    if (contrastRatio(colour, background) >= kBodyText) return colour;
+    // Text on a light background goes darker, on a dark one lighter, keeping hue and saturation.
+    const bool darken =
+        contrastRatio(background, Qt::black) >= contrastRatio(background, Qt::white);
+    const QColor hsl = colour.toHsl();
+    for (int lightness = hsl.lightness(); lightness >= 0 && lightness <= 255;
+         lightness += darken ? -1 : 1) {
+        QColor shade =
+            QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness, colour.alpha());
+        if (contrastRatio(shade, background) >= kBodyText) return shade.toRgb();
+    }
+    return darken ? QColor(0, 0, 0, colour.alpha()) : QColor(255, 255, 255, colour.alpha());
+}
+
+QColor successFill(const QPalette& palette, const QColor& errorFill) {
+    // Material green 800: white text reads on it at 5.1:1.
+    const QColor green(0x2E, 0x7D, 0x32);
+    const QColor fill = primary(palette);
+    const int gap = std::abs(fill.hsvHue() - errorFill.hsvHue()) % 360;
+    const bool likeError = fill.hsvSaturationF() > 0.25f && std::min(gap, 360 - gap) < 40;
+    if (likeError) return green;
+    QColor opaque = fill;
+    opaque.setAlpha(255);
+    return readableShade(opaque, Qt::white);
+}
+
 QColor cardSurface(const QPalette& palette) {
     return mix(surface(palette), primary(palette), 0.05);
 }

@@ -87,6 +87,14 @@ double contrastRatio(const QColor& a, const QColor& b);
 // better: a theme whose scheme pairs a colour with a text colour that does not suit it still
 // gets legible text.
 QColor readableOn(const QColor& background, const QColor& preferred);
+// `colour` where it reads on `background` (4.5:1), else a darker (on a light background) or
+// lighter shade of its own hue that does: an element's colour stays recognisable as text where
+// its swatch is too pale to read.
+QColor readableShade(const QColor& colour, const QColor& background);
+// The fill of a message that reports a success, under white text: the primary colour in a shade
+// that carries the text, or a green where the primary is near the hue of `errorFill`, the fill
+// of the error messages.
+QColor successFill(const QPalette& palette, const QColor& errorFill);
 // The surface of a raised card: the surface with a faint primary tint, as the material style
 // tints elevated surfaces.
 QColor cardSurface(const QPalette& palette);

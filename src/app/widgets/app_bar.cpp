@@ -150,6 +150,13 @@ QColor AppBar::foreground() const {
     return theme::readableOn(theme::secondary(palette()), theme::onSurface(palette()));
 }
 
+bool AppBar::event(QEvent* event) {
+    // A child whose size wish changed (a title with a longer text) asks the bar, which has no
+    // layout, to place it again.
+    if (event->type() == QEvent::LayoutRequest) placeChildren();
+    return QWidget::event(event);
+}
+
 void AppBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), theme::secondary(palette()));

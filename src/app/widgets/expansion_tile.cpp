@@ -149,7 +149,27 @@ void ExpansionTile::setExpanded(bool expanded, bool animated) {
     emit expansionChanged(expanded);
 }
 
+void ExpansionTile::setTitleSelectable(bool selectable) {
+    title_->setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    if (selectable) {
+        title_->installEventFilter(this);
+    } else {
+        title_->removeEventFilter(this);
+    }
+}
+
 bool ExpansionTile::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == title_) {
+        // The label keeps its presses for selecting; a release that leaves no selection was a
+        // tap on the header. The label still sees the release.
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            !title_->hasSelectedText() &&
+            title_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            setExpanded(!expanded_);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != header_) return QWidget::eventFilter(watched, event);
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) {
         return QWidget::eventFilter(watched, event);

@@ -29,6 +29,12 @@ class ExpansionTile : public QWidget {
     // header's least height (48).
     void setHeaderLayout(const QMargins& padding, int spacing, int minimumHeight);
 
+    // The label that shows the title.
+    QLabel* titleLabel() const { return title_; }
+    // Lets the title's text be selected with the mouse; a click on it that selects nothing still
+    // opens or closes the tile.
+    void setTitleSelectable(bool selectable);
+
     // The column the content goes into.
     QVBoxLayout* contentLayout() const { return contentLayout_; }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/l10n/localization.h"
+#include "app/theme/theme_switcher.h"
 #include "app/widgets/animated_bar.h"
 
 namespace skill_damage_view {
@@ -24,7 +25,10 @@ class RowText : public QLabel {
     explicit RowText(QWidget* parent) : QLabel(parent) {}
 
     QColor color() const { return color_.isValid() ? color_ : QColor(Qt::black); }
-    void setColor(const QColor& color) {
+    void setColor(const QColor& requested) {
+        // A pale swatch (a yellow, a light green, a grey) suits a bar, not a text on the card.
+        const QColor color =
+            requested.isValid() ? theme::readableShade(requested, rowBackground()) : requested;
         if (color == color_) return;
         color_ = color;
         const bool plain = !color.isValid() || color == QColor(Qt::black);
@@ -41,6 +45,16 @@ class RowText : public QLabel {
 };
 
 }  // namespace
+
+QColor rowBackground() {
+    const double a = kCardSurface.alphaF();
+    const auto mix = [a](int top, int below) {
+        return int(std::lround(top * a + below * (1 - a)));
+    };
+    return QColor(mix(kCardSurface.red(), kPanelBackground.red()),
+                  mix(kCardSurface.green(), kPanelBackground.green()),
+                  mix(kCardSurface.blue(), kPanelBackground.blue()));
+}
 
 QColor colorOf(skill_damage::Colour argb) {
     return QColor::fromRgba(argb);

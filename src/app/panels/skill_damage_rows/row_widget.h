@@ -69,6 +69,12 @@ class RowWidget : public QScrollArea {
 
 // The pixel size of a row's texts.
 inline constexpr int kRowTextPixels = 15;
+// The panel's page: the palest red of the material palette.
+inline const QColor kPanelBackground = QColor::fromRgba(0xFFFFEBEE);
+// The surface of the cards the rows stand on: white at 80 % opacity.
+inline const QColor kCardSurface(255, 255, 255, 204);
+// What the rows' texts are seen on: the card's surface over the page.
+QColor rowBackground();
 
 // The colour of a model colour.
 QColor colorOf(skill_damage::Colour argb);
@@ -79,7 +85,8 @@ QLabel* makeText(QWidget* parent, int pixels = kRowTextPixels);
 void setLineHeight(QLabel* label, double factor);
 // Sets `text` only when it differs, so that an unchanged row lays nothing out again.
 void setTextIfChanged(QLabel* label, const QString& text);
-// Colours a text of makeText(); an invalid colour gives it back the panel's text colour.
+// Colours a text of makeText(), in a darker shade of the same hue where the colour would not
+// read on rowBackground(); an invalid colour gives it back the panel's text colour.
 void setTextColor(QLabel* label, const QColor& color);
 // The colour a text of makeText() is shown in.
 QColor textColor(const QLabel* label);

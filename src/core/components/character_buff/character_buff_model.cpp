@@ -20,6 +20,15 @@ void appendShown(std::vector<const Block*>& shown, const std::vector<Block>& blo
     for (const Block* block : shownBlocks(blocks, state)) shown.push_back(block);
 }
 
+bool anyWithControls(const std::vector<const Block*>& blocks) {
+    for (const Block* block : blocks) {
+        for (const Row& row : block->rows) {
+            if (!row.controls.empty()) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Block reactionBlock() {
@@ -57,11 +66,19 @@ CharacterTile characterTile(CharacterBuffState& state) {
 
 std::vector<const Block*> shownTileBlocks(const CharacterTile& tile, const Block& pool,
                                           const GlobalState& state) {
-    std::vector<const Block*> shown = {&tile.reactions, &tile.talentsHeading};
-    appendShown(shown, tile.talents, state);
-    shown.push_back(&tile.constellationHeading);
-    if (holds(pool.shownWhen, state)) shown.push_back(&pool);
-    appendShown(shown, tile.constellation, state);
+    std::vector<const Block*> talents;
+    appendShown(talents, tile.talents, state);
+    std::vector<const Block*> constellation;
+    if (holds(pool.shownWhen, state)) constellation.push_back(&pool);
+    appendShown(constellation, tile.constellation, state);
+
+    std::vector<const Block*> shown = {&tile.reactions};
+    // A heading over nothing but gaps (the custom character has neither talents nor
+    // constellations here) would promise what is not there.
+    if (anyWithControls(talents)) shown.push_back(&tile.talentsHeading);
+    shown.insert(shown.end(), talents.begin(), talents.end());
+    if (anyWithControls(constellation)) shown.push_back(&tile.constellationHeading);
+    shown.insert(shown.end(), constellation.begin(), constellation.end());
     return shown;
 }
 

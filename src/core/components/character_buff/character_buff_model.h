@@ -42,7 +42,8 @@ CharacterTile characterTile(CharacterBuffState& state);
 
 // The blocks the tile shows for the build now, in screen order: the reaction wrap, "Talents",
 // the current character's talent blocks, "Constellation", `pool` (the pool-buff block of
-// GlobalState's current character) when it has chips, and the constellation blocks.
+// GlobalState's current character) when it has chips, and the constellation blocks. A heading
+// stands only over a section that shows a control.
 std::vector<const buff_panel::Block*> shownTileBlocks(const CharacterTile& tile,
                                                       const buff_panel::Block& pool,
                                                       const GlobalState& state);
