@@ -304,7 +304,7 @@ TEST(HttpCharsets, JsonRepliesReadAsUtf8UnlessTheyNameAKnownCharset) {
     };
     for (const auto& c : cases) {
         const HttpReply reply{
-            200, decodeHttpBody(c.bytes, c.contentType), {}, false, c.bytes, c.contentType};
+            200, decodeHttpBody(c.bytes, c.contentType), {}, c.bytes, c.contentType};
         EXPECT_EQ(jsonReplyText(reply), c.expected) << c.contentType;
     }
     // A reply made in a test without its bytes keeps its text.

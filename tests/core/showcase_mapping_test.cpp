@@ -550,7 +550,8 @@ TEST_F(ShowcaseTest, CircletMainStatTagsImportAsTheirOwnStatOrAreReported) {
     const showcase::ShowcaseImport mapped = showcase::mapEntry(healer, 2);
     ASSERT_TRUE(mapped.changes.has_value());
     EXPECT_EQ(mapped.changes->pieces[4].mainAttr, A::healingBonus);
-    EXPECT_TRUE(mapped.notes.empty());
+    // His burst talent is noted as brought into range; his circlet is not noted at all.
+    EXPECT_FALSE(mentions(mapped.notes, "Circlet")) << ::testing::PrintToString(mapped.notes);
 }
 
 TEST_F(ShowcaseTest, LevelsRoundUpToTheEditorsSteps) {

@@ -114,7 +114,7 @@ void CharacterBuff::rebuildNow() {
     const bool newPool = poolView_ == nullptr || poolCharacter_ != globalState.currentCharacter();
     if (newPool) makePoolBlock(globalState.currentCharacter());
     const std::vector<const Block*> shownBlocks =
-        character_buff::shownTileBlocks(model_, *pool_, globalState);
+        character_buff::shownTileBlocks(model_, poolView_->block(), globalState);
     for (BlockWidget* view : blockWidgets()) {
         const bool shown =
             std::find(shownBlocks.begin(), shownBlocks.end(), &view->block()) != shownBlocks.end();
