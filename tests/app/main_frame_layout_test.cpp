@@ -292,6 +292,7 @@ void expectEverythingUncut(AppRoot& root, const std::string& what) {
         // Rows refit after each layout pass and the pass after follows their new heights; a
         // real event loop runs on, so the test lets a few rounds go by.
         for (int round = 0; round < 4; ++round) settle();
+        EXPECT_TRUE(event_rest::comesToRest()) << what << " keeps laying itself out at " << width;
         // A breakdown bar gliding to its new width is one frame ahead of its row's layout; the
         // layout is judged once the bars stand still.
         for (AnimatedBar* bar : root.mainFrame()->findChildren<AnimatedBar*>()) {
