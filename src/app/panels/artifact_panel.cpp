@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "app/dialogs/artifact_set_dialog.h"
 #include "app/dialogs/substat_dialog.h"
@@ -286,8 +287,13 @@ void ArtifactPanel::fitSummaryHeight(QPushButton* summary) {
 }
 
 void ArtifactPanel::rewrapSummary(QPushButton* summary) {
+    // The room around the text shrinks with the card: an unscaled padding would take a larger
+    // share of a scaled-down card and break lines that fit at full size.
+    const int fullWidth = summary->property(kSummaryFullSize).toSize().width();
+    const double scale = fullWidth > 0 ? std::min(1.0, double(summary->width()) / fullWidth) : 1.0;
+    const int padding = int(std::lround(kSummaryPadding * scale));
     const QString text = wrapped(summary->property(kSummaryText).toString(), summary->font(),
-                                 summary->width() - 2 * kSummaryPadding);
+                                 summary->width() - 2 * padding);
     if (summary->text() != text) summary->setText(text);
 }
 
