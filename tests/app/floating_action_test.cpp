@@ -254,13 +254,7 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
 TEST_F(FloatingActionTest, TheCoverAndButtonTakeTheThemeOfTheCharacterShownNow) {
     auto& themes = theme::ThemeSwitcher::instance();
     // Themes switch at once in this test only.
-    struct KeepBlendDuration {
-        int milliseconds = theme::ThemeSwitcher::instance().animationDuration();
-        ~KeepBlendDuration() {
-            theme::ThemeSwitcher::instance().setAnimationDuration(milliseconds);
-        }
-    } keepDuration;
-    themes.setAnimationDuration(0);
+    const shell_test::InstantThemeSwitches instantThemes;
     for (const char* id : {"10000046", "10000037"}) {
         SCOPED_TRACE(id);
         side_panel::switchCharacter(id, program::state(), variables, program::inputs().switchTheme);

@@ -379,13 +379,7 @@ TEST_F(MainFrameLayout, TwoHundredCharacterAndLanguageSwitchesAcrossTheWidthsEac
     // Each switch restyles every widget with the new theme's style sheet at once, while the
     // panels still stand as the last character left them.
     auto& themes = theme::ThemeSwitcher::instance();
-    struct KeepBlendDuration {
-        int milliseconds = theme::ThemeSwitcher::instance().animationDuration();
-        ~KeepBlendDuration() {
-            theme::ThemeSwitcher::instance().setAnimationDuration(milliseconds);
-        }
-    } keepDuration;
-    themes.setAnimationDuration(0);
+    const shell_test::InstantThemeSwitches instantThemes;
     // Characters of different themes and panels, the custom one among them.
     std::vector<std::string> ids{"diy"};
     for (const auto& [id, character] : CharacterManager::getSortedCharacters()) {

@@ -34,6 +34,13 @@ struct RestoreLook {
     }
 };
 
+// Makes theme switches take effect at once while it lives, instead of blending over time.
+struct InstantThemeSwitches {
+    int milliseconds = theme::ThemeSwitcher::instance().animationDuration();
+    InstantThemeSwitches() { theme::ThemeSwitcher::instance().setAnimationDuration(0); }
+    ~InstantThemeSwitches() { theme::ThemeSwitcher::instance().setAnimationDuration(milliseconds); }
+};
+
 // Runs the posted events (layouts, queued calls, deferred deletions) until none are left.
 inline void settle() {
     for (int i = 0; i < 5; ++i) {
