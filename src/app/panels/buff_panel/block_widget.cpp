@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -50,8 +51,10 @@ BlockWidget::BlockWidget(const Block& block, const ActionSink& sink, QWidget* pa
 }
 
 void BlockWidget::buildTable(const ActionSink& sink) {
-    auto* table = new QWidget;
+    auto* table = new QWidget(this);
     table->setObjectName(QStringLiteral("blockTable"));
+    table_ = table;
+    table->installEventFilter(this);
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(0);
@@ -72,7 +75,9 @@ void BlockWidget::buildTable(const ActionSink& sink) {
         rows_.push_back({&row, nullptr, nullptr});
         ++line;
     }
-    static_cast<QVBoxLayout*>(layout())->addWidget(new FitBox(table, FitBox::Fill::centre, this));
+    // The table stands in the middle; a column too narrow for it wraps the chips' texts, whose
+    // rows the fields keep at one height.
+    static_cast<QVBoxLayout*>(layout())->addWidget(table, 0, Qt::AlignHCenter);
 }
 
 void BlockWidget::buildLines(const ActionSink& sink) {
@@ -180,6 +185,45 @@ void BlockWidget::refresh(const GlobalState& state, bool retranslate) {
         }
     }
     if (!tableRows_.empty()) evenCaptions();
+}
+
+bool BlockWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::Resize) {
+        evenRows(static_cast<QResizeEvent*>(event)->size().width());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BlockWidget::evenRows(int width) {
+    auto* grid = static_cast<QGridLayout*>(table_->layout());
+    // The later columns keep their widths (the fields are fixed); the first takes the rest.
+    std::vector<int> widths(std::size_t(grid->columnCount()), 0);
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = 1; c < grid->columnCount(); ++c) {
+            QLayoutItem* item = grid->itemAtPosition(r, c);
+            if (item && !item->isEmpty()) {
+                widths[std::size_t(c)] = std::max(widths[std::size_t(c)], item->sizeHint().width());
+            }
+        }
+    }
+    int rest = width;
+    for (int c = 1; c < grid->columnCount(); ++c) {
+        rest -= widths[std::size_t(c)] + grid->horizontalSpacing();
+    }
+    widths[0] = rest;
+    int tallest = 0;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QLayoutItem* item = grid->itemAtPosition(r, c);
+            if (!item || item->isEmpty()) continue;
+            const int cell = std::min(widths[std::size_t(c)], item->sizeHint().width());
+            tallest = std::max(tallest, item->hasHeightForWidth() ? item->heightForWidth(cell)
+                                                                  : item->sizeHint().height());
+        }
+    }
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->rowMinimumHeight(r) != tallest) grid->setRowMinimumHeight(r, tallest);
+    }
 }
 
 void BlockWidget::evenCaptions() {
