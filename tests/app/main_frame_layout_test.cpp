@@ -349,13 +349,11 @@ class MainFrameLayout : public ::testing::Test {
 
 }  // namespace
 
-// Lays the frame out at every width, with every tile open, and reports what does not fit.
+// Lays the frame out at every width, with every tile open, and reports what does not fit. Where
+// the panels are H high and scroll, the damage panel is judged once more with its tiles closed,
+// as they start: a card of closed tiles gives their titles no more room than they need.
 void expectEverythingUncut(AppRoot& root, const std::string& what) {
-    for (ExpansionTile* tile : root.mainFrame()->findChildren<ExpansionTile*>()) {
-        tile->setExpanded(true, false);
-    }
-    for (const int width : kWidths) {
-        root.resize(width, kHeight);
+    const auto judge = [&](int width, const char* tilesShown) {
         // Rows refit after each layout pass and the pass after follows their new heights; a
         // real event loop runs on, so the test lets a few rounds go by.
         for (int round = 0; round < 4; ++round) settle();
@@ -367,8 +365,22 @@ void expectEverythingUncut(AppRoot& root, const std::string& what) {
         }
         settle();
         const QStringList faults = layoutFaults(*root.mainFrame());
-        EXPECT_TRUE(faults.isEmpty()) << what << " at " << width << ":\n  "
-                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(faults.isEmpty())
+            << what << " at " << width << " with " << tilesShown << ":\n  "
+            << faults.join(QStringLiteral("\n  ")).toStdString();
+    };
+    for (const int width : kWidths) {
+        for (ExpansionTile* tile : root.mainFrame()->findChildren<ExpansionTile*>()) {
+            tile->setExpanded(true, false);
+        }
+        root.resize(width, kHeight);
+        judge(width, "every tile open");
+        if (width <= 1200) continue;
+        QWidget* damage = root.mainFrame()->panel(MainFrameSlot::skillDamage);
+        for (ExpansionTile* tile : damage->findChildren<ExpansionTile*>()) {
+            tile->setExpanded(false, false);
+        }
+        judge(width, "the damage tiles closed");
     }
 }
 
