@@ -57,7 +57,8 @@ void BlockWidget::buildTable(const ActionSink& sink) {
     table->installEventFilter(this);
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(0);
+    // Two chips that wrap their texts, one above the other, stay apart.
+    grid->setVerticalSpacing(4);
     grid->setHorizontalSpacing(block_.rows.empty() ? kGap : block_.rows.front().spacing);
     int line = 0;
     for (const buff_panel::Row& row : block_.rows) {
