@@ -7,12 +7,16 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
+#include <set>
 
 #include "app/app_root.h"
 #include "app/dialogs/import_dialog.h"
@@ -21,6 +25,7 @@
 #include "app/panels/attribute_panel.h"
 #include "app/panels/breakdown_panel.h"
 #include "app/panels/buff_panel.h"
+#include "app/panels/buff_panel/control_widget.h"
 #include "app/panels/character_basic.h"
 #include "app/panels/footer_panel.h"
 #include "app/panels/skill_damage_rows/row_widget.h"
@@ -103,9 +108,71 @@ bool scrollsSideways(const QAbstractScrollArea* area) {
     return false;
 }
 
+// The custom character's multiplier rows, while their tile is open: each an attack chip and its
+// field, standing as one table. Rows of one height, the chips ending on one line and the fields
+// starting on one line, and every field's caption of one size.
+QStringList customRowFaults(const MainFrame& frame) {
+    QStringList faults;
+    const auto* options = frame.findChild<BuffPanel*>();
+    const ExpansionTile* tile =
+        options ? options->tile(buff_panel::PanelChild::customCharacterTile) : nullptr;
+    if (!tile || !tile->isVisibleTo(&frame) || !tile->isExpanded()) return faults;
+    std::vector<QRect> chips;
+    std::vector<QRect> fields;
+    std::set<int> captionSizes;
+    for (auto* control : tile->findChildren<buff_panel_widgets::ControlWidget*>()) {
+        if (!control->isVisibleTo(&frame)) continue;
+        if (!control->chips().empty()) {
+            const QWidget* chip = control->chips().front();
+            chips.emplace_back(chip->mapTo(tile, QPoint(0, 0)), chip->size());
+        } else if (control->lineEdit()) {
+            fields.emplace_back(control->mapTo(tile, QPoint(0, 0)), control->size());
+            captionSizes.insert(QFontInfo(control->caption()->font()).pixelSize());
+        }
+    }
+    if (chips.size() != fields.size() || fields.size() < 2) {
+        faults << QStringLiteral("the custom rows show %1 chips and %2 fields")
+                      .arg(chips.size())
+                      .arg(fields.size());
+        return faults;
+    }
+    const auto byTop = [](const QRect& a, const QRect& b) { return a.top() < b.top(); };
+    std::sort(chips.begin(), chips.end(), byTop);
+    std::sort(fields.begin(), fields.end(), byTop);
+    const int step = fields[1].top() - fields[0].top();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (std::abs(fields[i].left() - fields[0].left()) > 1) {
+            faults << QStringLiteral("custom field %1 starts at %2, the first at %3")
+                          .arg(i)
+                          .arg(fields[i].left())
+                          .arg(fields[0].left());
+        }
+        if (std::abs(chips[i].right() - chips[0].right()) > 1) {
+            faults << QStringLiteral("custom chip %1 ends at %2, the first at %3")
+                          .arg(i)
+                          .arg(chips[i].right())
+                          .arg(chips[0].right());
+        }
+        if (i > 0 && std::abs(fields[i].top() - fields[i - 1].top() - step) > 1) {
+            faults << QStringLiteral("custom row %1 is %2 below the one above, not %3")
+                          .arg(i)
+                          .arg(fields[i].top() - fields[i - 1].top())
+                          .arg(step);
+        }
+        if (std::abs(chips[i].center().y() - fields[i].center().y()) > 1) {
+            faults << QStringLiteral("custom chip %1 is not level with its field").arg(i);
+        }
+    }
+    if (captionSizes.size() > 1) {
+        faults << QStringLiteral("the custom fields' captions come in %1 sizes")
+                      .arg(captionSizes.size());
+    }
+    return faults;
+}
+
 // Every fault of the frame's layout, described.
 QStringList layoutFaults(const MainFrame& frame) {
-    QStringList faults;
+    QStringList faults = customRowFaults(frame);
     // Panels of the grid never overlap.
     const std::vector<QWidget*> columns{
         frame.slotWidget(MainFrameSlot::characterBasic), frame.weaponColumn(),
@@ -282,13 +349,11 @@ class MainFrameLayout : public ::testing::Test {
 
 }  // namespace
 
-// Lays the frame out at every width, with every tile open, and reports what does not fit.
+// Lays the frame out at every width, with every tile open, and reports what does not fit. Where
+// the panels are H high and scroll, the damage panel is judged once more with its tiles closed,
+// as they start: a card of closed tiles gives their titles no more room than they need.
 void expectEverythingUncut(AppRoot& root, const std::string& what) {
-    for (ExpansionTile* tile : root.mainFrame()->findChildren<ExpansionTile*>()) {
-        tile->setExpanded(true, false);
-    }
-    for (const int width : kWidths) {
-        root.resize(width, kHeight);
+    const auto judge = [&](int width, const char* tilesShown) {
         // Rows refit after each layout pass and the pass after follows their new heights; a
         // real event loop runs on, so the test lets a few rounds go by.
         for (int round = 0; round < 4; ++round) settle();
@@ -300,8 +365,22 @@ void expectEverythingUncut(AppRoot& root, const std::string& what) {
         }
         settle();
         const QStringList faults = layoutFaults(*root.mainFrame());
-        EXPECT_TRUE(faults.isEmpty()) << what << " at " << width << ":\n  "
-                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(faults.isEmpty())
+            << what << " at " << width << " with " << tilesShown << ":\n  "
+            << faults.join(QStringLiteral("\n  ")).toStdString();
+    };
+    for (const int width : kWidths) {
+        for (ExpansionTile* tile : root.mainFrame()->findChildren<ExpansionTile*>()) {
+            tile->setExpanded(true, false);
+        }
+        root.resize(width, kHeight);
+        judge(width, "every tile open");
+        if (width <= 1200) continue;
+        QWidget* damage = root.mainFrame()->panel(MainFrameSlot::skillDamage);
+        for (ExpansionTile* tile : damage->findChildren<ExpansionTile*>()) {
+            tile->setExpanded(false, false);
+        }
+        judge(width, "the damage tiles closed");
     }
 }
 

@@ -126,7 +126,9 @@ void BuffPanel::build() {
 
     customTile_ = makeTile(PanelChild::customCharacterTile, nullptr);
     customBlock_ = std::make_unique<Block>(buff_panel::customMultiplierBlock(*this));
-    customView_ = new BlockWidget(*customBlock_, sink, customTile_);
+    // The multipliers are one list of attack and value: their rows line up as a table.
+    customView_ =
+        new BlockWidget(*customBlock_, sink, customTile_, BlockWidget::Arrangement::table);
     customTile_->contentLayout()->addWidget(customView_);
     column->addStretch(1);
 }

@@ -1,7 +1,10 @@
 #include "app/panels/buff_panel/block_widget.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/widgets/fit_box.h"
 #include "app/widgets/flow_layout.h"
@@ -34,11 +37,53 @@ Qt::Alignment lineAlignment(buff_panel::RowAlign align) {
 
 }  // namespace
 
-BlockWidget::BlockWidget(const Block& block, const ActionSink& sink, QWidget* parent)
+BlockWidget::BlockWidget(const Block& block, const ActionSink& sink, QWidget* parent,
+                         Arrangement arrangement)
     : QWidget(parent), block_(block) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    if (arrangement == Arrangement::table) {
+        buildTable(sink);
+    } else {
+        buildLines(sink);
+    }
+}
+
+void BlockWidget::buildTable(const ActionSink& sink) {
+    auto* table = new QWidget(this);
+    table->setObjectName(QStringLiteral("blockTable"));
+    table_ = table;
+    table->installEventFilter(this);
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    // Two chips that wrap their texts, one above the other, stay apart.
+    grid->setVerticalSpacing(4);
+    grid->setHorizontalSpacing(block_.rows.empty() ? kGap : block_.rows.front().spacing);
+    int line = 0;
+    for (const buff_panel::Row& row : block_.rows) {
+        const int count = int(row.controls.size());
+        for (int i = 0; i < count; ++i) {
+            auto* widget = new ControlWidget(row.controls[std::size_t(i)], sink, table);
+            // Each lead control stands against the next one, so every row reads as a pair of
+            // columns whatever the lengths of its texts.
+            const Qt::Alignment align =
+                (i + 1 < count ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            grid->addWidget(widget, line, i, align);
+            controls_.push_back(widget);
+            tableRows_.push_back(&row);
+        }
+        rows_.push_back({&row, nullptr, nullptr});
+        ++line;
+    }
+    // The table stands in the middle; a column too narrow for it wraps the chips' texts, whose
+    // rows the fields keep at one height.
+    static_cast<QVBoxLayout*>(layout())->addWidget(table, 0, Qt::AlignHCenter);
+}
+
+void BlockWidget::buildLines(const ActionSink& sink) {
+    const Block& block = block_;
+    auto* column = static_cast<QVBoxLayout*>(layout());
     for (const buff_panel::Row& row : block.rows) {
         RowWidgets shown{&row, nullptr, nullptr};
         if (!row.controls.empty()) {
@@ -127,8 +172,12 @@ void BlockWidget::refresh(const GlobalState& state, bool retranslate) {
             if (part != nullptr && part->isVisibleTo(this) != shown) part->setVisible(shown);
         }
     }
-    for (ControlWidget* widget : controls_) {
-        const bool shown = buff_panel::isShown(widget->control(), state);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        ControlWidget* widget = controls_[i];
+        // A table row's controls hide with their row, as a line does.
+        const bool rowShown =
+            tableRows_.empty() || buff_panel::holds(tableRows_[i]->shownWhen, state);
+        const bool shown = rowShown && buff_panel::isShown(widget->control(), state);
         if (shown) widget->refresh(state, retranslate);
         if (widget->isVisibleTo(widget->parentWidget()) != shown) widget->setVisible(shown);
         // A hidden control's own scaling box leaves the line with it.
@@ -136,6 +185,58 @@ void BlockWidget::refresh(const GlobalState& state, bool retranslate) {
             if (box->isVisibleTo(box->parentWidget()) != shown) box->setVisible(shown);
         }
     }
+    if (!tableRows_.empty()) evenCaptions();
+}
+
+bool BlockWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::Resize) {
+        evenRows(static_cast<QResizeEvent*>(event)->size().width());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BlockWidget::evenRows(int width) {
+    auto* grid = static_cast<QGridLayout*>(table_->layout());
+    // The later columns keep their widths (the fields are fixed); the first takes the rest.
+    std::vector<int> widths(std::size_t(grid->columnCount()), 0);
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = 1; c < grid->columnCount(); ++c) {
+            QLayoutItem* item = grid->itemAtPosition(r, c);
+            if (item && !item->isEmpty()) {
+                widths[std::size_t(c)] = std::max(widths[std::size_t(c)], item->sizeHint().width());
+            }
+        }
+    }
+    int rest = width;
+    for (int c = 1; c < grid->columnCount(); ++c) {
+        rest -= widths[std::size_t(c)] + grid->horizontalSpacing();
+    }
+    widths[0] = rest;
+    int tallest = 0;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QLayoutItem* item = grid->itemAtPosition(r, c);
+            if (!item || item->isEmpty()) continue;
+            const int cell = std::min(widths[std::size_t(c)], item->sizeHint().width());
+            tallest = std::max(tallest, item->hasHeightForWidth() ? item->heightForWidth(cell)
+                                                                  : item->sizeHint().height());
+        }
+    }
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->rowMinimumHeight(r) != tallest) grid->setRowMinimumHeight(r, tallest);
+    }
+}
+
+void BlockWidget::evenCaptions() {
+    // Every field of the table takes the caption size of its longest label.
+    int pixels = 0;
+    for (ControlWidget* widget : controls_) {
+        const int fit = widget->captionFitPixels();
+        if (fit > 0 && widget->isVisibleTo(this)) {
+            pixels = pixels == 0 ? fit : std::min(pixels, fit);
+        }
+    }
+    for (ControlWidget* widget : controls_) widget->limitCaptionPixels(pixels);
 }
 
 }  // namespace buff_panel_widgets

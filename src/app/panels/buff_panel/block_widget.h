@@ -17,7 +17,12 @@ namespace buff_panel_widgets {
 class BlockWidget : public QWidget {
     Q_OBJECT
   public:
-    BlockWidget(const buff_panel::Block& block, const ActionSink& sink, QWidget* parent = nullptr);
+    // How the rows stand: each on a line of its own, or as the rows of one centred table whose
+    // columns line up and whose fields share one caption size.
+    enum class Arrangement { lines, table };
+
+    BlockWidget(const buff_panel::Block& block, const ActionSink& sink, QWidget* parent = nullptr,
+                Arrangement arrangement = Arrangement::lines);
     // The same for a block made for this widget alone: it lives exactly as long as the widget.
     BlockWidget(std::unique_ptr<const buff_panel::Block> block, const ActionSink& sink,
                 QWidget* parent = nullptr);
@@ -27,7 +32,18 @@ class BlockWidget : public QWidget {
     void refresh(const GlobalState& state, bool retranslate);
     const std::vector<ControlWidget*>& controls() const { return controls_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void buildLines(const ActionSink& sink);
+    void buildTable(const ActionSink& sink);
+    // Gives the fields of a table one caption size: the largest at which all their labels fit.
+    void evenCaptions();
+    // Gives every row of a table `width` wide the height of its tallest: where the column is too
+    // narrow, some chips wrap their texts and the rest keep in step.
+    void evenRows(int width);
+
     // A row's line of controls (none for a row that is only a gap) and its gap (none without).
     struct RowWidgets {
         const buff_panel::Row* row;
@@ -39,6 +55,9 @@ class BlockWidget : public QWidget {
     const buff_panel::Block& block_;
     std::vector<ControlWidget*> controls_;
     std::vector<RowWidgets> rows_;
+    // In a table, the row each control stands in (a table row has no line widget of its own).
+    std::vector<const buff_panel::Row*> tableRows_;
+    QWidget* table_ = nullptr;
 };
 
 }  // namespace buff_panel_widgets

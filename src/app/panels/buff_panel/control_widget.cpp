@@ -323,17 +323,34 @@ void ControlWidget::showField(const buff_panel::FieldView& view) {
     label_ = shownText(view.label);
     caption_->setText(label_);
     setFixedWidth(view.width);
+    fieldWidth_ = view.width;
+    sizeCaption();
+    showText(view.text);
+}
+
+int ControlWidget::captionFitPixels() const {
+    if (edit_ == nullptr || fieldWidth_ <= 0) return 0;
     // A label longer than the field is set smaller rather than cut.
     QFont small = caption_->font();
     small.setPixelSize(kCaptionPixels);
     const int textWidth = QFontMetrics(small).horizontalAdvance(label_);
-    if (textWidth > view.width) {
-        small.setPixelSize(
-            std::max(kSmallestCaptionPixels, kCaptionPixels * view.width / textWidth));
-    }
+    if (textWidth <= fieldWidth_) return kCaptionPixels;
+    return std::max(kSmallestCaptionPixels, kCaptionPixels * fieldWidth_ / textWidth);
+}
+
+void ControlWidget::limitCaptionPixels(int pixels) {
+    if (pixels == captionLimit_) return;
+    captionLimit_ = pixels;
+    if (edit_ != nullptr && fieldWidth_ > 0) sizeCaption();
+}
+
+void ControlWidget::sizeCaption() {
+    QFont small = caption_->font();
+    int pixels = captionFitPixels();
+    if (captionLimit_ > 0) pixels = std::min(pixels, captionLimit_);
+    small.setPixelSize(pixels);
     if (caption_->font() != small) caption_->setFont(small);
     edit_->setFixedHeight(kFieldHeight - caption_->sizeHint().height());
-    showText(view.text);
 }
 
 void ControlWidget::showText(const std::string& text) {

@@ -51,6 +51,13 @@ class ControlWidget : public QWidget {
     QComboBox* dropdown() const { return dropdown_; }
     QCheckBox* checkBox() const { return checkBox_; }
 
+    // The largest pixel size at which a field's caption fits the field's width; 0 for the other
+    // kinds and before the first refresh.
+    int captionFitPixels() const;
+    // Sets a field's caption no larger than `pixels`, so that fields side by side can share one
+    // caption size; 0 lifts the limit.
+    void limitCaptionPixels(int pixels);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -72,6 +79,9 @@ class ControlWidget : public QWidget {
     void showText(const std::string& text);
     // Puts the label above the text or inside the empty field, coloured for the focus.
     void placeCaption();
+    // Gives the field's caption its size (the fitting one, within the limit) and the editor the
+    // rest of the field's height.
+    void sizeCaption();
 
     const buff_panel::Control& control_;
     ActionSink sink_;
@@ -83,6 +93,8 @@ class ControlWidget : public QWidget {
     QComboBox* dropdown_ = nullptr;
     QCheckBox* checkBox_ = nullptr;
     QString label_;
+    int fieldWidth_ = 0;
+    int captionLimit_ = 0;
 };
 
 }  // namespace buff_panel_widgets
