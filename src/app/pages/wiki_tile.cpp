@@ -87,6 +87,8 @@ WikiTile::WikiTile(CharacterPtr character, QWidget* parent)
         ui::getImageSource(QString::fromStdString(character_->entity.imageurl.get())).assetPixmap();
 }
 
+WikiTile::~WikiTile() = default;
+
 QString WikiTile::characterId() const {
     return QString::fromStdString(character_->entity.id.get());
 }
@@ -94,6 +96,7 @@ QString WikiTile::characterId() const {
 void WikiTile::setName(const QString& name) {
     if (name == name_) return;
     name_ = name;
+    nameBand_.layout.reset();
     update();
 }
 
@@ -157,15 +160,24 @@ int WikiTile::namePixels() const {
 
 QStringList WikiTile::nameLines() const {
     QStringList lines;
-    QFont font = this->font();
-    font.setPixelSize(namePixels());
-    QTextLayout layout(name_, font);
-    layoutName(layout, std::max(1.0, cardRect().width() - 2 * bandPadding()));
+    const QTextLayout& layout = *nameBand().layout;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         lines << name_.mid(line.textStart(), line.textLength()).trimmed();
     }
     return lines;
+}
+
+const WikiTile::NameBand& WikiTile::nameBand() const {
+    if (nameBand_.layout) return nameBand_;
+    nameBand_.pixels = namePixels();
+    nameBand_.padding = bandPadding();
+    QFont font = this->font();
+    font.setPixelSize(nameBand_.pixels);
+    nameBand_.layout = std::make_unique<QTextLayout>(name_, font);
+    nameBand_.textHeight =
+        layoutName(*nameBand_.layout, std::max(1.0, cardRect().width() - 2 * nameBand_.padding));
+    return nameBand_;
 }
 
 double WikiTile::layoutName(QTextLayout& layout, double width) {
@@ -228,6 +240,12 @@ void WikiTile::mouseReleaseEvent(QMouseEvent* event) {
 void WikiTile::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     scaledPortrait_ = QPixmap();
+    nameBand_.layout.reset();
+}
+
+void WikiTile::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) nameBand_.layout.reset();
+    QWidget::changeEvent(event);
 }
 
 void WikiTile::paintEvent(QPaintEvent*) {
@@ -260,16 +278,13 @@ void WikiTile::paintEvent(QPaintEvent*) {
     }
 
     // The name band along the bottom, as tall as the name needs once wrapped to the card.
-    QFont font = this->font();
-    font.setPixelSize(namePixels());
-    QTextLayout layout(name_, font);
-    const int padding = bandPadding();
-    const double textHeight = layoutName(layout, std::max(1.0, card.width() - 2 * padding));
-    const double bandHeight = std::min(card.height() - 1, textHeight + kBandPadding);
+    const NameBand& name = nameBand();
+    const double bandHeight = std::min(card.height() - 1, name.textHeight + kBandPadding);
     const QRectF band(card.left(), card.bottom() - 1 - bandHeight, card.width(), bandHeight);
     painter.fillRect(band, QColor::fromRgba(kBandFill));
     painter.setPen(Qt::white);
-    layout.draw(&painter, QPointF(band.left() + padding, band.top() + kBandPadding / 2.0));
+    name.layout->draw(&painter,
+                      QPointF(band.left() + name.padding, band.top() + kBandPadding / 2.0));
     if (pressed_) {
         QColor ink = highlightColor();
         ink.setAlphaF(0.25f);
