@@ -58,6 +58,30 @@ QPixmap icon(const QString& path, int side, const QColor& tint) {
     return drawn;
 }
 
+// `shape` filled with `colour` in a pixmap as large as `size`, for drawing at whole-pixel
+// offsets: one antialiased fill blended over nothing and then copied keeps every pixel of filling
+// in place, and every tile of a size shares it.
+QPixmap filledShape(const QString& kind, const QSize& size, const QPainterPath& shape,
+                    const QColor& colour) {
+    static QHash<QString, QPixmap> cache;
+    const QString key = kind + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+                        QString::number(size.height());
+    if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    QPixmap drawn(size);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape, colour);
+    painter.end();
+    cache.insert(key, drawn);
+    return drawn;
+}
+
+// Whether `r` lies on whole pixels, so that a shape kept for its size draws at its place exactly.
+bool onWholePixels(const QRectF& r) {
+    return r == QRectF(r.toRect());
+}
+
 QPainterPath cardShape(const QRectF& card) {
     // Rounded at the top only; the band and strip sit square along the bottom.
     QPainterPath path;
@@ -259,7 +283,14 @@ void WikiTile::paintEvent(QPaintEvent*) {
     const QRectF card = cardRect();
     if (card.width() <= 0 || card.height() <= 0) return;
     const QPainterPath shape = cardShape(card);
-    painter.fillPath(shape, QColor::fromRgba(kCardFill));
+    if (onWholePixels(card) && devicePixelRatioF() == 1) {
+        painter.drawPixmap(card.topLeft().toPoint(),
+                           filledShape(QStringLiteral("card"), card.size().toSize(),
+                                       cardShape(QRectF(QPointF(0, 0), card.size())),
+                                       QColor::fromRgba(kCardFill)));
+    } else {
+        painter.fillPath(shape, QColor::fromRgba(kCardFill));
+    }
 
     painter.save();
     painter.setClipPath(shape);
@@ -305,11 +336,21 @@ void WikiTile::paintEvent(QPaintEvent*) {
 
     // The element's and the weapon type's icons side by side, top right, each on a white disc:
     // the element's icon wears the element's colour, which would vanish on its own portrait.
-    const auto drawBadge = [&painter](const QRectF& place, const QPixmap& glyph) {
+    const bool wholePixels = devicePixelRatioF() == 1;
+    const auto drawBadge = [&painter, wholePixels](const QRectF& place, const QPixmap& glyph) {
         if (place.width() < 1) return;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 230));
-        painter.drawEllipse(place);
+        const QColor disc(255, 255, 255, 230);
+        if (wholePixels && onWholePixels(place)) {
+            QPainterPath round;
+            round.addEllipse(QRectF(QPointF(0, 0), place.size()));
+            painter.drawPixmap(
+                place.topLeft().toPoint(),
+                filledShape(QStringLiteral("disc"), place.size().toSize(), round, disc));
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(disc);
+            painter.drawEllipse(place);
+        }
         const double inset = place.width() * 0.15;
         painter.drawPixmap(place.adjusted(inset, inset, -inset, -inset).toRect(), glyph);
     };
