@@ -58,6 +58,30 @@ QPixmap icon(const QString& path, int side, const QColor& tint) {
     return drawn;
 }
 
+// `shape` filled with `colour` in a pixmap as large as `size`, for drawing at whole-pixel
+// offsets: one antialiased fill blended over nothing and then copied keeps every pixel of filling
+// in place, and every tile of a size shares it.
+QPixmap filledShape(const QString& kind, const QSize& size, const QPainterPath& shape,
+                    const QColor& colour) {
+    static QHash<QString, QPixmap> cache;
+    const QString key = kind + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+                        QString::number(size.height());
+    if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    QPixmap drawn(size);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape, colour);
+    painter.end();
+    cache.insert(key, drawn);
+    return drawn;
+}
+
+// Whether `r` lies on whole pixels, so that a shape kept for its size draws at its place exactly.
+bool onWholePixels(const QRectF& r) {
+    return r == QRectF(r.toRect());
+}
+
 QPainterPath cardShape(const QRectF& card) {
     // Rounded at the top only; the band and strip sit square along the bottom.
     QPainterPath path;
@@ -87,6 +111,8 @@ WikiTile::WikiTile(CharacterPtr character, QWidget* parent)
         ui::getImageSource(QString::fromStdString(character_->entity.imageurl.get())).assetPixmap();
 }
 
+WikiTile::~WikiTile() = default;
+
 QString WikiTile::characterId() const {
     return QString::fromStdString(character_->entity.id.get());
 }
@@ -94,6 +120,7 @@ QString WikiTile::characterId() const {
 void WikiTile::setName(const QString& name) {
     if (name == name_) return;
     name_ = name;
+    nameBand_.layout.reset();
     update();
 }
 
@@ -157,15 +184,24 @@ int WikiTile::namePixels() const {
 
 QStringList WikiTile::nameLines() const {
     QStringList lines;
-    QFont font = this->font();
-    font.setPixelSize(namePixels());
-    QTextLayout layout(name_, font);
-    layoutName(layout, std::max(1.0, cardRect().width() - 2 * bandPadding()));
+    const QTextLayout& layout = *nameBand().layout;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         lines << name_.mid(line.textStart(), line.textLength()).trimmed();
     }
     return lines;
+}
+
+const WikiTile::NameBand& WikiTile::nameBand() const {
+    if (nameBand_.layout) return nameBand_;
+    nameBand_.pixels = namePixels();
+    nameBand_.padding = bandPadding();
+    QFont font = this->font();
+    font.setPixelSize(nameBand_.pixels);
+    nameBand_.layout = std::make_unique<QTextLayout>(name_, font);
+    nameBand_.textHeight =
+        layoutName(*nameBand_.layout, std::max(1.0, cardRect().width() - 2 * nameBand_.padding));
+    return nameBand_;
 }
 
 double WikiTile::layoutName(QTextLayout& layout, double width) {
@@ -228,6 +264,12 @@ void WikiTile::mouseReleaseEvent(QMouseEvent* event) {
 void WikiTile::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     scaledPortrait_ = QPixmap();
+    nameBand_.layout.reset();
+}
+
+void WikiTile::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) nameBand_.layout.reset();
+    QWidget::changeEvent(event);
 }
 
 void WikiTile::paintEvent(QPaintEvent*) {
@@ -241,7 +283,14 @@ void WikiTile::paintEvent(QPaintEvent*) {
     const QRectF card = cardRect();
     if (card.width() <= 0 || card.height() <= 0) return;
     const QPainterPath shape = cardShape(card);
-    painter.fillPath(shape, QColor::fromRgba(kCardFill));
+    if (onWholePixels(card) && devicePixelRatioF() == 1) {
+        painter.drawPixmap(card.topLeft().toPoint(),
+                           filledShape(QStringLiteral("card"), card.size().toSize(),
+                                       cardShape(QRectF(QPointF(0, 0), card.size())),
+                                       QColor::fromRgba(kCardFill)));
+    } else {
+        painter.fillPath(shape, QColor::fromRgba(kCardFill));
+    }
 
     painter.save();
     painter.setClipPath(shape);
@@ -260,16 +309,13 @@ void WikiTile::paintEvent(QPaintEvent*) {
     }
 
     // The name band along the bottom, as tall as the name needs once wrapped to the card.
-    QFont font = this->font();
-    font.setPixelSize(namePixels());
-    QTextLayout layout(name_, font);
-    const int padding = bandPadding();
-    const double textHeight = layoutName(layout, std::max(1.0, card.width() - 2 * padding));
-    const double bandHeight = std::min(card.height() - 1, textHeight + kBandPadding);
+    const NameBand& name = nameBand();
+    const double bandHeight = std::min(card.height() - 1, name.textHeight + kBandPadding);
     const QRectF band(card.left(), card.bottom() - 1 - bandHeight, card.width(), bandHeight);
     painter.fillRect(band, QColor::fromRgba(kBandFill));
     painter.setPen(Qt::white);
-    layout.draw(&painter, QPointF(band.left() + padding, band.top() + kBandPadding / 2.0));
+    name.layout->draw(&painter,
+                      QPointF(band.left() + name.padding, band.top() + kBandPadding / 2.0));
     if (pressed_) {
         QColor ink = highlightColor();
         ink.setAlphaF(0.25f);
@@ -290,11 +336,21 @@ void WikiTile::paintEvent(QPaintEvent*) {
 
     // The element's and the weapon type's icons side by side, top right, each on a white disc:
     // the element's icon wears the element's colour, which would vanish on its own portrait.
-    const auto drawBadge = [&painter](const QRectF& place, const QPixmap& glyph) {
+    const bool wholePixels = devicePixelRatioF() == 1;
+    const auto drawBadge = [&painter, wholePixels](const QRectF& place, const QPixmap& glyph) {
         if (place.width() < 1) return;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 230));
-        painter.drawEllipse(place);
+        const QColor disc(255, 255, 255, 230);
+        if (wholePixels && onWholePixels(place)) {
+            QPainterPath round;
+            round.addEllipse(QRectF(QPointF(0, 0), place.size()));
+            painter.drawPixmap(
+                place.topLeft().toPoint(),
+                filledShape(QStringLiteral("disc"), place.size().toSize(), round, disc));
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(disc);
+            painter.drawEllipse(place);
+        }
         const double inset = place.width() * 0.15;
         painter.drawPixmap(place.adjusted(inset, inset, -inset, -inset).toRect(), glyph);
     };

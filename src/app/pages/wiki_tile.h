@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 #include "core/characters/character_manager.h"
 
@@ -54,9 +55,12 @@ class WikiTile : public QWidget {
 
     QSize sizeHint() const override { return {120, 120}; }
 
+    ~WikiTile() override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -69,6 +73,15 @@ class WikiTile : public QWidget {
     // Lays the name out in lines `width` wide; gives the lines' height.
     static double layoutName(QTextLayout& layout, double width);
     static double layLines(QTextLayout& layout, double width);
+    // The name laid out on the band for the tile's current name, size and font; laid out again
+    // only after one of them changed, never per paint.
+    struct NameBand {
+        int pixels = 0;
+        int padding = 0;
+        double textHeight = 0;
+        std::unique_ptr<QTextLayout> layout;
+    };
+    const NameBand& nameBand() const;
 
     CharacterPtr character_;
     QString name_;
@@ -79,4 +92,5 @@ class WikiTile : public QWidget {
     // The portrait scaled once to the card's size, redone when the tile's size changes.
     QPixmap portrait_;
     QPixmap scaledPortrait_;
+    mutable NameBand nameBand_;
 };

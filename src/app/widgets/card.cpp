@@ -37,11 +37,33 @@ QColor Card::surfaceColor() const {
 }
 
 void Card::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    const QColor fill = surfaceColor();
     const QRectF body = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    paintRoundedBox(
-        painter, body,
-        {.radius = double(radius_), .fill = surfaceColor(), .shadowSteps = elevation_ * 4});
+    const RoundedBoxLook look{
+        .radius = double(radius_), .fill = fill, .shadowSteps = elevation_ * 4};
+    if (fill.alpha() < 255) {
+        // A see-through fill blended once in the pixmap and again onto the window rounds
+        // differently from one blend: such a card is composed in place, as it always looked.
+        QPainter painter(this);
+        paintRoundedBox(painter, body, look);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (box_.isNull() || boxSize_ != size() || boxRatio_ != ratio || boxRadius_ != radius_ ||
+        boxElevation_ != elevation_ || boxFill_ != fill.rgba()) {
+        box_ = QPixmap(size() * ratio);
+        box_.setDevicePixelRatio(ratio);
+        box_.fill(Qt::transparent);
+        QPainter boxPainter(&box_);
+        paintRoundedBox(boxPainter, body, look);
+        boxSize_ = size();
+        boxRatio_ = ratio;
+        boxRadius_ = radius_;
+        boxElevation_ = elevation_;
+        boxFill_ = fill.rgba();
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, box_);
 }
 
 void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 class QPainter;
@@ -54,4 +55,12 @@ class Card : public QWidget {
     int elevation_ = 1;
     int padding_ = 8;
     QColor surface_;
+    // The box and its shadow as last painted, with what they were painted for: composing the
+    // antialiased outlines again on every paint costs more than the rest of a card.
+    QPixmap box_;
+    QSize boxSize_;
+    qreal boxRatio_ = 0;
+    int boxRadius_ = -1;
+    int boxElevation_ = -1;
+    QRgb boxFill_ = 0;
 };

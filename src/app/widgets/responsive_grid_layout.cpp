@@ -13,7 +13,7 @@ ResponsiveGridLayout::~ResponsiveGridLayout() {
 
 void ResponsiveGridLayout::addColumn(QWidget* widget, const layout::GridSpans& spans) {
     addChildWidget(widget);
-    columns_.push_back({new QWidgetItem(widget), spans});
+    columns_.push_back({new QWidgetItemV2(widget), spans});
     invalidate();
 }
 
@@ -22,7 +22,7 @@ void ResponsiveGridLayout::replaceColumn(int index, QWidget* widget) {
     QWidget* old = column.item->widget();
     delete column.item;
     addChildWidget(widget);
-    column.item = new QWidgetItem(widget);
+    column.item = new QWidgetItemV2(widget);
     if (old && old != widget) {
         old->hide();
         old->deleteLater();
@@ -95,7 +95,21 @@ int ResponsiveGridLayout::arrange(const QRect& rect, bool apply) const {
 }
 
 int ResponsiveGridLayout::heightForWidth(int width) const {
-    return arrange(QRect(0, 0, width, 0), false);
+    const layout::GridTier current = tier();
+    for (const Measured& m : measured_) {
+        if (m.tier == current && m.width == width) return m.height;
+    }
+    const int height = arrange(QRect(0, 0, width, 0), false);
+    // A few widths are enough: a relayout asks for the column's width and its neighbours'.
+    constexpr std::size_t kKept = 4;
+    if (measured_.size() == kKept) measured_.erase(measured_.begin());
+    measured_.push_back({current, width, height});
+    return height;
+}
+
+void ResponsiveGridLayout::invalidate() {
+    measured_.clear();
+    QLayout::invalidate();
 }
 
 QSize ResponsiveGridLayout::sizeHint() const {

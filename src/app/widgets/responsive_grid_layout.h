@@ -36,6 +36,8 @@ class ResponsiveGridLayout : public QLayout {
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     void setGeometry(const QRect& rect) override;
+    // Forgets the measured heights as well: a column's size or content changed.
+    void invalidate() override;
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
 
   private:
@@ -48,4 +50,13 @@ class ResponsiveGridLayout : public QLayout {
     std::vector<layout::GridSpans> spans() const;
 
     std::vector<Column> columns_;
+    // The last measured height per width in the tier it was measured in. One relayout asks for
+    // the same width several times (size hint, height for width, placing), and each answer walks
+    // every panel's text; the columns' own changes invalidate the layout and so this.
+    struct Measured {
+        layout::GridTier tier;
+        int width;
+        int height;
+    };
+    mutable std::vector<Measured> measured_;
 };
