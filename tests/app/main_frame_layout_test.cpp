@@ -31,6 +31,7 @@
 #include "app/panels/skill_damage_rows/row_widget.h"
 #include "app/panels/usual_buff.h"
 #include "app/theme/theme_switcher.h"
+#include "app/theme/themed_sheets.h"
 #include "app/widgets/animated_bar.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/chip.h"
@@ -455,8 +456,8 @@ TEST_F(MainFrameLayout, ATappedBuffStaysUnderThePointerWhilePanelsAboveChangeHei
 }
 
 TEST_F(MainFrameLayout, TwoHundredCharacterAndLanguageSwitchesAcrossTheWidthsEachComeToRest) {
-    // Each switch restyles every widget with the new theme's style sheet at once, while the
-    // panels still stand as the last character left them.
+    // Each switch brings the new theme's palette and scroll bar sheets at once, while the panels
+    // still stand as the last character left them.
     auto& themes = theme::ThemeSwitcher::instance();
     const shell_test::InstantThemeSwitches instantThemes;
     // Characters of different themes and panels, the custom one among them.
@@ -476,7 +477,11 @@ TEST_F(MainFrameLayout, TwoHundredCharacterAndLanguageSwitchesAcrossTheWidthsEac
         root->resize(width, kHeight);
         ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
         side_panel::switchCharacter(id, program::state(), variables, program::inputs().switchTheme);
-        ASSERT_EQ(qApp->styleSheet(), theme::styleSheetFor(themes.currentTheme()));
+        for (const QScrollBar* bar : root->findChildren<QScrollBar*>()) {
+            if (!bar->isVisible()) continue;
+            ASSERT_TRUE(
+                bar->styleSheet().startsWith(theme::scrollBarSheetFor(themes.currentTheme())));
+        }
         ASSERT_TRUE(event_rest::comesToRest()) << "the frame keeps laying itself out";
     }
 }

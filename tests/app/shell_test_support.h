@@ -6,24 +6,27 @@
 #include <QFont>
 #include <QLocale>
 #include <memory>
+#include <optional>
 
 #include "app/l10n/localization.h"
 #include "app/platform/memory_preferences.h"
 #include "app/platform/preferences.h"
 #include "app/startup_loads.h"
 #include "app/theme/theme_switcher.h"
+#include "app/theme/themed_sheets.h"
 #include "core/characters/character_manager.h"
 #include "core/util/asset_store.h"
 
 namespace shell_test {
 
-// Puts the application's palette, style sheet and font back after a test switches themes or
+// Puts the application's palette, style sheets and font back after a test switches themes or
 // languages. A theme blend still under way is stopped first: finishing in a later test, it would
 // restyle that test's widgets.
 struct RestoreLook {
     QPalette palette = QApplication::palette();
     QString sheet = qApp->styleSheet();
     QFont font = QApplication::font();
+    std::optional<ColorTheme> sheets = theme::ThemedSheets::instance().theme();
     ~RestoreLook() {
         for (auto* blend : theme::ThemeSwitcher::instance().findChildren<QAbstractAnimation*>()) {
             blend->stop();
@@ -31,6 +34,11 @@ struct RestoreLook {
         QApplication::setPalette(palette);
         qApp->setStyleSheet(sheet);
         QApplication::setFont(font);
+        if (sheets) {
+            theme::ThemedSheets::instance().apply(*sheets);
+        } else {
+            theme::ThemedSheets::instance().stop();
+        }
     }
 };
 

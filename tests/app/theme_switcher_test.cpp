@@ -1,14 +1,21 @@
 #include "app/theme/theme_switcher.h"
+#include "app/theme/themed_sheets.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 
 #include "app/platform/memory_preferences.h"
 #include "core/characters/character.h"
 #include "core/characters/character_manager.h"
 #include "core/game/element_type.h"
+#include "platform_test_support.h"
 #include "shell_test_support.h"
 
 using theme::ThemeSwitcher;
@@ -70,13 +77,25 @@ TEST(ThemeSwitcher, RemembersTheChosenNumberAndRestoresIt) {
               theme::toColor(Character::getThemeByElement(ElementType::fire).primary));
 }
 
-TEST(ThemeSwitcher, AppliesTheThemeAsPaletteAndStyleSheet) {
+TEST(ThemeSwitcher, AppliesTheThemeAsPaletteAndScrollBarAndToolTipSheets) {
     RestoreLook restore;
     const ColorTheme cryo = Character::getThemeByElement(ElementType::ice);
+    const ColorTheme pyro = Character::getThemeByElement(ElementType::fire);
     ThemeCollection themes;
     themes.set(0, cryo);
+    themes.set(1, pyro);
     ThemeSwitcher switcher(themes);
     switcher.setAnimationDuration(0);
+    // One scroll area on screen before the theme comes, one made after it.
+    QScrollArea shown;
+    auto* content = new QWidget;
+    content->setMinimumSize(400, 400);
+    shown.setWidget(content);
+    shown.resize(200, 200);
+    shown.show();
+    QLabel tipped(QStringLiteral("tipped"));
+    tipped.setToolTip(QStringLiteral("a tip"));
+    tipped.setStyleSheet(QStringLiteral("QLabel { color: black; }"));
     switcher.setTheme(0);
 
     const QPalette palette = QApplication::palette();
@@ -87,8 +106,52 @@ TEST(ThemeSwitcher, AppliesTheThemeAsPaletteAndStyleSheet) {
     EXPECT_EQ(palette.color(QPalette::Window), theme::toColor(cryo.background));
     // Text on the page reads dark, not in the pale on-background tint.
     EXPECT_EQ(palette.color(QPalette::WindowText), theme::toColor(cryo.onSurface));
-    EXPECT_EQ(qApp->styleSheet(), theme::styleSheetFor(cryo));
-    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QScrollBar")));
+    // The sheets go to the widgets they style, never to the whole application.
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_TRUE(waitUntil(
+        [&] { return shown.verticalScrollBar()->styleSheet() == theme::scrollBarSheetFor(cryo); }));
+    QScrollArea later;
+    auto* tall = new QWidget;
+    tall->setMinimumSize(50, 400);
+    later.setWidget(tall);
+    later.resize(200, 200);
+    later.show();
+    EXPECT_TRUE(waitUntil(
+        [&] { return later.verticalScrollBar()->styleSheet() == theme::scrollBarSheetFor(cryo); }));
+    // A widget's tool tip takes the theme's rule when asked for, after the widget's own rules.
+    QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(&tipped, &help);
+    EXPECT_EQ(tipped.styleSheet(),
+              QStringLiteral("QLabel { color: black; }") + theme::toolTipSheetFor(cryo));
+
+    switcher.setTheme(1);
+    EXPECT_TRUE(waitUntil(
+        [&] { return shown.verticalScrollBar()->styleSheet() == theme::scrollBarSheetFor(pyro); }));
+    QApplication::sendEvent(&tipped, &help);
+    EXPECT_EQ(tipped.styleSheet(),
+              QStringLiteral("QLabel { color: black; }") + theme::toolTipSheetFor(pyro));
+    QToolTip::hideText();
+}
+
+TEST(ThemeSwitcher, AScrollAreaAddsItsOwnScrollBarRulesAfterTheThemes) {
+    RestoreLook restore;
+    const ColorTheme cryo = Character::getThemeByElement(ElementType::ice);
+    ThemeCollection themes;
+    themes.set(0, cryo);
+    ThemeSwitcher switcher(themes);
+    switcher.setAnimationDuration(0);
+    switcher.setTheme(0);
+    const QString slim = QStringLiteral("QScrollBar:horizontal { height: 6px; }");
+    QScrollArea area;
+    area.setProperty(theme::kScrollBarRulesProperty, slim);
+    auto* content = new QWidget;
+    content->setMinimumSize(400, 20);
+    area.setWidget(content);
+    area.resize(200, 60);
+    area.show();
+    // Asked for after the bars were made, as a scroll area's own constructor does.
+    EXPECT_EQ(area.horizontalScrollBar()->styleSheet(), theme::scrollBarSheetFor(cryo) + slim);
+    EXPECT_EQ(area.horizontalScrollBar()->sizeHint().height(), 6);
 }
 
 TEST(ThemeSwitcher, BlendsPalettesPartWay) {

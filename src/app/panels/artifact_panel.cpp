@@ -93,6 +93,10 @@ ArtifactPanel::ArtifactPanel(QWidget* parent) : ArtifactPanel(program::state(), 
 
 ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("artifactPanel"));
+    // The rows and sub-stat cards are sized for the measures a style sheet's style gives their
+    // buttons and drop-downs, which differ from the plain style's; the panel keeps a sheet of its
+    // own, empty of rules, so that they are measured and drawn as they were sized for.
+    setStyleSheet(QStringLiteral("/* */"));
     auto* card = new Card(this);
     auto* column = card->contentLayout();
 

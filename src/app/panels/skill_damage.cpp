@@ -76,16 +76,9 @@ SkillDamagePanel::SkillDamagePanel(GlobalState& state, QWidget* parent)
       content_(new QWidget),
       column_(new QVBoxLayout(content_)) {
     setObjectName(QStringLiteral("skillDamage"));
-    // Labels, captions and headings are black; coloured texts carry their own colour. A row's
-    // sideways scroll bar is slimmer than the program's, under every row that is too wide.
-    setStyleSheet(QStringLiteral(
-        "QLabel { color: black; }"
-        "QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:horizontal { background: rgba(0, 0, 0, 56); border-radius: 2px;"
-        " margin: 1px 0; min-width: 32px; }"
-        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
-        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {"
-        " background: transparent; }"));
+    // Labels, captions and headings are black; coloured texts carry their own colour. (A row's
+    // slimmer sideways scroll bar is the row's own.)
+    setStyleSheet(QStringLiteral("QLabel { color: black; }"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/platform/preferences.h"
+#include "app/theme/themed_sheets.h"
 #include "core/logging.h"
 #include "core/program.h"
 #include "core/state/build_inputs.h"
@@ -18,14 +19,6 @@ QColor mix(const QColor& from, const QColor& to, double t) {
     auto channel = [t](int a, int b) { return int(a + (b - a) * t + 0.5); };
     return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
                   channel(from.blue(), to.blue()), channel(from.alpha(), to.alpha()));
-}
-
-QString rgba(const QColor& color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
 }
 
 constexpr QPalette::ColorRole kRoles[] = {
@@ -106,22 +99,7 @@ QPalette blendPalettes(const QPalette& from, const QPalette& to, double progress
 }
 
 QString styleSheetFor(const ColorTheme& theme) {
-    QColor handle = toColor(theme.onSurface);
-    handle.setAlphaF(0.28f);
-    QColor tooltip = toColor(theme.onSurface);
-    tooltip.setAlphaF(0.9f);
-    return QStringLiteral(
-               "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
-               "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }"
-               "QScrollBar::handle { background: %1; border-radius: 3px; margin: 2px; }"
-               "QScrollBar::handle:vertical { min-height: 32px; }"
-               "QScrollBar::handle:horizontal { min-width: 32px; }"
-               "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }"
-               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
-               "QToolTip { color: %3; background: %4; border: none; padding: 4px 8px; }")
-        .arg(rgba(handle), rgba(toColor(theme.primary)), rgba(toColor(theme.surface)),
-             rgba(tooltip));
+    return scrollBarSheetFor(theme) + toolTipSheetFor(theme);
 }
 
 QColor primary(const QPalette& palette) {
@@ -253,8 +231,7 @@ void ThemeSwitcher::applyNow() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     const ColorTheme& theme = currentTheme();
     QApplication::setPalette(paletteFor(theme));
-    const QString sheet = styleSheetFor(theme);
-    if (qApp->styleSheet() != sheet) qApp->setStyleSheet(sheet);
+    ThemedSheets::instance().apply(theme);
 }
 
 }  // namespace theme

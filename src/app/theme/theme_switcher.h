@@ -72,7 +72,8 @@ QColor toColor(std::uint32_t argb);
 QPalette paletteFor(const ColorTheme& theme);
 // The palette part-way (0..1) from one theme's palette to another's.
 QPalette blendPalettes(const QPalette& from, const QPalette& to, double progress);
-// The few rules the palette cannot express: slim rounded scroll bars and tooltips.
+// The few rules the palette cannot express, slim rounded scroll bars and tooltips, as one sheet
+// for a whole application. The program gives them to those widgets alone (themed_sheets.h).
 QString styleSheetFor(const ColorTheme& theme);
 
 // Theme colours as widgets read them from their palette, so they follow an animated change.

@@ -9,6 +9,7 @@
 
 #include "app/l10n/localization.h"
 #include "app/theme/theme_switcher.h"
+#include "app/theme/themed_sheets.h"
 #include "app/widgets/animated_bar.h"
 
 namespace skill_damage_view {
@@ -107,6 +108,16 @@ RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
     setWidgetResizable(true);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    // The sideways scroll bar under a row too wide for its card is slimmer than the program's.
+    setProperty(
+        theme::kScrollBarRulesProperty,
+        QStringLiteral("QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }"
+                       "QScrollBar::handle:horizontal { background: rgba(0, 0, 0, 56);"
+                       " border-radius: 2px; margin: 1px 0; min-width: 32px; }"
+                       "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal {"
+                       " width: 0; }"
+                       "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {"
+                       " background: transparent; }"));
     lines_ = new QVBoxLayout(content_);
     lines_->setContentsMargins(0, 2, 0, 2);
     lines_->setSpacing(2);

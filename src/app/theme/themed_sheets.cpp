@@ -1,0 +1,135 @@
+#include "app/theme/themed_sheets.h"
+
+#include <QApplication>
+#include <QDynamicPropertyChangeEvent>
+#include <QEvent>
+#include <QScrollBar>
+#include <QVariant>
+#include <utility>
+
+#include "app/theme/theme_switcher.h"
+
+namespace theme {
+
+namespace {
+
+// The tool tip rule a widget was last given, so that the next theme's replaces it.
+constexpr char kToolTipRuleProperty[] = "themeToolTipRule";
+
+QString rgba(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+}  // namespace
+
+QString scrollBarSheetFor(const ColorTheme& theme) {
+    QColor handle = toColor(theme.onSurface);
+    handle.setAlphaF(0.28f);
+    return QStringLiteral(
+               "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+               "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }"
+               "QScrollBar::handle { background: %1; border-radius: 3px; margin: 2px; }"
+               "QScrollBar::handle:vertical { min-height: 32px; }"
+               "QScrollBar::handle:horizontal { min-width: 32px; }"
+               "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+        .arg(rgba(handle), rgba(toColor(theme.primary)));
+}
+
+QString toolTipSheetFor(const ColorTheme& theme) {
+    QColor tooltip = toColor(theme.onSurface);
+    tooltip.setAlphaF(0.9f);
+    return QStringLiteral("QToolTip { color: %1; background: %2; border: none; padding: 4px 8px; }")
+        .arg(rgba(toColor(theme.surface)), rgba(tooltip));
+}
+
+ThemedSheets& ThemedSheets::instance() {
+    // Lives as long as the program, like the theme switcher that feeds it.
+    static ThemedSheets* sheets = new ThemedSheets;
+    return *sheets;
+}
+
+void ThemedSheets::apply(const ColorTheme& theme) {
+    scrollBarSheet_ = scrollBarSheetFor(theme);
+    toolTipSheet_ = toolTipSheetFor(theme);
+    if (!theme_) qApp->installEventFilter(this);
+    theme_ = theme;
+    const QWidgetList all = QApplication::allWidgets();
+    // A widget styled by a sheet (its own or an ancestor's) holds the palette it had when the
+    // sheet was applied; applying its sheet again hands it the new palette. Once per tree: a
+    // sheet applied again restyles everything under it.
+    for (QWidget* widget : all) {
+        if (widget->styleSheet().isEmpty()) continue;
+        bool under = false;
+        for (const QWidget* up = widget->parentWidget(); up && !under; up = up->parentWidget()) {
+            under = !up->styleSheet().isEmpty();
+        }
+        if (!under) widget->setStyleSheet(widget->styleSheet());
+    }
+    // Hidden bars wait for their Show event: a theme change restyles only what is seen.
+    for (QWidget* widget : all) {
+        auto* bar = qobject_cast<QScrollBar*>(widget);
+        if (bar && bar->isVisible()) style(bar);
+    }
+}
+
+void ThemedSheets::stop() {
+    if (std::exchange(theme_, std::nullopt)) qApp->removeEventFilter(this);
+}
+
+QString ThemedSheets::sheetFor(const QScrollBar* bar) const {
+    for (const QWidget* up = bar; up; up = up->parentWidget()) {
+        const QVariant rules = up->property(kScrollBarRulesProperty);
+        if (rules.isValid()) return scrollBarSheet_ + rules.toString();
+    }
+    return scrollBarSheet_;
+}
+
+void ThemedSheets::style(QScrollBar* bar) const {
+    const QString sheet = sheetFor(bar);
+    if (bar->styleSheet() != sheet) bar->setStyleSheet(sheet);
+}
+
+void ThemedSheets::styleToolTipOf(QWidget* widget) const {
+    // The tip label takes its rules from the widget it is shown for; the widget's own rules stay.
+    const QString own = widget->styleSheet();
+    const QString previous = widget->property(kToolTipRuleProperty).toString();
+    QString base = own;
+    if (!previous.isEmpty() && base.endsWith(previous)) base.chop(previous.size());
+    if (base + toolTipSheet_ == own) return;
+    widget->setProperty(kToolTipRuleProperty, toolTipSheet_);
+    widget->setStyleSheet(base + toolTipSheet_);
+}
+
+bool ThemedSheets::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::Show:
+            if (auto* bar = qobject_cast<QScrollBar*>(watched)) style(bar);
+            break;
+        case QEvent::DynamicPropertyChange:
+            // A scroll area may ask for its own rules after its bars were first styled.
+            if (watched->isWidgetType() &&
+                static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
+                    kScrollBarRulesProperty) {
+                for (QScrollBar* bar : watched->findChildren<QScrollBar*>()) style(bar);
+            }
+            break;
+        case QEvent::ToolTip:
+            if (watched->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(watched);
+                if (!widget->toolTip().isEmpty()) styleToolTipOf(widget);
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace theme
