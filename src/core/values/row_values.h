@@ -54,14 +54,16 @@ class Value {
     std::variant<double, double Variables::*, std::int64_t Variables::*, Function> source_{};
 };
 
-// A test read at evaluation time; the default holds always.
+// A test read at evaluation time; the default holds always. The common tests (a flag, the
+// selected weapon, the current character, and both of them) are kept as data rather than as
+// closures, since the calculation pass asks hundreds of them on every pass.
 class Condition {
   public:
     using Function = std::function<bool(const EvalContext&)>;
 
     Condition() = default;
     // Holds while the flag is on.
-    Condition(bool Variables::*flag);
+    Condition(bool Variables::*flag) : flag_(flag) {}
     template <typename F>
     requires std::is_invocable_r_v<bool, const F&, const EvalContext&> Condition(F function)
         : test_(Function(std::move(function))) {}
@@ -70,18 +72,21 @@ class Condition {
              !std::is_invocable_v<const F&, const EvalContext&>) Condition(F function)
         : test_(Function([f = std::move(function)](const EvalContext& c) { return f(c.vars); })) {}
 
-    bool operator()(const EvalContext& context) const { return !test_ || test_(context); }
+    bool operator()(const EvalContext& context) const;
 
   private:
+    // Whose id `id_` names: nobody (no id test), the selected weapon or the current character.
+    enum class Subject : std::uint8_t { none, weapon, character };
+
+    friend Condition whenWeapon(std::string weaponId);
+    friend Condition whenCharacter(std::string characterId);
+    friend Condition both(Condition first, Condition second);
+
+    Subject subject_ = Subject::none;
+    std::string id_{};
+    bool Variables::*flag_ = nullptr;
     Function test_{};
 };
-
-// Holds while the evaluated build has this weapon selected.
-Condition whenWeapon(std::string weaponId);
-// Holds while the current character is `characterId`.
-Condition whenCharacter(std::string characterId);
-// Holds while both hold (the first is asked first).
-Condition both(Condition first, Condition second);
 
 // How a number in a label is written.
 enum class NumberForm {
