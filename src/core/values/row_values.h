@@ -88,6 +88,13 @@ class Condition {
     Function test_{};
 };
 
+// Holds while the evaluated build has this weapon selected.
+Condition whenWeapon(std::string weaponId);
+// Holds while the current character is `characterId`.
+Condition whenCharacter(std::string characterId);
+// Holds while both hold; both only read the build, so neither order of asking changes the answer.
+Condition both(Condition first, Condition second);
+
 // How a number in a label is written.
 enum class NumberForm {
     shortest,           // the shortest text, 100.0 for a whole number
