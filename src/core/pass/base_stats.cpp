@@ -83,8 +83,8 @@ void computeEnergyRecharge(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
 
-    v.clevelERpercent = pass.character.getChargeEfficiency(gs.level());
-    v.weaponERpercent = pass.weapon.getChargeEfficiency(pass.weaponLv);
+    v.clevelERpercent = pass.characterStats.chargeEfficiency();
+    v.weaponERpercent = pass.weaponStats.chargeEfficiency();
 
     const double bonus = stat_terms::sumTerms(
         v.weaponERpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::erPercent) +
@@ -98,10 +98,10 @@ void computeHp(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
 
-    v.basichp = pass.character.getBaseHp(gs.level());
+    v.basichp = pass.characterStats.baseHp();
     const std::int64_t base = v.basichp;
     const double baseD = static_cast<double>(base);
-    v.weaponhppercent = pass.weapon.getHpPercent(pass.weaponLv);
+    v.weaponhppercent = pass.weaponStats.hpPercent();
     v.weaponpercenthp = baseD * v.weaponhppercent / 100;
     v.clevelhppercent = ascension_tables::hpPercent.at(gs.currentCharacter(), gs.level());
 
@@ -121,11 +121,11 @@ void computeDef(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
 
-    v.basicdef = pass.character.getBaseDef(gs.level());
+    v.basicdef = pass.characterStats.baseDef();
     const std::int64_t base = v.basicdef;
     const double baseD = static_cast<double>(base);
     v.cleveldefpercent = ascension_tables::defPercent.at(gs.currentCharacter(), gs.level());
-    v.weapondefpercent = pass.weapon.getDefPercent(pass.weaponLv);
+    v.weapondefpercent = pass.weaponStats.defPercent();
     v.weaponpercentdef = baseD * v.weapondefpercent / 100;
 
     // No piece has flat DEF as its main stat.
@@ -145,7 +145,7 @@ void computeElementalMastery(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
 
-    v.weaponEM = pass.weapon.getElementMastery(pass.weaponLv);
+    v.weaponEM = pass.weaponStats.elementMastery();
     v.basicEM =
         ascension_tables::elementalMastery.at(gs.currentCharacter(), gs.level()) + v.weaponEM;
 
@@ -171,15 +171,15 @@ void computeAtk(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
 
-    v.charbasicatk = pass.character.getBaseAtk(gs.level());
-    v.weaponbasicatk = pass.weapon.getAtk(pass.weaponLv);
+    v.charbasicatk = pass.characterStats.baseAtk();
+    v.weaponbasicatk = pass.weaponStats.atk();
     v.basicatk =
         stat_terms::sumWholeTerms(v.charbasicatk + v.weaponbasicatk, stat_terms::baseAtkTerms(),
                                   row_values::EvalContext{v, gs});
     const std::int64_t base = v.basicatk;
     const double baseD = static_cast<double>(base);
-    v.weaponatkpercent = pass.weapon.getAtkPercent(pass.weaponLv);
-    v.clevelatkpercent = pass.character.getAtkPercent(gs.level());
+    v.weaponatkpercent = pass.weaponStats.atkPercent();
+    v.clevelatkpercent = pass.characterStats.atkPercent();
     v.weaponpercentatk = baseD * v.weaponatkpercent / 100;
 
     double bonus =
