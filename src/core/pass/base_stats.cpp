@@ -19,12 +19,6 @@ namespace buildcalc {
 
 namespace {
 
-// A talent row's value at the nearest level 1 to 15 (only a pasted build record carries others);
-// a missing row is a data fault and still throws TalentTableError.
-double talentValue(std::string_view characterId, std::string_view rowName, std::int64_t level) {
-    return talent_tables::row(characterId, rowName).atNearest(level);
-}
-
 // k % of an integer base: the double base x k / 100.
 double percentOf(std::int64_t base, double k) {
     return static_cast<double>(base) * k / 100;
@@ -49,17 +43,26 @@ std::int64_t roundHalfAway(double value) {
 }  // namespace
 
 void computeHeadTalentValues(GlobalState& gs, Variables& v) {
-    v.ittoRoyalDescentDEF2ATK =
-        talentValue("10000057", "Royal Descent:Behold, Itto the Evil DEF2ATK", gs.eburstLv());
-    v.xiaoBaneofAllEvilDMGBonus =
-        talentValue("10000026", "Bane of All Evil DMG Bonus", gs.eburstLv());
-    v.ayatoNamisenDMGBonus = talentValue("10000066", "Namisen DMG Bonus", gs.eskillLv());
-    v.ayatoSuiyuuNormalATKDMGBonus =
-        talentValue("10000066", "Suiyuu NormalATK DMG Bonus", gs.eburstLv());
-    v.noelleSweepingTimeATKBonus =
-        talentValue("10000034", "Sweeping Time ATK Bonus", gs.eburstLv());
-    v.raidentranscendencebuff = talentValue("10000052", "transcendencebuff", gs.eskillLv());
-    v.eulaIcetideRESDecrease = talentValue("10000051", "Icetide RES Decrease", gs.eskillLv());
+    // Each row is found by name on the first pass and kept, as the tables never change; a lookup
+    // that fails is tried again on the next pass.
+    static const TalentRow& ittoDef2Atk =
+        talent_tables::row("10000057", "Royal Descent:Behold, Itto the Evil DEF2ATK");
+    v.ittoRoyalDescentDEF2ATK = ittoDef2Atk.atNearest(gs.eburstLv());
+    static const TalentRow& xiaoBane = talent_tables::row("10000026", "Bane of All Evil DMG Bonus");
+    v.xiaoBaneofAllEvilDMGBonus = xiaoBane.atNearest(gs.eburstLv());
+    static const TalentRow& ayatoNamisen = talent_tables::row("10000066", "Namisen DMG Bonus");
+    v.ayatoNamisenDMGBonus = ayatoNamisen.atNearest(gs.eskillLv());
+    static const TalentRow& ayatoSuiyuu =
+        talent_tables::row("10000066", "Suiyuu NormalATK DMG Bonus");
+    v.ayatoSuiyuuNormalATKDMGBonus = ayatoSuiyuu.atNearest(gs.eburstLv());
+    static const TalentRow& noelleSweeping =
+        talent_tables::row("10000034", "Sweeping Time ATK Bonus");
+    v.noelleSweepingTimeATKBonus = noelleSweeping.atNearest(gs.eburstLv());
+    static const TalentRow& raidenTranscendence =
+        talent_tables::row("10000052", "transcendencebuff");
+    v.raidentranscendencebuff = raidenTranscendence.atNearest(gs.eskillLv());
+    static const TalentRow& eulaIcetide = talent_tables::row("10000051", "Icetide RES Decrease");
+    v.eulaIcetideRESDecrease = eulaIcetide.atNearest(gs.eskillLv());
 }
 
 void computeAnyBuffOn(Variables& v) {
