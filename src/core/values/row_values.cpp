@@ -37,13 +37,13 @@ bool sameId(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool Condition::operator()(const EvalContext& context) const {
-    switch (subject_) {
-        case Subject::none:
+    switch (idOf_) {
+        case IdOf::none:
             break;
-        case Subject::weapon:
+        case IdOf::weapon:
             if (!sameId(context.state.weaponSelect(), id_)) return false;
             break;
-        case Subject::character:
+        case IdOf::character:
             if (!sameId(context.vars.currentcharacter, id_)) return false;
             break;
     }
@@ -51,16 +51,20 @@ bool Condition::operator()(const EvalContext& context) const {
     return !test_ || test_(context);
 }
 
+Condition::Parts Condition::parts() const {
+    return {.idOf = idOf_, .id = id_, .flag = flag_, .test = test_ ? &test_ : nullptr};
+}
+
 Condition whenWeapon(std::string weaponId) {
     Condition condition;
-    condition.subject_ = Condition::Subject::weapon;
+    condition.idOf_ = Condition::IdOf::weapon;
     condition.id_ = std::move(weaponId);
     return condition;
 }
 
 Condition whenCharacter(std::string characterId) {
     Condition condition;
-    condition.subject_ = Condition::Subject::character;
+    condition.idOf_ = Condition::IdOf::character;
     condition.id_ = std::move(characterId);
     return condition;
 }
@@ -69,7 +73,7 @@ Condition both(Condition first, Condition second) {
     // Tests only read the build, so the parts may be asked in any order; two of a kind cannot
     // share one slot and are asked one after the other instead.
     const bool twoIds =
-        first.subject_ != Condition::Subject::none && second.subject_ != Condition::Subject::none;
+        first.idOf_ != Condition::IdOf::none && second.idOf_ != Condition::IdOf::none;
     const bool twoFlags = first.flag_ != nullptr && second.flag_ != nullptr;
     const bool twoTests = first.test_ && second.test_;
     if (twoIds || twoFlags || twoTests) {
@@ -78,8 +82,8 @@ Condition both(Condition first, Condition second) {
         };
     }
     Condition joined = std::move(first);
-    if (second.subject_ != Condition::Subject::none) {
-        joined.subject_ = second.subject_;
+    if (second.idOf_ != Condition::IdOf::none) {
+        joined.idOf_ = second.idOf_;
         joined.id_ = std::move(second.id_);
     }
     if (second.flag_ != nullptr) joined.flag_ = second.flag_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -50,8 +51,13 @@ class Value {
 
     double operator()(const EvalContext& context) const;
 
+    // What the number is read from; code that reads many values in a row may hold it as plain
+    // data instead of asking the value. Lives as long as the value.
+    using Source = std::variant<double, double Variables::*, std::int64_t Variables::*, Function>;
+    const Source& source() const { return source_; }
+
   private:
-    std::variant<double, double Variables::*, std::int64_t Variables::*, Function> source_{};
+    Source source_{};
 };
 
 // A test read at evaluation time; the default holds always. The common tests (a flag, the
@@ -74,15 +80,26 @@ class Condition {
 
     bool operator()(const EvalContext& context) const;
 
-  private:
-    // Whose id `id_` names: nobody (no id test), the selected weapon or the current character.
-    enum class Subject : std::uint8_t { none, weapon, character };
+    // Whose id an id test compares: nobody (no id test), the selected weapon or the current
+    // character.
+    enum class IdOf : std::uint8_t { none, weapon, character };
+    // The test in parts, asked in this order, each absent where the test has none: the id that
+    // `idOf` must have, a flag that must be on, and a function that must hold. Code that asks
+    // many tests in a row may hold them as plain data; the views live as long as the condition.
+    struct Parts {
+        IdOf idOf = IdOf::none;
+        std::string_view id{};
+        bool Variables::*flag = nullptr;
+        const Function* test = nullptr;
+    };
+    Parts parts() const;
 
+  private:
     friend Condition whenWeapon(std::string weaponId);
     friend Condition whenCharacter(std::string characterId);
     friend Condition both(Condition first, Condition second);
 
-    Subject subject_ = Subject::none;
+    IdOf idOf_ = IdOf::none;
     std::string id_{};
     bool Variables::*flag_ = nullptr;
     Function test_{};
