@@ -15,8 +15,12 @@ class PackedId {
   public:
     constexpr PackedId() = default;
     constexpr explicit PackedId(std::string_view id) : size_(id.size()), text_(id.data()) {
-        for (std::size_t i = 0; i < id.size() && i < 8; ++i) {
-            bits_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(id[i])) << (8 * i);
+        if (id.size() >= 8) {
+            // Written out so that the compiler reads the eight characters in one load.
+            bits_ = byteAt(id, 0) | byteAt(id, 1) | byteAt(id, 2) | byteAt(id, 3) | byteAt(id, 4) |
+                    byteAt(id, 5) | byteAt(id, 6) | byteAt(id, 7);
+        } else {
+            for (std::size_t i = 0; i < id.size(); ++i) bits_ |= byteAt(id, i);
         }
     }
 
@@ -28,6 +32,10 @@ class PackedId {
     }
 
   private:
+    static constexpr std::uint64_t byteAt(std::string_view id, std::size_t i) {
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(id[i])) << (8 * i);
+    }
+
     std::uint64_t bits_ = 0;
     std::size_t size_ = 0;
     const char* text_ = nullptr;
