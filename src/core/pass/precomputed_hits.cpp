@@ -10,6 +10,7 @@
 #include "core/pass/pass_context.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "core/util/packed_id.h"
 #include "core/weapons/weapon.h"
 
 namespace buildcalc {
@@ -56,21 +57,23 @@ double kokomiHealing(const Variables& v, double regeneration, double extraRatio,
 }
 
 void computeCharacterSpecials(Variables& v) {
-    const std::string& id = v.currentcharacter;
-    if (id == "10000037") {  // Ganyu
+    const util::PackedId id(v.currentcharacter);
+    if (id == util::PackedId("10000037")) {  // Ganyu
         v.ganyuTrailoftheQilinHPvalue = v.totalhp * v.ganyuTrailoftheQilinHP / 100;
     }
-    if (id == "10000052") {  // Raiden Shogun; below 100 % Energy Recharge the bonus turns negative
+    if (id ==
+        util::PackedId(
+            "10000052")) {  // Raiden Shogun; below 100 % Energy Recharge the bonus turns negative
         v.raidenEnergyRestorationbonus = (v.totalERpercent - 100) * 0.6;
         v.raidenEnergyRestorationtotal =
             (1 + v.raidenEnergyRestorationbonus / 100) * v.raidenMusouIsshinEnergyRestoration;
     }
-    if (id == "10000030") {  // Zhongli
+    if (id == util::PackedId("10000030")) {  // Zhongli
         v.zhongliShieldAbsorption = (v.zhongliShieldBaseAbsorption +
                                      v.zhongliAdditionalShieldAbsorption / 100 * v.totalhp) *
                                     (1 + v.shieldstrengthpercent / 100) * 1.5;
     }
-    if (id == "10000054") {  // Sangonomiya Kokomi
+    if (id == util::PackedId("10000054")) {  // Sangonomiya Kokomi
         v.kokomiKurageHealing =
             kokomiHealing(v, v.kokomiKurageRegeneration, v.kokomic2On ? 4.5 : 0.0,
                           v.kokomiKurageRegenerationPlus);
@@ -78,7 +81,7 @@ void computeCharacterSpecials(Variables& v) {
             kokomiHealing(v, v.kokomiNereidsAscensionRegeneration, v.kokomic2On ? 0.6 : 0.0,
                           v.kokomiNereidsAscensionRegenerationPlus);
     }
-    if (id == "10000084") {  // Lyney
+    if (id == util::PackedId("10000084")) {  // Lyney
         v.lyneyGrinMalkinHatHPvalue = v.totalhp * v.lyneyGrinMalkinHatHP / 100;
     }
 }
