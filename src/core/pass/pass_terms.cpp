@@ -17,7 +17,8 @@ PassTerms::Entry PassTerms::entryOf(const StatTerm& term) {
     Entry entry;
     const Condition::Parts when = term.when.parts();
     entry.idOf = when.idOf;
-    entry.id = util::PackedId(when.id);
+    // Without an id test the id stays empty, equal to the empty id it is compared with.
+    if (when.idOf != Condition::IdOf::none) entry.id = util::PackedId(when.id);
     entry.flag = when.flag;
     entry.test = when.test;
     entry.passRounds = term.passRounds;
@@ -57,26 +58,21 @@ PassTerms::PassTerms(std::span<const DamageTerm> terms) {
 }
 
 PassTerms::Ids PassTerms::idsOf(const EvalContext& context) {
-    return {util::PackedId(context.vars.currentcharacter),
-            util::PackedId(context.state.weaponSelect())};
+    Ids ids{};
+    ids[static_cast<std::size_t>(Condition::IdOf::weapon)] =
+        util::PackedId(context.state.weaponSelect());
+    ids[static_cast<std::size_t>(Condition::IdOf::character)] =
+        util::PackedId(context.vars.currentcharacter);
+    return ids;
 }
 
-bool PassTerms::applies(const Entry& entry, const Ids& ids, const EvalContext& context) {
-    switch (entry.idOf) {
-        case Condition::IdOf::none:
-            break;
-        case Condition::IdOf::weapon:
-            if (!(entry.id == ids.weapon)) return false;
-            break;
-        case Condition::IdOf::character:
-            if (!(entry.id == ids.character)) return false;
-            break;
-    }
+inline bool PassTerms::applies(const Entry& entry, const Ids& ids, const EvalContext& context) {
     if (entry.flag != nullptr && !(context.vars.*entry.flag)) return false;
+    if (!(entry.id == ids[static_cast<std::size_t>(entry.idOf)])) return false;
     return entry.test == nullptr || (*entry.test)(context);
 }
 
-double PassTerms::amount(const Entry& entry, const EvalContext& context) {
+inline double PassTerms::amount(const Entry& entry, const EvalContext& context) {
     switch (entry.source) {
         case Entry::Source::constant:
             return entry.constant;

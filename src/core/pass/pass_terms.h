@@ -4,6 +4,7 @@
 // as plain data side by side, and ids are compared as packed integers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,10 +32,11 @@ class PassTerms {
 
   private:
     struct Entry {
-        // The condition, in the order the condition asks its parts.
+        // The condition. Its flag and id only read the build, so the flag, which fails most
+        // often, is asked first; the function is asked last, as the condition asks it.
+        bool Variables::*flag = nullptr;
         row_values::Condition::IdOf idOf = row_values::Condition::IdOf::none;
         util::PackedId id{};
-        bool Variables::*flag = nullptr;
         const row_values::Condition::Function* test = nullptr;
         // The amount: which of the fields below holds it.
         enum class Source : std::uint8_t { constant, field, wholeField, function };
@@ -49,11 +51,9 @@ class PassTerms {
         };
     };
 
-    // The current character and the selected weapon, packed once per reading of the table.
-    struct Ids {
-        util::PackedId character;
-        util::PackedId weapon;
-    };
+    // By Condition::IdOf: nothing (equal to the id of a term without an id test), the selected
+    // weapon and the current character, packed once per reading of the table.
+    using Ids = std::array<util::PackedId, 3>;
 
     static Entry entryOf(const StatTerm& term);
     static bool applies(const Entry& entry, const Ids& ids, const row_values::EvalContext& context);
