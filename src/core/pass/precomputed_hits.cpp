@@ -50,6 +50,14 @@ constexpr std::array<PassiveHit, 12> kPassiveHits{{
     {"", 15, 25, 0, 0, &V::skywardspinedmgnc, &V::skywardspinedmgexp, &V::skywardspinedmgc},
 }};
 
+// The weapon ids of kPassiveHits, packed: each is compared with the selected weapon on every pass.
+constexpr auto kPassiveHitWeapons = [] {
+    std::array<util::PackedId, kPassiveHits.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = util::PackedId(kPassiveHits[i].weaponId);
+    return keys;
+}();
+
 // The Kurage and Nereid's Ascension healing of Kokomi: `extraRatio` is her constellation 2 bonus.
 double kokomiHealing(const Variables& v, double regeneration, double extraRatio, double plus) {
     return (v.totalhp * (regeneration + extraRatio) / 100 + plus) *
@@ -92,14 +100,15 @@ void computePrecomputedHits(const PassContext& pass) {
     computeCharacterSpecials(pass.vars);
 
     Variables& v = pass.vars;
-    const std::string& weaponId = pass.weapon.entity.id.get();
+    const util::PackedId weaponId(pass.weapon.entity.id.get());
     const double def =
         defFactor(pass.gs.level(), pass.gs.enemyLevel(), static_cast<double>(v.enemydefreduction));
     const double critFactor = 1 + v.totalCDpercent / 100;
     const double expectation = expectationFactor(v.totalCDpercent, v.totalCRpercent);
 
-    for (const PassiveHit& hit : kPassiveHits) {
-        if (!hit.weaponId.empty() && hit.weaponId != weaponId) continue;
+    for (std::size_t i = 0; i < kPassiveHits.size(); ++i) {
+        const PassiveHit& hit = kPassiveHits[i];
+        if (!hit.weaponId.empty() && !(kPassiveHitWeapons[i] == weaponId)) continue;
         const double k = static_cast<double>(hit.kPerRefinement * pass.r + hit.kBase) / 100;
         const double bonus =
             1 + v.physicalDMGpercent / 100 + v.allDMGpercent / 100 -
