@@ -104,22 +104,47 @@ const CharacterLeveldata& Character::levelRow(std::int64_t level) const {
 }
 
 std::int64_t Character::getBaseHp(std::int64_t level) const {
-    return wrapper_support::truncate(levelRow(level).baseHp.get());
+    return CharacterLevelStats(*this, level).baseHp();
 }
 
 std::int64_t Character::getBaseAtk(std::int64_t level) const {
-    return wrapper_support::truncate(levelRow(level).baseAttack.get());
+    return CharacterLevelStats(*this, level).baseAtk();
 }
 
 std::int64_t Character::getBaseDef(std::int64_t level) const {
-    return wrapper_support::truncate(levelRow(level).baseDefense.get());
+    return CharacterLevelStats(*this, level).baseDef();
 }
 
 double Character::getAtkPercent(std::int64_t level) const {
-    return levelRow(level).attackPercent.get() * 100;
+    return CharacterLevelStats(*this, level).atkPercent();
 }
 
 double Character::getChargeEfficiency(std::int64_t level) const {
-    const double percent = levelRow(level).chargeEfficiency.get() * 100;
+    return CharacterLevelStats(*this, level).chargeEfficiency();
+}
+
+const CharacterLeveldata& CharacterLevelStats::row() const {
+    if (row_ == nullptr) row_ = &character_.levelRow(level_);
+    return *row_;
+}
+
+std::int64_t CharacterLevelStats::baseHp() const {
+    return wrapper_support::truncate(row().baseHp.get());
+}
+
+std::int64_t CharacterLevelStats::baseAtk() const {
+    return wrapper_support::truncate(row().baseAttack.get());
+}
+
+std::int64_t CharacterLevelStats::baseDef() const {
+    return wrapper_support::truncate(row().baseDefense.get());
+}
+
+double CharacterLevelStats::atkPercent() const {
+    return row().attackPercent.get() * 100;
+}
+
+double CharacterLevelStats::chargeEfficiency() const {
+    const double percent = row().chargeEfficiency.get() * 100;
     return percent > 0 ? percent : 100;
 }

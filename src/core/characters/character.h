@@ -85,3 +85,28 @@ class Character {
     ColorTheme theme;
     std::string defaultWeaponId;
 };
+
+// The stats of one character at one level with the character's getters' meaning, the level row
+// found on the first read and kept: the calculation pass reads every stat on every pass. Reads
+// the character, so it must not outlive it.
+class CharacterLevelStats {
+  public:
+    CharacterLevelStats(const Character& character, std::int64_t level)
+        : character_(character), level_(level) {}
+
+    // Flat stats, truncated toward zero.
+    std::int64_t baseHp() const;
+    std::int64_t baseAtk() const;
+    std::int64_t baseDef() const;
+    // ATK % in percentage points.
+    double atkPercent() const;
+    // Energy Recharge in percentage points; 100 when that is not above 0 (NaN included).
+    double chargeEfficiency() const;
+
+  private:
+    const CharacterLeveldata& row() const;
+
+    const Character& character_;
+    std::int64_t level_;
+    mutable const CharacterLeveldata* row_ = nullptr;
+};

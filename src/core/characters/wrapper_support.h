@@ -2,10 +2,13 @@
 // the type checks of the list-entry flags they are built with.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,13 +17,26 @@
 
 namespace wrapper_support {
 
+// Whether two short texts are equal, compared in line rather than by a library call.
+inline bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 // The first row whose level text is `level` in decimal, or `empty` when no row has it. There is
 // deliberately no nearest-level fallback: a level without a row reads all zeros.
 template <class Row>
 const Row& find(const std::vector<Row>& rows, std::int64_t level, const Row& empty) {
-    const std::string text = std::to_string(level);
+    // The level written once on the stack and the texts compared in line: the calculation pass
+    // finds two rows on every pass.
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), level);
+    const std::string_view text(digits, static_cast<std::size_t>(written.ptr - digits));
     for (const Row& row : rows) {
-        if (row.level.has() && row.level.get() == text) return row;
+        if (row.level.has() && sameText(row.level.get(), text)) return row;
     }
     return empty;
 }

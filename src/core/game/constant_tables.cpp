@@ -1,6 +1,9 @@
 #include "core/game/constant_tables.h"
 
+#include <array>
 #include <stdexcept>
+
+#include "core/util/packed_id.h"
 
 namespace {
 
@@ -469,8 +472,15 @@ std::span<const CharacterInfo> characterInfo() {
 }
 
 const CharacterInfo* findCharacterInfo(std::string_view id) {
-    for (const CharacterInfo& entry : kCharacters) {
-        if (entry.id == id) return &entry;
+    // Terms of the calculation pass ask on every pass, so the ids are compared packed.
+    static constexpr auto kKeys = [] {
+        std::array<util::PackedId, std::size(kCharacters)> keys{};
+        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = util::PackedId(kCharacters[i].id);
+        return keys;
+    }();
+    const util::PackedId key(id);
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        if (kKeys[i] == key) return &kCharacters[i];
     }
     return nullptr;
 }

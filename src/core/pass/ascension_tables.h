@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/util/packed_id.h"
+
 namespace ascension_tables {
 
 // The character levels the editor and the import produce, in the order of every value row.
@@ -28,7 +30,9 @@ template <typename T, std::size_t N>
 class AscensionTable {
   public:
     constexpr AscensionTable(T defaultValue, const std::array<AscensionEntry<T>, N>& entries)
-        : default_(defaultValue), entries_(entries) {}
+        : default_(defaultValue), entries_(entries) {
+        for (std::size_t i = 0; i < N; ++i) keys_[i] = util::PackedId(entries_[i].characterId);
+    }
 
     // The value of characters the table does not list.
     constexpr T defaultValue() const { return default_; }
@@ -58,15 +62,18 @@ class AscensionTable {
     constexpr const std::array<AscensionEntry<T>, N>& entries() const { return entries_; }
 
   private:
+    // Searched on every pass, so the ids are compared packed.
     constexpr const AscensionEntry<T>* entry(std::string_view characterId) const {
-        for (const AscensionEntry<T>& e : entries_) {
-            if (e.characterId == characterId) return &e;
+        const util::PackedId key(characterId);
+        for (std::size_t i = 0; i < N; ++i) {
+            if (keys_[i] == key) return &entries_[i];
         }
         return nullptr;
     }
 
     T default_;
     std::array<AscensionEntry<T>, N> entries_;
+    std::array<util::PackedId, N> keys_{};
 };
 
 namespace rows {

@@ -19,12 +19,6 @@ namespace buildcalc {
 
 namespace {
 
-// A talent row's value at the nearest level 1 to 15 (only a pasted build record carries others);
-// a missing row is a data fault and still throws TalentTableError.
-double talentValue(std::string_view characterId, std::string_view rowName, std::int64_t level) {
-    return talent_tables::row(characterId, rowName).atNearest(level);
-}
-
 // k % of an integer base: the double base x k / 100.
 double percentOf(std::int64_t base, double k) {
     return static_cast<double>(base) * k / 100;
@@ -49,17 +43,26 @@ std::int64_t roundHalfAway(double value) {
 }  // namespace
 
 void computeHeadTalentValues(GlobalState& gs, Variables& v) {
-    v.ittoRoyalDescentDEF2ATK =
-        talentValue("10000057", "Royal Descent:Behold, Itto the Evil DEF2ATK", gs.eburstLv());
-    v.xiaoBaneofAllEvilDMGBonus =
-        talentValue("10000026", "Bane of All Evil DMG Bonus", gs.eburstLv());
-    v.ayatoNamisenDMGBonus = talentValue("10000066", "Namisen DMG Bonus", gs.eskillLv());
-    v.ayatoSuiyuuNormalATKDMGBonus =
-        talentValue("10000066", "Suiyuu NormalATK DMG Bonus", gs.eburstLv());
-    v.noelleSweepingTimeATKBonus =
-        talentValue("10000034", "Sweeping Time ATK Bonus", gs.eburstLv());
-    v.raidentranscendencebuff = talentValue("10000052", "transcendencebuff", gs.eskillLv());
-    v.eulaIcetideRESDecrease = talentValue("10000051", "Icetide RES Decrease", gs.eskillLv());
+    // Each row is found by name on the first pass and kept, as the tables never change; a lookup
+    // that fails is tried again on the next pass.
+    static const TalentRow& ittoDef2Atk =
+        talent_tables::row("10000057", "Royal Descent:Behold, Itto the Evil DEF2ATK");
+    v.ittoRoyalDescentDEF2ATK = ittoDef2Atk.atNearest(gs.eburstLv());
+    static const TalentRow& xiaoBane = talent_tables::row("10000026", "Bane of All Evil DMG Bonus");
+    v.xiaoBaneofAllEvilDMGBonus = xiaoBane.atNearest(gs.eburstLv());
+    static const TalentRow& ayatoNamisen = talent_tables::row("10000066", "Namisen DMG Bonus");
+    v.ayatoNamisenDMGBonus = ayatoNamisen.atNearest(gs.eskillLv());
+    static const TalentRow& ayatoSuiyuu =
+        talent_tables::row("10000066", "Suiyuu NormalATK DMG Bonus");
+    v.ayatoSuiyuuNormalATKDMGBonus = ayatoSuiyuu.atNearest(gs.eburstLv());
+    static const TalentRow& noelleSweeping =
+        talent_tables::row("10000034", "Sweeping Time ATK Bonus");
+    v.noelleSweepingTimeATKBonus = noelleSweeping.atNearest(gs.eburstLv());
+    static const TalentRow& raidenTranscendence =
+        talent_tables::row("10000052", "transcendencebuff");
+    v.raidentranscendencebuff = raidenTranscendence.atNearest(gs.eskillLv());
+    static const TalentRow& eulaIcetide = talent_tables::row("10000051", "Icetide RES Decrease");
+    v.eulaIcetideRESDecrease = eulaIcetide.atNearest(gs.eskillLv());
 }
 
 void computeAnyBuffOn(Variables& v) {
@@ -83,8 +86,8 @@ void computeEnergyRecharge(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
 
-    v.clevelERpercent = pass.character.getChargeEfficiency(gs.level());
-    v.weaponERpercent = pass.weapon.getChargeEfficiency(pass.weaponLv);
+    v.clevelERpercent = pass.characterStats.chargeEfficiency();
+    v.weaponERpercent = pass.weaponStats.chargeEfficiency();
 
     const double bonus = stat_terms::sumTerms(
         v.weaponERpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::erPercent) +
@@ -98,10 +101,10 @@ void computeHp(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
 
-    v.basichp = pass.character.getBaseHp(gs.level());
+    v.basichp = pass.characterStats.baseHp();
     const std::int64_t base = v.basichp;
     const double baseD = static_cast<double>(base);
-    v.weaponhppercent = pass.weapon.getHpPercent(pass.weaponLv);
+    v.weaponhppercent = pass.weaponStats.hpPercent();
     v.weaponpercenthp = baseD * v.weaponhppercent / 100;
     v.clevelhppercent = ascension_tables::hpPercent.at(gs.currentCharacter(), gs.level());
 
@@ -121,11 +124,11 @@ void computeDef(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
 
-    v.basicdef = pass.character.getBaseDef(gs.level());
+    v.basicdef = pass.characterStats.baseDef();
     const std::int64_t base = v.basicdef;
     const double baseD = static_cast<double>(base);
     v.cleveldefpercent = ascension_tables::defPercent.at(gs.currentCharacter(), gs.level());
-    v.weapondefpercent = pass.weapon.getDefPercent(pass.weaponLv);
+    v.weapondefpercent = pass.weaponStats.defPercent();
     v.weaponpercentdef = baseD * v.weapondefpercent / 100;
 
     // No piece has flat DEF as its main stat.
@@ -145,7 +148,7 @@ void computeElementalMastery(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
 
-    v.weaponEM = pass.weapon.getElementMastery(pass.weaponLv);
+    v.weaponEM = pass.weaponStats.elementMastery();
     v.basicEM =
         ascension_tables::elementalMastery.at(gs.currentCharacter(), gs.level()) + v.weaponEM;
 
@@ -171,15 +174,15 @@ void computeAtk(const PassContext& pass) {
     Variables& v = pass.vars;
     const GlobalState& gs = pass.gs;
 
-    v.charbasicatk = pass.character.getBaseAtk(gs.level());
-    v.weaponbasicatk = pass.weapon.getAtk(pass.weaponLv);
+    v.charbasicatk = pass.characterStats.baseAtk();
+    v.weaponbasicatk = pass.weaponStats.atk();
     v.basicatk =
         stat_terms::sumWholeTerms(v.charbasicatk + v.weaponbasicatk, stat_terms::baseAtkTerms(),
                                   row_values::EvalContext{v, gs});
     const std::int64_t base = v.basicatk;
     const double baseD = static_cast<double>(base);
-    v.weaponatkpercent = pass.weapon.getAtkPercent(pass.weaponLv);
-    v.clevelatkpercent = pass.character.getAtkPercent(gs.level());
+    v.weaponatkpercent = pass.weaponStats.atkPercent();
+    v.clevelatkpercent = pass.characterStats.atkPercent();
     v.weaponpercentatk = baseD * v.weaponatkpercent / 100;
 
     double bonus =

@@ -58,7 +58,7 @@ void computeCrit(F f) {
     const std::string& id = gs.currentCharacter();
 
     f.v.clevelCRpercent = ascension_tables::critRate.at(id, gs.level());
-    f.v.weaponCRpercent = f.pass.weapon.getCritical(f.pass.weaponLv);
+    f.v.weaponCRpercent = f.pass.weaponStats.critical();
     const row_values::EvalContext context{f.v, gs};
     f.v.bonusCRpercent = stat_terms::sumTerms(
         f.v.weaponCRpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::crPercent) +
@@ -69,7 +69,7 @@ void computeCrit(F f) {
     f.v.catchburstCRpercent = stat_terms::sumTerms(0.0, stat_terms::burstCritRateTerms(), context);
 
     f.v.clevelCDpercent = ascension_tables::critDamage.at(id, gs.level());
-    f.v.weaponCDpercent = f.pass.weapon.getCriticalDamage(f.pass.weaponLv);
+    f.v.weaponCDpercent = f.pass.weaponStats.criticalDamage();
     f.v.bonusCDpercent = stat_terms::sumTerms(
         f.v.weaponCDpercent + gs.getSumMainArtifactAttrValue(ArtifactAttr::cdPercent) +
             gs.getSumArtifactAttrValue(ArtifactAttr::cdPercent),
@@ -131,7 +131,7 @@ constexpr std::array<ElementBonus, 8> kElementBonuses{{
      &Variables::clevelPhysicalDMGpercent,
      [](F f) { return Variables::cleveltoPhysicalDMGpercent.find(f.pass.gs.level()); },
      &Variables::weaponPhysicalDMGpercent,
-     [](F f) -> std::optional<double> { return f.pass.weapon.getPhysicalDamage(f.pass.weaponLv); }},
+     [](F f) -> std::optional<double> { return f.pass.weaponStats.physicalDamage(); }},
     {stat_terms::DamageTotal::pyro, ArtifactAttr::pyroDmg, &Variables::clevelPyroDMGpercent,
      [](F f) { return Variables::cleveltoPyroDMGpercent.find(f.pass.gs.level()); },
      &Variables::weaponPyroDMGpercent,
@@ -145,7 +145,7 @@ constexpr std::array<ElementBonus, 8> kElementBonuses{{
     {stat_terms::DamageTotal::cryo, ArtifactAttr::cryoDmg, &Variables::clevelCryoDMGpercent,
      [](F f) { return Variables::cleveltoCryoDMGpercent.find(f.pass.gs.level()); },
      &Variables::weaponCryoDMGpercent,
-     [](F f) -> std::optional<double> { return f.pass.weapon.getIceDamage(f.pass.weaponLv); }},
+     [](F f) -> std::optional<double> { return f.pass.weaponStats.iceDamage(); }},
     {stat_terms::DamageTotal::electro, ArtifactAttr::electroDmg,
      &Variables::clevelElectroDMGpercent,
      [](F f) { return Variables::cleveltoElectroDMGpercent.find(f.pass.gs.level()); },

@@ -8,6 +8,17 @@
 
 namespace buildcalc {
 
+PassContext::PassContext(GlobalState& gs, Variables& vars, const Character& character,
+                         const Weapon& weapon, std::int64_t weaponLv, std::int64_t r)
+    : gs(gs),
+      vars(vars),
+      character(character),
+      weapon(weapon),
+      weaponLv(weaponLv),
+      r(r),
+      characterStats(character, gs.level()),
+      weaponStats(weapon, weaponLv) {}
+
 void buildcalc(GlobalState& gs, Variables& vars) {
     computeHeadTalentValues(gs, vars);
     helper::calResistance(gs, vars);

@@ -4,20 +4,29 @@
 
 #include <cstdint>
 
+#include "core/characters/character.h"
+#include "core/weapons/weapon.h"
+
 class GlobalState;
 struct Variables;
-class Character;
-class Weapon;
 
 namespace buildcalc {
 
 struct PassContext {
+    // The steps' view of one pass over `gs` and `vars`, the character at the build's level and
+    // the weapon at `weaponLv`.
+    PassContext(GlobalState& gs, Variables& vars, const Character& character, const Weapon& weapon,
+                std::int64_t weaponLv, std::int64_t r);
+
     GlobalState& gs;
     Variables& vars;             // the results the steps write, and the buffs they read
     const Character& character;  // catalog character of GlobalState.currentCharacter
     const Weapon& weapon;        // catalog weapon of GlobalState.weaponSelect
     std::int64_t weaponLv;
     std::int64_t r;  // weapon refinement 1..5
+    // The character at the build's level and the weapon at weaponLv, each row found once.
+    CharacterLevelStats characterStats;
+    WeaponLevelStats weaponStats;
 };
 
 // Step 1: the talent values that totals and resistances read, for every character.

@@ -10,6 +10,7 @@
 #include "core/pass/pass_context.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "core/util/packed_id.h"
 #include "core/weapons/weapon.h"
 
 namespace buildcalc {
@@ -49,6 +50,14 @@ constexpr std::array<PassiveHit, 12> kPassiveHits{{
     {"", 15, 25, 0, 0, &V::skywardspinedmgnc, &V::skywardspinedmgexp, &V::skywardspinedmgc},
 }};
 
+// The weapon ids of kPassiveHits, packed: each is compared with the selected weapon on every pass.
+constexpr auto kPassiveHitWeapons = [] {
+    std::array<util::PackedId, kPassiveHits.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = util::PackedId(kPassiveHits[i].weaponId);
+    return keys;
+}();
+
 // The Kurage and Nereid's Ascension healing of Kokomi: `extraRatio` is her constellation 2 bonus.
 double kokomiHealing(const Variables& v, double regeneration, double extraRatio, double plus) {
     return (v.totalhp * (regeneration + extraRatio) / 100 + plus) *
@@ -56,21 +65,23 @@ double kokomiHealing(const Variables& v, double regeneration, double extraRatio,
 }
 
 void computeCharacterSpecials(Variables& v) {
-    const std::string& id = v.currentcharacter;
-    if (id == "10000037") {  // Ganyu
+    const util::PackedId id(v.currentcharacter);
+    if (id == util::PackedId("10000037")) {  // Ganyu
         v.ganyuTrailoftheQilinHPvalue = v.totalhp * v.ganyuTrailoftheQilinHP / 100;
     }
-    if (id == "10000052") {  // Raiden Shogun; below 100 % Energy Recharge the bonus turns negative
+    if (id ==
+        util::PackedId(
+            "10000052")) {  // Raiden Shogun; below 100 % Energy Recharge the bonus turns negative
         v.raidenEnergyRestorationbonus = (v.totalERpercent - 100) * 0.6;
         v.raidenEnergyRestorationtotal =
             (1 + v.raidenEnergyRestorationbonus / 100) * v.raidenMusouIsshinEnergyRestoration;
     }
-    if (id == "10000030") {  // Zhongli
+    if (id == util::PackedId("10000030")) {  // Zhongli
         v.zhongliShieldAbsorption = (v.zhongliShieldBaseAbsorption +
                                      v.zhongliAdditionalShieldAbsorption / 100 * v.totalhp) *
                                     (1 + v.shieldstrengthpercent / 100) * 1.5;
     }
-    if (id == "10000054") {  // Sangonomiya Kokomi
+    if (id == util::PackedId("10000054")) {  // Sangonomiya Kokomi
         v.kokomiKurageHealing =
             kokomiHealing(v, v.kokomiKurageRegeneration, v.kokomic2On ? 4.5 : 0.0,
                           v.kokomiKurageRegenerationPlus);
@@ -78,7 +89,7 @@ void computeCharacterSpecials(Variables& v) {
             kokomiHealing(v, v.kokomiNereidsAscensionRegeneration, v.kokomic2On ? 0.6 : 0.0,
                           v.kokomiNereidsAscensionRegenerationPlus);
     }
-    if (id == "10000084") {  // Lyney
+    if (id == util::PackedId("10000084")) {  // Lyney
         v.lyneyGrinMalkinHatHPvalue = v.totalhp * v.lyneyGrinMalkinHatHP / 100;
     }
 }
@@ -89,14 +100,15 @@ void computePrecomputedHits(const PassContext& pass) {
     computeCharacterSpecials(pass.vars);
 
     Variables& v = pass.vars;
-    const std::string& weaponId = pass.weapon.entity.id.get();
+    const util::PackedId weaponId(pass.weapon.entity.id.get());
     const double def =
         defFactor(pass.gs.level(), pass.gs.enemyLevel(), static_cast<double>(v.enemydefreduction));
     const double critFactor = 1 + v.totalCDpercent / 100;
     const double expectation = expectationFactor(v.totalCDpercent, v.totalCRpercent);
 
-    for (const PassiveHit& hit : kPassiveHits) {
-        if (!hit.weaponId.empty() && hit.weaponId != weaponId) continue;
+    for (std::size_t i = 0; i < kPassiveHits.size(); ++i) {
+        const PassiveHit& hit = kPassiveHits[i];
+        if (!hit.weaponId.empty() && !(kPassiveHitWeapons[i] == weaponId)) continue;
         const double k = static_cast<double>(hit.kPerRefinement * pass.r + hit.kBase) / 100;
         const double bonus =
             1 + v.physicalDMGpercent / 100 + v.allDMGpercent / 100 -

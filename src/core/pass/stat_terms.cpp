@@ -1,10 +1,10 @@
 #include "core/pass/stat_terms.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "core/game/material_palette.h"
+#include "core/pass/pass_terms.h"
 #include "core/pass/stat_term_parts.h"
 #include "core/pass/terms_built_once.h"
 #include "core/state/global_state.h"
@@ -203,11 +203,6 @@ std::vector<StatTerm> makeElementalMasteryTerms() {
     return t;
 }
 
-// round() of the game texts: half away from zero.
-std::int64_t roundHalfAway(double value) {
-    return static_cast<std::int64_t>(std::round(value));
-}
-
 }  // namespace
 
 Table critRateTerms() {
@@ -227,21 +222,11 @@ Table elementalMasteryTerms() {
 }
 
 double sumTerms(double start, Table terms, const EvalContext& context) {
-    double sum = start;
-    for (const StatTerm& term : terms) {
-        if (term.use != Use::panelsOnly && term.when(context)) sum += term.amount(context);
-    }
-    return sum;
+    return terms.pass().sum(start, context);
 }
 
 std::int64_t sumWholeTerms(std::int64_t start, Table terms, const EvalContext& context) {
-    std::int64_t sum = start;
-    for (const StatTerm& term : terms) {
-        if (term.use == Use::panelsOnly || !term.when(context)) continue;
-        const double amount = term.amount(context);
-        sum += term.passRounds ? roundHalfAway(amount) : static_cast<std::int64_t>(amount);
-    }
-    return sum;
+    return terms.pass().sumWhole(start, context);
 }
 
 const StatTerm& termById(Table terms, std::string_view id) {

@@ -49,7 +49,25 @@ struct StatTerm {
     std::optional<FormSwitch> formSwitch{};
 };
 
-using Table = std::span<const StatTerm>;
+class PassTerms;
+
+// A table of terms, with the same terms laid out as the pass reads them (pass_terms.h).
+class Table {
+  public:
+    Table(std::span<const StatTerm> terms, const PassTerms& pass) : terms_(terms), pass_(&pass) {}
+
+    auto begin() const { return terms_.begin(); }
+    auto end() const { return terms_.end(); }
+    std::size_t size() const { return terms_.size(); }
+    const StatTerm& operator[](std::size_t index) const { return terms_[index]; }
+
+    // The terms the pass adds, read without asking the table's terms one by one.
+    const PassTerms& pass() const { return *pass_; }
+
+  private:
+    std::span<const StatTerm> terms_;
+    const PassTerms* pass_;
+};
 
 // Crit Rate, Crit DMG and the Elemental Burst's extra Crit Rate, in the pass's order.
 Table critRateTerms();

@@ -2,7 +2,6 @@
 // is written once with its place in every total it adds to; the pass adds it to those totals in
 // table order, and the Damageplus panel lists each total's terms by their places.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,6 +14,7 @@
 #include "core/game/element_type.h"
 #include "core/game/material_palette.h"
 #include "core/game/weapon_type.h"
+#include "core/pass/pass_terms.h"
 #include "core/pass/stat_term_parts.h"
 #include "core/pass/stat_terms.h"
 #include "core/state/global_state.h"
@@ -491,21 +491,6 @@ std::vector<DamageTerm> makeDamageBonusTerms() {
     return t;
 }
 
-// Which totals each term adds to, as bits by DamageTotal, so the pass skips the empty places.
-struct Targets {
-    std::vector<std::uint16_t> bits;
-    explicit Targets(std::span<const DamageTerm> terms) {
-        bits.reserve(terms.size());
-        for (const DamageTerm& t : terms) {
-            std::uint16_t mask = 0;
-            for (std::size_t i = 0; i < kDamageTotalCount; ++i) {
-                if (t.places[i] != 0) mask = static_cast<std::uint16_t>(mask | (1u << i));
-            }
-            bits.push_back(mask);
-        }
-    }
-};
-
 }  // namespace
 
 std::span<const DamageTerm> damageBonusTerms() {
@@ -514,16 +499,8 @@ std::span<const DamageTerm> damageBonusTerms() {
 }
 
 void addDamageTerms(DamageTotals& totals, const EvalContext& context) {
-    const std::span<const DamageTerm> terms = damageBonusTerms();
-    static const Targets targets(terms);
-    for (std::size_t i = 0; i < terms.size(); ++i) {
-        const StatTerm& t = terms[i].term;
-        if (t.use == Use::panelsOnly || !t.when(context)) continue;
-        const double amount = t.amount(context);
-        for (std::uint16_t bits = targets.bits[i]; bits != 0; bits &= bits - 1) {
-            totals[static_cast<std::size_t>(std::countr_zero(bits))] += amount;
-        }
-    }
+    static const PassTerms pass(damageBonusTerms());
+    pass.addTo(totals, context);
 }
 
 }  // namespace stat_terms

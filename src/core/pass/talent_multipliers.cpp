@@ -14,6 +14,7 @@
 #include "core/pass/pass_context.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "core/util/packed_id.h"
 
 namespace buildcalc {
 
@@ -79,9 +80,10 @@ class TalentReadSet {
   public:
     TalentReadSet(std::string_view characterId, SharedNormalAttack shared,
                   std::span<const TalentRead> own)
-        : characterId_(characterId), shared_(shared), own_(own) {}
+        : characterId_(characterId), key_(characterId), shared_(shared), own_(own) {}
 
-    std::string_view characterId() const { return characterId_; }
+    // The character's id, packed: the pass looks the current character's set up on every pass.
+    const util::PackedId& key() const { return key_; }
 
     // Writes every value of the set at the given levels; throws TalentTableError when the
     // character's table lacks one of the rows.
@@ -125,6 +127,7 @@ class TalentReadSet {
     }
 
     std::string_view characterId_;
+    util::PackedId key_;
     SharedNormalAttack shared_;
     std::span<const TalentRead> own_;
     std::once_flag resolved_;
@@ -583,9 +586,10 @@ TalentReadSet& sesshouSakuraReads(const Variables& vars) {
 void computeTalentMultipliers(const PassContext& pass) {
     Variables& vars = pass.vars;
     const std::string_view id = vars.currentcharacter;
+    const util::PackedId key(id);
     const auto branch =
         std::find_if(characterReads.begin(), characterReads.end(),
-                     [id](const TalentReadSet& reads) { return reads.characterId() == id; });
+                     [&key](const TalentReadSet& reads) { return reads.key() == key; });
     if (branch == characterReads.end()) return;
 
     const TalentLevels levels(pass.gs);

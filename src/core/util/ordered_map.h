@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,8 +59,18 @@ class OrderedMap {
     const_iterator end() const noexcept { return entries_.end(); }
 
   private:
+    // Hashes a key text without making a string of it, so a lookup by view allocates nothing.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+
     std::vector<value_type> entries_;
-    std::map<std::string, std::size_t, std::less<>> index_;
+    // Hashed rather than ordered: the calculation pass looks up its character and weapon on
+    // every pass, and a tree walk compared the id with several keys.
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
 };
 
 }  // namespace util

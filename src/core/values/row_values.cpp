@@ -1,6 +1,7 @@
 #include "core/values/row_values.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -21,22 +22,73 @@ double Value::operator()(const EvalContext& context) const {
     return std::visit(Read{context}, source_);
 }
 
-Condition::Condition(bool Variables::*flag)
-    : test_([flag](const EvalContext& c) { return c.vars.*flag; }) {}
+namespace {
+
+// Ids are a few characters long and mostly share their length and leading digits; comparing them
+// in line is cheaper than a library call per test.
+bool sameId(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Condition::operator()(const EvalContext& context) const {
+    switch (idOf_) {
+        case IdOf::none:
+            break;
+        case IdOf::weapon:
+            if (!sameId(context.state.weaponSelect(), id_)) return false;
+            break;
+        case IdOf::character:
+            if (!sameId(context.vars.currentcharacter, id_)) return false;
+            break;
+    }
+    if (flag_ != nullptr && !(context.vars.*flag_)) return false;
+    return !test_ || test_(context);
+}
+
+Condition::Parts Condition::parts() const {
+    return {.idOf = idOf_, .id = id_, .flag = flag_, .test = test_ ? &test_ : nullptr};
+}
 
 Condition whenWeapon(std::string weaponId) {
-    return
-        [id = std::move(weaponId)](const EvalContext& c) { return c.state.weaponSelect() == id; };
+    Condition condition;
+    condition.idOf_ = Condition::IdOf::weapon;
+    condition.id_ = std::move(weaponId);
+    return condition;
 }
 
 Condition whenCharacter(std::string characterId) {
-    return [id = std::move(characterId)](const Variables& v) { return v.currentcharacter == id; };
+    Condition condition;
+    condition.idOf_ = Condition::IdOf::character;
+    condition.id_ = std::move(characterId);
+    return condition;
 }
 
 Condition both(Condition first, Condition second) {
-    return [a = std::move(first), b = std::move(second)](const EvalContext& c) {
-        return a(c) && b(c);
-    };
+    // Tests only read the build, so the parts may be asked in any order; two of a kind cannot
+    // share one slot and are asked one after the other instead.
+    const bool twoIds =
+        first.idOf_ != Condition::IdOf::none && second.idOf_ != Condition::IdOf::none;
+    const bool twoFlags = first.flag_ != nullptr && second.flag_ != nullptr;
+    const bool twoTests = first.test_ && second.test_;
+    if (twoIds || twoFlags || twoTests) {
+        return [a = std::move(first), b = std::move(second)](const EvalContext& c) {
+            return a(c) && b(c);
+        };
+    }
+    Condition joined = std::move(first);
+    if (second.idOf_ != Condition::IdOf::none) {
+        joined.idOf_ = second.idOf_;
+        joined.id_ = std::move(second.id_);
+    }
+    if (second.flag_ != nullptr) joined.flag_ = second.flag_;
+    if (second.test_) joined.test_ = std::move(second.test_);
+    return joined;
 }
 
 std::string numberText(double value, NumberForm form) {

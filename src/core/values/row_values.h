@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -50,18 +51,25 @@ class Value {
 
     double operator()(const EvalContext& context) const;
 
+    // What the number is read from; code that reads many values in a row may hold it as plain
+    // data instead of asking the value. Lives as long as the value.
+    using Source = std::variant<double, double Variables::*, std::int64_t Variables::*, Function>;
+    const Source& source() const { return source_; }
+
   private:
-    std::variant<double, double Variables::*, std::int64_t Variables::*, Function> source_{};
+    Source source_{};
 };
 
-// A test read at evaluation time; the default holds always.
+// A test read at evaluation time; the default holds always. The common tests (a flag, the
+// selected weapon, the current character, and both of them) are kept as data rather than as
+// closures, since the calculation pass asks hundreds of them on every pass.
 class Condition {
   public:
     using Function = std::function<bool(const EvalContext&)>;
 
     Condition() = default;
     // Holds while the flag is on.
-    Condition(bool Variables::*flag);
+    Condition(bool Variables::*flag) : flag_(flag) {}
     template <typename F>
     requires std::is_invocable_r_v<bool, const F&, const EvalContext&> Condition(F function)
         : test_(Function(std::move(function))) {}
@@ -70,9 +78,30 @@ class Condition {
              !std::is_invocable_v<const F&, const EvalContext&>) Condition(F function)
         : test_(Function([f = std::move(function)](const EvalContext& c) { return f(c.vars); })) {}
 
-    bool operator()(const EvalContext& context) const { return !test_ || test_(context); }
+    bool operator()(const EvalContext& context) const;
+
+    // Whose id an id test compares: nobody (no id test), the selected weapon or the current
+    // character.
+    enum class IdOf : std::uint8_t { none, weapon, character };
+    // The test in parts, asked in this order, each absent where the test has none: the id that
+    // `idOf` must have, a flag that must be on, and a function that must hold. Code that asks
+    // many tests in a row may hold them as plain data; the views live as long as the condition.
+    struct Parts {
+        IdOf idOf = IdOf::none;
+        std::string_view id{};
+        bool Variables::*flag = nullptr;
+        const Function* test = nullptr;
+    };
+    Parts parts() const;
 
   private:
+    friend Condition whenWeapon(std::string weaponId);
+    friend Condition whenCharacter(std::string characterId);
+    friend Condition both(Condition first, Condition second);
+
+    IdOf idOf_ = IdOf::none;
+    std::string id_{};
+    bool Variables::*flag_ = nullptr;
     Function test_{};
 };
 
@@ -80,7 +109,7 @@ class Condition {
 Condition whenWeapon(std::string weaponId);
 // Holds while the current character is `characterId`.
 Condition whenCharacter(std::string characterId);
-// Holds while both hold (the first is asked first).
+// Holds while both hold; both only read the build, so neither order of asking changes the answer.
 Condition both(Condition first, Condition second);
 
 // How a number in a label is written.

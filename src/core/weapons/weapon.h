@@ -48,3 +48,31 @@ class Weapon {
     bool loaded = false;   // the full record file has been read
     bool spoiler = false;  // unreleased: shown only in the unreleased-content mode
 };
+
+// The stats of one weapon at one level with the weapon's getters' meaning, the level row found on
+// the first read and kept: the calculation pass reads every stat on every pass. Reads the weapon,
+// so it must not outlive it.
+class WeaponLevelStats {
+  public:
+    WeaponLevelStats(const Weapon& weapon, std::int64_t level) : weapon_(weapon), level_(level) {}
+
+    // Flat stats, truncated toward zero.
+    std::int64_t atk() const;
+    std::int64_t elementMastery() const;
+    // Percentages in percentage points, 0 without a row.
+    double atkPercent() const;
+    double hpPercent() const;
+    double defPercent() const;
+    double critical() const;
+    double criticalDamage() const;
+    double chargeEfficiency() const;
+    double physicalDamage() const;
+    double iceDamage() const;
+
+  private:
+    const WeaponLeveldata& row() const;
+
+    const Weapon& weapon_;
+    std::int64_t level_;
+    mutable const WeaponLeveldata* row_ = nullptr;
+};
