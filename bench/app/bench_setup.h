@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/app_root.h"
 #include "app/l10n/localization.h"
@@ -16,6 +18,15 @@
 #include "app/platform/resource_asset_store.h"
 #include "app/startup_loads.h"
 #include "app/theme/theme_switcher.h"
+
+// The value below which a share `q` (0 to 1) of `values` lies, interpolated between neighbours.
+inline double quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    const double at = q * double(values.size() - 1);
+    const auto below = std::size_t(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - double(below)) * (values[above] - values[below]);
+}
 
 // Prepares the program's services as start-up does, on `preferences`.
 inline void setUpLikeTheProgram(const std::shared_ptr<MemoryPreferences>& preferences) {

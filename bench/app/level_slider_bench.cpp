@@ -210,14 +210,6 @@ Fixture& fixture() {
     return *made;
 }
 
-double quantile(std::vector<double> values, double q) {
-    std::sort(values.begin(), values.end());
-    const double at = q * double(values.size() - 1);
-    const auto below = std::size_t(at);
-    const std::size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (at - double(below)) * (values[above] - values[below]);
-}
-
 // Runs kSteps timed steps; `nextStop` gives the stop of step i from the current one.
 template <typename NextStop>
 void runSteps(benchmark::State& state, NextStop nextStop) {

@@ -161,14 +161,6 @@ Fixture& fixture() {
     return *made;
 }
 
-double quantile(std::vector<double> values, double q) {
-    std::sort(values.begin(), values.end());
-    const double at = q * double(values.size() - 1);
-    const auto below = std::size_t(at);
-    const std::size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (at - double(below)) * (values[above] - values[below]);
-}
-
 void BM_MainFrameCharacterSwitchUntilRepainted(benchmark::State& state) {
     Fixture& f = fixture();
     if (f.ids.size() < 2) {
