@@ -24,6 +24,15 @@ namespace {
 
 using shell_test::RestoreLook;
 
+// Shows `area` at `size` around content of `contentSize`, large enough that its bars show.
+void showScrolling(QScrollArea& area, QSize contentSize, QSize size) {
+    auto* content = new QWidget;
+    content->setMinimumSize(contentSize);
+    area.setWidget(content);
+    area.resize(size);
+    area.show();
+}
+
 }  // namespace
 
 TEST(ThemeSwitcher, OffersOneThemePerCharacterOrderAndThePlainThemeElsewhere) {
@@ -88,11 +97,7 @@ TEST(ThemeSwitcher, AppliesTheThemeAsPaletteAndScrollBarAndToolTipSheets) {
     switcher.setAnimationDuration(0);
     // One scroll area on screen before the theme comes, one made after it.
     QScrollArea shown;
-    auto* content = new QWidget;
-    content->setMinimumSize(400, 400);
-    shown.setWidget(content);
-    shown.resize(200, 200);
-    shown.show();
+    showScrolling(shown, {400, 400}, {200, 200});
     QLabel tipped(QStringLiteral("tipped"));
     tipped.setToolTip(QStringLiteral("a tip"));
     tipped.setStyleSheet(QStringLiteral("QLabel { color: black; }"));
@@ -111,11 +116,7 @@ TEST(ThemeSwitcher, AppliesTheThemeAsPaletteAndScrollBarAndToolTipSheets) {
     EXPECT_TRUE(waitUntil(
         [&] { return shown.verticalScrollBar()->styleSheet() == theme::scrollBarSheetFor(cryo); }));
     QScrollArea later;
-    auto* tall = new QWidget;
-    tall->setMinimumSize(50, 400);
-    later.setWidget(tall);
-    later.resize(200, 200);
-    later.show();
+    showScrolling(later, {50, 400}, {200, 200});
     EXPECT_TRUE(waitUntil(
         [&] { return later.verticalScrollBar()->styleSheet() == theme::scrollBarSheetFor(cryo); }));
     // A widget's tool tip takes the theme's rule when asked for, after the widget's own rules.
@@ -144,11 +145,7 @@ TEST(ThemeSwitcher, AScrollAreaAddsItsOwnScrollBarRulesAfterTheThemes) {
     const QString slim = QStringLiteral("QScrollBar:horizontal { height: 6px; }");
     QScrollArea area;
     area.setProperty(theme::kScrollBarRulesProperty, slim);
-    auto* content = new QWidget;
-    content->setMinimumSize(400, 20);
-    area.setWidget(content);
-    area.resize(200, 60);
-    area.show();
+    showScrolling(area, {400, 20}, {200, 60});
     // Asked for after the bars were made, as a scroll area's own constructor does.
     EXPECT_EQ(area.horizontalScrollBar()->styleSheet(), theme::scrollBarSheetFor(cryo) + slim);
     EXPECT_EQ(area.horizontalScrollBar()->sizeHint().height(), 6);
