@@ -1,7 +1,7 @@
 // One calculation pass on the program's build, read from the packaged assets: the default build,
 // supported characters with most team buffs on, and the custom character, whose lookup makes a
 // new character (and its custom sword a new weapon) on every pass.
-// Budget: 10 us median per pass.
+// Budget: 2.5 us CPU time per pass, without allocation.
 #include <benchmark/benchmark.h>
 
 #include <memory>

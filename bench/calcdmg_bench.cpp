@@ -1,5 +1,5 @@
 // One damage formula call as a damage row makes it: three sections, one extra bonus, mode "exp".
-// Budget: 100 ns median per call.
+// Budget: 50 ns median per call.
 #include <benchmark/benchmark.h>
 
 #include <array>
