@@ -264,12 +264,35 @@ void WikiTile::mouseReleaseEvent(QMouseEvent* event) {
 void WikiTile::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     scaledPortrait_ = QPixmap();
+    cutPortrait_ = QPixmap();
     nameBand_.layout.reset();
 }
 
 void WikiTile::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) nameBand_.layout.reset();
     QWidget::changeEvent(event);
+}
+
+void WikiTile::drawCutPortrait(QPainter& painter, const QRectF& card, const QPainterPath& shape,
+                               const QPointF& at) {
+    // Drawing through the antialiased outline on every paint hands each tile's pixels to worker
+    // threads; the portrait cut once into a pixmap blends to the same pixels, as it is one layer
+    // over nothing. The pixmap reaches past the card far enough that the portrait's corner lies on
+    // positive pixels there as it does in the window, so that it is rounded onto the same pixel.
+    const int margin =
+        1 + int(std::ceil(std::max({0.0, card.left() - at.x(), card.top() - at.y()})));
+    const QPoint origin = card.topLeft().toPoint() - QPoint(margin, margin);
+    if (cutPortrait_.isNull() || cutPortraitCard_ != card) {
+        cutPortrait_ = QPixmap(card.size().toSize() + QSize(2 * margin, 2 * margin));
+        cutPortrait_.fill(Qt::transparent);
+        QPainter cut(&cutPortrait_);
+        cut.setRenderHint(QPainter::Antialiasing);
+        cut.translate(-origin);
+        cut.setClipPath(shape);
+        cut.drawPixmap(at, scaledPortrait_);
+        cutPortraitCard_ = card;
+    }
+    painter.drawPixmap(origin, cutPortrait_);
 }
 
 void WikiTile::paintEvent(QPaintEvent*) {
@@ -293,7 +316,6 @@ void WikiTile::paintEvent(QPaintEvent*) {
     }
 
     painter.save();
-    painter.setClipPath(shape);
     if (!portrait_.isNull()) {
         const QSize target = card.size().toSize() * devicePixelRatioF();
         if (scaledPortrait_.isNull() || scaledPortrait_.size() != target) {
@@ -301,12 +323,19 @@ void WikiTile::paintEvent(QPaintEvent*) {
             scaledPortrait_ =
                 portrait_.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             scaledPortrait_.setDevicePixelRatio(devicePixelRatioF());
+            cutPortrait_ = QPixmap();
         }
         const QSizeF shown = scaledPortrait_.deviceIndependentSize();
-        painter.drawPixmap(QPointF(card.left() + (card.width() - shown.width()) / 2,
-                                   card.top() + (card.height() - shown.height()) / 2),
-                           scaledPortrait_);
+        const QPointF at(card.left() + (card.width() - shown.width()) / 2,
+                         card.top() + (card.height() - shown.height()) / 2);
+        if (onWholePixels(card) && devicePixelRatioF() == 1) {
+            drawCutPortrait(painter, card, shape, at);
+        } else {
+            painter.setClipPath(shape);
+            painter.drawPixmap(at, scaledPortrait_);
+        }
     }
+    painter.setClipPath(shape);
 
     // The name band along the bottom, as tall as the name needs once wrapped to the card.
     const NameBand& name = nameBand();

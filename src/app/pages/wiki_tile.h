@@ -13,6 +13,8 @@
 
 #include "core/characters/character_manager.h"
 
+class QPainter;
+class QPainterPath;
 class QTextLayout;
 class QVariantAnimation;
 
@@ -82,6 +84,9 @@ class WikiTile : public QWidget {
         std::unique_ptr<QTextLayout> layout;
     };
     const NameBand& nameBand() const;
+    // Draws the scaled portrait, cut to `shape` (the card's outline), with its corner at `at`.
+    void drawCutPortrait(QPainter& painter, const QRectF& card, const QPainterPath& shape,
+                         const QPointF& at);
 
     CharacterPtr character_;
     QString name_;
@@ -92,5 +97,9 @@ class WikiTile : public QWidget {
     // The portrait scaled once to the card's size, redone when the tile's size changes.
     QPixmap portrait_;
     QPixmap scaledPortrait_;
+    // The scaled portrait cut to the card's outline for the card at `cutPortraitCard_`, drawn
+    // from `cutPortraitCard_`'s corner less the margin around it.
+    QPixmap cutPortrait_;
+    QRectF cutPortraitCard_;
     mutable NameBand nameBand_;
 };
