@@ -192,3 +192,39 @@ TEST(ThemeContrast, EditorTextsContrastWithWhatTheyAreDrawnOnInEveryTheme) {
         }
     }
 }
+
+// Shades are remembered for the pairs asked lately: each pair, asked again after many others,
+// still gets its own readable shade of its own hue: the colour itself where it reads already,
+// else darker on a light background and lighter on a dark one.
+TEST(ThemeContrast, ReadableShadesFollowBothTheColourAndTheBackground) {
+    const QColor light(Qt::white);
+    const QColor dark(0x20, 0x20, 0x20);
+    struct Asked {
+        QColor colour;
+        QColor background;
+        QColor first;
+    };
+    std::vector<Asked> pairs;
+    for (int hue = 0; hue < 360; hue += 18) {
+        const QColor mid = QColor::fromHsl(hue, 200, 128);
+        for (const QColor& background : {light, dark}) {
+            pairs.push_back({mid, background, theme::readableShade(mid, background)});
+        }
+    }
+    ASSERT_GT(pairs.size(), 32u);
+    for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+        SCOPED_TRACE(it->colour.name().toStdString() + " on " +
+                     it->background.name().toStdString());
+        const QColor shade = theme::readableShade(it->colour, it->background);
+        EXPECT_EQ(shade, it->first);
+        EXPECT_GE(theme::contrastRatio(shade, it->background), kMinimumContrast);
+        EXPECT_EQ(shade.toHsl().hslHue(), it->colour.hslHue());
+        if (theme::contrastRatio(it->colour, it->background) >= kMinimumContrast) {
+            EXPECT_EQ(shade, it->colour);
+        } else if (it->background == light) {
+            EXPECT_LT(shade.lightness(), it->colour.lightness());
+        } else {
+            EXPECT_GT(shade.lightness(), it->colour.lightness());
+        }
+    }
+}

@@ -184,4 +184,20 @@ TEST_F(WikiPageTest, NamesFollowTheLanguageAndAnUnknownOneLeavesThemEmpty) {
     EXPECT_EQ(page.tabBar()->count(), 1);
 }
 
+// A tile keeps its portrait for the sizes it had lately; after every resize, including back to a
+// size it had, it must show exactly what a tile made at that size shows.
+TEST_F(WikiPageTest, AResizedTileShowsWhatANewTileOfItsSizeShows) {
+    const CharacterPtr character = CharacterManager::getCharacter("10000037");
+    WikiTile tile(character);
+    tile.setName(QStringLiteral("Ganyu"));
+    for (const int side : {120, 97, 120, 143, 97, 61, 120}) {
+        SCOPED_TRACE(side);
+        tile.resize(side, side);
+        WikiTile fresh(character);
+        fresh.setName(QStringLiteral("Ganyu"));
+        fresh.resize(side, side);
+        EXPECT_EQ(tile.grab().toImage(), fresh.grab().toImage());
+    }
+}
+
 }  // namespace

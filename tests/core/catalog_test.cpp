@@ -294,6 +294,50 @@ TEST_F(CatalogTest, CustomCharacterCopiesTheLevelsOfTheFirstCharacter) {
     EXPECT_EQ(themes.themes().size(), 128u);
 }
 
+TEST_F(CatalogTest, SharedCustomEntriesAreReusedUntilTheFirstCharacterChanges) {
+    useFiles({});
+    const CharacterPtr bare = CharacterManager::getSharedCharacter("diy");
+    EXPECT_TRUE(bare->entity.leveldata.get().empty());
+    EXPECT_EQ(bare, CharacterManager::getSharedCharacter("diy"));
+
+    usePackagedAssets();
+    CharacterManager::init();
+    WeaponManager::init();
+    const CharacterPtr diy = CharacterManager::getSharedCharacter("diy");
+    EXPECT_NE(diy, bare) << "the catalog gained a first character to copy the levels of";
+    EXPECT_EQ(diy, CharacterManager::getSharedCharacter("diy"));
+    const CharacterPtr fresh = CharacterManager::getCharacter("diy");
+    EXPECT_EQ(diy->entity.id.get(), "diy");
+    EXPECT_EQ(diy->order, fresh->order);
+    EXPECT_EQ(diy->defaultWeaponId, fresh->defaultWeaponId);
+    ASSERT_EQ(diy->entity.leveldata.get().size(), fresh->entity.leveldata.get().size());
+    EXPECT_FALSE(diy->entity.leveldata.get().empty());
+    EXPECT_EQ(CharacterManager::getSharedCharacter("ganyu"),
+              CharacterManager::getCharacter("ganyu"));
+
+    // Reading the first character's full record puts another object in its place.
+    CharacterManager::loadFromRemote(CharacterManager::getCharacters().front().second);
+    const CharacterPtr afterRead = CharacterManager::getSharedCharacter("diy");
+    EXPECT_NE(afterRead, diy);
+    EXPECT_EQ(afterRead->entity.leveldata.get().size(),
+              CharacterManager::getCharacters().front().second->entity.leveldata.get().size());
+
+    CharacterManager::resetForTests();
+    EXPECT_TRUE(CharacterManager::getSharedCharacter("diy")->entity.leveldata.get().empty());
+    EXPECT_THROW(CharacterManager::getSharedCharacter("nobody"), UnknownCharacterError);
+
+    const WeaponPtr bow = WeaponManager::getSharedWeapon("bow");
+    EXPECT_EQ(bow, WeaponManager::getSharedWeapon("bow"));
+    EXPECT_EQ(bow->entity.id.get(), "diy");
+    for (const char* key : {"sword", "catalyst", "claymore", "bow", "pole"}) {
+        EXPECT_EQ(WeaponManager::getSharedWeapon(key)->entity.type.get(), key);
+        EXPECT_TRUE(WeaponManager::getSharedWeapon(key)->loaded);
+    }
+    EXPECT_EQ(WeaponManager::getSharedWeapon("diy"), WeaponManager::getWeapon("diy"));
+    EXPECT_EQ(WeaponManager::getSharedWeapon("amos"), WeaponManager::getWeapon("amos"));
+    EXPECT_THROW(WeaponManager::getSharedWeapon("nothing"), UnknownWeaponError);
+}
+
 TEST_F(CatalogTest, LoadFromRemoteReplacesTheEntryInPlaceAndSkipsLoadedOnes) {
     usePackagedAssets();
     CharacterManager::init();

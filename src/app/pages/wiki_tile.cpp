@@ -82,6 +82,12 @@ bool onWholePixels(const QRectF& r) {
     return r == QRectF(r.toRect());
 }
 
+// Where the scaled portrait's corner goes for it to cover `card` with the overflow cut evenly.
+QPointF portraitCorner(const QRectF& card, const QSizeF& shown) {
+    return {card.left() + (card.width() - shown.width()) / 2,
+            card.top() + (card.height() - shown.height()) / 2};
+}
+
 QPainterPath cardShape(const QRectF& card) {
     // Rounded at the top only; the band and strip sit square along the bottom.
     QPainterPath path;
@@ -272,6 +278,43 @@ void WikiTile::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+QPixmap WikiTile::scaledPortrait(const QSize& target) const {
+    // Covering the card: the larger scale fills it and the overflow is cut evenly.
+    QPixmap scaled =
+        portrait_.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(devicePixelRatioF());
+    return scaled;
+}
+
+void WikiTile::drawCutPortrait(QPainter& painter, const QRectF& card, const QPainterPath& shape) {
+    // Drawing through the antialiased outline on every paint hands each tile's pixels to worker
+    // threads; the portrait cut once into a pixmap blends to the same pixels, as it is one layer
+    // over nothing. The pixmap reaches past the card far enough that the portrait's corner lies on
+    // positive pixels there as it does in the window, so that it is rounded onto the same pixel.
+    // Filtering the grid changes the tiles' size and back, so the last two sizes are kept.
+    auto found = std::find_if(cutPortraits_.begin(), cutPortraits_.end(),
+                              [&card](const CutPortrait& cut) { return cut.card == card; });
+    if (found == cutPortraits_.end()) {
+        const QPixmap scaled = scaledPortrait(card.size().toSize());
+        const QPointF at = portraitCorner(card, scaled.deviceIndependentSize());
+        const int margin =
+            1 + int(std::ceil(std::max({0.0, card.left() - at.x(), card.top() - at.y()})));
+        CutPortrait made{card, card.topLeft().toPoint() - QPoint(margin, margin),
+                         QPixmap(card.size().toSize() + QSize(2 * margin, 2 * margin))};
+        made.pixmap.fill(Qt::transparent);
+        QPainter cut(&made.pixmap);
+        cut.setRenderHint(QPainter::Antialiasing);
+        cut.translate(-made.origin);
+        cut.setClipPath(shape);
+        cut.drawPixmap(at, scaled);
+        cut.end();
+        found = std::prev(cutPortraits_.end());
+        *found = std::move(made);
+    }
+    std::rotate(cutPortraits_.begin(), found, std::next(found));
+    painter.drawPixmap(cutPortraits_.front().origin, cutPortraits_.front().pixmap);
+}
+
 void WikiTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -293,20 +336,20 @@ void WikiTile::paintEvent(QPaintEvent*) {
     }
 
     painter.save();
-    painter.setClipPath(shape);
     if (!portrait_.isNull()) {
-        const QSize target = card.size().toSize() * devicePixelRatioF();
-        if (scaledPortrait_.isNull() || scaledPortrait_.size() != target) {
-            // Covering the card: the larger scale fills it and the overflow is cut evenly.
-            scaledPortrait_ =
-                portrait_.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            scaledPortrait_.setDevicePixelRatio(devicePixelRatioF());
+        if (onWholePixels(card) && devicePixelRatioF() == 1) {
+            drawCutPortrait(painter, card, shape);
+        } else {
+            const QSize target = card.size().toSize() * devicePixelRatioF();
+            if (scaledPortrait_.isNull() || scaledPortrait_.size() != target) {
+                scaledPortrait_ = scaledPortrait(target);
+            }
+            painter.setClipPath(shape);
+            painter.drawPixmap(portraitCorner(card, scaledPortrait_.deviceIndependentSize()),
+                               scaledPortrait_);
         }
-        const QSizeF shown = scaledPortrait_.deviceIndependentSize();
-        painter.drawPixmap(QPointF(card.left() + (card.width() - shown.width()) / 2,
-                                   card.top() + (card.height() - shown.height()) / 2),
-                           scaledPortrait_);
     }
+    painter.setClipPath(shape);
 
     // The name band along the bottom, as tall as the name needs once wrapped to the card.
     const NameBand& name = nameBand();

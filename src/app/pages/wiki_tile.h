@@ -9,10 +9,13 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "core/characters/character_manager.h"
 
+class QPainter;
+class QPainterPath;
 class QTextLayout;
 class QVariantAnimation;
 
@@ -82,6 +85,10 @@ class WikiTile : public QWidget {
         std::unique_ptr<QTextLayout> layout;
     };
     const NameBand& nameBand() const;
+    // The portrait scaled to cover `target` device pixels.
+    QPixmap scaledPortrait(const QSize& target) const;
+    // Draws the portrait covering `card` on whole pixels, cut to `shape` (the card's outline).
+    void drawCutPortrait(QPainter& painter, const QRectF& card, const QPainterPath& shape);
 
     CharacterPtr character_;
     QString name_;
@@ -89,8 +96,17 @@ class WikiTile : public QWidget {
     double hover_ = 0;
     bool pressed_ = false;
     QVariantAnimation* hoverFade_;
-    // The portrait scaled once to the card's size, redone when the tile's size changes.
+    // The portrait scaled once to the card's size, redone when the tile's size changes; used
+    // where the card is not on whole pixels.
     QPixmap portrait_;
     QPixmap scaledPortrait_;
+    // The scaled portrait cut to the outline of `card`, drawn with its corner at `origin`; the
+    // last drawn first.
+    struct CutPortrait {
+        QRectF card;
+        QPoint origin;
+        QPixmap pixmap;
+    };
+    std::array<CutPortrait, 2> cutPortraits_;
     mutable NameBand nameBand_;
 };

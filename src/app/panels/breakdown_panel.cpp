@@ -424,7 +424,7 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
 
 void BreakdownPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintRoundedBox(
-        painter, QRectF(rect()).adjusted(kOuterMargin, kOuterMargin, -kOuterMargin, -kOuterMargin),
-        {.radius = kRadius, .fill = QColor(255, 255, 255, 204)});
+    box_.paint(painter, *this,
+               QRectF(rect()).adjusted(kOuterMargin, kOuterMargin, -kOuterMargin, -kOuterMargin),
+               {.radius = kRadius, .fill = QColor(255, 255, 255, 204)});
 }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/widgets/rounded_box_cache.h"
 #include "core/components/breakdown/breakdown_model.h"
 
 class AnimatedBar;
@@ -141,4 +142,5 @@ class BreakdownPanel : public QWidget {
     std::unordered_map<std::string, breakdown_view::HatchedBar*> hatched_;
     std::unordered_map<std::string, QWidget*> gaps_;
     std::vector<breakdown_view::BarStrip*> strips_;
+    RoundedBoxCache box_;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/platform/preferences.h"
@@ -138,7 +139,10 @@ QColor readableOn(const QColor& background, const QColor& preferred) {
     return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 
-QColor readableShade(const QColor& colour, const QColor& background) {
+namespace {
+
+// The shade readableShade promises, searched for anew.
+QColor searchReadableShade(const QColor& colour, const QColor& background) {
     constexpr double kBodyText = 4.5;
     if (contrastRatio(colour, background) >= kBodyText) return colour;
     // Text on a light background goes darker, on a dark one lighter, keeping hue and saturation.
@@ -152,6 +156,30 @@ QColor readableShade(const QColor& colour, const QColor& background) {
         if (contrastRatio(shade, background) >= kBodyText) return shade.toRgb();
     }
     return darken ? QColor(0, 0, 0, colour.alpha()) : QColor(255, 255, 255, colour.alpha());
+}
+
+}  // namespace
+
+QColor readableShade(const QColor& colour, const QColor& background) {
+    // Rows ask again for the same few pairs on every update, and the search may walk through a
+    // hundred shades: the last answers are kept.
+    struct Answer {
+        bool held = false;
+        QColor colour;
+        QColor background;
+        QColor shade;
+    };
+    thread_local std::array<Answer, 16> answers;
+    thread_local std::size_t next = 0;
+    for (const Answer& answer : answers) {
+        if (answer.held && answer.colour == colour && answer.background == background) {
+            return answer.shade;
+        }
+    }
+    const QColor shade = searchReadableShade(colour, background);
+    answers[next] = {true, colour, background, shade};
+    next = (next + 1) % answers.size();
+    return shade;
 }
 
 QColor successFill(const QPalette& palette, const QColor& errorFill) {

@@ -22,6 +22,22 @@ CharacterPtr customCharacter(std::string_view key) {
     return key == "diy" ? CharacterManager::emptyDiyCharacter() : nullptr;
 }
 
+// The custom character for the key "diy", made anew only when the catalog's first character (whose
+// level rows it copies) is another object than the last time; null for every other key. A pass
+// asks for the current character every time, and building the rows cost more than the pass.
+CharacterPtr sharedCustomCharacter(std::string_view key) {
+    if (key != "diy") return nullptr;
+    thread_local CharacterPtr shared;
+    thread_local CharacterPtr madeFrom;
+    const CharacterMap& entries = catalog().entries();
+    CharacterPtr first = entries.empty() ? nullptr : entries.front().second;
+    if (shared == nullptr || first != madeFrom) {
+        shared = CharacterManager::emptyDiyCharacter();
+        madeFrom = std::move(first);
+    }
+    return shared;
+}
+
 // Reads the full record of `id` through a placeholder entry with the default character's flags.
 void loadFromRemoteById(std::string_view id) {
     CharacterEntity record;
@@ -66,6 +82,12 @@ CharacterPtr CharacterManager::getCharacter(std::string_view key) {
 
 CharacterPtr CharacterManager::findCharacter(std::string_view key) {
     return catalog().lookup(key, customCharacter).entry;
+}
+
+CharacterPtr CharacterManager::getSharedCharacter(std::string_view key) {
+    auto found = catalog().lookup(key, sharedCustomCharacter);
+    if (!found.entry) throw UnknownCharacterError(std::string(key), found.missing);
+    return std::move(found.entry);
 }
 
 CharacterMap CharacterManager::getCharacters(bool withDiy) {

@@ -69,6 +69,9 @@ class CharacterManager {
     static CharacterPtr getCharacter(std::string_view key);
     // As getCharacter, but nullptr where getCharacter throws.
     static CharacterPtr findCharacter(std::string_view key);
+    // As getCharacter, but "diy" answers one custom character shared by the calls that see the
+    // same first catalog character on this thread; for callers that only read it.
+    static CharacterPtr getSharedCharacter(std::string_view key);
 
     // A copy of the catalog in catalog order; with `withDiy` a new custom character is added
     // under "diy" at the end. The characters are the catalog's own.

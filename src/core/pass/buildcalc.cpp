@@ -23,8 +23,10 @@ void buildcalc(GlobalState& gs, Variables& vars) {
     computeHeadTalentValues(gs, vars);
     helper::calResistance(gs, vars);
 
-    const auto character = CharacterManager::getCharacter(gs.currentCharacter());
-    const auto weapon = WeaponManager::getWeapon(gs.weaponSelect());
+    // The pass only reads them; a shared custom character and weapon spare building them anew on
+    // every pass.
+    const auto character = CharacterManager::getSharedCharacter(gs.currentCharacter());
+    const auto weapon = WeaponManager::getSharedWeapon(gs.weaponSelect());
     const PassContext pass{gs, vars, *character, *weapon, gs.weaponLv(), gs.weaponRef()};
 
     computeAnyBuffOn(vars);

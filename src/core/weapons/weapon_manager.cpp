@@ -1,5 +1,6 @@
 #include "core/weapons/weapon_manager.h"
 
+#include <array>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -25,6 +26,16 @@ Catalog<Weapon>& catalog() {
 WeaponPtr customWeapon(std::string_view key) {
     const WeaponType type = weaponTypeFromKey(key);
     return type == WeaponType::diy ? nullptr : WeaponManager::getDiyWeapon(type);
+}
+
+// As customWeapon, but one weapon a type and thread: it depends on nothing but its type.
+WeaponPtr sharedCustomWeapon(std::string_view key) {
+    const WeaponType type = weaponTypeFromKey(key);
+    if (type == WeaponType::diy) return nullptr;
+    thread_local std::array<WeaponPtr, std::size_t(WeaponType::diy)> shared;
+    WeaponPtr& weapon = shared[std::size_t(type)];
+    if (weapon == nullptr) weapon = WeaponManager::getDiyWeapon(type);
+    return weapon;
 }
 
 // A background read must not escape into whoever runs posted tasks: it is reported and the list
@@ -85,6 +96,12 @@ WeaponPtr WeaponManager::getWeapon(std::string_view key) {
 
 WeaponPtr WeaponManager::findWeapon(std::string_view key) {
     return catalog().lookup(key, customWeapon).entry;
+}
+
+WeaponPtr WeaponManager::getSharedWeapon(std::string_view key) {
+    auto found = catalog().lookup(key, sharedCustomWeapon);
+    if (!found.entry) throw UnknownWeaponError(std::string(key), found.missing);
+    return std::move(found.entry);
 }
 
 WeaponMap WeaponManager::getWeapons() {

@@ -136,6 +136,9 @@ class WeaponManager {
     static WeaponPtr getWeapon(std::string_view key);
     // As getWeapon, but nullptr where getWeapon throws.
     static WeaponPtr findWeapon(std::string_view key);
+    // As getWeapon, but a weapon-type key answers one custom weapon of that type shared by the
+    // calls on this thread; for callers that only read it.
+    static WeaponPtr getSharedWeapon(std::string_view key);
 
     // A copy of the catalog in catalog order; the weapons are the catalog's own.
     static WeaponMap getWeapons();
