@@ -24,6 +24,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drawer.h"
 #include "app/widgets/page_stack.h"
+#include "app/widgets/panel_slot.h"
 #include "app/widgets/tap_unfocus.h"
 #include "core/characters/character_manager.h"
 
@@ -50,30 +51,47 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(l10n::t("title"));
     setWindowIcon(QIcon(QStringLiteral(":/images/appicon/icon1.png")));
     mainFrame_ = new MainFrame([this] { ImportDialog::open(this); });
-    mainFrame_->setPanel(MainFrameSlot::characterBasic, new CharacterBasic);
-    mainFrame_->setPanel(MainFrameSlot::weaponPanel, new WeaponPanel);
-    mainFrame_->setPanel(MainFrameSlot::artifactPanel, new ArtifactPanel);
-    auto* attributes = new AttributePanel;
-    attributes->setSection(AttributeSection::basic,
-                           new BreakdownPanel(breakdown::basicAttributePanel()));
-    attributes->setSection(AttributeSection::critical,
-                           new BreakdownPanel(breakdown::criticalPanel()));
-    attributes->setSection(AttributeSection::reaction,
-                           new BreakdownPanel(breakdown::elementMasterPanel()));
-    attributes->setSection(AttributeSection::damagePlus,
-                           new BreakdownPanel(breakdown::elementDamagePanel()));
-    // The options panel closes the attribute column.
-    attributes->setSection(AttributeSection::options, new BuffPanel);
-    mainFrame_->setPanel(MainFrameSlot::attributePanel, attributes);
-    mainFrame_->setPanel(MainFrameSlot::skillDamage, new SkillDamagePanel);
-    mainFrame_->setPanel(MainFrameSlot::footer, new FooterPanel([frame = mainFrame_] {
-                             if (frame->importCallback()) frame->importCallback()();
-                         }));
-    mainFrame_->setPanel(MainFrameSlot::floatingAction, new FloatingAction(mainFrame_));
-    // A tap beside a text field of the page ends typing there.
-    releaseTextFocusOnTap(mainFrame_);
+    // The frame takes its place in the window before its panels are made, and each panel is
+    // made in its slot: a finished tree moved under a new parent has its fonts and palettes
+    // resolved again, and its styled parts restyled, widget by widget.
     pages_ = new PageStack(mainFrame_, this);
     setCentralWidget(pages_);
+    const auto in = [this](MainFrameSlot slot) { return mainFrame_->slotWidget(slot); };
+    mainFrame_->setPanel(MainFrameSlot::characterBasic,
+                         new CharacterBasic(in(MainFrameSlot::characterBasic)));
+    mainFrame_->setPanel(MainFrameSlot::weaponPanel,
+                         new WeaponPanel(in(MainFrameSlot::weaponPanel)));
+    mainFrame_->setPanel(MainFrameSlot::artifactPanel, new ArtifactPanel);
+    auto* attributes = new AttributePanel(in(MainFrameSlot::attributePanel));
+    const auto section = [attributes](AttributeSection section) {
+        return attributes->section(section);
+    };
+    attributes->setSection(
+        AttributeSection::basic,
+        new BreakdownPanel(breakdown::basicAttributePanel(), section(AttributeSection::basic)));
+    attributes->setSection(
+        AttributeSection::critical,
+        new BreakdownPanel(breakdown::criticalPanel(), section(AttributeSection::critical)));
+    attributes->setSection(
+        AttributeSection::reaction,
+        new BreakdownPanel(breakdown::elementMasterPanel(), section(AttributeSection::reaction)));
+    attributes->setSection(
+        AttributeSection::damagePlus,
+        new BreakdownPanel(breakdown::elementDamagePanel(), section(AttributeSection::damagePlus)));
+    // The options panel closes the attribute column.
+    attributes->setSection(AttributeSection::options,
+                           new BuffPanel(section(AttributeSection::options)));
+    mainFrame_->setPanel(MainFrameSlot::attributePanel, attributes);
+    mainFrame_->setPanel(MainFrameSlot::skillDamage,
+                         new SkillDamagePanel(in(MainFrameSlot::skillDamage)));
+    const auto import = [frame = mainFrame_] {
+        if (frame->importCallback()) frame->importCallback()();
+    };
+    mainFrame_->setPanel(MainFrameSlot::footer, new FooterPanel(import, in(MainFrameSlot::footer)));
+    mainFrame_->setPanel(MainFrameSlot::floatingAction,
+                         new FloatingAction(mainFrame_, in(MainFrameSlot::floatingAction)));
+    // A tap beside a text field of the page ends typing there.
+    releaseTextFocusOnTap(mainFrame_);
     homePage_ = new HomePage(this, pages_);
     // The drawer shows the server's version and notices when it is next built.
     connect(homePage_, &HomePage::serverInfoChanged, mainFrame_, &MainFrame::rebuild);

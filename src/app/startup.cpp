@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -16,6 +17,12 @@
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/logging.h"
+
+namespace {
+
+constexpr int kPixmapCacheKilobytes = 2048;
+
+}  // namespace
 
 bool runStartup(const StartupSteps& steps, Platform platform) {
     auto endWith = [&steps](const QString& error) {
@@ -42,6 +49,11 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
         QCoreApplication::setOrganizationName(QStringLiteral("suldane"));
         QCoreApplication::setApplicationName(QStringLiteral("suldane"));
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        // The style keeps pixmaps of what it draws under keys that hold the palette, so every
+        // palette (each step of a theme's glide, each window built) leaves its own behind. 2 MB
+        // holds those of the palettes in use several times over and lets the old ones go, where
+        // the default 10 MB would fill with them.
+        QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
         installEventLoopTaskPoster();
         installDragScrollingEverywhere();
         installWheelGuardEverywhere();

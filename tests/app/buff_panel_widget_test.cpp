@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -534,6 +535,68 @@ TEST_F(BuffPanelWidgetTest, TheWeaponTileShowsTheChosenWeaponsBlockAndItsChipsRe
     EXPECT_GT(fang->sizeHint().width(), blade->width());
     EXPECT_LE(fang->mapTo(blade, QPoint(fang->width(), 0)).x(), blade->width());
     EXPECT_GT(fang->height(), 32);
+}
+
+// A block's widget is made when the block is first shown; it stands in the list's order however
+// late it comes, in the weapon tile's column as in the artifact tile's wrap.
+TEST_F(BuffPanelWidgetTest, BlocksShownLateStandInTheOrderOfTheirList) {
+    const auto block = [](const char* name, buff_panel::Condition shownWhen) {
+        return buff_panel::Block{name,
+                                 std::move(shownWhen),
+                                 {buff_panel::Row{{buff_panel::stackChips(
+                                     &Variables::amosstack, buff_panel::counts({1, 2}))}}}};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<buff_panel::Block>)> set;
+        QWidget* within;
+    };
+    const Case cases[] = {
+        {"weapon column", [this](auto blocks) { panel->setWeaponBlocks(std::move(blocks)); },
+         panel->tile(PanelChild::weaponTile)},
+        {"artifact wrap", [this](auto blocks) { panel->setArtifactBlocks(std::move(blocks)); },
+         panel->artifactParts()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        variables.pyro2On = false;
+        variables.skywardblade2On = false;
+        c.set({block("first", buff_panel::flagOn(&Variables::pyro2On)),
+               block("second", buff_panel::always()),
+               block("third", buff_panel::flagOn(&Variables::skywardblade2On))});
+        const auto shownInOrder = [&] {
+            std::vector<std::string> names;
+            for (auto* view : c.within->findChildren<buff_panel_widgets::BlockWidget*>()) {
+                if (!view->isVisibleTo(panel.get())) continue;
+                QLayout* host = view->parentWidget()->layout();
+                for (int i = 0; i < host->count(); ++i) {
+                    auto* shown =
+                        qobject_cast<buff_panel_widgets::BlockWidget*>(host->itemAt(i)->widget());
+                    if (shown && shown->isVisibleTo(panel.get())) {
+                        names.push_back(shown->block().name);
+                    }
+                }
+                return names;
+            }
+            return names;
+        };
+        const auto expandAll = [&] {
+            panel->tile(PanelChild::weaponTile)->setExpanded(true, false);
+            panel->tile(PanelChild::artifactTile)->setExpanded(true, false);
+            shell_test::settle();
+        };
+        expandAll();
+        EXPECT_EQ(shownInOrder(), (std::vector<std::string>{"second"}));
+        variables.skywardblade2On = true;
+        panel->rebuildNow();
+        shell_test::settle();
+        EXPECT_EQ(shownInOrder(), (std::vector<std::string>{"second", "third"}));
+        variables.pyro2On = true;
+        panel->rebuildNow();
+        shell_test::settle();
+        EXPECT_EQ(shownInOrder(), (std::vector<std::string>{"first", "second", "third"}));
+        c.set({});
+    }
 }
 
 // Not a check: with SULDANE_OPTIONS_WEAPON_SCREENSHOT=<file.png> it saves the options panel with

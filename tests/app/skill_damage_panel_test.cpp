@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -388,6 +389,58 @@ TEST(SkillDamagePanel, OpenTilesStayOpenWhileTheCharacterStays) {
     shell_test::settle();
     ASSERT_NE(panel.tileWidget(kChargedAimTile), nullptr);
     EXPECT_FALSE(panel.tileWidget(kChargedAimTile)->isExpanded());
+}
+
+// The rows of a tile that starts closed are made when it opens: at once, in the tile, from the
+// build as it is by then, and kept up to date with the other rows afterwards.
+TEST(SkillDamagePanel, AClosedTileOpenedAfterChangesShowsItsRowsAsTheBuildIsNow) {
+    GanyuBuild build;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+    ExpansionTile* tile = panel.tileWidget(kChargedAimTile);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_FALSE(tile->isExpanded());
+    const int structureBuilds = panel.structureBuilds();
+
+    // The tile's rows as the widgets inside it show them, by key; asking the panel for a row
+    // would make every closed tile's rows.
+    const auto expectTileShows = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const skill_damage::SkillDamageModel model =
+            skill_damage::buildSkillDamageModel({variables, program::state()});
+        std::map<std::string, const DamageRowWidget*> widgets;
+        for (const DamageRowWidget* widget : tile->findChildren<DamageRowWidget*>()) {
+            EXPECT_TRUE(widget->isVisible()) << widget->key();
+            widgets[widget->key()] = widget;
+        }
+        int checked = 0;
+        for (const EvaluatedRow* row : rowsOf(model)) {
+            if (row->key.rfind(std::string(kChargedAimTile) + "/", 0) != 0 || !row->damage) {
+                continue;
+            }
+            const auto found = widgets.find(row->key);
+            ASSERT_NE(found, widgets.end()) << row->key;
+            ++checked;
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(found->second->valueTexts()[i],
+                          QString::fromStdString(row->damage->texts[i]))
+                    << row->key << " value " << i;
+            }
+        }
+        EXPECT_GT(checked, 1) << "the title row and at least one row inside";
+    };
+
+    program::state().setLevel(90);
+    shell_test::settle();
+    ASSERT_EQ(panel.structureBuilds(), structureBuilds) << "updated in place";
+    tile->setExpanded(true, false);
+    expectTileShows("opened after a level change");
+
+    program::state().setLevel(70);
+    shell_test::settle();
+    ASSERT_EQ(panel.structureBuilds(), structureBuilds);
+    expectTileShows("after the next level change");
+    expectShows(panel, skill_damage::buildSkillDamageModel({variables, program::state()}));
 }
 
 TEST(SkillDamagePanel, IsRegisteredUnderItsKeyWhileShown) {

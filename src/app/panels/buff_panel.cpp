@@ -40,6 +40,20 @@ QLabel* textLine(QWidget* parent, int pixelSize) {
     return label;
 }
 
+// Puts `widget` into `host` at `index`.
+void insertIntoLayout(QLayout* host, int index, QWidget* widget) {
+    if (auto* box = qobject_cast<QBoxLayout*>(host)) {
+        box->insertWidget(index, widget);
+        return;
+    }
+    host->addWidget(widget);
+    // A layout with no insert of its own: the items from `index` on move behind the new one.
+    for (int moved = host->count() - 1 - index; moved > 0; --moved) {
+        host->addItem(host->takeAt(index));
+    }
+    host->invalidate();
+}
+
 }  // namespace
 
 BuffPanel::BuffPanel(QWidget* parent) : BuffPanel(program::state(), program::inputs(), parent) {}
@@ -101,7 +115,8 @@ void BuffPanel::build() {
     weaponBlocks_.host = weaponLayout;
     weaponBlocks_.owner = weaponColumn;
     weaponTile_->contentLayout()->addWidget(weaponColumn);
-    // Every weapon's block is made once; a rebuild only shows the build's own and updates it.
+    // A weapon's block is made when first shown and kept; a rebuild only shows the build's own
+    // and updates it.
     fillBlockList(weaponBlocks_, buff_panel::weaponOptionBlocks());
 
     artifactTile_ = makeTile(PanelChild::artifactTile, &artifactHeading_);
@@ -164,24 +179,35 @@ void BuffPanel::fillBlockList(BlockList& list, std::vector<Block> blocks) {
     list.views.clear();
     list.inlineControls.clear();
     list.blocks = std::move(blocks);
+    list.itemCounts.assign(list.blocks.size(), 0);
+}
+
+void BuffPanel::makeBlockWidgets(BlockList& list, std::size_t index) {
+    int at = 0;
+    for (std::size_t i = 0; i < index; ++i) at += list.itemCounts[i];
+    const Block& block = list.blocks[index];
     const buff_panel_widgets::ActionSink sink =
         [this](const Control& control, const UserAction& action) { onAction(control, action); };
-    for (const Block& block : list.blocks) {
-        if (block.placement == buff_panel::Placement::inline_) {
-            for (const buff_panel::Row& row : block.rows) {
-                for (const Control& control : row.controls) {
-                    auto* widget = new ControlWidget(control, sink, list.owner);
-                    list.host->addWidget(widget);
-                    list.inlineControls.emplace_back(&block, widget);
-                }
+    if (block.placement == buff_panel::Placement::inline_) {
+        for (const buff_panel::Row& row : block.rows) {
+            for (const Control& control : row.controls) {
+                auto* widget = new ControlWidget(control, sink, list.owner);
+                // Hidden explicitly until the rebuild shows it: a widget added to a shown
+                // layout would otherwise show itself later, whatever the rebuild decided.
+                widget->setVisible(false);
+                insertIntoLayout(list.host, at++, widget);
+                list.inlineControls.emplace_back(&block, widget);
+                ++list.itemCounts[index];
             }
-            continue;
         }
-        auto* view = new BlockWidget(block, sink, list.owner);
-        view->setObjectName(QString::fromStdString(block.name));
-        list.host->addWidget(view);
-        list.views.push_back(view);
+        return;
     }
+    auto* view = new BlockWidget(block, sink, list.owner);
+    view->setObjectName(QString::fromStdString(block.name));
+    view->setVisible(false);
+    insertIntoLayout(list.host, at, view);
+    list.views.push_back(view);
+    list.itemCounts[index] = 1;
 }
 
 void BuffPanel::onAction(const Control& control, const UserAction& action) {
@@ -232,6 +258,12 @@ void BuffPanel::rebuildNow() {
     // A collapsed tile keeps its widgets; they are brought up to date all the same, so that
     // opening it shows the build as it is.
     for (BlockList* list : {&weaponBlocks_, &artifactBlocks_}) {
+        for (std::size_t i = 0; i < list->blocks.size(); ++i) {
+            if (list->itemCounts[i] == 0 &&
+                buff_panel::holds(list->blocks[i].shownWhen, globalState)) {
+                makeBlockWidgets(*list, i);
+            }
+        }
         for (BlockWidget* view : list->views) {
             const bool shown = buff_panel::holds(view->block().shownWhen, globalState);
             if (shown) view->refresh(globalState, retranslate);

@@ -69,6 +69,9 @@ class BuffPanel : public Card, public BuffPanelState {
   private:
     struct BlockList {
         std::vector<buff_panel::Block> blocks;
+        // Per block, how many of the host's items its widgets take: none until the block is
+        // first shown, as most blocks (every other weapon's) never are.
+        std::vector<int> itemCounts;
         // The widgets of the blocks that stand as a whole, and the controls of the blocks whose
         // chips join the host's own wrap, each with its block.
         std::vector<buff_panel_widgets::BlockWidget*> views;
@@ -79,8 +82,11 @@ class BuffPanel : public Card, public BuffPanelState {
     };
 
     void build();
-    // Replaces the list's blocks and their widgets, which the next rebuild brings up to date.
+    // Replaces the list's blocks and drops their widgets; the next rebuild makes those of the
+    // blocks it shows.
     void fillBlockList(BlockList& list, std::vector<buff_panel::Block> blocks);
+    // Makes the widgets of the list's block `index` in their place among those already made.
+    void makeBlockWidgets(BlockList& list, std::size_t index);
     void onAction(const buff_panel::Control& control, const buff_panel::UserAction& action);
 
     std::unique_ptr<PanelBinding> binding_;

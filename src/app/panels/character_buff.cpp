@@ -43,19 +43,21 @@ void CharacterBuff::build() {
     outer->addWidget(tile_);
     column_ = tile_->contentLayout();
 
+    before_.push_back({&model_.reactions});
+    before_.push_back({&model_.talentsHeading});
+    for (const Block& block : model_.talents) before_.push_back({&block});
+    before_.push_back({&model_.constellationHeading});
+    for (const Block& block : model_.constellation) after_.push_back({&block});
+}
+
+void CharacterBuff::makeView(Slot& slot, int index) {
     const buff_panel_widgets::ActionSink sink =
         [this](const Control& control, const UserAction& action) { onAction(control, action); };
-    const auto add = [this, &sink](const Block& block, std::vector<BlockWidget*>& into) {
-        auto* view = new BlockWidget(block, sink, tile_);
-        view->setObjectName(QString::fromStdString(block.name));
-        column_->addWidget(view);
-        into.push_back(view);
-    };
-    add(model_.reactions, before_);
-    add(model_.talentsHeading, before_);
-    for (const Block& block : model_.talents) add(block, before_);
-    add(model_.constellationHeading, before_);
-    for (const Block& block : model_.constellation) add(block, after_);
+    slot.view = new BlockWidget(*slot.block, sink, tile_);
+    slot.view->setObjectName(QString::fromStdString(slot.block->name));
+    // Hidden explicitly until the rebuild shows it, as the pool chips are.
+    slot.view->setVisible(false);
+    column_->insertWidget(index, slot.view);
 }
 
 void CharacterBuff::makePoolBlock(const std::string& characterId) {
@@ -77,13 +79,20 @@ void CharacterBuff::makePoolBlock(const std::string& characterId) {
     // Hidden explicitly until the rebuild shows it: a widget added to a shown layout would
     // otherwise show itself later, whatever the rebuild decided.
     poolView_->setVisible(false);
-    column_->insertWidget(static_cast<int>(before_.size()), poolView_);
+    const auto madeBefore = std::count_if(before_.begin(), before_.end(),
+                                          [](const Slot& slot) { return slot.view != nullptr; });
+    column_->insertWidget(static_cast<int>(madeBefore), poolView_);
 }
 
 std::vector<BlockWidget*> CharacterBuff::blockWidgets() const {
-    std::vector<BlockWidget*> all = before_;
+    std::vector<BlockWidget*> all;
+    for (const Slot& slot : before_) {
+        if (slot.view != nullptr) all.push_back(slot.view);
+    }
     if (poolView_ != nullptr) all.push_back(poolView_);
-    all.insert(all.end(), after_.begin(), after_.end());
+    for (const Slot& slot : after_) {
+        if (slot.view != nullptr) all.push_back(slot.view);
+    }
     return all;
 }
 
@@ -115,9 +124,19 @@ void CharacterBuff::rebuildNow() {
     if (newPool) makePoolBlock(globalState.currentCharacter());
     const std::vector<const Block*> shownBlocks =
         character_buff::shownTileBlocks(model_, poolView_->block(), globalState);
+    const auto isShown = [&shownBlocks](const Block* block) {
+        return std::find(shownBlocks.begin(), shownBlocks.end(), block) != shownBlocks.end();
+    };
+    int index = 0;  // in the column, counting the widgets made so far
+    for (std::vector<Slot>* side : {&before_, &after_}) {
+        if (side == &after_) ++index;  // the pool chips
+        for (Slot& slot : *side) {
+            if (slot.view == nullptr && isShown(slot.block)) makeView(slot, index);
+            if (slot.view != nullptr) ++index;
+        }
+    }
     for (BlockWidget* view : blockWidgets()) {
-        const bool shown =
-            std::find(shownBlocks.begin(), shownBlocks.end(), &view->block()) != shownBlocks.end();
+        const bool shown = isShown(&view->block());
         if (shown) view->refresh(globalState, retranslate || (newPool && view == poolView_));
         if (view->isVisibleTo(tile_) != shown) view->setVisible(shown);
     }

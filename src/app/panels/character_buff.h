@@ -30,7 +30,8 @@ class CharacterBuff : public QWidget, public CharacterBuffState {
     ~CharacterBuff() override;
 
     ExpansionTile* tile() const { return tile_; }
-    // Every block widget of the tile in screen order (the pool chips' in its place), shown or not.
+    // Every block widget made so far, in screen order (the pool chips' in its place), shown or
+    // not: a block's widget is made when the block is first shown.
     std::vector<buff_panel_widgets::BlockWidget*> blockWidgets() const;
     // The block widgets shown now, in screen order.
     std::vector<buff_panel_widgets::BlockWidget*> shownBlockWidgets() const;
@@ -47,6 +48,14 @@ class CharacterBuff : public QWidget, public CharacterBuffState {
     // Makes the pool-buff block of `characterId` anew, in its place in the column.
     void makePoolBlock(const std::string& characterId);
 
+    // A block of the tile and its widget, once made.
+    struct Slot {
+        const buff_panel::Block* block;
+        buff_panel_widgets::BlockWidget* view = nullptr;
+    };
+    // Makes the widget of `slot`, which stands at `index` of the column, hidden until shown.
+    void makeView(Slot& slot, int index);
+
     std::unique_ptr<PanelBinding> binding_;
     character_buff::CharacterTile model_;
     // The character whose pool chips poolView_ shows; the widget owns their block.
@@ -56,8 +65,9 @@ class CharacterBuff : public QWidget, public CharacterBuffState {
 
     ExpansionTile* tile_ = nullptr;
     QVBoxLayout* column_ = nullptr;
-    // The widgets before the pool chips and after them, in screen order.
-    std::vector<buff_panel_widgets::BlockWidget*> before_;
-    std::vector<buff_panel_widgets::BlockWidget*> after_;
+    // The blocks before the pool chips and after them, in screen order. Most are other
+    // characters' and are never shown, so their widgets wait until they are.
+    std::vector<Slot> before_;
+    std::vector<Slot> after_;
     buff_panel_widgets::BlockWidget* poolView_ = nullptr;
 };

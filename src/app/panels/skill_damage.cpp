@@ -151,6 +151,8 @@ void SkillDamagePanel::updateInPlace(const RowTexts& texts) {
                 applyRow(*row);
             } else if (const auto* tile = std::get_if<skill_damage::EvaluatedTile>(&entry)) {
                 for (const skill_damage::EvaluatedRow& title : tile->title) applyRow(title);
+                // Rows built later are built from the model as it is then.
+                if (unbuiltTiles_.count(tile->key) != 0) continue;
                 for (const skill_damage::EvaluatedTileChild& child : tile->children) {
                     if (const auto* childRow = std::get_if<skill_damage::EvaluatedRow>(&child)) {
                         applyRow(*childRow);
@@ -191,6 +193,7 @@ void SkillDamagePanel::layOut(const RowTexts& texts, bool sameCharacter) {
     tilesByKey_.clear();
     gapsByKey_.clear();
     cardsByKey_.clear();
+    unbuiltTiles_.clear();
 
     int at = 1;  // after the leading stretch
     for (const skill_damage::Card& card : model_.cards) {
@@ -282,6 +285,31 @@ ExpansionTile* SkillDamagePanel::buildTile(const skill_damage::EvaluatedTile& ti
     QVBoxLayout* children = widget->contentLayout();
     children->setContentsMargins(0, 0, 0, 0);
     children->setSpacing(0);
+    bool open = tile.startsOpen;
+    if (sameCharacter) {
+        if (const auto found = openTiles_.find(tile.key); found != openTiles_.end()) {
+            open = found->second;
+        }
+    }
+    if (open) {
+        buildTileChildren(tile, widget, texts, sameCharacter);
+    } else {
+        // A closed tile's rows take no room and are not drawn: they are built when it opens.
+        unbuiltTiles_.insert(tile.key);
+        connect(widget, &ExpansionTile::expansionChanged, this,
+                [this, key = tile.key](bool opened) {
+                    if (opened) buildUnbuiltTiles(&key);
+                });
+    }
+    widget->setExpanded(open, false);
+    tilesByKey_[tile.key] = widget;
+    return widget;
+}
+
+void SkillDamagePanel::buildTileChildren(const skill_damage::EvaluatedTile& tile,
+                                         ExpansionTile* widget, const RowTexts& texts,
+                                         bool sameCharacter) {
+    QVBoxLayout* children = widget->contentLayout();
     for (const skill_damage::EvaluatedTileChild& child : tile.children) {
         if (const auto* row = std::get_if<skill_damage::EvaluatedRow>(&child)) {
             children->addWidget(buildRow(*row, texts, sameCharacter));
@@ -289,15 +317,49 @@ ExpansionTile* SkillDamagePanel::buildTile(const skill_damage::EvaluatedTile& ti
             children->addWidget(buildGap(std::get<skill_damage::EvaluatedGap>(child)));
         }
     }
-    bool open = tile.startsOpen;
-    if (sameCharacter) {
-        if (const auto found = openTiles_.find(tile.key); found != openTiles_.end()) {
-            open = found->second;
+}
+
+void SkillDamagePanel::buildUnbuiltTiles(const std::string* onlyKey) {
+    if (unbuiltTiles_.empty()) return;
+    const RowTexts texts = rowTexts();
+    for (const skill_damage::Card& card : model_.cards) {
+        for (const skill_damage::EvaluatedEntry& entry : card.entries) {
+            const auto* tile = std::get_if<skill_damage::EvaluatedTile>(&entry);
+            if (!tile || (onlyKey && tile->key != *onlyKey)) continue;
+            if (unbuiltTiles_.erase(tile->key) == 0) continue;
+            ExpansionTile* widget = tilesByKey_.at(tile->key);
+            const int before = widget->contentLayout()->count();
+            buildTileChildren(*tile, widget, texts, false);
+            // Shown at once where the tile is open, not on a later turn of the event loop.
+            for (int i = before; i < widget->contentLayout()->count(); ++i) {
+                widget->contentLayout()->itemAt(i)->widget()->show();
+            }
         }
     }
-    widget->setExpanded(open, false);
-    tilesByKey_[tile.key] = widget;
-    return widget;
+    rows_.clear();
+    const auto addRow = [this](const skill_damage::EvaluatedRow& row) {
+        rows_.push_back(rowsByKey_.at(row.key));
+    };
+    for (const skill_damage::Card& card : model_.cards) {
+        for (const skill_damage::EvaluatedEntry& entry : card.entries) {
+            if (const auto* row = std::get_if<skill_damage::EvaluatedRow>(&entry)) {
+                addRow(*row);
+            } else if (const auto* tile = std::get_if<skill_damage::EvaluatedTile>(&entry)) {
+                for (const skill_damage::EvaluatedRow& title : tile->title) addRow(title);
+                if (unbuiltTiles_.count(tile->key) != 0) continue;
+                for (const skill_damage::EvaluatedTileChild& child : tile->children) {
+                    if (const auto* childRow = std::get_if<skill_damage::EvaluatedRow>(&child)) {
+                        addRow(*childRow);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void SkillDamagePanel::buildUnbuiltTiles() const {
+    // The widgets are built, not changed: what the panel shows stays as it is.
+    const_cast<SkillDamagePanel*>(this)->buildUnbuiltTiles(nullptr);
 }
 
 Card* SkillDamagePanel::cardWidget(const std::string& key) const {
@@ -312,8 +374,14 @@ QString SkillDamagePanel::headingText(const std::string& cardKey) const {
 }
 
 RowWidget* SkillDamagePanel::rowWidget(const std::string& key) const {
+    buildUnbuiltTiles();
     const auto found = rowsByKey_.find(key);
     return found == rowsByKey_.end() ? nullptr : found->second;
+}
+
+const std::vector<RowWidget*>& SkillDamagePanel::rowWidgets() const {
+    buildUnbuiltTiles();
+    return rows_;
 }
 
 ExpansionTile* SkillDamagePanel::tileWidget(const std::string& key) const {
@@ -322,6 +390,7 @@ ExpansionTile* SkillDamagePanel::tileWidget(const std::string& key) const {
 }
 
 QWidget* SkillDamagePanel::gapWidget(const std::string& key) const {
+    buildUnbuiltTiles();
     const auto found = gapsByKey_.find(key);
     return found == gapsByKey_.end() ? nullptr : found->second;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/components/skill_damage/skill_damage_model.h"
@@ -70,7 +71,7 @@ class SkillDamagePanel : public QWidget {
     ExpansionTile* tileWidget(const std::string& key) const;
     QWidget* gapWidget(const std::string& key) const;
     // Every row widget in the order of the model.
-    const std::vector<skill_damage_view::RowWidget*>& rowWidgets() const { return rows_; }
+    const std::vector<skill_damage_view::RowWidget*>& rowWidgets() const;
     QScrollArea* scrollArea() const { return scroll_; }
 
     // How often the panel was laid out anew, and how often it rebuilt at all.
@@ -106,6 +107,13 @@ class SkillDamagePanel : public QWidget {
     QWidget* buildGap(const skill_damage::EvaluatedGap& gap);
     ExpansionTile* buildTile(const skill_damage::EvaluatedTile& tile,
                              const skill_damage_view::RowTexts& texts, bool sameCharacter);
+    void buildTileChildren(const skill_damage::EvaluatedTile& tile, ExpansionTile* widget,
+                           const skill_damage_view::RowTexts& texts, bool sameCharacter);
+    // Builds the children of the tile `onlyKey`, or of every tile, that started closed and has
+    // none yet, and puts rows_ back in model order. Opening a tile builds its own; asking for a
+    // row, a gap or the rows builds them all.
+    void buildUnbuiltTiles(const std::string* onlyKey);
+    void buildUnbuiltTiles() const;
 
     GlobalState& globalState_;
     SkillDamagePanelState state_;
@@ -131,6 +139,8 @@ class SkillDamagePanel : public QWidget {
     std::unordered_map<std::string, ExpansionTile*> tilesByKey_;
     std::unordered_map<std::string, QWidget*> gapsByKey_;
     std::unordered_map<std::string, Card*> cardsByKey_;
+    // The tiles that started closed and whose rows are not built yet: most are never opened.
+    std::unordered_set<std::string> unbuiltTiles_;
     // Carried over a new layout of the same character: which tiles were open, and where each
     // row's bars stood, so that they glide on from there.
     std::unordered_map<std::string, bool> openTiles_;

@@ -3,6 +3,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +13,12 @@ struct InFlight {
     QString failure;  // set when this client gave up on the reply (deadline, size)
     bool timedOut = false;
 };
+
+// Up to `wanted` bytes of what `reply` holds now. Reading by the size wanted alone would set aside
+// a buffer of the whole reply limit for every chunk, however small the chunk.
+QByteArray readAvailable(QNetworkReply* reply, qint64 wanted) {
+    return reply->read(std::min(wanted, reply->bytesAvailable()));
+}
 
 // Whether the exchange itself broke (connection, TLS, redirects, a body cut short), as opposed to
 // the server answering with an error status, which is a reply like any other.
@@ -91,12 +98,12 @@ void NetworkHttpClient::send(HttpRequest request, HttpCallback callback, QObject
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > limit) giveUp(tooLarge);
         });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                     [reply, state, giveUp, limit, tooLarge] {
-                         if (!state->failure.isEmpty()) return;
-                         state->received += reply->read(limit + 1 - state->received.size());
-                         if (state->received.size() > limit) giveUp(tooLarge);
-                     });
+    QObject::connect(
+        reply, &QNetworkReply::readyRead, reply, [reply, state, giveUp, limit, tooLarge] {
+            if (!state->failure.isEmpty()) return;
+            state->received += readAvailable(reply, limit + 1 - state->received.size());
+            if (state->received.size() > limit) giveUp(tooLarge);
+        });
     QObject::connect(
         reply, &QNetworkReply::finished, reply,
         [reply, state, deadline, limit, tooLarge, wantBytes, callback = std::move(callback),
@@ -104,7 +111,7 @@ void NetworkHttpClient::send(HttpRequest request, HttpCallback callback, QObject
             deadline->stop();
             reply->deleteLater();
             if (state->failure.isEmpty()) {
-                state->received += reply->read(limit + 1 - state->received.size());
+                state->received += readAvailable(reply, limit + 1 - state->received.size());
                 if (state->received.size() > limit || reply->bytesAvailable() > 0) {
                     state->failure = tooLarge;
                 }
