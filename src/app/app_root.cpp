@@ -25,6 +25,7 @@
 #include "app/widgets/drawer.h"
 #include "app/widgets/page_stack.h"
 #include "app/widgets/panel_slot.h"
+#include "app/widgets/selectable_label.h"
 #include "app/widgets/tap_unfocus.h"
 #include "core/characters/character_manager.h"
 
@@ -120,7 +121,7 @@ void AppRoot::onLocaleChanged() {
 
 StartupErrorView::StartupErrorView(const QString& error, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
-    auto* label = new QLabel(error, this);
+    auto* label = new SelectableLabel(error, this);
     label->setObjectName(QStringLiteral("errorText"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);

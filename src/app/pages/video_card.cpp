@@ -11,13 +11,14 @@
 #include "app/widgets/card.h"
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/open_link.h"
+#include "app/widgets/selectable_label.h"
 #include "app/widgets/web_picture.h"
 #include "core/logging.h"
 
 namespace {
 
 QLabel* selectableText(const std::string& text, int pixelSize, const QColor& colour) {
-    auto* label = new QLabel(QString::fromStdString(text));
+    auto* label = new SelectableLabel(QString::fromStdString(text));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -18,6 +18,7 @@
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/fit_box.h"
 #include "app/widgets/panel_slot.h"
+#include "app/widgets/selectable_label.h"
 #include "app/widgets/tap_anchor.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
@@ -41,7 +42,7 @@ QWidget* box(QWidget* parent) {
 // A selectable text; its size goes through the font (not a style sheet) so that a row scaled
 // down to fit can shrink it.
 QLabel* selectable(QWidget* parent, int pixelSize = 0, const QColor& color = {}) {
-    auto* label = new QLabel(parent);
+    auto* label = new SelectableLabel(parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (pixelSize > 0) {
         QFont font = label->font();

@@ -14,6 +14,7 @@
 #include "app/widgets/card.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/selectable_label.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -40,7 +41,7 @@ QString textOf(const std::vector<row_values::LabelText>& pieces) {
 }
 
 QLabel* selectableLabel(int pixelSize, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new SelectableLabel(parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);

@@ -15,6 +15,7 @@
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/panel_binding.h"
+#include "app/widgets/selectable_label.h"
 #include "core/components/buff_panel/artifact_options.h"
 #include "core/components/buff_panel/manual_adjustments.h"
 #include "core/components/buff_panel/weapon_options.h"
@@ -31,7 +32,7 @@ using buff_panel_widgets::ControlWidget;
 namespace {
 
 QLabel* textLine(QWidget* parent, int pixelSize) {
-    auto* label = new QLabel(parent);
+    auto* label = new SelectableLabel(parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);

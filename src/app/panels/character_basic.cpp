@@ -19,6 +19,7 @@
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/page_stack.h"
+#include "app/widgets/selectable_label.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -59,7 +60,7 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     nameRow->setContentsMargins(0, 0, 0, 0);
     icon_ = new QLabel(nameCard);
     icon_->setScaledContents(true);
-    name_ = new QLabel(nameCard);
+    name_ = new SelectableLabel(nameCard);
     name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont nameFont = name_->font();
     nameFont.setPixelSize(32);
@@ -76,7 +77,7 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     controls->setStyleSheet(QStringLiteral("background: rgba(255,255,255,200);"));
     const auto rows = editor::characterBasicRows(state_);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        labels_[i] = new QLabel(controls);
+        labels_[i] = new SelectableLabel(controls);
         labels_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         sliders_[i] = new EditorSlider(rows[i].slider, controls);
         controls->contentLayout()->addWidget(labels_[i]);

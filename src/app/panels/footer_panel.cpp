@@ -23,6 +23,7 @@
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/open_link.h"
+#include "app/widgets/selectable_label.h"
 #include "app/widgets/slider_touch.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
@@ -75,8 +76,8 @@ FooterPanel::FooterPanel(std::function<void()> importCallback, QWidget* parent)
     importButton_ = actionButton("importFromUid", Glyph::list, this);
     pasteButton_ = actionButton("pasteBuild", Glyph::paste, this);
     saveButton_ = actionButton("saveBuild", Glyph::save, this);
-    statLabel_ = new QLabel(this);
-    dmgLabel_ = new QLabel(this);
+    statLabel_ = new SelectableLabel(this);
+    dmgLabel_ = new SelectableLabel(this);
     for (QLabel* label : {statLabel_, dmgLabel_}) {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         QFont font = label->font();
@@ -85,7 +86,7 @@ FooterPanel::FooterPanel(std::function<void()> importCallback, QWidget* parent)
     }
     statSlider_ = scaleSlider("statScale", this);
     dmgSlider_ = scaleSlider("dmgScale", this);
-    credit_ = new QLabel(this);
+    credit_ = new SelectableLabel(this);
     credit_->setObjectName(QStringLiteral("credit"));
     credit_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -167,10 +168,10 @@ void FooterPanel::share() {
             SnackBarHost::of(this)->withdraw(loading);
             if (reply.status == 0) {
                 logging::logger().info("share failed: " + reply.error.toStdString());
-                SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
-                    l10n::t("Could not reach the share service: ") +
-                        failureText(transportFailure(reply)),
-                    kRed));
+                SnackBarHost::of(this)->showSnackBar(
+                    SnackBarContent::untilDismissed(l10n::t("Could not reach the share service: ") +
+                                                        failureText(transportFailure(reply)),
+                                                    kRed));
                 return;
             }
             logging::logger().info(reply.body.toStdString());
@@ -204,7 +205,7 @@ void FooterPanel::showShareDialog(const QString& id) {
     dialog->setWindowTitle(l10n::t("Share Link:"));
     auto* column = new QVBoxLayout(dialog);
     auto* title = new QLabel(l10n::t("Share Link:"), dialog);
-    auto* linkLabel = new QLabel(link, dialog);
+    auto* linkLabel = new SelectableLabel(link, dialog);
     linkLabel->setObjectName(QStringLiteral("shareLink"));
     linkLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont font = linkLabel->font();

@@ -25,6 +25,7 @@
 #include "app/widgets/list_tile.h"
 #include "app/widgets/open_link.h"
 #include "app/widgets/page_stack.h"
+#include "app/widgets/selectable_label.h"
 #include "core/logging.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -397,7 +398,7 @@ void SidePanel::showNotificationPopup() {
     box->setStyleSheet(QStringLiteral(
         "QScrollArea#historyBox { background: white; border-bottom-left-radius: 10px;"
         " border-bottom-right-radius: 10px; }"));
-    auto* text = new QLabel(QString::fromStdString(variables.historynotice));
+    auto* text = new SelectableLabel(QString::fromStdString(variables.historynotice));
     text->setObjectName(QStringLiteral("historyText"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/selectable_label.h"
 
 // The chevron at the header's end; it points down when closed and up when open.
 class ExpansionTile::Arrow : public QWidget {
@@ -37,7 +38,7 @@ class ExpansionTile::Arrow : public QWidget {
 ExpansionTile::ExpansionTile(const QString& title, QWidget* parent)
     : QWidget(parent),
       header_(new QWidget(this)),
-      title_(new QLabel(title, header_)),
+      title_(new SelectableLabel(title, header_)),
       subtitle_(new QLabel(header_)),
       leadingSlot_(new QWidget(header_)),
       arrow_(new Arrow(header_)),

@@ -15,6 +15,7 @@
 #include "app/widgets/chip.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/selectable_label.h"
 #include "core/state/text_controller.h"
 
 using buff_panel::Control;
@@ -44,9 +45,9 @@ QColor fill(const std::optional<std::uint32_t>& argb) {
 
 // A caption that asks for one line where the row has room and wraps onto further lines where it
 // has not (a long Chinese or Japanese caption beside a drop-down in its 210-wide box).
-class CaptionLabel : public QLabel {
+class CaptionLabel : public SelectableLabel {
   public:
-    explicit CaptionLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+    explicit CaptionLabel(QWidget* parent) : SelectableLabel(parent) { setWordWrap(true); }
     QSize sizeHint() const override {
         const int width = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2;
         return {width, heightForWidth(width)};

@@ -11,6 +11,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/theme/themed_sheets.h"
 #include "app/widgets/animated_bar.h"
+#include "app/widgets/selectable_label.h"
 
 namespace skill_damage_view {
 
@@ -21,9 +22,9 @@ using skill_damage::EvaluatedRow;
 // A selectable text of a row. Its colour is a style sheet of its own: the program's style
 // sheet re-polishes widgets and drops palettes set on them. Black, the panel's text colour, and
 // an invalid colour need none.
-class RowText : public QLabel {
+class RowText : public SelectableLabel {
   public:
-    explicit RowText(QWidget* parent) : QLabel(parent) {}
+    explicit RowText(QWidget* parent) : SelectableLabel(parent) {}
 
     QColor color() const { return color_.isValid() ? color_ : QColor(Qt::black); }
     void setColor(const QColor& requested) {

@@ -1,0 +1,69 @@
+// A label whose text a user can select and copy, cheap to lay out again and again.
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <utility>
+
+// A QLabel with selectable text that remembers the sizes it asked for. A selectable label keeps
+// its text in a text document, and QLabel lays that document out twice for every size query (at
+// the asked width, then back at its own), never keeps a height for a width, and forgets its
+// hints on every new text. Window-wide layouts ask every label on each pass, so the label keeps
+// the answers for the last few texts and widths it has shown; what it shows and how selection
+// and copying work stay QLabel's own.
+class SelectableLabel : public QLabel {
+    Q_OBJECT
+  public:
+    // Interaction flags stay QLabel's default; callers choose how the text can be selected.
+    explicit SelectableLabel(QWidget* parent = nullptr);
+    explicit SelectableLabel(const QString& text, QWidget* parent = nullptr);
+    ~SelectableLabel() override;
+
+    // The same answers QLabel gives for the present text, font and settings.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // Everything besides the text that QLabel's size answers depend on.
+    struct Settings {
+        QFont font;
+        QMargins contents;
+        QSizePolicy policy;
+        QSize minimum;
+        QSize maximum;
+        int margin = 0;
+        int indent = 0;
+        int alignment = 0;
+        int format = 0;
+        int interaction = 0;
+        int frame = 0;
+        int direction = 0;
+        bool operator==(const Settings& other) const;
+    };
+    // The answers for one text.
+    struct Entry {
+        QString text;
+        QSize hint;
+        QSize minimum;
+        std::array<std::pair<int, int>, 8> heights;  // width, height; width -1 when unused
+        int nextHeight = 0;
+        unsigned used = 0;  // when it was last asked for; 0 when the entry is empty
+    };
+
+    Entry& entry() const;
+    Settings settings() const;
+
+    mutable Settings settings_;
+    mutable bool settingsKnown_ = false;
+    mutable std::array<Entry, 4> entries_;
+    mutable unsigned clock_ = 0;
+};
