@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolTip>
+#include <vector>
 
 #include "app/platform/memory_preferences.h"
 #include "core/characters/character.h"
@@ -132,6 +133,45 @@ TEST(ThemeSwitcher, AppliesTheThemeAsPaletteAndScrollBarAndToolTipSheets) {
     EXPECT_EQ(tipped.styleSheet(),
               QStringLiteral("QLabel { color: black; }") + theme::toolTipSheetFor(pyro));
     QToolTip::hideText();
+}
+
+TEST(ThemeSwitcher, WidgetsStyledBySheetsTakeTheNextThemesPalette) {
+    RestoreLook restore;
+    const ColorTheme cryo = Character::getThemeByElement(ElementType::ice);
+    const ColorTheme pyro = Character::getThemeByElement(ElementType::fire);
+    ThemeCollection themes;
+    themes.set(0, cryo);
+    themes.set(1, pyro);
+    ThemeSwitcher switcher(themes);
+    switcher.setAnimationDuration(0);
+    switcher.setTheme(0);
+    // A tree styled by its root's sheet, with a child that has a sheet of its own and one that
+    // is hidden, as the panels have them.
+    QWidget root;
+    root.setStyleSheet(QStringLiteral("QLabel { color: black; }"));
+    auto* box = new QWidget(&root);
+    auto* label = new QLabel(QStringLiteral("text"), box);
+    auto* own = new QLabel(QStringLiteral("own"), box);
+    own->setStyleSheet(QStringLiteral("color: #008000;"));
+    auto* hidden = new QWidget(&root);
+    hidden->hide();
+    root.show();
+    ASSERT_TRUE(waitUntil([&] { return root.isVisible(); }));
+    const std::vector<QWidget*> styled{&root, box, label, own, hidden};
+    for (QWidget* widget : styled) {
+        ASSERT_EQ(theme::primary(widget->palette()), theme::toColor(cryo.primary));
+    }
+
+    switcher.setTheme(1);
+    for (QWidget* widget : styled) {
+        EXPECT_TRUE(waitUntil([&] {
+            return theme::primary(widget->palette()) == theme::toColor(pyro.primary) &&
+                   widget->palette().color(QPalette::Window) == theme::toColor(pyro.background);
+        })) << widget->metaObject()->className();
+    }
+    // The sheets' own colours stay.
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(own->palette().color(QPalette::WindowText), QColor(0, 128, 0));
 }
 
 TEST(ThemeSwitcher, AScrollAreaAddsItsOwnScrollBarRulesAfterTheThemes) {

@@ -4,7 +4,10 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QVariant>
+#include <algorithm>
 #include <utility>
 
 #include "app/theme/theme_switcher.h"
@@ -60,21 +63,43 @@ void ThemedSheets::apply(const ColorTheme& theme) {
     if (!theme_) qApp->installEventFilter(this);
     theme_ = theme;
     const QWidgetList all = QApplication::allWidgets();
-    // A widget styled by a sheet (its own or an ancestor's) holds the palette it had when the
-    // sheet was applied; applying its sheet again hands it the new palette. Once per tree: a
-    // sheet applied again restyles everything under it.
+    // A widget styled by a sheet (its own or an ancestor's) holds the palette it had when it was
+    // polished. Each is polished again on the next turn, one by one: a sheet set again would
+    // restyle its whole tree at once, and the panels that rebuild on the same change (a
+    // character switch) would have their old widgets restyled just before they go.
+    // Parents go before their children, as a sheet set on the tree would take them.
+    std::vector<std::pair<int, QWidget*>> styled;
     for (QWidget* widget : all) {
-        if (widget->styleSheet().isEmpty()) continue;
-        bool under = false;
-        for (const QWidget* up = widget->parentWidget(); up && !under; up = up->parentWidget()) {
-            under = !up->styleSheet().isEmpty();
-        }
-        if (!under) widget->setStyleSheet(widget->styleSheet());
+        if (!widget->testAttribute(Qt::WA_StyleSheet)) continue;
+        int depth = 0;
+        for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) ++depth;
+        styled.emplace_back(depth, widget);
+    }
+    std::stable_sort(styled.begin(), styled.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, widget] : styled) stale_.emplace_back(widget);
+    if (!stale_.empty() && !refreshPending_) {
+        refreshPending_ = true;
+        QTimer::singleShot(0, this, &ThemedSheets::refreshPalettes);
     }
     // Hidden bars wait for their Show event: a theme change restyles only what is seen.
     for (QWidget* widget : all) {
         auto* bar = qobject_cast<QScrollBar*>(widget);
         if (bar && bar->isVisible()) style(bar);
+    }
+}
+
+void ThemedSheets::refreshPalettes() {
+    refreshPending_ = false;
+    const std::vector<QPointer<QWidget>> stale = std::exchange(stale_, {});
+    for (const QPointer<QWidget>& widget : stale) {
+        if (!widget || !widget->testAttribute(Qt::WA_StyleSheet)) continue;
+        QStyle* style = widget->style();
+        style->unpolish(widget);
+        style->polish(widget);
+        // As after a sheet set anew: cached sizes and looks taken from the style are dropped.
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(widget, &changed);
     }
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "core/characters/color_theme.h"
 
@@ -30,7 +32,8 @@ class ThemedSheets : public QObject {
     static ThemedSheets& instance();
 
     // Takes `theme`'s sheets: scroll bars on screen are restyled at once, the others when shown,
-    // and a widget's tool tip when it is next shown.
+    // and a widget's tool tip when it is next shown; the widgets styled by sheets take the
+    // application's palette on the next turn of the event loop.
     void apply(const ColorTheme& theme);
 
     // The theme last applied, if any.
@@ -49,10 +52,15 @@ class ThemedSheets : public QObject {
     ThemedSheets() = default;
     void style(QScrollBar* bar) const;
     void styleToolTipOf(QWidget* widget) const;
+    // Polishes the widgets styled by sheets that were there when the theme was applied again,
+    // so that they take the application's new palette.
+    void refreshPalettes();
 
     std::optional<ColorTheme> theme_;
     QString scrollBarSheet_;
     QString toolTipSheet_;
+    std::vector<QPointer<QWidget>> stale_;
+    bool refreshPending_ = false;
 };
 
 }  // namespace theme
