@@ -9,7 +9,7 @@
 #include <array>
 #include <utility>
 
-// A QLabel with selectable text that remembers the sizes it asked for. A selectable label keeps
+// A QLabel with selectable text that remembers the sizes it was asked for. A selectable label keeps
 // its text in a text document, and QLabel lays that document out twice for every size query (at
 // the asked width, then back at its own), never keeps a height for a width, and forgets its
 // hints on every new text. Window-wide layouts ask every label on each pass, so the label keeps

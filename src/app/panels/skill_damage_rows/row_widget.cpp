@@ -28,6 +28,11 @@ class RowText : public SelectableLabel {
 
     QColor color() const { return color_.isValid() ? color_ : QColor(Qt::black); }
     void setColor(const QColor& requested) {
+        // Every rebuild asks again for the same colour; finding its readable shade is the costly
+        // part.
+        if (requestedKnown_ && requested == requested_) return;
+        requested_ = requested;
+        requestedKnown_ = true;
         // A pale swatch (a yellow, a light green, a grey) suits a bar, not a text on the card.
         const QColor color =
             requested.isValid() ? theme::readableShade(requested, rowBackground()) : requested;
@@ -44,6 +49,8 @@ class RowText : public SelectableLabel {
 
   private:
     QColor color_;
+    QColor requested_;
+    bool requestedKnown_ = false;
 };
 
 }  // namespace
