@@ -207,7 +207,7 @@ void SkillDamagePanel::layOut(const RowTexts& texts, bool sameCharacter) {
 
 QWidget* SkillDamagePanel::buildCard(const skill_damage::Card& card, const RowTexts& texts,
                                      bool sameCharacter) {
-    auto* widget = new Card;
+    auto* widget = new Card(content_);
     widget->setObjectName(QString::fromStdString(card.key));
     widget->setElevation(0);
     widget->setRadius(10);
@@ -229,19 +229,19 @@ QWidget* SkillDamagePanel::buildCard(const skill_damage::Card& card, const RowTe
 
     for (const skill_damage::EvaluatedEntry& entry : card.entries) {
         if (const auto* row = std::get_if<skill_damage::EvaluatedRow>(&entry)) {
-            column->addWidget(buildRow(*row, texts, sameCharacter));
+            column->addWidget(buildRow(*row, texts, sameCharacter, widget));
         } else if (const auto* tile = std::get_if<skill_damage::EvaluatedTile>(&entry)) {
-            column->addWidget(buildTile(*tile, texts, sameCharacter));
+            column->addWidget(buildTile(*tile, texts, sameCharacter, widget));
         } else {
-            column->addWidget(buildGap(std::get<skill_damage::EvaluatedGap>(entry)));
+            column->addWidget(buildGap(std::get<skill_damage::EvaluatedGap>(entry), widget));
         }
     }
     return widget;
 }
 
 RowWidget* SkillDamagePanel::buildRow(const skill_damage::EvaluatedRow& row, const RowTexts& texts,
-                                      bool sameCharacter) {
-    RowWidget* widget = skill_damage_view::makeRowWidget(row);
+                                      bool sameCharacter, QWidget* parent) {
+    RowWidget* widget = skill_damage_view::makeRowWidget(row, parent);
     bool animate = false;
     if (sameCharacter && widget->bar()) {
         // The row was shown before this layout: its bars go on from where they stood.
@@ -260,8 +260,8 @@ RowWidget* SkillDamagePanel::buildRow(const skill_damage::EvaluatedRow& row, con
     return widget;
 }
 
-QWidget* SkillDamagePanel::buildGap(const skill_damage::EvaluatedGap& gap) {
-    auto* widget = new QWidget;
+QWidget* SkillDamagePanel::buildGap(const skill_damage::EvaluatedGap& gap, QWidget* parent) {
+    auto* widget = new QWidget(parent);
     widget->setFixedHeight(int(std::lround(gap.height)));
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     gapsByKey_[gap.key] = widget;
@@ -269,19 +269,22 @@ QWidget* SkillDamagePanel::buildGap(const skill_damage::EvaluatedGap& gap) {
 }
 
 ExpansionTile* SkillDamagePanel::buildTile(const skill_damage::EvaluatedTile& tile,
-                                           const RowTexts& texts, bool sameCharacter) {
-    auto* widget = new ExpansionTile(QString());
+                                           const RowTexts& texts, bool sameCharacter,
+                                           QWidget* parent) {
+    auto* widget = new ExpansionTile(QString(), parent);
     widget->setObjectName(QString::fromStdString(tile.key));
     // The title row takes the header's whole width but for the arrow.
     widget->setHeaderLayout(QMargins(0, 0, 0, 0), 4, 0);
-    auto* title = new QWidget;
+    // The title goes into the header while it is empty: moved there with its rows, their whole
+    // tree would be styled again.
+    auto* title = new QWidget(widget);
     auto* titleRows = new QVBoxLayout(title);
     titleRows->setContentsMargins(0, 0, 0, 0);
     titleRows->setSpacing(0);
-    for (const skill_damage::EvaluatedRow& row : tile.title) {
-        titleRows->addWidget(buildRow(row, texts, sameCharacter));
-    }
     widget->setTitleWidget(title);
+    for (const skill_damage::EvaluatedRow& row : tile.title) {
+        titleRows->addWidget(buildRow(row, texts, sameCharacter, title));
+    }
     QVBoxLayout* children = widget->contentLayout();
     children->setContentsMargins(0, 0, 0, 0);
     children->setSpacing(0);
@@ -312,9 +315,10 @@ void SkillDamagePanel::buildTileChildren(const skill_damage::EvaluatedTile& tile
     QVBoxLayout* children = widget->contentLayout();
     for (const skill_damage::EvaluatedTileChild& child : tile.children) {
         if (const auto* row = std::get_if<skill_damage::EvaluatedRow>(&child)) {
-            children->addWidget(buildRow(*row, texts, sameCharacter));
+            children->addWidget(buildRow(*row, texts, sameCharacter, children->parentWidget()));
         } else {
-            children->addWidget(buildGap(std::get<skill_damage::EvaluatedGap>(child)));
+            children->addWidget(
+                buildGap(std::get<skill_damage::EvaluatedGap>(child), children->parentWidget()));
         }
     }
 }

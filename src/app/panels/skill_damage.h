@@ -99,14 +99,17 @@ class SkillDamagePanel : public QWidget {
   private:
     void updateInPlace(const skill_damage_view::RowTexts& texts);
     void layOut(const skill_damage_view::RowTexts& texts, bool sameCharacter);
+    // The builders make each widget inside the widget it goes into: the panel's sheet styles
+    // it once there, where a tree built apart would be styled again as a whole when put in.
     QWidget* buildCard(const skill_damage::Card& card, const skill_damage_view::RowTexts& texts,
                        bool sameCharacter);
     skill_damage_view::RowWidget* buildRow(const skill_damage::EvaluatedRow& row,
                                            const skill_damage_view::RowTexts& texts,
-                                           bool sameCharacter);
-    QWidget* buildGap(const skill_damage::EvaluatedGap& gap);
+                                           bool sameCharacter, QWidget* parent);
+    QWidget* buildGap(const skill_damage::EvaluatedGap& gap, QWidget* parent);
     ExpansionTile* buildTile(const skill_damage::EvaluatedTile& tile,
-                             const skill_damage_view::RowTexts& texts, bool sameCharacter);
+                             const skill_damage_view::RowTexts& texts, bool sameCharacter,
+                             QWidget* parent);
     void buildTileChildren(const skill_damage::EvaluatedTile& tile, ExpansionTile* widget,
                            const skill_damage_view::RowTexts& texts, bool sameCharacter);
     // Builds the children of the tile `onlyKey`, or of every tile, that started closed and has
