@@ -25,6 +25,24 @@ namespace {
 
 using shell_test::RestoreLook;
 
+// A switcher over two themes, Cryo as number 0 and Pyro as number 1, that switches at once; the
+// application's look is restored afterwards.
+struct CryoAndPyro {
+    RestoreLook restore;
+    const ColorTheme cryo = Character::getThemeByElement(ElementType::ice);
+    const ColorTheme pyro = Character::getThemeByElement(ElementType::fire);
+    ThemeSwitcher switcher{collection()};
+
+    CryoAndPyro() { switcher.setAnimationDuration(0); }
+
+    ThemeCollection collection() const {
+        ThemeCollection themes;
+        themes.set(0, cryo);
+        themes.set(1, pyro);
+        return themes;
+    }
+};
+
 // Shows `area` at `size` around content of `contentSize`, large enough that its bars show.
 void showScrolling(QScrollArea& area, QSize contentSize, QSize size) {
     auto* content = new QWidget;
@@ -88,14 +106,10 @@ TEST(ThemeSwitcher, RemembersTheChosenNumberAndRestoresIt) {
 }
 
 TEST(ThemeSwitcher, AppliesTheThemeAsPaletteAndScrollBarAndToolTipSheets) {
-    RestoreLook restore;
-    const ColorTheme cryo = Character::getThemeByElement(ElementType::ice);
-    const ColorTheme pyro = Character::getThemeByElement(ElementType::fire);
-    ThemeCollection themes;
-    themes.set(0, cryo);
-    themes.set(1, pyro);
-    ThemeSwitcher switcher(themes);
-    switcher.setAnimationDuration(0);
+    CryoAndPyro look;
+    const ColorTheme& cryo = look.cryo;
+    const ColorTheme& pyro = look.pyro;
+    ThemeSwitcher& switcher = look.switcher;
     // One scroll area on screen before the theme comes, one made after it.
     QScrollArea shown;
     showScrolling(shown, {400, 400}, {200, 200});
@@ -136,14 +150,10 @@ TEST(ThemeSwitcher, AppliesTheThemeAsPaletteAndScrollBarAndToolTipSheets) {
 }
 
 TEST(ThemeSwitcher, WidgetsStyledBySheetsTakeTheNextThemesPalette) {
-    RestoreLook restore;
-    const ColorTheme cryo = Character::getThemeByElement(ElementType::ice);
-    const ColorTheme pyro = Character::getThemeByElement(ElementType::fire);
-    ThemeCollection themes;
-    themes.set(0, cryo);
-    themes.set(1, pyro);
-    ThemeSwitcher switcher(themes);
-    switcher.setAnimationDuration(0);
+    CryoAndPyro look;
+    const ColorTheme& cryo = look.cryo;
+    const ColorTheme& pyro = look.pyro;
+    ThemeSwitcher& switcher = look.switcher;
     switcher.setTheme(0);
     // A tree styled by its root's sheet, with a child that has a sheet of its own and one that
     // is hidden, as the panels have them.
