@@ -1,5 +1,6 @@
 #include "app/panels/skill_damage_rows/row_widget.h"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QScrollBar>
@@ -135,6 +136,7 @@ RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
     content_->setAutoFillBackground(false);
     // The strip's height includes the scroll bar while the row is wider than its card.
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+    horizontalScrollBar()->installEventFilter(this);
 }
 
 RowWidget::~RowWidget() = default;
@@ -150,12 +152,28 @@ QColor RowWidget::labelColor() const {
 QSize RowWidget::sizeHint() const {
     const QSize content = content_->sizeHint();
     const QScrollBar* bar = horizontalScrollBar();
-    const int barHeight = bar->maximum() > 0 ? bar->sizeHint().height() : 0;
-    return {content.width(), content.height() + barHeight};
+    if (bar->maximum() <= 0) return content;
+    if (barHeight_ < 0) barHeight_ = bar->sizeHint().height();
+    return {content.width(), content.height() + barHeight_};
 }
 
 QSize RowWidget::minimumSizeHint() const {
     return {60, sizeHint().height()};
+}
+
+bool RowWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalScrollBar()) {
+        switch (event->type()) {
+            case QEvent::StyleChange:
+            case QEvent::FontChange:
+            case QEvent::Polish:
+                barHeight_ = -1;
+                break;
+            default:
+                break;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QLabel* RowWidget::addLabelLine() {

@@ -45,6 +45,8 @@ class RowWidget : public QScrollArea {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Forgets the scroll bar's height when its look may have changed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   protected:
     RowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent);
@@ -65,6 +67,9 @@ class RowWidget : public QScrollArea {
     QLabel* label_ = nullptr;
     AnimatedBar* bar_ = nullptr;
     std::vector<skill_damage::LabelText> labelPieces_;
+    // The sideways bar's hinted height, -1 until asked; layouts ask for the row's hint many
+    // times a pass, and a style-sheeted scroll bar works its height out anew on each question.
+    mutable int barHeight_ = -1;
 };
 
 // The pixel size of a row's texts.
