@@ -176,6 +176,21 @@ bool RowWidget::eventFilter(QObject* watched, QEvent* event) {
     return QScrollArea::eventFilter(watched, event);
 }
 
+bool RowWidget::viewportEvent(QEvent* event) {
+    // The lines lay themselves out on every new text and then ask the strip to fit them again,
+    // which measures its scroll bars; with the same sizes on both sides it would come to the
+    // same ranges and geometry.
+    if (event->type() == QEvent::LayoutRequest) {
+        const Fit fit{content_->sizeHint(),    content_->minimumSizeHint(),
+                      content_->minimumSize(), content_->maximumSize(),
+                      content_->size(),        viewport()->size()};
+        if (fittedKnown_ && fit == fitted_) return true;
+        fitted_ = fit;
+        fittedKnown_ = true;
+    }
+    return QScrollArea::viewportEvent(event);
+}
+
 QLabel* RowWidget::addLabelLine() {
     label_ = makeText(content_);
     lines_->addWidget(label_);
