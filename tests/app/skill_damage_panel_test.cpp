@@ -866,3 +866,29 @@ TEST(SkillDamagePanel, ThePageBarShowsExactlyWhenTheCardsDoNotFitTheFullWidth) {
         }
     }
 }
+
+TEST(SkillDamagePanel, AWideRowMakesRoomForItsSidewaysBarAtTheHeightTheBarsStyleGivesIt) {
+    GanyuBuild build;
+    SkillDamagePanel panel;
+    panel.resize(190, 360);  // narrower than the damage lines
+    panel.show();
+    shell_test::settle();
+    DamageRowWidget* row = nullptr;
+    for (DamageRowWidget* candidate : panel.findChildren<DamageRowWidget*>()) {
+        if (candidate->isVisible() && candidate->horizontalScrollBar()->maximum() > 0) {
+            row = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(row, nullptr) << "no damage row scrolls sideways at this width";
+    QScrollBar* bar = row->horizontalScrollBar();
+    const int lines = row->widget()->sizeHint().height();
+    EXPECT_EQ(row->sizeHint().height(), lines + bar->sizeHint().height());
+    for (const int height : {14, 3, 9}) {
+        bar->setStyleSheet(
+            QStringLiteral("QScrollBar:horizontal { height: %1px; margin: 0; }").arg(height));
+        ASSERT_EQ(bar->sizeHint().height(), height);
+        EXPECT_EQ(row->sizeHint().height(), lines + height) << height;
+        QTRY_COMPARE(row->height(), lines + height);
+    }
+}

@@ -1,5 +1,6 @@
 #include "app/panels/skill_damage_rows/row_widget.h"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QScrollBar>
@@ -135,6 +136,7 @@ RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
     content_->setAutoFillBackground(false);
     // The strip's height includes the scroll bar while the row is wider than its card.
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+    horizontalScrollBar()->installEventFilter(this);
 }
 
 RowWidget::~RowWidget() = default;
@@ -150,12 +152,43 @@ QColor RowWidget::labelColor() const {
 QSize RowWidget::sizeHint() const {
     const QSize content = content_->sizeHint();
     const QScrollBar* bar = horizontalScrollBar();
-    const int barHeight = bar->maximum() > 0 ? bar->sizeHint().height() : 0;
-    return {content.width(), content.height() + barHeight};
+    if (bar->maximum() <= 0) return content;
+    if (barHeight_ < 0) barHeight_ = bar->sizeHint().height();
+    return {content.width(), content.height() + barHeight_};
 }
 
 QSize RowWidget::minimumSizeHint() const {
     return {60, sizeHint().height()};
+}
+
+bool RowWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalScrollBar()) {
+        switch (event->type()) {
+            case QEvent::StyleChange:
+            case QEvent::FontChange:
+            case QEvent::Polish:
+                barHeight_ = -1;
+                break;
+            default:
+                break;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+bool RowWidget::viewportEvent(QEvent* event) {
+    // The lines lay themselves out on every new text and then ask the strip to fit them again,
+    // which measures its scroll bars; with the same sizes on both sides it would come to the
+    // same ranges and geometry.
+    if (event->type() == QEvent::LayoutRequest) {
+        const Fit fit{content_->sizeHint(),    content_->minimumSizeHint(),
+                      content_->minimumSize(), content_->maximumSize(),
+                      content_->size(),        viewport()->size()};
+        if (fittedKnown_ && fit == fitted_) return true;
+        fitted_ = fit;
+        fittedKnown_ = true;
+    }
+    return QScrollArea::viewportEvent(event);
 }
 
 QLabel* RowWidget::addLabelLine() {

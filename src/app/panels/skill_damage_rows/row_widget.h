@@ -45,8 +45,13 @@ class RowWidget : public QScrollArea {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Forgets the scroll bar's height when its look may have changed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   protected:
+    // Skips fitting the strip to its lines again when a new text left their sizes as they were.
+    bool viewportEvent(QEvent* event) override;
+
     RowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent);
 
     QVBoxLayout* lines() const { return lines_; }
@@ -65,6 +70,16 @@ class RowWidget : public QScrollArea {
     QLabel* label_ = nullptr;
     AnimatedBar* bar_ = nullptr;
     std::vector<skill_damage::LabelText> labelPieces_;
+    // The sideways bar's hinted height, -1 until asked; layouts ask for the row's hint many
+    // times a pass, and a style-sheeted scroll bar works its height out anew on each question.
+    mutable int barHeight_ = -1;
+    // What the strip last fitted its scroll bar and lines to.
+    struct Fit {
+        QSize hint, minimumHint, minimum, maximum, size, viewport;
+        bool operator==(const Fit&) const = default;
+    };
+    Fit fitted_;
+    bool fittedKnown_ = false;
 };
 
 // The pixel size of a row's texts.
