@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPixmapCache>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/platform/memory_preferences.h"
 #include "app/platform/preferences.h"
 #include "app/platform/resource_asset_store.h"
+#include "app/startup.h"
 #include "app/startup_loads.h"
 #include "app/theme/theme_switcher.h"
 
@@ -34,6 +36,7 @@ inline void setUpLikeTheProgram(const std::shared_ptr<MemoryPreferences>& prefer
     l10n::Localization::instance().init(*preferences, QLocale(QStringLiteral("en_US")));
     runStartupLoads();
     QApplication::setStyle(QStringLiteral("Fusion"));
+    QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
     QApplication::setFont(applicationFont(QStringLiteral("en")));
     theme::ThemeSwitcher::instance().setAnimationDuration(0);
 }

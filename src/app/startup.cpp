@@ -18,12 +18,6 @@
 #include "app/widgets/wheel_guard.h"
 #include "core/logging.h"
 
-namespace {
-
-constexpr int kPixmapCacheKilobytes = 2048;
-
-}  // namespace
-
 bool runStartup(const StartupSteps& steps, Platform platform) {
     auto endWith = [&steps](const QString& error) {
         logging::logger().error("start-up ended: " + error.toStdString());

@@ -39,6 +39,9 @@ bool runStartup(const StartupSteps& steps, Platform platform);
 // `size`.
 StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size);
 
+// The pixmap cache limit the program sets at start (see the start-up binding step).
+inline constexpr int kPixmapCacheKilobytes = 2048;
+
 // Everything the program does before its event loop: runs the program's steps and returns the
 // window they opened (the application root, or the error view).
 std::unique_ptr<QWidget> startApplication(QSize size = {1280, 800});
