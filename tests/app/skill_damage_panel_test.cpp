@@ -34,6 +34,7 @@
 #include "core/pass/buildcalc.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "platform_test_support.h"
 #include "shell_test_support.h"
 
 using skill_damage::EvaluatedEntry;
@@ -658,6 +659,17 @@ TEST(SkillDamagePanel,
 
 namespace {
 
+// The first shown damage row whose lines are wider than it, so that it scrolls sideways; null
+// when there is none.
+DamageRowWidget* firstSidewaysRow(const SkillDamagePanel& panel) {
+    for (DamageRowWidget* candidate : panel.findChildren<DamageRowWidget*>()) {
+        if (candidate->isVisible() && candidate->horizontalScrollBar()->maximum() > 0) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
 // A wheel turn at `widget`'s centre as the event loop delivers one from the window system: to the
 // widget under the pointer, then to its parents until one handles and accepts it.
 void turnWheelAt(QWidget* widget, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -689,13 +701,7 @@ TEST(SkillDamagePanel, AnUpOrDownWheelOverAWideRowScrollsThePageAndOnlySidewaysT
     ASSERT_NE(page, nullptr);
     ASSERT_GT(page->verticalScrollBar()->maximum(), 0);
 
-    DamageRowWidget* row = nullptr;
-    for (DamageRowWidget* candidate : panel.findChildren<DamageRowWidget*>()) {
-        if (candidate->isVisible() && candidate->horizontalScrollBar()->maximum() > 0) {
-            row = candidate;
-            break;
-        }
-    }
+    DamageRowWidget* row = firstSidewaysRow(panel);
     ASSERT_NE(row, nullptr) << "no damage row scrolls sideways at this width";
     ASSERT_TRUE(row->horizontalScrollBar()->isVisible()) << "the row keeps its sideways bar";
 
@@ -873,13 +879,7 @@ TEST(SkillDamagePanel, AWideRowMakesRoomForItsSidewaysBarAtTheHeightTheBarsStyle
     panel.resize(190, 360);  // narrower than the damage lines
     panel.show();
     shell_test::settle();
-    DamageRowWidget* row = nullptr;
-    for (DamageRowWidget* candidate : panel.findChildren<DamageRowWidget*>()) {
-        if (candidate->isVisible() && candidate->horizontalScrollBar()->maximum() > 0) {
-            row = candidate;
-            break;
-        }
-    }
+    DamageRowWidget* row = firstSidewaysRow(panel);
     ASSERT_NE(row, nullptr) << "no damage row scrolls sideways at this width";
     QScrollBar* bar = row->horizontalScrollBar();
     const int lines = row->widget()->sizeHint().height();
@@ -889,6 +889,6 @@ TEST(SkillDamagePanel, AWideRowMakesRoomForItsSidewaysBarAtTheHeightTheBarsStyle
             QStringLiteral("QScrollBar:horizontal { height: %1px; margin: 0; }").arg(height));
         ASSERT_EQ(bar->sizeHint().height(), height);
         EXPECT_EQ(row->sizeHint().height(), lines + height) << height;
-        QTRY_COMPARE(row->height(), lines + height);
+        EXPECT_TRUE(waitUntil([&] { return row->height() == lines + height; })) << height;
     }
 }

@@ -167,7 +167,11 @@ bool RowWidget::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::StyleChange:
             case QEvent::FontChange:
             case QEvent::Polish:
+                // A bar of another height changes the row's height, and the strip must fit
+                // again even where its lines kept their sizes.
                 barHeight_ = -1;
+                fittedKnown_ = false;
+                updateGeometry();
                 break;
             default:
                 break;
