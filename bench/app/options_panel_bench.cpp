@@ -1,14 +1,14 @@
 // The options panel after one chip tap, offscreen: from the click on the Engulfing Lightning
 // block's "Timeless Dream-Eternal Stove2" toggle (which runs the buff update and the calculation
-// pass) until the panel has rebuilt on the next event-loop turn and its layouts have settled. The
-// panel stands 420 wide, dressed with the program's style, font and theme, with that weapon at
+// pass) until the panel has rebuilt on the next event-loop turn, its layouts have settled and the
+// window has repainted what changed (its pending update, as the next frame paints it). The panel
+// stands 420 wide, dressed with the program's style, font and theme, with that weapon at
 // refinement 5. Each repetition is one tap, switching the chip on and off in turn; the median is
-// the figure to read. The first benchmark includes the panel's repaint, the second stops once the
-// layouts have settled. The third and fourth tap "2 Pyro" in the opened Usual Buffs tile the same
-// way, painted and not. The last one taps Nahida's "Illusory Heart" in the Character tile
-// instead, with her current, until both the tile and the panel have rebuilt and the window has
-// repainted what changed (its pending update, as the next frame paints it, rather than the whole
-// panel forced at once).
+// the figure to read, and a run fails if a tap left its chip unpainted. The first benchmark
+// includes the repaint, the second stops once the layouts have settled. The third and fourth tap
+// "2 Pyro" in the opened Usual Buffs tile the same way, painted and not. The last one taps
+// Nahida's "Illusory Heart" in the Character tile instead, with her current, until both the tile
+// and the panel have rebuilt and the window has repainted what changed.
 #include <benchmark/benchmark.h>
 
 #include "bench_setup.h"
@@ -38,6 +38,15 @@ namespace {
 constexpr char kGanyu[] = "10000037";
 constexpr char kEngulfingLightning[] = "13509";
 constexpr char kNahida[] = "10000073";
+
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
 
 // The panel as the program shows it, with the weapon chosen and a first pass made.
 struct Fixture {
@@ -96,17 +105,22 @@ struct Fixture {
     }
 
     // One tap: the click and its handler, then the panel's queued rebuild and the layouts it
-    // asked for; with `repaint`, the panel painted at once (Qt would do so on its next frame).
-    void tap(bool repaint) { tapOn(toggle, repaint); }
+    // asked for; with `repaint`, the window's repaint of what the tap changed, as its next frame
+    // would do it. Returns whether that repaint reached the chip.
+    bool tap(bool repaint) { return tapOn(toggle, repaint); }
 
-    void tapOn(QAbstractButton* chip, bool repaint) {
+    bool tapOn(QAbstractButton* chip, bool repaint) {
+        PaintCounter chipPaints;
+        chip->installEventFilter(&chipPaints);
         const int before = panel->rebuildCount();
         chip->click();
         while (panel->rebuildCount() == before) QCoreApplication::sendPostedEvents();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         }
-        if (repaint) panel->repaint();
+        if (repaint) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        chip->removeEventFilter(&chipPaints);
+        return chipPaints.count > 0;
     }
 };
 
@@ -118,7 +132,9 @@ Fixture& fixture() {
 void BM_OptionsPanelWeaponToggleTap(benchmark::State& state) {
     Fixture& f = fixture();
     const bool initially = variables.engulfinglightning2On;
-    for (auto _ : state) f.tap(true);
+    bool painted = true;
+    for (auto _ : state) painted = f.tap(true) && painted;
+    if (!painted) state.SkipWithError("a tap left its chip unpainted");
     if (variables.engulfinglightning2On == initially && state.iterations() % 2 == 1) {
         state.SkipWithError("the tap did not reach the variable");
     }
@@ -133,20 +149,13 @@ void BM_OptionsPanelWeaponToggleTapWithoutPaint(benchmark::State& state) {
 void BM_OptionsPanelUsualBuffsPyroTap(benchmark::State& state) {
     Fixture& f = fixture();
     const bool initially = variables.pyro2On;
-    for (auto _ : state) f.tapOn(f.pyro, true);
+    bool painted = true;
+    for (auto _ : state) painted = f.tapOn(f.pyro, true) && painted;
+    if (!painted) state.SkipWithError("a tap left its chip unpainted");
     if (variables.pyro2On == initially && state.iterations() % 2 == 1) {
         state.SkipWithError("the tap did not reach the variable");
     }
 }
-
-// Counts the paint events of the widgets it watches.
-struct PaintCounter : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++count;
-        return false;
-    }
-};
 
 // Nahida made current on the fixture's panel, and her "Illusory Heart" chip.
 QAbstractButton* illusoryHeart(Fixture& f) {
