@@ -1,6 +1,6 @@
 // What the breakdown panel benchmarks share: the program set up as start-up does in one
 // character's colours, and level slider steps timed from the setter until the panel has rebuilt,
-// its layouts have settled and it has repainted.
+// its layouts have settled and the window has repainted what the step changed.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -16,6 +16,7 @@
 #include "core/characters/character_manager.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
+#include "repaint_watch.h"
 
 // Lets a few event-loop turns run, so that shown panels have rebuilt, laid out and painted.
 inline void settleBreakdownPanels() {
@@ -38,8 +39,8 @@ struct BreakdownBenchProgram {
     }
 };
 
-// One slider step: the setter, then the panel's queued rebuild, the layouts it asked for and its
-// repaint.
+// One slider step: the setter, then the panel's queued rebuild, the layouts it asked for and the
+// window's repaint of what changed, as its next frame would paint it.
 inline void stepLevelSlider(BreakdownPanel& panel, std::int64_t level) {
     const int before = panel.rebuilds();
     program::state().setLevel(level);
@@ -47,20 +48,32 @@ inline void stepLevelSlider(BreakdownPanel& panel, std::int64_t level) {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
-    panel.repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 // Times one level slider step a repetition on `panel`, 80 and 90 in turn so that the totals
-// change, and fails the run if a step laid the panel out anew instead of updating it in place.
+// change, and fails the run if a step laid the panel out anew instead of updating it in place or
+// left a label it changed unpainted. The counter is the number of labels a step changed.
 inline void timeLevelSliderSteps(benchmark::State& state, BreakdownPanel& panel) {
-    std::int64_t level = 80;
     const int layouts = panel.structureBuilds();
+    RepaintWatch watch;
+    bool repainted = true;
+    int changed = 0;
     for (auto _ : state) {
-        level = level == 80 ? 90 : 80;
-        stepLevelSlider(panel, level);
+        state.PauseTiming();
+        watch.begin(&panel);
+        state.ResumeTiming();
+        // From the build's level, as each repetition runs this anew.
+        stepLevelSlider(panel, program::state().level() == 80 ? 90 : 80);
+        state.PauseTiming();
+        changed = watch.changedLabels();
+        repainted = watch.changedLabelsRepainted() && repainted;
+        state.ResumeTiming();
     }
+    state.counters["changed labels"] = changed;
     settleBreakdownPanels();
     if (panel.structureBuilds() != layouts) state.SkipWithError("the panel was laid out anew");
+    if (!repainted) state.SkipWithError("a label the step changed was not repainted");
 }
 
 // Registers a slider-step benchmark the way timeLevelSliderSteps wants it: one step a

@@ -6,12 +6,14 @@
 // Vaporize variant). The panel stands at its size in a 1400 x 900 window, dressed with the
 // program's style, font and theme. Each repetition is one step of the level slider (80 and 90 in
 // turn), so every value of every row changes and every bar starts gliding; the median is the
-// figure to read. The first benchmark of each character includes the window's repaint, the second
-// stops once the layouts have settled.
+// figure to read. The first benchmark of each character includes the window's repaint of what the
+// step changed, as its next frame paints it, and fails if a row's label that changed was left
+// unpainted; the second stops once the layouts have settled.
 #include <benchmark/benchmark.h>
 
 #include "bench_setup.h"
 #include "core/program.h"
+#include "repaint_watch.h"
 
 #include <QApplication>
 #include <memory>
@@ -89,17 +91,19 @@ struct Fixture {
         }
     }
 
-    // One slider step: the setter, then the panel's queued rebuild and the layouts it asked for;
-    // with `repaint`, the panel painted into the window's backing store at once (Qt would do so
-    // on its next frame timer).
-    void step(std::int64_t level, bool repaint) {
+    // One slider step from the build's level to the other of 80 and 90 (each repetition starts
+    // anew): the setter, then the panel's queued rebuild and the layouts it asked for; with
+    // `repaint`, the window's repaint of what changed into its backing store, as its next frame
+    // would do it.
+    void step(bool repaint) {
+        const std::int64_t level = program::state().level() == 80 ? 90 : 80;
         const int before = panel->rebuilds();
         program::state().setLevel(level);
         while (panel->rebuilds() == before) QCoreApplication::sendPostedEvents();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         }
-        if (repaint) panel->repaint();
+        if (repaint) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
 };
 
@@ -112,13 +116,20 @@ Fixture& fixture() {
 void sliderStep(benchmark::State& state, const Subject& subject) {
     Fixture& f = fixture();
     f.use(subject);
-    std::int64_t level = 80;
     const int layouts = f.panel->structureBuilds();
+    RepaintWatch watch;
+    bool repainted = true;
     for (auto _ : state) {
-        level = level == 80 ? 90 : 80;
-        f.step(level, true);
+        state.PauseTiming();
+        watch.begin(f.panel.get());
+        state.ResumeTiming();
+        f.step(true);
+        state.PauseTiming();
+        repainted = watch.changedLabelsRepainted() && repainted;
+        state.ResumeTiming();
     }
     if (f.panel->structureBuilds() != layouts) state.SkipWithError("the panel was laid out anew");
+    if (!repainted) state.SkipWithError("a label the step changed was not repainted");
     state.counters["rows"] = double(f.panel->rowWidgets().size());
 }
 
@@ -126,11 +137,7 @@ void sliderStep(benchmark::State& state, const Subject& subject) {
 void sliderStepWithoutPaint(benchmark::State& state, const Subject& subject) {
     Fixture& f = fixture();
     f.use(subject);
-    std::int64_t level = 80;
-    for (auto _ : state) {
-        level = level == 80 ? 90 : 80;
-        f.step(level, false);
-    }
+    for (auto _ : state) f.step(false);
     Fixture::settle();
 }
 
