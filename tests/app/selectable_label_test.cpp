@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_root.h"
 #include "event_rest.h"
 #include "platform_test_support.h"
 
@@ -140,6 +141,152 @@ TEST(SelectableLabel, PaintsANewTextAsQLabelDoes) {
     }
 }
 
+// One way of dressing a label for the comparison below. A look that wraps in a narrow box may
+// hold a word wider than the box, which only QLabel's document lays out.
+struct Look {
+    const char* name;
+    std::function<void(QLabel&)> dress;
+    bool mayNeedTheDocument = false;
+};
+
+// Paints `text` in a SelectableLabel and in a QLabel dressed alike, side by side in one window
+// under `sheet`, and tells whether the two show the same pixels.
+bool paintsAlike(const QString& text, const Look& look, const QFont& font, const QString& sheet,
+                 QString* why) {
+    QWidget window;
+    window.setStyleSheet(sheet);
+    window.resize(620, 120);
+    auto* cached = new SelectableLabel(&window);
+    auto* plain = new QLabel(&window);
+    int x = 4;
+    for (QLabel* label : {static_cast<QLabel*>(cached), plain}) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setFont(font);
+        label->setText(text);
+        label->setGeometry(x, 7, 290, 40);
+        look.dress(*label);
+        x += 310;
+    }
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        *why = QStringLiteral("the window was not shown");
+        return false;
+    }
+    // Painted once more after a change of text too, from the layout the label keeps.
+    for (const QString& shownText : {text, text + QStringLiteral(" 9"), text}) {
+        cached->setText(shownText);
+        plain->setText(shownText);
+        if (!waitUntil([&] { return shown(window, *cached) == shown(window, *plain); }, 2000)) {
+            *why = QStringLiteral("differs showing \"%1\"").arg(shownText);
+            return false;
+        }
+    }
+    // Rich text goes through QLabel's own painting; every other text through the kept layout,
+    // unless a word wider than the box is wrapped.
+    const bool rich = cached->textFormat() != Qt::PlainText && Qt::mightBeRichText(text);
+    if (look.mayNeedTheDocument && !rich) return true;
+    if ((cached->plainPaints() > 0) == rich) {
+        *why = rich ? QStringLiteral("rich text was painted as plain text")
+                    : QStringLiteral("the text was not painted from the kept layout");
+        return false;
+    }
+    return true;
+}
+
+TEST(SelectableLabel, PaintsPlainTextPixelForPixelAsQLabel) {
+    const std::vector<Look> looks = {
+        {"as made", [](QLabel&) {}},
+        {"centred", [](QLabel& l) { l.setAlignment(Qt::AlignCenter); }},
+        {"right, top", [](QLabel& l) { l.setAlignment(Qt::AlignRight | Qt::AlignTop); }},
+        {"left, bottom", [](QLabel& l) { l.setAlignment(Qt::AlignLeft | Qt::AlignBottom); }},
+        {"centred in an odd height",
+         [](QLabel& l) {
+             l.setAlignment(Qt::AlignCenter);
+             l.resize(l.width() - 3, 23);
+         }},
+        {"narrower than its text",
+         [](QLabel& l) {
+             l.setAlignment(Qt::AlignCenter);
+             l.resize(37, 21);
+         }},
+        {"narrow, left", [](QLabel& l) { l.resize(41, 17); }},
+        {"margin and indent",
+         [](QLabel& l) {
+             l.setMargin(3);
+             l.setIndent(9);
+         }},
+        {"framed", [](QLabel& l) { l.setFrameStyle(QFrame::Box | QFrame::Plain); }},
+        {"contents margins", [](QLabel& l) { l.setContentsMargins(5, 2, 1, 6); }},
+        {"own colour",
+         [](QLabel& l) {
+             QPalette palette = l.palette();
+             palette.setColor(QPalette::WindowText, QColor(0x12, 0x80, 0x3a));
+             l.setPalette(palette);
+         }},
+        {"wrapping", [](QLabel& l) { l.setWordWrap(true); }},
+        {"wrapping, centred, narrow",
+         [](QLabel& l) {
+             l.setWordWrap(true);
+             l.setAlignment(Qt::AlignCenter);
+             l.resize(96, 61);
+         }},
+        {"wrapping, right, narrow",
+         [](QLabel& l) {
+             l.setWordWrap(true);
+             l.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+             l.resize(71, 75);
+         },
+         true},
+        {"wrapping a word wider than the box",
+         [](QLabel& l) {
+             l.setWordWrap(true);
+             l.setAlignment(Qt::AlignCenter);
+             l.resize(28, 80);
+         },
+         true},
+        {"plain text format",
+         [](QLabel& l) {
+             l.setTextFormat(Qt::PlainText);
+             l.setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+         }},
+    };
+    const std::vector<QString> texts = {
+        QStringLiteral("Non-Crit: 1437.2"),
+        QStringLiteral("76.1%"),
+        QStringLiteral("\u66b4\u51fb\u4f24\u5bb3: 88.4%"),
+        QStringLiteral("\u4f1a\u5fc3\u30c0\u30e1\u30fc\u30b8 Lv: 90"),
+        QStringLiteral(" Energy Recharge: 100.0% "),
+        QStringLiteral("ATK <b> 5"),
+    };
+    const std::vector<QString> sheets = {QString(), QStringLiteral("QLabel { color: black; }"),
+                                         QStringLiteral("QLabel { color: #3b6cc2; }")};
+    std::vector<QFont> fonts;
+    for (const char* language : {"en", "ja"}) {
+        for (int pixels : {11, 14, 15, 20}) {
+            QFont font = applicationFont(QString::fromLatin1(language));
+            font.setPixelSize(pixels);
+            if (pixels == 20) font.setWeight(QFont::Medium);
+            fonts.push_back(font);
+        }
+    }
+    int compared = 0;
+    for (const QFont& font : fonts) {
+        for (const QString& sheet : sheets) {
+            for (const Look& look : looks) {
+                for (const QString& text : texts) {
+                    QString why;
+                    EXPECT_TRUE(paintsAlike(text, look, font, sheet, &why))
+                        << look.name << ", " << text.toStdString() << ", "
+                        << font.family().toStdString() << " " << font.pixelSize() << "px, sheet \""
+                        << sheet.toStdString() << "\": " << why.toStdString();
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
 // Counts the paint events a widget receives.
 struct PaintCounter : QObject {
     int count = 0;
@@ -180,6 +327,31 @@ TEST(SelectableLabel, MouseSelectionAndCopyingWorkOnTheTextShown) {
     EXPECT_TRUE(waitUntil([] {
         return QApplication::clipboard()->text() == QStringLiteral("Critical");
     })) << QApplication::clipboard()->text().toStdString();
+}
+
+// A selection is drawn by QLabel's own painting, and goes when it is cleared.
+TEST(SelectableLabel, ASelectionShowsAsQLabelShowsIt) {
+    QWidget window;
+    window.resize(400, 60);
+    auto* cached = new SelectableLabel(QStringLiteral("Critical Damage"), &window);
+    auto* plain = new QLabel(QStringLiteral("Critical Damage"), &window);
+    int x = 0;
+    for (QLabel* label : {static_cast<QLabel*>(cached), plain}) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setGeometry(x, 10, 180, 30);
+        x += 200;
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << "the window was not shown";
+    const QImage unselected = shown(window, *cached);
+    for (QLabel* label : {static_cast<QLabel*>(cached), plain}) label->setSelection(0, 8);
+    EXPECT_TRUE(waitUntil([&] {
+        return shown(window, *cached) == shown(window, *plain) &&
+               shown(window, *cached) != unselected;
+    })) << "the selection is not shown as QLabel shows it";
+    for (QLabel* label : {static_cast<QLabel*>(cached), plain}) label->setSelection(0, 0);
+    EXPECT_TRUE(waitUntil([&] { return shown(window, *cached) == unselected; }))
+        << "the cleared selection still shows";
 }
 
 }  // namespace

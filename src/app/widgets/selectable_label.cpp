@@ -2,7 +2,12 @@
 
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 
 SelectableLabel::SelectableLabel(QWidget* parent) : SelectableLabel(QString(), parent) {}
@@ -91,7 +96,101 @@ bool SelectableLabel::event(QEvent* event) {
     return QLabel::event(event);
 }
 
+bool SelectableLabel::paintsPlainly() const {
+    if (text().isEmpty() || !pixmap().isNull() || movie() || buddy()) return false;
+    if (!isEnabled() || hasFocus() || hasSelectedText() || isRightToLeft()) return false;
+    if (textFormat() == Qt::RichText || textFormat() == Qt::MarkdownText) return false;
+    if (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) return false;
+    // A line break would make a second block of the document.
+    for (const QChar c : text()) {
+        if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QRect SelectableLabel::documentBox() const {
+    // The rectangle QLabel gives its document: the contents less margin and indent.
+    QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const int align = int(QStyle::visualAlignment(layoutDirection(), alignment()));
+    int inset = indent();
+    if (inset < 0 && frameWidth()) inset = fontMetrics().horizontalAdvance(u'x') / 2 - margin();
+    if (inset > 0) {
+        if (align & Qt::AlignLeft) box.setLeft(box.left() + inset);
+        if (align & Qt::AlignRight) box.setRight(box.right() - inset);
+        if (align & Qt::AlignTop) box.setTop(box.top() + inset);
+        if (align & Qt::AlignBottom) box.setBottom(box.bottom() - inset);
+    }
+    return box;
+}
+
+bool SelectableLabel::layOutPlainly(int width) {
+    const int flags = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+    if (layout_ && layoutText_ == text() && layoutWidth_ == width && layoutFlags_ == flags &&
+        layoutFont_ == font()) {
+        return !layoutOverflows_;
+    }
+    layoutText_ = text();
+    layoutFont_ = font();
+    layoutWidth_ = width;
+    layoutFlags_ = flags;
+    layoutOverflows_ = false;
+    layout_ = std::make_unique<QTextLayout>(layoutText_, layoutFont_);
+    // As QLabel sets its document up: the label's alignment and wrapping, the box's width.
+    QTextOption option = QTextDocument().defaultTextOption();
+    option.setAlignment(alignment());
+    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout_->setTextOption(option);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+        line.setLineWidth(width);
+        if (line.naturalTextWidth() > width) {
+            // An unwrapped text wider than the box widens the document to the text, which is
+            // then not aligned; a wrapped one widens it for every line, which only QLabel's
+            // document knows how to lay out.
+            if (wordWrap()) layoutOverflows_ = true;
+            line.setLineWidth(line.naturalTextWidth());
+        }
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout_->endLayout();
+    layoutHeight_ = y;
+    return !layoutOverflows_;
+}
+
+void SelectableLabel::paintPlainly(QPainter& painter, const QRect& box) {
+    drawFrame(&painter);
+    // Placed and coloured as QLabel places and colours its document.
+    const int align = int(QStyle::visualAlignment(layoutDirection(), alignment()));
+    qreal top = 0;
+    if (align & Qt::AlignVCenter) {
+        top = std::max((box.height() - layoutHeight_) / 2, qreal(0));
+    } else if (align & Qt::AlignBottom) {
+        top = std::max(box.height() - layoutHeight_, qreal(0));
+    }
+    const QRect shown = QRectF(box.x(), top + box.y(), box.width(), box.height()).toAlignedRect();
+    QStyleOption option;
+    option.initFrom(this);
+    painter.translate(shown.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), shown.size()));
+    painter.setPen(option.palette.color(foregroundRole()));
+    layout_->draw(&painter, QPointF(0, 0));
+    ++plainPaints_;
+}
+
 void SelectableLabel::paintEvent(QPaintEvent* event) {
+    if (paintsPlainly()) {
+        const QRect box = documentBox();
+        if (layOutPlainly(box.width())) {
+            QPainter painter(this);
+            paintPlainly(painter, box);
+            return;
+        }
+    }
     // A new text reaches the label's text document only when it is painted, and laying the
     // document out there asks for the whole label to be painted again: a second paint of the
     // label and of everything under it, showing what this one has just drawn. Every change that

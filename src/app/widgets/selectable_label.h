@@ -4,17 +4,24 @@
 #include <QFont>
 #include <QLabel>
 #include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <array>
+#include <memory>
 #include <utility>
+
+class QPainter;
+class QTextLayout;
 
 // A QLabel with selectable text that remembers the sizes it was asked for. A selectable label keeps
 // its text in a text document, and QLabel lays that document out twice for every size query (at
 // the asked width, then back at its own), never keeps a height for a width, and forgets its
 // hints on every new text. Window-wide layouts ask every label on each pass, so the label keeps
 // the answers for the last few texts and widths it has shown; what it shows and how selection
-// and copying work stay QLabel's own.
+// and copying work stay QLabel's own. While no text is selected, a single line of plain text is
+// painted from a text layout the label keeps, pixel for pixel as QLabel paints it from its text
+// document, which it would otherwise fill and lay out anew on every paint after a change.
 class SelectableLabel : public QLabel {
     Q_OBJECT
   public:
@@ -27,6 +34,9 @@ class SelectableLabel : public QLabel {
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
+
+    // How many paints drew the text from the kept layout rather than through QLabel.
+    int plainPaints() const { return plainPaints_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -61,6 +71,25 @@ class SelectableLabel : public QLabel {
 
     Entry& entry() const;
     Settings settings() const;
+    // Whether the text can be painted from the kept layout: one paragraph of plain text,
+    // enabled, left to right, with nothing selected or focused that QLabel's document would show.
+    bool paintsPlainly() const;
+    // The rectangle QLabel lays its document out in.
+    QRect documentBox() const;
+    // Lays the text out for `width` unless it is laid out so; false when only QLabel's document
+    // can show it (a wrapped word wider than the box).
+    bool layOutPlainly(int width);
+    void paintPlainly(QPainter& painter, const QRect& box);
+
+    // The layout of the text last painted plainly, with what it was laid out for.
+    std::unique_ptr<QTextLayout> layout_;
+    QString layoutText_;
+    QFont layoutFont_;
+    int layoutWidth_ = -1;
+    int layoutFlags_ = 0;
+    qreal layoutHeight_ = 0;
+    bool layoutOverflows_ = false;
+    int plainPaints_ = 0;
 
     mutable Settings settings_;
     mutable bool settingsKnown_ = false;
