@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QTest>
 #include <cmath>
 #include <utility>
 
@@ -19,6 +18,7 @@
 #include "core/pass/buildcalc.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "platform_test_support.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -51,7 +51,8 @@ TEST(BreakdownPanel, ABarGlidesToItsNewWidthAndKeepsItsWidget) {
     EXPECT_DOUBLE_EQ(bar->targetWidth(0), 60);
     EXPECT_LT(bar->shownWidth(0), 60);
     EXPECT_GE(bar->shownWidth(0), 20);
-    QTest::qWait(AnimatedBar::kDurationMs + 200);
+    ASSERT_TRUE(waitUntil([&] { return std::abs(bar->shownWidth(0) - 60) < 1e-6; }))
+        << "the bar stops short of its new width at " << bar->shownWidth(0);
     EXPECT_DOUBLE_EQ(bar->shownWidth(0), 60);
 }
 
@@ -78,8 +79,8 @@ TEST(BreakdownPanel, ABarColourGlidesWithItsWidth) {
     bar.setLayer(0, QColor(Qt::blue), 10);
     EXPECT_EQ(bar.color(0), QColor(Qt::blue));
     EXPECT_EQ(bar.shownColor(0), QColor(Qt::red));
-    QTest::qWait(AnimatedBar::kDurationMs + 200);
-    EXPECT_EQ(bar.shownColor(0), QColor(Qt::blue));
+    ASSERT_TRUE(waitUntil([&] { return bar.shownColor(0) == QColor(Qt::blue); }))
+        << "the colour stops short of blue at " << bar.shownColor(0).name().toStdString();
 }
 
 TEST(BreakdownPanel, TheHatchedRowAlternatesWhiteAndLightBlue) {

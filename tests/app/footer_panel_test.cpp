@@ -313,7 +313,8 @@ TEST_F(FooterFixture, TheUnreleasedCodeShowsTheWikiButtonWithoutABuildChange) {
     clip->content = "qjx";
     button("pasteBuild")->click();
     ASSERT_TRUE(variables.spoilermode);
-    QTRY_VERIFY(!basics->wikiButton()->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return !basics->wikiButton()->isHidden(); }))
+        << "the unlocked wiki button stays hidden";
 }
 
 TEST_F(FooterFixture, SaveAppendsCapsAndReportsOnlyWrittenSaves) {

@@ -385,7 +385,12 @@ TEST(FakeHttpClientTest, HeldRepliesAreDeliveredInTheOrderTheTestChooses) {
             [&](const HttpReply& r) { order.append(r.body); },
             QLatin1String(path) == QLatin1String("/third") ? context : nullptr);
     }
-    QTest::qWait(20);
+    // A reply let through after them arrives only once the held ones would have come.
+    fake.holdReplies = false;
+    bool witness = false;
+    fake.get(QUrl("http://h/witness"), {}, [&](const HttpReply&) { witness = true; });
+    fake.holdReplies = true;
+    ASSERT_TRUE(waitUntil([&] { return witness; })) << "the reply let through never came";
     EXPECT_TRUE(order.isEmpty());
     EXPECT_EQ(fake.pendingCount(), 3);
     EXPECT_EQ(fake.deliver(1).url.path(), "/second");

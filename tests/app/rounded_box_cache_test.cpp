@@ -1,21 +1,27 @@
-// A rounded box kept as a pixmap paints the pixels of the box painted directly, on whatever lies
-// beneath, and follows the widget's size and the box's look.
+// A rounded box kept as a pixmap paints the pixels of the box painted directly, or for a shadow
+// under an opaque fill those of the box composed on transparent first, on whatever lies beneath,
+// and follows the widget's size and the box's look.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
-#include "app/widgets/card.h"
+#include "app/widgets/rounded_box.h"
 #include "app/widgets/rounded_box_cache.h"
 
 namespace {
 
-// Paints a busy backdrop and then the box `inset` from its edges, kept or painted directly.
+// How a box reaches the widget: through the cache, painted in place, or composed on a
+// transparent pixmap that is then blended in one piece.
+enum class Way { kept, inPlace, composed };
+
+// Paints a busy backdrop and then the box `inset` from its edges, the way it is told.
 class Boxed : public QWidget {
   public:
-    explicit Boxed(bool kept) : kept_(kept) {}
+    explicit Boxed(Way way) : way_(way) {}
     RoundedBoxLook look{.radius = 10, .fill = QColor(255, 255, 255, 204)};
     double inset = 10;
 
@@ -27,15 +33,28 @@ class Boxed : public QWidget {
         backdrop.setColorAt(1, QColor(220, 120, 40));
         painter.fillRect(rect(), backdrop);
         const QRectF body = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-        if (kept_) {
-            cache_.paint(painter, *this, body, look);
-        } else {
-            paintRoundedBox(painter, body, look);
+        switch (way_) {
+            case Way::kept:
+                cache_.paint(painter, *this, body, look);
+                break;
+            case Way::inPlace:
+                paintRoundedBox(painter, body, look);
+                break;
+            case Way::composed: {
+                QPixmap box(size() * devicePixelRatioF());
+                box.setDevicePixelRatio(devicePixelRatioF());
+                box.fill(Qt::transparent);
+                QPainter boxPainter(&box);
+                paintRoundedBox(boxPainter, body, look);
+                boxPainter.end();
+                painter.drawPixmap(0, 0, box);
+                break;
+            }
         }
     }
 
   private:
-    bool kept_;
+    Way way_;
     RoundedBoxCache cache_;
 };
 
@@ -47,31 +66,40 @@ TEST(RoundedBoxCache, PaintsTheSamePixelsAsTheBoxPaintedDirectly) {
         double radius;
         double inset;
         int shadowSteps;
+        Way expected;
     };
     const QColor seeThrough(255, 255, 255, 204);
+    const QColor opaque(250, 250, 250);
     const Step steps[] = {
-        {420, 1137, seeThrough, 10, 10, 0},  // taller than a band of rows many times over
-        {300, 200, seeThrough, 10, 10, 0},   // a new size
-        {420, 1137, seeThrough, 10, 10, 0},  // and back
-        {420, 1137, QColor(20, 160, 90, 120), 10, 10, 0},
-        {420, 1137, QColor(20, 160, 90, 120), 16, 10, 0},
-        {420, 1137, QColor(20, 160, 90, 120), 16, 12.5, 0},
-        {333, 95, QColor(250, 250, 250), 12, 4, 0},
-        {333, 95, seeThrough, 12, 4, 4},  // with a shadow
+        // taller than a band of rows many times over
+        {420, 1137, seeThrough, 10, 10, 0, Way::inPlace},
+        {300, 200, seeThrough, 10, 10, 0, Way::inPlace},   // a new size
+        {420, 1137, seeThrough, 10, 10, 0, Way::inPlace},  // and back
+        {420, 1137, QColor(20, 160, 90, 120), 10, 10, 0, Way::inPlace},
+        {420, 1137, QColor(20, 160, 90, 120), 16, 10, 0, Way::inPlace},
+        {420, 1137, QColor(20, 160, 90, 120), 16, 12.5, 0, Way::inPlace},
+        {333, 95, opaque, 12, 4, 0, Way::inPlace},
+        {333, 95, seeThrough, 12, 4, 4, Way::inPlace},  // a shadow seen through the fill
+        // A shadow under an opaque fill keeps the look of one composed before it is blended,
+        // which differs from the shadow painted in place.
+        {333, 95, opaque, 12, 4, 4, Way::composed},
+        {333, 95, opaque, 12, 4, 8, Way::composed},  // a wider shadow
+        {333, 95, QColor(40, 40, 48), 12, 4, 8, Way::composed},
     };
-    Boxed kept(true);
+    Boxed kept(Way::kept);
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.width) + "x" + std::to_string(step.height) + " " +
-                     step.fill.name(QColor::HexArgb).toStdString());
-        Boxed direct(false);
-        for (Boxed* boxed : {&kept, &direct}) {
+                     step.fill.name(QColor::HexArgb).toStdString() + " shadow " +
+                     std::to_string(step.shadowSteps));
+        Boxed expected(step.expected);
+        for (Boxed* boxed : {&kept, &expected}) {
             boxed->resize(step.width, step.height);
             boxed->look.fill = step.fill;
             boxed->look.radius = step.radius;
             boxed->look.shadowSteps = step.shadowSteps;
             boxed->inset = step.inset;
         }
-        EXPECT_EQ(kept.grab().toImage(), direct.grab().toImage());
+        EXPECT_EQ(kept.grab().toImage(), expected.grab().toImage());
     }
 }
 

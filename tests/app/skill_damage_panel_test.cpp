@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -317,7 +318,10 @@ TEST(SkillDamagePanel, ASliderStepUpdatesTheSameWidgetsAndTheBarsGlide) {
     if (elapsed < 450) {
         EXPECT_LT(progress, elapsed / AnimatedBar::kDurationMs) << "ease-in lags a linear glide";
     }
-    QTest::qWait(AnimatedBar::kDurationMs + 100);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::abs(charged->bar()->shownWidth(crit) - target) < 1e-6;
+    })) << "the bar stops short of "
+        << target << " at " << charged->bar()->shownWidth(crit);
     EXPECT_DOUBLE_EQ(charged->bar()->shownWidth(crit), target);
 }
 

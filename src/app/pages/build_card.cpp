@@ -6,9 +6,9 @@
 #include <QTextBrowser>
 
 #include "app/l10n/localization.h"
-#include "app/widgets/card.h"
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/rounded_box.h"
 #include "core/characters/character_manager.h"
 #include "core/game/constant_tables.h"
 #include "core/logging.h"

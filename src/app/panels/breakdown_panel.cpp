@@ -11,7 +11,6 @@
 
 #include "app/l10n/localization.h"
 #include "app/widgets/animated_bar.h"
-#include "app/widgets/card.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/rebuild_on_change.h"
 #include "app/widgets/selectable_label.h"

@@ -2,27 +2,11 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
 #include <QWidget>
 
-class QPainter;
-class QRectF;
+#include "app/widgets/rounded_box_cache.h"
+
 class QVBoxLayout;
-
-// How a rounded box is painted: its fill over a shadow of widening translucent outlines, offset
-// downwards like a light from above.
-struct RoundedBoxLook {
-    double radius = 12;
-    QColor fill;
-    // How many outlines the shadow has (0 for no shadow), how much wider each is than the one
-    // inside it, and the black each adds.
-    int shadowSteps = 0;
-    double shadowSpread = 0.7;
-    int shadowAlpha = 7;
-};
-
-// Paints `body` as an antialiased box with rounded corners in `look`, its shadow first.
-void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look);
 
 class Card : public QWidget {
     Q_OBJECT
@@ -55,12 +39,7 @@ class Card : public QWidget {
     int elevation_ = 1;
     int padding_ = 8;
     QColor surface_;
-    // The box and its shadow as last painted, with what they were painted for: composing the
-    // antialiased outlines again on every paint costs more than the rest of a card.
-    QPixmap box_;
-    QSize boxSize_;
-    qreal boxRatio_ = 0;
-    int boxRadius_ = -1;
-    int boxElevation_ = -1;
-    QRgb boxFill_ = 0;
+    // The box and its shadow as last painted: composing the antialiased outlines again on every
+    // paint costs more than the rest of a card.
+    RoundedBoxCache box_;
 };

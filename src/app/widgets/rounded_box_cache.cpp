@@ -3,21 +3,27 @@
 #include <QPainter>
 #include <QWidget>
 
+bool RoundedBoxCache::keeps(const RoundedBoxLook& look) {
+    // One layer drawn on transparent holds exactly the premultiplied colour the fill would blend
+    // in, so blending the pixmap gives the same pixels. Shadow layers blended onto each other in
+    // the pixmap and then onto the window round differently from blending each onto the window:
+    // an opaque fill covers all but the shadow's rim, and cards have always shown that rim
+    // composed in a pixmap; a see-through fill would show the difference across the whole box.
+    return look.shadowSteps <= 0 || look.fill.alpha() == 255;
+}
+
 void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRectF& body,
                             const RoundedBoxLook& look) {
-    if (look.shadowSteps > 0) {
-        // Layers blended onto each other in the pixmap and then onto the window round
-        // differently from blending each onto the window: a box with a shadow is composed in
-        // place.
+    if (!keeps(look)) {
         paintRoundedBox(painter, body, look);
         return;
     }
-    // One layer drawn on transparent holds exactly the premultiplied colour the fill would blend
-    // in, so blending the pixmap gives the same pixels; rasterising the antialiased outline and
-    // blending the colour span by span is what costs on every paint.
+    // Rasterising the antialiased outlines and blending the colour span by span is what costs on
+    // every paint; a blit of the kept pixmap does not.
     const qreal ratio = widget.devicePixelRatioF();
     if (box_.isNull() || size_ != widget.size() || ratio_ != ratio || body_ != body ||
-        radius_ != look.radius || fill_ != look.fill.rgba()) {
+        radius_ != look.radius || fill_ != look.fill.rgba() || shadowSteps_ != look.shadowSteps ||
+        shadowSpread_ != look.shadowSpread || shadowAlpha_ != look.shadowAlpha) {
         box_ = QPixmap(widget.size() * ratio);
         box_.setDevicePixelRatio(ratio);
         box_.fill(Qt::transparent);
@@ -28,6 +34,9 @@ void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRec
         body_ = body;
         radius_ = look.radius;
         fill_ = look.fill.rgba();
+        shadowSteps_ = look.shadowSteps;
+        shadowSpread_ = look.shadowSpread;
+        shadowAlpha_ = look.shadowAlpha;
     }
     if (ratio != 1) {
         painter.drawPixmap(0, 0, box_);

@@ -5,24 +5,31 @@
 #include <QRectF>
 #include <QSize>
 
-#include "app/widgets/card.h"
+#include "app/widgets/rounded_box.h"
 
 class QPainter;
 class QWidget;
 
 class RoundedBoxCache {
   public:
-    // Paints `body` of `widget` in `look` as paintRoundedBox would, pixel for pixel; a box without
-    // a shadow comes from the pixmap of the last paint while the widget's size, ratio, body and
-    // look stay the same.
+    // Paints `body` of `widget` in `look`, from the pixmap of the last paint while the widget's
+    // size, ratio, body and look stay the same. A box without a shadow shows the pixels
+    // paintRoundedBox paints in place; a shadow under an opaque fill is composed in the pixmap
+    // before it is blended, and one under a see-through fill is painted in place.
     void paint(QPainter& painter, const QWidget& widget, const QRectF& body,
                const RoundedBoxLook& look);
 
   private:
+    // Whether the box's pixels may come from a pixmap.
+    static bool keeps(const RoundedBoxLook& look);
+
     QPixmap box_;
     QSize size_;
     qreal ratio_ = 0;
     QRectF body_;
     double radius_ = -1;
     QRgb fill_ = 0;
+    int shadowSteps_ = 0;
+    double shadowSpread_ = 0;
+    int shadowAlpha_ = 0;
 };

@@ -1,0 +1,22 @@
+// The rounded box that cards and panels stand on: a fill over a soft shadow.
+#pragma once
+
+#include <QColor>
+
+class QPainter;
+class QRectF;
+
+// How a rounded box is painted: its fill over a shadow of widening translucent outlines, offset
+// downwards like a light from above.
+struct RoundedBoxLook {
+    double radius = 12;
+    QColor fill;
+    // How many outlines the shadow has (0 for no shadow), how much wider each is than the one
+    // inside it, and the black each adds.
+    int shadowSteps = 0;
+    double shadowSpread = 0.7;
+    int shadowAlpha = 7;
+};
+
+// Paints `body` as an antialiased box with rounded corners in `look`, its shadow first.
+void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look);
