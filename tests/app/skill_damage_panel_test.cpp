@@ -336,7 +336,8 @@ TEST(SkillDamagePanel, ACharacterSwitchLaysThePanelOutAnew) {
     side_panel::switchCharacter("10000049", program::state(), variables, {});
     shell_test::settle();
     EXPECT_EQ(panel.structureBuilds(), structureBuilds + 1);
-    EXPECT_TRUE(ganyuRow.isNull()) << "Ganyu's rows are gone";
+    // A widget may be taken over by one of her rows, but shows none of Ganyu's.
+    EXPECT_TRUE(ganyuRow.isNull() || ganyuRow->key() != kChargedAimRow) << "Ganyu's rows are gone";
     EXPECT_EQ(panel.rowWidget(kChargedAimRow), nullptr);
     const skill_damage::SkillDamageModel yoimiya =
         skill_damage::buildSkillDamageModel({variables, program::state()});
@@ -350,6 +351,35 @@ TEST(SkillDamagePanel, ACharacterSwitchLaysThePanelOutAnew) {
     EXPECT_EQ(panel.cardWidget("burst"), nullptr);
     EXPECT_NE(panel.cardWidget("skill"), nullptr);
     EXPECT_EQ(panel.model().cards.size(), 3u);
+}
+
+// A switch takes over the widgets of the last layout where they fit; what it shows must not tell:
+// the panel switched through several characters looks exactly like one made for the last.
+TEST(SkillDamagePanel, ASwitchedPanelLooksLikeOneMadeForTheNewCharacter) {
+    GanyuBuild build;
+    ShownPanel switched;
+    // Rows scrolled sideways and tiles opened in the last layout.
+    for (RowWidget* row : switched.panel.rowWidgets()) {
+        row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
+    }
+    switched.panel.tileWidget(kChargedAimTile)->setExpanded(true, false);
+    shell_test::settle();
+    for (const char* character : {"10000049", "10000057", "10000052", "10000049"}) {
+        SCOPED_TRACE(character);
+        side_panel::switchCharacter(character, program::state(), variables, {});
+        shell_test::settle();
+        ShownPanel fresh;
+        finishAllBars(switched.panel);
+        finishAllBars(fresh.panel);
+        shell_test::settle();
+        ASSERT_EQ(skill_damage::structureKeys(switched.panel.model()),
+                  skill_damage::structureKeys(fresh.panel.model()));
+        EXPECT_TRUE(switched.panel.grab().toImage() == fresh.panel.grab().toImage())
+            << "the switched panel differs from a new one";
+        for (RowWidget* row : switched.panel.rowWidgets()) {
+            EXPECT_EQ(row->horizontalScrollBar()->value(), 0) << row->key();
+        }
+    }
 }
 
 TEST(SkillDamagePanel, OpenTilesStayOpenWhileTheCharacterStays) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/l10n/localization.h"
@@ -40,6 +41,56 @@ RowWidget* makeRowWidget(const EvaluatedRow& row, QWidget* parent) {
     return new ValueLineRowWidget(row, parent);
 }
 
+// The widgets a container held in the last layout, taken out of its layout in their order, for
+// the new layout to take over where they fit; what is left over is deleted.
+struct SpareWidgets {
+    std::vector<RowWidget*> rows;
+    std::vector<ExpansionTile*> tiles;
+    std::vector<QWidget*> gaps;
+
+    // Takes the widgets of `layout` from item `from` on out of it.
+    SpareWidgets(QLayout* layout, int from) {
+        while (layout->count() > from) {
+            QLayoutItem* item = layout->takeAt(from);
+            if (QWidget* widget = item->widget()) {
+                if (auto* row = qobject_cast<RowWidget*>(widget)) {
+                    rows.push_back(row);
+                } else if (auto* tile = qobject_cast<ExpansionTile*>(widget)) {
+                    tiles.push_back(tile);
+                } else {
+                    gaps.push_back(widget);
+                }
+            }
+            delete item;
+        }
+    }
+    SpareWidgets(const SpareWidgets&) = delete;
+    SpareWidgets& operator=(const SpareWidgets&) = delete;
+    ~SpareWidgets() {
+        for (QWidget* widget : rows) delete widget;
+        for (QWidget* widget : tiles) delete widget;
+        for (QWidget* widget : gaps) delete widget;
+    }
+
+    // The first spare row widget that fits `row`, taken, or null.
+    RowWidget* takeRow(const skill_damage::EvaluatedRow& row) {
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [&](const RowWidget* spare) { return spare->fits(row); });
+        if (found == rows.end()) return nullptr;
+        RowWidget* taken = *found;
+        rows.erase(found);
+        return taken;
+    }
+
+    template <typename Widget>
+    static Widget* takeFirst(std::vector<Widget*>& spares) {
+        if (spares.empty()) return nullptr;
+        Widget* taken = spares.front();
+        spares.erase(spares.begin());
+        return taken;
+    }
+};
+
 }  // namespace skill_damage_view
 
 // ---------------------------------------------------------------------------------------------
@@ -48,6 +99,7 @@ using skill_damage_view::kCardSurface;
 using skill_damage_view::kPanelBackground;
 using skill_damage_view::RowTexts;
 using skill_damage_view::RowWidget;
+using skill_damage_view::SpareWidgets;
 
 namespace {
 
@@ -182,10 +234,9 @@ void SkillDamagePanel::layOut(const RowTexts& texts, bool sameCharacter) {
     }
 
     content_->setUpdatesEnabled(false);
-    for (QWidget* card : cards_) {
-        column_->removeWidget(card);
-        delete card;
-    }
+    // The cards of the last layout, by key, for the new one to fill again.
+    std::unordered_map<std::string, Card*> spareCards = std::move(cardsByKey_);
+    for (QWidget* card : cards_) column_->removeWidget(card);
     cards_.clear();
     headings_.clear();
     rows_.clear();
@@ -197,51 +248,70 @@ void SkillDamagePanel::layOut(const RowTexts& texts, bool sameCharacter) {
 
     int at = 1;  // after the leading stretch
     for (const skill_damage::Card& card : model_.cards) {
-        QWidget* widget = buildCard(card, texts, sameCharacter);
+        Card* reused = nullptr;
+        if (const auto found = spareCards.find(card.key); found != spareCards.end()) {
+            reused = found->second;
+            spareCards.erase(found);
+        }
+        QWidget* widget = buildCard(card, texts, sameCharacter, reused);
         column_->insertWidget(at++, widget);
         cards_.push_back(widget);
     }
+    for (const auto& [key, card] : spareCards) delete card;
     shownWidths_.clear();
     content_->setUpdatesEnabled(true);
 }
 
 QWidget* SkillDamagePanel::buildCard(const skill_damage::Card& card, const RowTexts& texts,
-                                     bool sameCharacter) {
-    auto* widget = new Card(content_);
-    widget->setObjectName(QString::fromStdString(card.key));
-    widget->setElevation(0);
-    widget->setRadius(10);
-    widget->setSurfaceColor(kCardSurface);
-    widget->setPadding(kCardSpacing);
+                                     bool sameCharacter, Card* reused) {
+    Card* widget = reused;
+    QLabel* heading = nullptr;
+    if (reused) {
+        heading = qobject_cast<QLabel*>(reused->contentLayout()->itemAt(0)->widget());
+    } else {
+        widget = new Card(content_);
+        widget->setObjectName(QString::fromStdString(card.key));
+        widget->setElevation(0);
+        widget->setRadius(10);
+        widget->setSurfaceColor(kCardSurface);
+        widget->setPadding(kCardSpacing);
+        widget->contentLayout()->setSpacing(0);
+        heading = skill_damage_view::makeText(widget, kHeadingPixels);
+        heading->setObjectName(QStringLiteral("heading"));
+        QFont font = heading->font();
+        font.setWeight(QFont::Medium);
+        heading->setFont(font);
+        widget->contentLayout()->addWidget(heading);
+        widget->contentLayout()->addSpacing(10);
+    }
     QVBoxLayout* column = widget->contentLayout();
-    column->setSpacing(0);
-
-    QLabel* heading = skill_damage_view::makeText(widget, kHeadingPixels);
-    heading->setObjectName(QStringLiteral("heading"));
-    QFont font = heading->font();
-    font.setWeight(QFont::Medium);
-    heading->setFont(font);
     heading->setText(l10n::t(card.headingKey));
-    column->addWidget(heading);
-    column->addSpacing(10);
     headings_.push_back(heading);
     cardsByKey_[card.key] = widget;
 
+    // The entries of the last layout: everything after the heading and its spacing.
+    SpareWidgets spare(column, 2);
     for (const skill_damage::EvaluatedEntry& entry : card.entries) {
         if (const auto* row = std::get_if<skill_damage::EvaluatedRow>(&entry)) {
-            column->addWidget(buildRow(*row, texts, sameCharacter, widget));
+            column->addWidget(buildRow(*row, texts, sameCharacter, widget, &spare));
         } else if (const auto* tile = std::get_if<skill_damage::EvaluatedTile>(&entry)) {
-            column->addWidget(buildTile(*tile, texts, sameCharacter, widget));
+            column->addWidget(buildTile(*tile, texts, sameCharacter, widget, &spare));
         } else {
-            column->addWidget(buildGap(std::get<skill_damage::EvaluatedGap>(entry), widget));
+            column->addWidget(
+                buildGap(std::get<skill_damage::EvaluatedGap>(entry), widget, &spare));
         }
     }
     return widget;
 }
 
 RowWidget* SkillDamagePanel::buildRow(const skill_damage::EvaluatedRow& row, const RowTexts& texts,
-                                      bool sameCharacter, QWidget* parent) {
-    RowWidget* widget = skill_damage_view::makeRowWidget(row, parent);
+                                      bool sameCharacter, QWidget* parent, SpareWidgets* spare) {
+    RowWidget* widget = spare ? spare->takeRow(row) : nullptr;
+    if (widget) {
+        widget->reuseFor(row);
+    } else {
+        widget = skill_damage_view::makeRowWidget(row, parent);
+    }
     bool animate = false;
     if (sameCharacter && widget->bar()) {
         // The row was shown before this layout: its bars go on from where they stood.
@@ -260,8 +330,10 @@ RowWidget* SkillDamagePanel::buildRow(const skill_damage::EvaluatedRow& row, con
     return widget;
 }
 
-QWidget* SkillDamagePanel::buildGap(const skill_damage::EvaluatedGap& gap, QWidget* parent) {
-    auto* widget = new QWidget(parent);
+QWidget* SkillDamagePanel::buildGap(const skill_damage::EvaluatedGap& gap, QWidget* parent,
+                                    SpareWidgets* spare) {
+    QWidget* widget = spare ? SpareWidgets::takeFirst(spare->gaps) : nullptr;
+    if (!widget) widget = new QWidget(parent);
     widget->setFixedHeight(int(std::lround(gap.height)));
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     gapsByKey_[gap.key] = widget;
@@ -270,24 +342,36 @@ QWidget* SkillDamagePanel::buildGap(const skill_damage::EvaluatedGap& gap, QWidg
 
 ExpansionTile* SkillDamagePanel::buildTile(const skill_damage::EvaluatedTile& tile,
                                            const RowTexts& texts, bool sameCharacter,
-                                           QWidget* parent) {
-    auto* widget = new ExpansionTile(QString(), parent);
-    widget->setObjectName(QString::fromStdString(tile.key));
-    // The title row takes the header's whole width but for the arrow.
-    widget->setHeaderLayout(QMargins(0, 0, 0, 0), 4, 0);
-    // The title goes into the header while it is empty: moved there with its rows, their whole
-    // tree would be styled again.
-    auto* title = new QWidget(widget);
-    auto* titleRows = new QVBoxLayout(title);
-    titleRows->setContentsMargins(0, 0, 0, 0);
-    titleRows->setSpacing(0);
-    widget->setTitleWidget(title);
-    for (const skill_damage::EvaluatedRow& row : tile.title) {
-        titleRows->addWidget(buildRow(row, texts, sameCharacter, title));
+                                           QWidget* parent, SpareWidgets* spare) {
+    ExpansionTile* widget = spare ? SpareWidgets::takeFirst(spare->tiles) : nullptr;
+    QWidget* title = nullptr;
+    if (widget) {
+        title = widget->titleWidget();
+        // The last layout's tile key goes with its handler.
+        disconnect(widget, &ExpansionTile::expansionChanged, this, nullptr);
+    } else {
+        widget = new ExpansionTile(QString(), parent);
+        // The title row takes the header's whole width but for the arrow.
+        widget->setHeaderLayout(QMargins(0, 0, 0, 0), 4, 0);
+        // The title goes into the header while it is empty: moved there with its rows, their
+        // whole tree would be styled again.
+        title = new QWidget(widget);
+        auto* titleRows = new QVBoxLayout(title);
+        titleRows->setContentsMargins(0, 0, 0, 0);
+        titleRows->setSpacing(0);
+        widget->setTitleWidget(title);
+        QVBoxLayout* children = widget->contentLayout();
+        children->setContentsMargins(0, 0, 0, 0);
+        children->setSpacing(0);
     }
-    QVBoxLayout* children = widget->contentLayout();
-    children->setContentsMargins(0, 0, 0, 0);
-    children->setSpacing(0);
+    widget->setObjectName(QString::fromStdString(tile.key));
+    {
+        SpareWidgets spareTitles(title->layout(), 0);
+        for (const skill_damage::EvaluatedRow& row : tile.title) {
+            title->layout()->addWidget(buildRow(row, texts, sameCharacter, title, &spareTitles));
+        }
+    }
+    SpareWidgets spareChildren(widget->contentLayout(), 0);
     bool open = tile.startsOpen;
     if (sameCharacter) {
         if (const auto found = openTiles_.find(tile.key); found != openTiles_.end()) {
@@ -295,7 +379,7 @@ ExpansionTile* SkillDamagePanel::buildTile(const skill_damage::EvaluatedTile& ti
         }
     }
     if (open) {
-        buildTileChildren(tile, widget, texts, sameCharacter);
+        buildTileChildren(tile, widget, texts, sameCharacter, &spareChildren);
     } else {
         // A closed tile's rows take no room and are not drawn: they are built when it opens.
         unbuiltTiles_.insert(tile.key);
@@ -311,14 +395,15 @@ ExpansionTile* SkillDamagePanel::buildTile(const skill_damage::EvaluatedTile& ti
 
 void SkillDamagePanel::buildTileChildren(const skill_damage::EvaluatedTile& tile,
                                          ExpansionTile* widget, const RowTexts& texts,
-                                         bool sameCharacter) {
+                                         bool sameCharacter, SpareWidgets* spare) {
     QVBoxLayout* children = widget->contentLayout();
     for (const skill_damage::EvaluatedTileChild& child : tile.children) {
         if (const auto* row = std::get_if<skill_damage::EvaluatedRow>(&child)) {
-            children->addWidget(buildRow(*row, texts, sameCharacter, children->parentWidget()));
-        } else {
             children->addWidget(
-                buildGap(std::get<skill_damage::EvaluatedGap>(child), children->parentWidget()));
+                buildRow(*row, texts, sameCharacter, children->parentWidget(), spare));
+        } else {
+            children->addWidget(buildGap(std::get<skill_damage::EvaluatedGap>(child),
+                                         children->parentWidget(), spare));
         }
     }
 }

@@ -44,6 +44,7 @@ namespace skill_damage_view {
 
 class RowWidget;
 struct RowTexts;
+struct SpareWidgets;
 
 // The widget of a row of `row`'s kind.
 RowWidget* makeRowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent = nullptr);
@@ -101,17 +102,22 @@ class SkillDamagePanel : public QWidget {
     void layOut(const skill_damage_view::RowTexts& texts, bool sameCharacter);
     // The builders make each widget inside the widget it goes into: the panel's sheet styles
     // it once there, where a tree built apart would be styled again as a whole when put in.
+    // A new layout takes over the widgets of the last one where they fit (`reused`, `spare`),
+    // in the containers they stand in: made anew and styled, they cost most of a switch.
     QWidget* buildCard(const skill_damage::Card& card, const skill_damage_view::RowTexts& texts,
-                       bool sameCharacter);
+                       bool sameCharacter, Card* reused);
     skill_damage_view::RowWidget* buildRow(const skill_damage::EvaluatedRow& row,
                                            const skill_damage_view::RowTexts& texts,
-                                           bool sameCharacter, QWidget* parent);
-    QWidget* buildGap(const skill_damage::EvaluatedGap& gap, QWidget* parent);
+                                           bool sameCharacter, QWidget* parent,
+                                           skill_damage_view::SpareWidgets* spare = nullptr);
+    QWidget* buildGap(const skill_damage::EvaluatedGap& gap, QWidget* parent,
+                      skill_damage_view::SpareWidgets* spare = nullptr);
     ExpansionTile* buildTile(const skill_damage::EvaluatedTile& tile,
                              const skill_damage_view::RowTexts& texts, bool sameCharacter,
-                             QWidget* parent);
+                             QWidget* parent, skill_damage_view::SpareWidgets* spare = nullptr);
     void buildTileChildren(const skill_damage::EvaluatedTile& tile, ExpansionTile* widget,
-                           const skill_damage_view::RowTexts& texts, bool sameCharacter);
+                           const skill_damage_view::RowTexts& texts, bool sameCharacter,
+                           skill_damage_view::SpareWidgets* spare = nullptr);
     // Builds the children of the tile `onlyKey`, or of every tile, that started closed and has
     // none yet, and puts rows_ back in model order. Opening a tile builds its own; asking for a
     // row, a gap or the rows builds them all.

@@ -45,6 +45,14 @@ DamageRowWidget::DamageRowWidget(const EvaluatedRow& row, QWidget* parent)
     addBarLine(3);
 }
 
+bool DamageRowWidget::fits(const EvaluatedRow& row) const {
+    // A row without damage leaves the values alone: only a new widget shows them empty.
+    const bool damageKind = row.kind == skill_damage::RowKind::single ||
+                            row.kind == skill_damage::RowKind::summed ||
+                            row.kind == skill_damage::RowKind::precomputed;
+    return damageKind && row.damage.has_value();
+}
+
 void DamageRowWidget::apply(const EvaluatedRow& row, const RowTexts& texts, bool animate) {
     setLabel(row);
     if (!row.damage) return;

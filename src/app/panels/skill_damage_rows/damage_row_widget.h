@@ -18,6 +18,7 @@ class DamageRowWidget final : public RowWidget {
   public:
     DamageRowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent = nullptr);
     void apply(const skill_damage::EvaluatedRow& row, const RowTexts& texts, bool animate) override;
+    bool fits(const skill_damage::EvaluatedRow& row) const override;
 
     // The three values as shown: non-crit, expectation, crit.
     QStringList valueTexts() const;

@@ -141,6 +141,14 @@ RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
 
 RowWidget::~RowWidget() = default;
 
+void RowWidget::reuseFor(const EvaluatedRow& row) {
+    key_ = row.key;
+    kind_ = row.kind;
+    // A new layout can come with a new language: the label is translated again.
+    labelPieces_.clear();
+    horizontalScrollBar()->setValue(0);
+}
+
 QString RowWidget::labelText() const {
     return label_ && !label_->isHidden() ? label_->text() : QString();
 }

@@ -42,6 +42,11 @@ class RowWidget : public QScrollArea {
     // unless `animate` is false (a row built for the first time jumps there).
     virtual void apply(const skill_damage::EvaluatedRow& row, const RowTexts& texts,
                        bool animate) = 0;
+    // Whether this widget, once applied, shows `row` as a widget made for it would: the same
+    // lines, each of which apply() sets.
+    virtual bool fits(const skill_damage::EvaluatedRow& row) const = 0;
+    // Takes `row`'s key and kind for a new layout, scrolled back to its start; apply() follows.
+    void reuseFor(const skill_damage::EvaluatedRow& row);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -11,6 +11,7 @@ class StatBarRowWidget final : public RowWidget {
   public:
     StatBarRowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent = nullptr);
     void apply(const skill_damage::EvaluatedRow& row, const RowTexts& texts, bool animate) override;
+    bool fits(const skill_damage::EvaluatedRow& row) const override;
 };
 
 }  // namespace skill_damage_view

@@ -29,6 +29,12 @@ ValueLineRowWidget::ValueLineRowWidget(const EvaluatedRow& row, QWidget* parent)
     if (row.bar) addBarLine(1);
 }
 
+bool ValueLineRowWidget::fits(const EvaluatedRow& row) const {
+    return row.kind == skill_damage::RowKind::valueLine &&
+           (valueLine_ != nullptr) == row.valueText.has_value() &&
+           (bar() != nullptr) == row.bar.has_value();
+}
+
 void ValueLineRowWidget::apply(const EvaluatedRow& row, const RowTexts&, bool animate) {
     setLabel(row);
     if (valueLine_) {

@@ -17,6 +17,7 @@ class ValueLineRowWidget final : public RowWidget {
   public:
     ValueLineRowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent = nullptr);
     void apply(const skill_damage::EvaluatedRow& row, const RowTexts& texts, bool animate) override;
+    bool fits(const skill_damage::EvaluatedRow& row) const override;
 
     // The value line as shown ("DMG:1234.5 × 2"), empty without one.
     QString valueLineText() const;
