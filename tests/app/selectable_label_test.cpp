@@ -287,6 +287,68 @@ TEST(SelectableLabel, PaintsPlainTextPixelForPixelAsQLabel) {
     EXPECT_GT(compared, 0);
 }
 
+// Measured without QLabel's document, an unwrapped plain text gives QLabel's own size answers.
+TEST(SelectableLabel, MeasuresUnwrappedPlainTextAsQLabelDoes) {
+    const std::vector<Change> dresses = {
+        [](QLabel&) {},
+        [](QLabel& l) { l.setAlignment(Qt::AlignCenter); },
+        [](QLabel& l) { l.setAlignment(Qt::AlignRight | Qt::AlignTop); },
+        [](QLabel& l) {
+            l.setMargin(3);
+            l.setIndent(9);
+        },
+        [](QLabel& l) {
+            l.setMargin(2);
+            l.setIndent(5);
+            l.setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        },
+        [](QLabel& l) { l.setFrameStyle(QFrame::Box | QFrame::Plain); },
+        [](QLabel& l) {
+            l.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            l.setLineWidth(3);
+            l.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        },
+        [](QLabel& l) { l.setContentsMargins(5, 2, 1, 6); },
+        [](QLabel& l) { l.setMinimumSize(120, 30); },
+        [](QLabel& l) { l.setStyleSheet(QStringLiteral("padding: 3px 5px; font-size: 17px;")); },
+        [](QLabel& l) { l.setTextFormat(Qt::PlainText); },
+    };
+    const std::vector<QString> texts = {
+        QStringLiteral("Non-Crit: 1437.2"),
+        QStringLiteral("76.1%"),
+        QStringLiteral("i"),
+        QStringLiteral("\u66b4\u51fb\u4f24\u5bb3: 88.4%"),
+        QStringLiteral("\u4f1a\u5fc3\u30c0\u30e1\u30fc\u30b8 Lv: 90"),
+        QStringLiteral(" Energy Recharge: 100.0% "),
+        QStringLiteral("ATK <b> 5"),
+        QStringLiteral("Critical Damage:88.4% + 0.0% = 88.4%"),
+    };
+    int compared = 0;
+    for (const char* language : {"en", "ja"}) {
+        for (int pixels : {11, 14, 15, 20, 21}) {
+            QFont font = applicationFont(QString::fromLatin1(language));
+            font.setPixelSize(pixels);
+            if (pixels == 20) font.setWeight(QFont::Medium);
+            if (pixels == 21) font.setWeight(QFont::Bold);
+            for (std::size_t d = 0; d < dresses.size(); ++d) {
+                for (const QString& text : texts) {
+                    Pair pair;
+                    pair.apply([&](QLabel& l) {
+                        l.setFont(font);
+                        l.setText(text);
+                    });
+                    pair.apply(dresses[d]);
+                    pair.expectSameAnswers(language + std::string(" ") + std::to_string(pixels) +
+                                           "px, dress " + std::to_string(d) + ", " +
+                                           text.toStdString());
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
 // Counts the paint events a widget receives.
 struct PaintCounter : QObject {
     int count = 0;

@@ -9,6 +9,12 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+
+namespace {
+// A line width beyond any text: the text layout takes it as no limit.
+constexpr qreal kUnboundedWidth = 1e9;
+}  // namespace
 
 SelectableLabel::SelectableLabel(QWidget* parent) : SelectableLabel(QString(), parent) {}
 
@@ -60,8 +66,16 @@ SelectableLabel::Entry& SelectableLabel::entry() const {
     }
     Entry& fresh = *oldest;
     fresh.text = shown;
-    fresh.hint = QLabel::sizeHint();
-    fresh.minimum = QLabel::minimumSizeHint();
+    // An unwrapped plain text is measured once, without filling QLabel's document: its hint is
+    // its minimum and its height at every width.
+    fresh.unwrapped = !wordWrap() && plainText();
+    if (fresh.unwrapped) {
+        fresh.hint = plainSize();
+        fresh.minimum = fresh.hint;
+    } else {
+        fresh.hint = QLabel::sizeHint();
+        fresh.minimum = QLabel::minimumSizeHint();
+    }
     fresh.heights.fill({-1, 0});
     fresh.nextHeight = 0;
     fresh.used = ++clock_;
@@ -81,6 +95,7 @@ QSize SelectableLabel::minimumSizeHint() const {
 int SelectableLabel::heightForWidth(int width) const {
     if (!pixmap().isNull()) return QLabel::heightForWidth(width);
     Entry& known = entry();
+    if (known.unwrapped) return known.hint.height();
     for (const auto& [seenWidth, height] : known.heights) {
         if (seenWidth == width) return height;
     }
@@ -96,9 +111,10 @@ bool SelectableLabel::event(QEvent* event) {
     return QLabel::event(event);
 }
 
-bool SelectableLabel::paintsPlainly() const {
-    if (text().isEmpty() || !pixmap().isNull() || movie() || buddy()) return false;
-    if (!isEnabled() || hasFocus() || hasSelectedText() || isRightToLeft()) return false;
+bool SelectableLabel::plainText() const {
+    if (text().isEmpty() || !pixmap().isNull() || movie() || buddy() || isRightToLeft()) {
+        return false;
+    }
     if (textFormat() == Qt::RichText || textFormat() == Qt::MarkdownText) return false;
     if (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) return false;
     // A line break would make a second block of the document.
@@ -108,6 +124,37 @@ bool SelectableLabel::paintsPlainly() const {
         }
     }
     return true;
+}
+
+bool SelectableLabel::paintsPlainly() const {
+    return plainText() && isEnabled() && !hasFocus() && !hasSelectedText();
+}
+
+QSize SelectableLabel::plainSize() const {
+    // As QLabel measures an unwrapped text: its document at no set width, less its margins,
+    // plus the margin and indent around it and the contents margins.
+    QTextLayout layout(text(), font());
+    QTextOption option = QTextDocument().defaultTextOption();
+    option.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(kUnboundedWidth);
+    layout.endLayout();
+    const QSize text(int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.height())));
+    int horizontal = 2 * margin();
+    int vertical = horizontal;
+    int inset = indent();
+    if (inset < 0 && frameWidth()) inset = fontMetrics().horizontalAdvance(u'x') - margin() * 2;
+    if (inset > 0) {
+        const int align = int(QStyle::visualAlignment(layoutDirection(), alignment()));
+        if (align & (Qt::AlignLeft | Qt::AlignRight)) horizontal += inset;
+        if (align & (Qt::AlignTop | Qt::AlignBottom)) vertical += inset;
+    }
+    const QMargins contents = contentsMargins();
+    return QSize(text.width() + horizontal + contents.left() + contents.right(),
+                 text.height() + vertical + contents.top() + contents.bottom())
+        .expandedTo(minimumSize());
 }
 
 QRect SelectableLabel::documentBox() const {

@@ -66,14 +66,20 @@ class SelectableLabel : public QLabel {
         QSize minimum;
         std::array<std::pair<int, int>, 8> heights;  // width, height; width -1 when unused
         int nextHeight = 0;
-        unsigned used = 0;  // when it was last asked for; 0 when the entry is empty
+        bool unwrapped = false;  // the same height at every width
+        unsigned used = 0;       // when it was last asked for; 0 when the entry is empty
     };
 
     Entry& entry() const;
     Settings settings() const;
-    // Whether the text can be painted from the kept layout: one paragraph of plain text,
-    // enabled, left to right, with nothing selected or focused that QLabel's document would show.
+    // Whether the text is one paragraph of plain text, left to right, with no mnemonic to
+    // underline: what the label can measure and paint without QLabel's document.
+    bool plainText() const;
+    // Whether the text can be painted from the kept layout: plain, enabled, with nothing
+    // selected or focused that QLabel's document would show.
     bool paintsPlainly() const;
+    // The size QLabel gives a plain text that does not wrap.
+    QSize plainSize() const;
     // The rectangle QLabel lays its document out in.
     QRect documentBox() const;
     // Lays the text out for `width` unless it is laid out so; false when only QLabel's document
