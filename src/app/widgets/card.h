@@ -41,5 +41,7 @@ class Card : public QWidget {
     QColor surface_;
     // The box and its shadow as last painted: composing the antialiased outlines again on every
     // paint costs more than the rest of a card.
-    RoundedBoxCache box_;
+    // Cards keep their box only when it is opaque, as they always have: the see-through cards
+    // of the skill damage panel would hold megabytes for little gain.
+    RoundedBoxCache box_{false};
 };

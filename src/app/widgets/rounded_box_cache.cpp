@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QWidget>
 
-bool RoundedBoxCache::keeps(const RoundedBoxLook& look) {
+bool RoundedBoxCache::keeps(const RoundedBoxLook& look) const {
+    if (!keepSeeThrough_ && look.fill.alpha() != 255) return false;
     // One layer drawn on transparent holds exactly the premultiplied colour the fill would blend
     // in, so blending the pixmap gives the same pixels. Shadow layers blended onto each other in
     // the pixmap and then onto the window round differently from blending each onto the window:

@@ -12,6 +12,10 @@ class QWidget;
 
 class RoundedBoxCache {
   public:
+    // With `keepSeeThrough` false, only opaque boxes are kept: a see-through box stays cheap to
+    // paint in place, and a large one costs its whole size in memory to keep.
+    explicit RoundedBoxCache(bool keepSeeThrough = true) : keepSeeThrough_(keepSeeThrough) {}
+
     // Paints `body` of `widget` in `look`, from the pixmap of the last paint while the widget's
     // size, ratio, body and look stay the same. A box without a shadow shows the pixels
     // paintRoundedBox paints in place; a shadow under an opaque fill is composed in the pixmap
@@ -21,8 +25,9 @@ class RoundedBoxCache {
 
   private:
     // Whether the box's pixels may come from a pixmap.
-    static bool keeps(const RoundedBoxLook& look);
+    bool keeps(const RoundedBoxLook& look) const;
 
+    bool keepSeeThrough_;
     QPixmap box_;
     QSize size_;
     qreal ratio_ = 0;

@@ -14,6 +14,12 @@
 namespace {
 // A line width beyond any text: the text layout takes it as no limit.
 constexpr qreal kUnboundedWidth = 1e9;
+
+// The text option a label's document starts from.
+const QTextOption& documentOption() {
+    static const QTextOption option = QTextDocument().defaultTextOption();
+    return option;
+}
 }  // namespace
 
 SelectableLabel::SelectableLabel(QWidget* parent) : SelectableLabel(QString(), parent) {}
@@ -134,7 +140,7 @@ QSize SelectableLabel::plainSize() const {
     // As QLabel measures an unwrapped text: its document at no set width, less its margins,
     // plus the margin and indent around it and the contents margins.
     QTextLayout layout(text(), font());
-    QTextOption option = QTextDocument().defaultTextOption();
+    QTextOption option = documentOption();
     option.setWrapMode(QTextOption::ManualWrap);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -185,7 +191,7 @@ bool SelectableLabel::layOutPlainly(int width) {
     layoutOverflows_ = false;
     layout_ = std::make_unique<QTextLayout>(layoutText_, layoutFont_);
     // As QLabel sets its document up: the label's alignment and wrapping, the box's width.
-    QTextOption option = QTextDocument().defaultTextOption();
+    QTextOption option = documentOption();
     option.setAlignment(alignment());
     option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
     layout_->setTextOption(option);
