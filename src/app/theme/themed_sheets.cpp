@@ -77,7 +77,15 @@ void ThemedSheets::apply(const ColorTheme& theme) {
     }
     std::stable_sort(styled.begin(), styled.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, widget] : styled) stale_.emplace_back(widget);
+    // A hidden widget is polished when it is next shown: most never are before the next theme.
+    staleHidden_.removeIf([](const auto& waiting) { return waiting.value().isNull(); });
+    for (const auto& [depth, widget] : styled) {
+        if (widget->isVisible()) {
+            stale_.emplace_back(widget);
+        } else {
+            staleHidden_.insert(widget, widget);
+        }
+    }
     if (!stale_.empty() && !refreshPending_) {
         refreshPending_ = true;
         QTimer::singleShot(0, this, &ThemedSheets::refreshPalettes);
@@ -93,14 +101,20 @@ void ThemedSheets::refreshPalettes() {
     refreshPending_ = false;
     const std::vector<QPointer<QWidget>> stale = std::exchange(stale_, {});
     for (const QPointer<QWidget>& widget : stale) {
-        if (!widget || !widget->testAttribute(Qt::WA_StyleSheet)) continue;
-        QStyle* style = widget->style();
-        style->unpolish(widget);
-        style->polish(widget);
-        // As after a sheet set anew: cached sizes and looks taken from the style are dropped.
-        QEvent changed(QEvent::StyleChange);
-        QCoreApplication::sendEvent(widget, &changed);
+        if (widget) repolish(widget);
+        // Polished now, it is no longer waiting to be shown.
+        if (widget) staleHidden_.remove(widget.data());
     }
+}
+
+void ThemedSheets::repolish(QWidget* widget) {
+    if (!widget->testAttribute(Qt::WA_StyleSheet)) return;
+    QStyle* style = widget->style();
+    style->unpolish(widget);
+    style->polish(widget);
+    // As after a sheet set anew: cached sizes and looks taken from the style are dropped.
+    QEvent changed(QEvent::StyleChange);
+    QCoreApplication::sendEvent(widget, &changed);
 }
 
 void ThemedSheets::stop() {
@@ -133,8 +147,18 @@ void ThemedSheets::styleToolTipOf(QWidget* widget) const {
 
 bool ThemedSheets::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-        case QEvent::Polish:
         case QEvent::Show:
+            // A widget hidden at the last theme change takes its palette before it is drawn.
+            if (!staleHidden_.isEmpty()) {
+                const auto waiting = staleHidden_.find(watched);
+                if (waiting != staleHidden_.end()) {
+                    const QPointer<QWidget> widget = waiting.value();
+                    staleHidden_.erase(waiting);
+                    if (widget) repolish(widget);
+                }
+            }
+            [[fallthrough]];
+        case QEvent::Polish:
             if (auto* bar = qobject_cast<QScrollBar*>(watched)) style(bar);
             break;
         case QEvent::DynamicPropertyChange:
