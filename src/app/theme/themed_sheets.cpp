@@ -80,11 +80,13 @@ void ThemedSheets::apply(const ColorTheme& theme) {
     // A hidden widget is polished when it is next shown: most never are before the next theme.
     staleHidden_.removeIf([](const auto& waiting) { return waiting.value().isNull(); });
     for (const auto& [depth, widget] : styled) {
-        if (widget->isVisible()) {
-            stale_.emplace_back(widget);
-        } else {
+        if (!widget->isVisible()) {
             staleHidden_.insert(widget, widget);
+            continue;
         }
+        // A bar on screen is restyled at once; one given a new sheet is polished by it.
+        auto* bar = qobject_cast<QScrollBar*>(widget);
+        if (!bar || !style(bar)) stale_.emplace_back(widget);
     }
     if (!stale_.empty() && !refreshPending_) {
         refreshPending_ = true;
@@ -93,7 +95,7 @@ void ThemedSheets::apply(const ColorTheme& theme) {
     // Hidden bars wait for their Show event: a theme change restyles only what is seen.
     for (QWidget* widget : all) {
         auto* bar = qobject_cast<QScrollBar*>(widget);
-        if (bar && bar->isVisible()) style(bar);
+        if (bar && bar->isVisible() && !bar->testAttribute(Qt::WA_StyleSheet)) style(bar);
     }
 }
 
@@ -129,9 +131,11 @@ QString ThemedSheets::sheetFor(const QScrollBar* bar) const {
     return scrollBarSheet_;
 }
 
-void ThemedSheets::style(QScrollBar* bar) const {
+bool ThemedSheets::style(QScrollBar* bar) const {
     const QString sheet = sheetFor(bar);
-    if (bar->styleSheet() != sheet) bar->setStyleSheet(sheet);
+    if (bar->styleSheet() == sheet) return false;
+    bar->setStyleSheet(sheet);
+    return true;
 }
 
 void ThemedSheets::styleToolTipOf(QWidget* widget) const {
@@ -154,7 +158,9 @@ bool ThemedSheets::eventFilter(QObject* watched, QEvent* event) {
                 if (waiting != staleHidden_.end()) {
                     const QPointer<QWidget> widget = waiting.value();
                     staleHidden_.erase(waiting);
-                    if (widget) repolish(widget);
+                    // A bar given a new sheet below is polished by it.
+                    auto* bar = qobject_cast<QScrollBar*>(widget.data());
+                    if (widget && !(bar && style(bar))) repolish(widget);
                 }
             }
             [[fallthrough]];

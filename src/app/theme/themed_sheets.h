@@ -52,7 +52,8 @@ class ThemedSheets : public QObject {
 
   private:
     ThemedSheets() = default;
-    void style(QScrollBar* bar) const;
+    // Gives `bar` the current theme's sheet; whether it was set anew.
+    bool style(QScrollBar* bar) const;
     void styleToolTipOf(QWidget* widget) const;
     // Polishes the widgets styled by sheets that were there when the theme was applied again,
     // so that they take the application's new palette.
