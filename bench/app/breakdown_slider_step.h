@@ -58,19 +58,13 @@ inline void timeLevelSliderSteps(benchmark::State& state, BreakdownPanel& panel)
     const int layouts = panel.structureBuilds();
     RepaintWatch watch;
     bool repainted = true;
-    int changed = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        watch.begin(&panel);
-        state.ResumeTiming();
         // From the build's level, as each repetition runs this anew.
-        stepLevelSlider(panel, program::state().level() == 80 ? 90 : 80);
-        state.PauseTiming();
-        changed = watch.changedLabels();
-        repainted = watch.changedLabelsRepainted() && repainted;
-        state.ResumeTiming();
+        repainted = watch.timeStep(state, &panel, [&] {
+            stepLevelSlider(panel, program::state().level() == 80 ? 90 : 80);
+        }) && repainted;
     }
-    state.counters["changed labels"] = changed;
+    state.counters["changed labels"] = watch.lastChanged();
     settleBreakdownPanels();
     if (panel.structureBuilds() != layouts) state.SkipWithError("the panel was laid out anew");
     if (!repainted) state.SkipWithError("a label the step changed was not repainted");

@@ -4,6 +4,8 @@
 // among the widgets painted, so that a step cannot pass by painting too little.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QEvent>
 #include <QHash>
 #include <QLabel>
@@ -53,6 +55,24 @@ class RepaintWatch : public QObject {
         return changed;
     }
 
+    // Runs `step` as one timed repetition of `state`, watching the labels under `root` outside
+    // the timing; whether every label the step changed on screen was repainted.
+    template <typename Step>
+    bool timeStep(benchmark::State& state, QWidget* root, Step step) {
+        state.PauseTiming();
+        begin(root);
+        state.ResumeTiming();
+        step();
+        state.PauseTiming();
+        lastChanged_ = changedLabels();
+        const bool repainted = changedLabelsRepainted();
+        state.ResumeTiming();
+        return repainted;
+    }
+
+    // How many labels the last timed step changed.
+    int lastChanged() const { return lastChanged_; }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) painted_.insert(watched);
         return false;
@@ -62,4 +82,5 @@ class RepaintWatch : public QObject {
     QList<QPointer<QLabel>> labels_;
     QHash<const QObject*, QString> texts_;
     QSet<const QObject*> painted_;
+    int lastChanged_ = 0;
 };

@@ -120,13 +120,7 @@ void sliderStep(benchmark::State& state, const Subject& subject) {
     RepaintWatch watch;
     bool repainted = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        watch.begin(f.panel.get());
-        state.ResumeTiming();
-        f.step(true);
-        state.PauseTiming();
-        repainted = watch.changedLabelsRepainted() && repainted;
-        state.ResumeTiming();
+        repainted = watch.timeStep(state, f.panel.get(), [&] { f.step(true); }) && repainted;
     }
     if (f.panel->structureBuilds() != layouts) state.SkipWithError("the panel was laid out anew");
     if (!repainted) state.SkipWithError("a label the step changed was not repainted");
