@@ -103,9 +103,10 @@ void ThemedSheets::refreshPalettes() {
     refreshPending_ = false;
     const std::vector<QPointer<QWidget>> stale = std::exchange(stale_, {});
     for (const QPointer<QWidget>& widget : stale) {
-        if (widget) repolish(widget);
-        // Polished now, it is no longer waiting to be shown.
-        if (widget) staleHidden_.remove(widget.data());
+        if (!widget) continue;
+        repolish(widget);
+        // Hidden since by a later theme change, it is polished now and need not wait to be shown.
+        staleHidden_.remove(widget.data());
     }
 }
 

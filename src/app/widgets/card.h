@@ -40,8 +40,7 @@ class Card : public QWidget {
     int padding_ = 8;
     QColor surface_;
     // The box and its shadow as last painted: composing the antialiased outlines again on every
-    // paint costs more than the rest of a card.
-    // Cards keep their box only when it is opaque, as they always have: the see-through cards
-    // of the skill damage panel would hold megabytes for little gain.
+    // paint costs more than the rest of a card. Only an opaque box is kept, as cards always have:
+    // the see-through cards of the skill damage panel would hold megabytes for little gain.
     RoundedBoxCache box_{false};
 };

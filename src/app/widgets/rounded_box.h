@@ -16,6 +16,8 @@ struct RoundedBoxLook {
     int shadowSteps = 0;
     double shadowSpread = 0.7;
     int shadowAlpha = 7;
+
+    bool operator==(const RoundedBoxLook&) const = default;
 };
 
 // Paints `body` as an antialiased box with rounded corners in `look`, its shadow first.

@@ -23,8 +23,7 @@ void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRec
     // every paint; a blit of the kept pixmap does not.
     const qreal ratio = widget.devicePixelRatioF();
     if (box_.isNull() || size_ != widget.size() || ratio_ != ratio || body_ != body ||
-        radius_ != look.radius || fill_ != look.fill.rgba() || shadowSteps_ != look.shadowSteps ||
-        shadowSpread_ != look.shadowSpread || shadowAlpha_ != look.shadowAlpha) {
+        !(look_ == look)) {
         box_ = QPixmap(widget.size() * ratio);
         box_.setDevicePixelRatio(ratio);
         box_.fill(Qt::transparent);
@@ -33,11 +32,7 @@ void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRec
         size_ = widget.size();
         ratio_ = ratio;
         body_ = body;
-        radius_ = look.radius;
-        fill_ = look.fill.rgba();
-        shadowSteps_ = look.shadowSteps;
-        shadowSpread_ = look.shadowSpread;
-        shadowAlpha_ = look.shadowAlpha;
+        look_ = look;
     }
     if (ratio != 1) {
         painter.drawPixmap(0, 0, box_);

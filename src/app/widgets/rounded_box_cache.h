@@ -32,9 +32,5 @@ class RoundedBoxCache {
     QSize size_;
     qreal ratio_ = 0;
     QRectF body_;
-    double radius_ = -1;
-    QRgb fill_ = 0;
-    int shadowSteps_ = 0;
-    double shadowSpread_ = 0;
-    int shadowAlpha_ = 0;
+    RoundedBoxLook look_;
 };

@@ -19,9 +19,10 @@ class QTextLayout;
 // the asked width, then back at its own), never keeps a height for a width, and forgets its
 // hints on every new text. Window-wide layouts ask every label on each pass, so the label keeps
 // the answers for the last few texts and widths it has shown; what it shows and how selection
-// and copying work stay QLabel's own. While no text is selected, a single line of plain text is
-// painted from a text layout the label keeps, pixel for pixel as QLabel paints it from its text
-// document, which it would otherwise fill and lay out anew on every paint after a change.
+// and copying work stay QLabel's own. While no text is selected, a paragraph of plain text is
+// measured (unwrapped) and painted (wrapped or not) from a text layout the label keeps, pixel for
+// pixel as QLabel does from its text document, which it would otherwise fill and lay out anew on
+// every paint after a change.
 class SelectableLabel : public QLabel {
     Q_OBJECT
   public:
