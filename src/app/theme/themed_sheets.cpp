@@ -77,17 +77,7 @@ void ThemedSheets::apply(const ColorTheme& theme) {
     }
     std::stable_sort(styled.begin(), styled.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    // A hidden widget is polished when it is next shown: most never are before the next theme.
-    staleHidden_.removeIf([](const auto& waiting) { return waiting.value().isNull(); });
-    for (const auto& [depth, widget] : styled) {
-        if (!widget->isVisible()) {
-            staleHidden_.insert(widget, widget);
-            continue;
-        }
-        // A bar on screen is restyled at once; one given a new sheet is polished by it.
-        auto* bar = qobject_cast<QScrollBar*>(widget);
-        if (!bar || !style(bar)) stale_.emplace_back(widget);
-    }
+    for (const auto& [depth, widget] : styled) stale_.emplace_back(widget);
     if (!stale_.empty() && !refreshPending_) {
         refreshPending_ = true;
         QTimer::singleShot(0, this, &ThemedSheets::refreshPalettes);
@@ -95,7 +85,7 @@ void ThemedSheets::apply(const ColorTheme& theme) {
     // Hidden bars wait for their Show event: a theme change restyles only what is seen.
     for (QWidget* widget : all) {
         auto* bar = qobject_cast<QScrollBar*>(widget);
-        if (bar && bar->isVisible() && !bar->testAttribute(Qt::WA_StyleSheet)) style(bar);
+        if (bar && bar->isVisible()) style(bar);
     }
 }
 
@@ -103,21 +93,14 @@ void ThemedSheets::refreshPalettes() {
     refreshPending_ = false;
     const std::vector<QPointer<QWidget>> stale = std::exchange(stale_, {});
     for (const QPointer<QWidget>& widget : stale) {
-        if (!widget) continue;
-        repolish(widget);
-        // Hidden since by a later theme change, it is polished now and need not wait to be shown.
-        staleHidden_.remove(widget.data());
+        if (!widget || !widget->testAttribute(Qt::WA_StyleSheet)) continue;
+        QStyle* style = widget->style();
+        style->unpolish(widget);
+        style->polish(widget);
+        // As after a sheet set anew: cached sizes and looks taken from the style are dropped.
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(widget, &changed);
     }
-}
-
-void ThemedSheets::repolish(QWidget* widget) {
-    if (!widget->testAttribute(Qt::WA_StyleSheet)) return;
-    QStyle* style = widget->style();
-    style->unpolish(widget);
-    style->polish(widget);
-    // As after a sheet set anew: cached sizes and looks taken from the style are dropped.
-    QEvent changed(QEvent::StyleChange);
-    QCoreApplication::sendEvent(widget, &changed);
 }
 
 void ThemedSheets::stop() {
@@ -132,11 +115,9 @@ QString ThemedSheets::sheetFor(const QScrollBar* bar) const {
     return scrollBarSheet_;
 }
 
-bool ThemedSheets::style(QScrollBar* bar) const {
+void ThemedSheets::style(QScrollBar* bar) const {
     const QString sheet = sheetFor(bar);
-    if (bar->styleSheet() == sheet) return false;
-    bar->setStyleSheet(sheet);
-    return true;
+    if (bar->styleSheet() != sheet) bar->setStyleSheet(sheet);
 }
 
 void ThemedSheets::styleToolTipOf(QWidget* widget) const {
@@ -152,20 +133,8 @@ void ThemedSheets::styleToolTipOf(QWidget* widget) const {
 
 bool ThemedSheets::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-        case QEvent::Show:
-            // A widget hidden at the last theme change takes its palette before it is drawn.
-            if (!staleHidden_.isEmpty()) {
-                const auto waiting = staleHidden_.find(watched);
-                if (waiting != staleHidden_.end()) {
-                    const QPointer<QWidget> widget = waiting.value();
-                    staleHidden_.erase(waiting);
-                    // A bar given a new sheet below is polished by it.
-                    auto* bar = qobject_cast<QScrollBar*>(widget.data());
-                    if (widget && !(bar && style(bar))) repolish(widget);
-                }
-            }
-            [[fallthrough]];
         case QEvent::Polish:
+        case QEvent::Show:
             if (auto* bar = qobject_cast<QScrollBar*>(watched)) style(bar);
             break;
         case QEvent::DynamicPropertyChange:

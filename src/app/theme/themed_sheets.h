@@ -3,7 +3,6 @@
 // would restyle them all, and each widget moved into the window would restyle its whole subtree.
 #pragma once
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -34,8 +33,7 @@ class ThemedSheets : public QObject {
 
     // Takes `theme`'s sheets: scroll bars on screen are restyled at once, the others when shown,
     // and a widget's tool tip when it is next shown; the widgets styled by sheets take the
-    // application's palette on the next turn of the event loop, or when shown if they are
-    // hidden.
+    // application's palette on the next turn of the event loop.
     void apply(const ColorTheme& theme);
 
     // The theme last applied, if any.
@@ -52,21 +50,16 @@ class ThemedSheets : public QObject {
 
   private:
     ThemedSheets() = default;
-    // Gives `bar` the current theme's sheet; whether it was set anew.
-    bool style(QScrollBar* bar) const;
+    void style(QScrollBar* bar) const;
     void styleToolTipOf(QWidget* widget) const;
     // Polishes the widgets styled by sheets that were there when the theme was applied again,
     // so that they take the application's new palette.
     void refreshPalettes();
-    // Polishes `widget` again if a sheet styles it, as a sheet set anew would.
-    static void repolish(QWidget* widget);
 
     std::optional<ColorTheme> theme_;
     QString scrollBarSheet_;
     QString toolTipSheet_;
     std::vector<QPointer<QWidget>> stale_;
-    // The widgets styled by sheets that were hidden at the last theme change, until shown.
-    QHash<const QObject*, QPointer<QWidget>> staleHidden_;
     bool refreshPending_ = false;
 };
 
