@@ -364,7 +364,8 @@ TEST(SkillDamagePanel, ASwitchedPanelLooksLikeOneMadeForTheNewCharacter) {
     }
     switched.panel.tileWidget(kChargedAimTile)->setExpanded(true, false);
     shell_test::settle();
-    for (const char* character : {"10000049", "10000057", "10000052", "10000049"}) {
+    for (const char* character :
+         {"10000049", "10000057", "10000052", "10000046", "10000070", "diy", "10000052"}) {
         SCOPED_TRACE(character);
         side_panel::switchCharacter(character, program::state(), variables, {});
         shell_test::settle();

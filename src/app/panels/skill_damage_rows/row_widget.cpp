@@ -145,7 +145,7 @@ void RowWidget::reuseFor(const EvaluatedRow& row) {
     key_ = row.key;
     kind_ = row.kind;
     // A new layout can come with a new language: the label is translated again.
-    labelPieces_.clear();
+    labelPieces_.reset();
     horizontalScrollBar()->setValue(0);
 }
 

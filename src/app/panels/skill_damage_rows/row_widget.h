@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QString>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,9 @@ class RowWidget : public QScrollArea {
     QVBoxLayout* lines_;
     QLabel* label_ = nullptr;
     AnimatedBar* bar_ = nullptr;
-    std::vector<skill_damage::LabelText> labelPieces_;
+    // The label pieces shown; none until the first apply() after being made or reused, which
+    // sets the text whatever the pieces (an empty label included).
+    std::optional<std::vector<skill_damage::LabelText>> labelPieces_;
     // The sideways bar's hinted height, -1 until asked; layouts ask for the row's hint many
     // times a pass, and a style-sheeted scroll bar works its height out anew on each question.
     mutable int barHeight_ = -1;
