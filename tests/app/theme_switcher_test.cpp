@@ -165,12 +165,21 @@ TEST(ThemeSwitcher, WidgetsStyledBySheetsTakeTheNextThemesPalette) {
     own->setStyleSheet(QStringLiteral("color: #008000;"));
     auto* hidden = new QWidget(&root);
     hidden->hide();
+    // A rule that names a palette role takes the role's colour of the theme shown.
+    auto* named = new QWidget(box);
+    named->setAttribute(Qt::WA_StyledBackground);
+    named->setStyleSheet(QStringLiteral("background: palette(highlight); border: none;"));
+    named->setGeometry(0, 40, 20, 20);
+    const auto drawnBackground = [named] {
+        return named->grab().toImage().pixelColor(10, 10);
+    };
     root.show();
     ASSERT_TRUE(waitUntil([&] { return root.isVisible(); }));
     const std::vector<QWidget*> styled{&root, box, label, own, hidden};
     for (QWidget* widget : styled) {
         ASSERT_EQ(theme::primary(widget->palette()), theme::toColor(cryo.primary));
     }
+    ASSERT_EQ(drawnBackground(), theme::toColor(cryo.primary));
 
     switcher.setTheme(1);
     for (QWidget* widget : styled) {
@@ -179,6 +188,7 @@ TEST(ThemeSwitcher, WidgetsStyledBySheetsTakeTheNextThemesPalette) {
                    widget->palette().color(QPalette::Window) == theme::toColor(pyro.background);
         })) << widget->metaObject()->className();
     }
+    EXPECT_TRUE(waitUntil([&] { return drawnBackground() == theme::toColor(pyro.primary); }));
     // The sheets' own colours stay.
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(own->palette().color(QPalette::WindowText), QColor(0, 128, 0));

@@ -27,6 +27,20 @@ QString rgba(const QColor& color) {
         .arg(color.alpha());
 }
 
+// Whether resolving `widget`'s palette against the new one gives it what a new polish would.
+// Not where a sheet that styles it (its own or an ancestor's) names a palette role: those rules
+// were resolved when it was polished. Nor where its font no longer follows its parent's where
+// its own settings leave it open: a polish takes the parent's font again.
+bool paletteResolveSuffices(const QWidget* widget) {
+    for (const QWidget* up = widget; up; up = up->parentWidget()) {
+        if (up->styleSheet().contains(QLatin1String("palette("))) return false;
+    }
+    const QWidget* parent = widget->parentWidget();
+    if (!parent || widget->isWindow()) return true;
+    const QFont own = widget->font();
+    return own.resolve(parent->font()) == own;
+}
+
 }  // namespace
 
 QString scrollBarSheetFor(const ColorTheme& theme) {
@@ -64,9 +78,9 @@ void ThemedSheets::apply(const ColorTheme& theme) {
     theme_ = theme;
     const QWidgetList all = QApplication::allWidgets();
     // A widget styled by a sheet (its own or an ancestor's) holds the palette it had when it was
-    // polished. Each is polished again on the next turn, one by one: a sheet set again would
-    // restyle its whole tree at once, and the panels that rebuild on the same change (a
-    // character switch) would have their old widgets restyled just before they go.
+    // polished. Each takes the new palette on the next turn, one by one (see refreshPalettes): a
+    // sheet set again would restyle its whole tree at once, and the panels that rebuild on the
+    // same change (a character switch) would have their old widgets restyled just before they go.
     // Parents go before their children, as a sheet set on the tree would take them.
     std::vector<std::pair<int, QWidget*>> styled;
     for (QWidget* widget : all) {
@@ -94,6 +108,14 @@ void ThemedSheets::refreshPalettes() {
     const std::vector<QPointer<QWidget>> stale = std::exchange(stale_, {});
     for (const QPointer<QWidget>& widget : stale) {
         if (!widget || !widget->testAttribute(Qt::WA_StyleSheet)) continue;
+        if (paletteResolveSuffices(widget)) {
+            // Qt leaves widgets styled by sheets out of the application palette's propagation;
+            // resolved against the new palette, the sheet's own colours stay and the rest come
+            // from the theme. A polish would work the widget's rules, font and sizes out anew.
+            QEvent changed(QEvent::ApplicationPaletteChange);
+            QCoreApplication::sendEvent(widget, &changed);
+            continue;
+        }
         QStyle* style = widget->style();
         style->unpolish(widget);
         style->polish(widget);

@@ -52,8 +52,9 @@ class ThemedSheets : public QObject {
     ThemedSheets() = default;
     void style(QScrollBar* bar) const;
     void styleToolTipOf(QWidget* widget) const;
-    // Polishes the widgets styled by sheets that were there when the theme was applied again,
-    // so that they take the application's new palette.
+    // Gives the widgets styled by sheets that were there when the theme was applied the
+    // application's new palette: resolved against it where that is all a polish would change,
+    // polished again where their rules or font must be worked out anew.
     void refreshPalettes();
 
     std::optional<ColorTheme> theme_;
