@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
 
@@ -103,4 +104,86 @@ TEST(RoundedBoxCache, PaintsTheSamePixelsAsTheBoxPaintedDirectly) {
     }
 }
 
+// The box as it looks filled layer by layer in one piece: its shadow's widening outlines, then
+// the fill.
+void paintAtOnce(QPainter& painter, const QRectF& body, const RoundedBoxLook& look) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = look.shadowSteps; i >= 1; --i) {
+        const double spread = i * look.shadowSpread;
+        QPainterPath shadow;
+        shadow.addRoundedRect(body.adjusted(-spread, -spread * 0.4, spread, spread * 1.3),
+                              look.radius + spread, look.radius + spread);
+        painter.fillPath(shadow, QColor(0, 0, 0, look.shadowAlpha));
+    }
+    QPainterPath path;
+    path.addRoundedRect(body, look.radius, look.radius);
+    painter.fillPath(path, look.fill);
+}
+
+// The box painted one way at `ratio` over a backdrop, the painter moved by `offset`.
+QImage boxImage(const QSize& size, qreal ratio, const QPointF& offset, const QRectF& body,
+                const RoundedBoxLook& look, bool atOnce) {
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    QLinearGradient backdrop(0, 0, size.width(), size.height());
+    backdrop.setColorAt(0, QColor(30, 90, 160));
+    backdrop.setColorAt(1, QColor(220, 120, 40));
+    painter.fillRect(QRect(QPoint(0, 0), size), backdrop);
+    painter.translate(offset);
+    if (atOnce) {
+        paintAtOnce(painter, body, look);
+    } else {
+        paintRoundedBox(painter, body, look);
+    }
+    return image;
+}
+
 }  // namespace
+
+// The box is filled in bands of rows, which keeps the fill on the painting thread; every pixel
+// must come out as when the box is filled in one piece.
+TEST(RoundedBox, PaintedBandByBandShowsThePixelsOfABoxFilledAtOnce) {
+    struct Case {
+        QSize size;
+        qreal ratio;
+        QPointF offset;
+        QRectF body;
+        RoundedBoxLook look;
+    };
+    const QColor seeThrough(255, 255, 255, 204);
+    const Case cases[] = {
+        {{420, 1137},
+         1,
+         {0, 0},
+         {4, 4, 412, 1129},
+         {.radius = 12, .fill = seeThrough, .shadowSteps = 8}},
+        {{420, 1137},
+         2,
+         {0, 0},
+         {4, 4, 412, 1129},
+         {.radius = 12, .fill = seeThrough, .shadowSteps = 4}},
+        {{333, 95},
+         1,
+         {0.5, 3},
+         {4.5, 4.25, 320, 80},
+         {.radius = 16, .fill = QColor(250, 250, 250), .shadowSteps = 8}},
+        {{333, 95},
+         1.5,
+         {0, 0},
+         {10, 10, 313, 75},
+         {.radius = 10, .fill = QColor(20, 160, 90, 120)}},
+        {{60, 400},
+         1,
+         {-7, 13},
+         {12, 8, 40, 360},
+         {.radius = 6, .fill = seeThrough, .shadowSteps = 12, .shadowAlpha = 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()) +
+                     " at " + std::to_string(c.ratio) + " shadow " +
+                     std::to_string(c.look.shadowSteps));
+        EXPECT_EQ(boxImage(c.size, c.ratio, c.offset, c.body, c.look, false),
+                  boxImage(c.size, c.ratio, c.offset, c.body, c.look, true));
+    }
+}

@@ -2,18 +2,37 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
+#include <vector>
+
+namespace {
+// Qt hands a fill that covers many scanlines to its worker threads, and waking them costs more
+// than the fill itself; bands this high stay on the painting thread and blend the same pixels.
+constexpr int kBand = 24;
+}  // namespace
 
 void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look) {
     painter.setRenderHint(QPainter::Antialiasing);
     // Outlines rather than a blur effect: cheaper, and crisp at any size.
+    std::vector<std::pair<QPainterPath, QColor>> layers;
+    QRectF covered = body;
     for (int i = look.shadowSteps; i >= 1; --i) {
         const double spread = i * look.shadowSpread;
         QPainterPath shadow;
-        shadow.addRoundedRect(body.adjusted(-spread, -spread * 0.4, spread, spread * 1.3),
-                              look.radius + spread, look.radius + spread);
-        painter.fillPath(shadow, QColor(0, 0, 0, look.shadowAlpha));
+        const QRectF outline = body.adjusted(-spread, -spread * 0.4, spread, spread * 1.3);
+        shadow.addRoundedRect(outline, look.radius + spread, look.radius + spread);
+        layers.emplace_back(std::move(shadow), QColor(0, 0, 0, look.shadowAlpha));
+        covered |= outline;
     }
     QPainterPath path;
     path.addRoundedRect(body, look.radius, look.radius);
-    painter.fillPath(path, look.fill);
+    layers.emplace_back(std::move(path), look.fill);
+    // Each pixel takes the layers in the same order, band by band, as it would all at once.
+    const QRect bounds = covered.toAlignedRect().adjusted(-1, -1, 1, 1);
+    for (int y = bounds.top(); y <= bounds.bottom(); y += kBand) {
+        painter.save();
+        painter.setClipRect(QRect(bounds.left(), y, bounds.width(), kBand), Qt::IntersectClip);
+        for (const auto& [outline, colour] : layers) painter.fillPath(outline, colour);
+        painter.restore();
+    }
 }
