@@ -1,5 +1,6 @@
 #include "app/theme/themed_sheets.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
@@ -39,6 +40,18 @@ bool paletteResolveSuffices(const QWidget* widget) {
     if (!parent || widget->isWindow()) return true;
     const QFont own = widget->font();
     return own.resolve(parent->font()) == own;
+}
+
+// Whether `bar` belongs to a scroll area that keeps it off.
+bool turnedOff(const QScrollBar* bar) {
+    const QWidget* container = bar->parentWidget();
+    const auto* area =
+        container ? qobject_cast<const QAbstractScrollArea*>(container->parentWidget()) : nullptr;
+    if (!area) return false;
+    const Qt::ScrollBarPolicy policy = bar->orientation() == Qt::Vertical
+                                           ? area->verticalScrollBarPolicy()
+                                           : area->horizontalScrollBarPolicy();
+    return policy == Qt::ScrollBarAlwaysOff;
 }
 
 }  // namespace
@@ -156,6 +169,10 @@ void ThemedSheets::styleToolTipOf(QWidget* widget) const {
 bool ThemedSheets::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Polish:
+            // A bar its scroll area never shows takes no part in the area's sizes; parsing the
+            // theme's sheet for it would be wasted, and a Show event styles it if it ever shows.
+            if (auto* bar = qobject_cast<QScrollBar*>(watched); bar && !turnedOff(bar)) style(bar);
+            break;
         case QEvent::Show:
             if (auto* bar = qobject_cast<QScrollBar*>(watched)) style(bar);
             break;
