@@ -113,6 +113,16 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
             &AppRoot::onLocaleChanged);
 }
 
+bool AppRoot::event(QEvent* event) {
+    // A change that rebuilds panels (a character switch) asks for the window's paint before
+    // the layouts of its new widgets, which Qt delivers after it: the panels would be painted
+    // where they stood and painted again once laid out.
+    if (event->type() == QEvent::UpdateRequest) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    return QMainWindow::event(event);
+}
+
 void AppRoot::onLocaleChanged() {
     QApplication::setFont(applicationFont(l10n::Localization::instance().languageCode()));
     setWindowTitle(l10n::t("title"));

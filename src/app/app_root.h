@@ -20,6 +20,10 @@ class AppRoot : public QMainWindow {
     // The page stack; the home page is at the bottom and pages are pushed over it.
     PageStack* pages() const { return pages_; }
 
+  protected:
+    // Lays out what waits to be laid out before the window paints.
+    bool event(QEvent* event) override;
+
   private:
     // Redraws everything in the new language.
     void onLocaleChanged();

@@ -14,6 +14,7 @@
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/rebuild_on_change.h"
 #include "app/widgets/selectable_label.h"
+#include "app/widgets/show_laid_out.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -312,6 +313,7 @@ void BreakdownPanel::layOut() {
             bar->finishAnimations();
         }
     }
+    showLaidOutNow(this);
     setUpdatesEnabled(true);
     updateGeometry();
 }

@@ -19,6 +19,7 @@
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/show_laid_out.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
@@ -259,6 +260,7 @@ void SkillDamagePanel::layOut(const RowTexts& texts, bool sameCharacter) {
     }
     for (const auto& [key, card] : spareCards) delete card;
     shownWidths_.clear();
+    showLaidOutNow(content_);
     content_->setUpdatesEnabled(true);
 }
 
