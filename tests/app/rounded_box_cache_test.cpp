@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -185,5 +186,34 @@ TEST(RoundedBox, PaintedBandByBandShowsThePixelsOfABoxFilledAtOnce) {
                      std::to_string(c.look.shadowSteps));
         EXPECT_EQ(boxImage(c.size, c.ratio, c.offset, c.body, c.look, false),
                   boxImage(c.size, c.ratio, c.offset, c.body, c.look, true));
+    }
+}
+
+// A repaint of part of a widget fills only the bands that part touches; what it shows there must
+// be what a paint of the whole box shows, wherever the box stands on the device.
+TEST(RoundedBox, APartlyRepaintedBoxShowsWhatAWholePaintShowsThere) {
+    const RoundedBoxLook look{.radius = 12, .fill = QColor(255, 255, 255, 204), .shadowSteps = 8};
+    const QRectF body(10, 10, 400, 1117);
+    const QPoint offset(13, 7);
+    const QRegion parts = QRegion(113, 507, 30, 30) + QRegion(13, 1107, 420, 37) +
+                          QRegion(16, 7, 10, 1137) + QRegion(213, 68, 1, 1);
+    const auto paint = [&](bool inPart) {
+        QImage image(446, 1150, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(30, 90, 160));
+        QPainter painter(&image);
+        // As a widget's paint event has it: the part to repaint, in the device's pixels.
+        if (inPart) painter.paintEngine()->setSystemClip(parts);
+        painter.translate(offset);
+        paintRoundedBox(painter, body, look);
+        return image;
+    };
+    const QImage whole = paint(false);
+    const QImage part = paint(true);
+    for (const QRect& rect : parts) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y;
+            }
+        }
     }
 }

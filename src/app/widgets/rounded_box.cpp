@@ -1,5 +1,6 @@
 #include "app/widgets/rounded_box.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -27,8 +28,17 @@ void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook
     QPainterPath path;
     path.addRoundedRect(body, look.radius, look.radius);
     layers.emplace_back(std::move(path), look.fill);
-    // Each pixel takes the layers in the same order, band by band, as it would all at once.
-    const QRect bounds = covered.toAlignedRect().adjusted(-1, -1, 1, 1);
+    // Each pixel takes the layers in the same order, band by band, as it would all at once;
+    // bands outside what the paint may change (a repaint of one label, say) are skipped.
+    QRect bounds = covered.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRegion exposed = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
+    if (!exposed.isEmpty() && painter.deviceTransform().isInvertible()) {
+        const QRect shown = painter.deviceTransform()
+                                .inverted()
+                                .mapRect(QRectF(exposed.boundingRect()))
+                                .toAlignedRect();
+        bounds &= shown.adjusted(-1, -1, 1, 1);
+    }
     for (int y = bounds.top(); y <= bounds.bottom(); y += kBand) {
         painter.save();
         painter.setClipRect(QRect(bounds.left(), y, bounds.width(), kBand), Qt::IntersectClip);
