@@ -195,8 +195,9 @@ TEST(RoundedBox, APartlyRepaintedBoxShowsWhatAWholePaintShowsThere) {
     const RoundedBoxLook look{.radius = 12, .fill = QColor(255, 255, 255, 204), .shadowSteps = 8};
     const QRectF body(10, 10, 400, 1117);
     const QPoint offset(13, 7);
-    const QRegion parts = QRegion(113, 507, 30, 30) + QRegion(13, 1107, 420, 37) +
-                          QRegion(16, 7, 10, 1137) + QRegion(213, 68, 1, 1);
+    // Within fewer rows than a box filled at once: the bands are what is tested.
+    const QRegion parts = QRegion(113, 507, 30, 30) + QRegion(13, 700, 420, 37) +
+                          QRegion(16, 307, 10, 300) + QRegion(213, 368, 1, 1);
     const auto paint = [&](bool inPart) {
         QImage image(446, 1150, QImage::Format_ARGB32_Premultiplied);
         image.fill(QColor(30, 90, 160));

@@ -10,6 +10,8 @@ namespace {
 // Qt hands a fill that covers many scanlines to its worker threads, and waking them costs more
 // than the fill itself; bands this high stay on the painting thread and blend the same pixels.
 constexpr int kBand = 24;
+// Above this many rows to paint, the workers earn their waking: the box is filled at once.
+constexpr int kMostBandedRows = 34 * kBand;
 }  // namespace
 
 void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look) {
@@ -38,6 +40,10 @@ void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook
                                 .mapRect(QRectF(exposed.boundingRect()))
                                 .toAlignedRect();
         bounds &= shown.adjusted(-1, -1, 1, 1);
+    }
+    if (bounds.height() > kMostBandedRows) {
+        for (const auto& [outline, colour] : layers) painter.fillPath(outline, colour);
+        return;
     }
     for (int y = bounds.top(); y <= bounds.bottom(); y += kBand) {
         painter.save();
