@@ -3,15 +3,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
-// Qt hands a fill that covers many scanlines to its worker threads, and waking them costs more
-// than the fill itself; bands this high stay on the painting thread and blend the same pixels.
-constexpr int kBand = 24;
 // Above this many rows to paint, the workers earn their waking: the box is filled at once.
-constexpr int kMostBandedRows = 34 * kBand;
+constexpr int kMostBandedRows = 34 * kSingleThreadRows;
 }  // namespace
 
 void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look) {
@@ -41,14 +38,18 @@ void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook
                                 .toAlignedRect();
         bounds &= shown.adjusted(-1, -1, 1, 1);
     }
-    if (bounds.height() > kMostBandedRows) {
+    const auto fillLayers = [&] {
         for (const auto& [outline, colour] : layers) painter.fillPath(outline, colour);
+    };
+    if (bounds.height() > kMostBandedRows) {
+        fillLayers();
         return;
     }
-    for (int y = bounds.top(); y <= bounds.bottom(); y += kBand) {
+    for (int y = bounds.top(); y <= bounds.bottom(); y += kSingleThreadRows) {
         painter.save();
-        painter.setClipRect(QRect(bounds.left(), y, bounds.width(), kBand), Qt::IntersectClip);
-        for (const auto& [outline, colour] : layers) painter.fillPath(outline, colour);
+        painter.setClipRect(QRect(bounds.left(), y, bounds.width(), kSingleThreadRows),
+                            Qt::IntersectClip);
+        fillLayers();
         painter.restore();
     }
 }

@@ -20,5 +20,10 @@ struct RoundedBoxLook {
     bool operator==(const RoundedBoxLook&) const = default;
 };
 
+// Qt hands a fill or blit that covers many scanlines to its worker threads, and waking them
+// costs more than the work itself; a band of this many rows stays on the painting thread and
+// gives the same pixels.
+inline constexpr int kSingleThreadRows = 24;
+
 // Paints `body` as an antialiased box with rounded corners in `look`, its shadow first.
 void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look);

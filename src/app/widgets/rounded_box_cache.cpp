@@ -38,10 +38,8 @@ void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRec
         painter.drawPixmap(0, 0, box_);
         return;
     }
-    // Qt hands a large blit to its worker threads, and waking them costs more than blending a
-    // panel; bands small enough to stay on this thread blend the same pixels.
-    constexpr int kBand = 24;
-    for (int y = 0; y < box_.height(); y += kBand) {
-        painter.drawPixmap(QPoint(0, y), box_, QRect(0, y, box_.width(), kBand));
+    // A blit in bands stays on this thread (see kSingleThreadRows).
+    for (int y = 0; y < box_.height(); y += kSingleThreadRows) {
+        painter.drawPixmap(QPoint(0, y), box_, QRect(0, y, box_.width(), kSingleThreadRows));
     }
 }
