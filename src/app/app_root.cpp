@@ -23,6 +23,7 @@
 #include "app/platform/preferences.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drawer.h"
+#include "app/widgets/fit_box.h"
 #include "app/widgets/page_stack.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/selectable_label.h"
@@ -118,7 +119,14 @@ bool AppRoot::event(QEvent* event) {
     // the layouts of its new widgets, which Qt delivers after it: the panels would be painted
     // where they stood and painted again once laid out.
     if (event->type() == QEvent::UpdateRequest) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // A box that fits its content to its new width changes fonts, which lays out again.
+        for (int round = 0; round < 4; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (!FitBox::refitPendingNow()) break;
+        }
+        // Every widget shown since posts the repaint of its box; taken now, those boxes are
+        // painted in this pass rather than a second time in the next.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     }
     return QMainWindow::event(event);
 }

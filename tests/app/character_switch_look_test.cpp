@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QScrollArea>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -75,7 +77,63 @@ std::string differences(const QImage& a, const QImage& b) {
            "," + std::to_string(first.y());
 }
 
+// Counts the paint events of each widget inside the watched panels.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(std::vector<QWidget*> panels) : panels_(std::move(panels)) {
+        qApp->installEventFilter(this);
+    }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    std::map<QObject*, int> paints;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+        for (auto* widget = static_cast<QWidget*>(watched); widget;
+             widget = widget->parentWidget()) {
+            if (std::find(panels_.begin(), panels_.end(), widget) != panels_.end()) {
+                ++paints[watched];
+                break;
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::vector<QWidget*> panels_;
+};
+
 }  // namespace
+
+TEST(CharacterSwitchLook, ASwitchPaintsEachWidgetOfThePanelsWithoutBarsOnce) {
+    shell_test::RestoreLook look;
+    shell_test::InstantThemeSwitches instant;
+    shell_test::ensureCatalogs();
+    shell_test::ScopedLanguage language("en_US");
+    ImportDialog::resetSessionForTests();
+    switchTo("10000037");
+    std::unique_ptr<AppRoot> root = openWindow();
+    // Gliding bars rightly paint again on every frame; these panels have none. Their new
+    // widgets, and a name that shrinks to fit, are painted with the rest of the window.
+    std::vector<QWidget*> panels;
+    for (MainFrameSlot slot : {MainFrameSlot::characterBasic, MainFrameSlot::weaponPanel,
+                               MainFrameSlot::artifactPanel}) {
+        panels.push_back(root->mainFrame()->panel(slot));
+        ASSERT_NE(panels.back(), nullptr);
+    }
+    for (const char* id : {"10000046", "10000070", "diy"}) {
+        PaintCounter counter(panels);
+        switchTo(id);
+        ASSERT_FALSE(counter.paints.empty()) << id << ": nothing was painted";
+        for (const auto& [widget, count] : counter.paints) {
+            EXPECT_EQ(count, 1) << id << ": " << widget->metaObject()->className() << " \""
+                                << widget->objectName().toStdString() << "\" was painted " << count
+                                << " times";
+        }
+    }
+    root.reset();
+    settle();
+    switchTo("10000037");
+}
 
 TEST(CharacterSwitchLook, AWindowSwitchedThroughThemesLooksLikeOneOpenedOnTheLast) {
     shell_test::RestoreLook look;
