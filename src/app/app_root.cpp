@@ -22,8 +22,8 @@
 #include "app/panels/weapon_panel.h"
 #include "app/platform/preferences.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/deferred_work.h"
 #include "app/widgets/drawer.h"
-#include "app/widgets/fit_box.h"
 #include "app/widgets/page_stack.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/selectable_label.h"
@@ -119,10 +119,11 @@ bool AppRoot::event(QEvent* event) {
     // the layouts of its new widgets, which Qt delivers after it: the panels would be painted
     // where they stood and painted again once laid out.
     if (event->type() == QEvent::UpdateRequest) {
-        // A box that fits its content to its new width changes fonts, which lays out again.
+        // What widgets deferred out of the layout pass (a box fitting its content to its new
+        // width) changes sizes, which lays out again.
         for (int round = 0; round < 4; ++round) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            if (!FitBox::refitPendingNow()) break;
+            if (!runDeferredWorkNow()) break;
         }
         // Every widget shown since posts the repaint of its box; taken now, those boxes are
         // painted in this pass rather than a second time in the next.

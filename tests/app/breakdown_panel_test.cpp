@@ -6,8 +6,12 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "app/l10n/localization.h"
 
@@ -193,6 +197,98 @@ TEST(BreakdownPanel, TheMasteryRowsStandInTheColumnUnderTheirHeaderAndUpdateInPl
     EXPECT_EQ(panel.structureBuilds(), layouts) << "the same rows update in place";
     EXPECT_EQ(panel.legendItem("em/baseEM"), base);
     EXPECT_NE(base->valueText(), before);
+}
+
+// The panel in a frame narrow enough that rows scroll or squeeze, shown and settled, every bar
+// at its value.
+struct FramedPanel {
+    static constexpr int kWidth = 300;
+    QWidget frame;
+    BreakdownPanel* panel;
+
+    FramedPanel(const breakdown::Panel& model, GlobalState& gs)
+        : panel(new BreakdownPanel(model, gs, &frame)) {
+        frame.resize(kWidth, 1200);
+        panel->setGeometry(0, 0, kWidth, 1200);
+        frame.show();
+        settleBars();
+    }
+    void settleBars() {
+        shell_test::settle();
+        for (AnimatedBar* bar : panel->findChildren<AnimatedBar*>()) bar->finishAnimations();
+        shell_test::settle();
+    }
+    // The panel and the whole row of every sideways strip, from its left end.
+    std::vector<QImage> look() {
+        panel->resize(kWidth, panel->heightForWidth(kWidth));
+        for (QScrollArea* strip : panel->findChildren<QScrollArea*>()) {
+            strip->horizontalScrollBar()->setValue(0);
+        }
+        settleBars();
+        std::vector<QImage> images{panel->grab().toImage()};
+        for (QScrollArea* strip : panel->findChildren<QScrollArea*>()) {
+            images.push_back(strip->viewport()->grab().toImage());
+            images.push_back(strip->widget()->grab().toImage());
+        }
+        return images;
+    }
+};
+
+TEST(BreakdownPanel, ANewLayoutTakesTheLastOnesWidgetsAndLooksLikeAPanelBuiltAnew) {
+    OwnBuild build;
+    breakdown_test::dressLikeTheProgram("10000037");
+    for (const breakdown::Panel* model :
+         {&breakdown::basicAttributePanel(), &breakdown::criticalPanel(),
+          &breakdown::elementMasterPanel(), &breakdown::elementDamagePanel()}) {
+        SCOPED_TRACE(model->titleKey);
+        build.use("10000037");
+        build.gs.updateBuff();
+        FramedPanel switched(*model, build.gs);
+        std::set<QObject*> before;
+        for (QWidget* widget : switched.panel->findChildren<QWidget*>()) before.insert(widget);
+        int kept = 0;
+        const int layoutsBefore = switched.panel->structureBuilds();
+        // Hu Tao, Nilou, the custom character, Raiden, with buffs on and off in turn: other
+        // sections, rows and bars.
+        bool buffs = false;
+        for (const char* id : {"10000046", "10000070", "diy", "10000052"}) {
+            buffs = !buffs;
+            for (bool* buff :
+                 {&variables.blizzard4cryoOn, &variables.cryo2On, &variables.kujouc6On,
+                  &variables.troupe2On, &variables.witch4On, &variables.elegyfortheendbuffOn}) {
+                *buff = buffs;
+            }
+            for (QScrollArea* strip : switched.panel->findChildren<QScrollArea*>()) {
+                strip->horizontalScrollBar()->setValue(strip->horizontalScrollBar()->maximum());
+            }
+            const int layouts = switched.panel->structureBuilds();
+            build.use(id);
+            build.gs.updateBuff();
+            switched.settleBars();
+            if (switched.panel->structureBuilds() == layouts) continue;
+            // A strip scrolled to its end starts from the left again once taken for new rows.
+            for (QScrollArea* strip : switched.panel->findChildren<QScrollArea*>()) {
+                EXPECT_EQ(strip->horizontalScrollBar()->value(), 0) << id;
+            }
+            for (QWidget* widget : switched.panel->findChildren<QWidget*>()) {
+                kept += int(before.count(widget));
+            }
+        }
+        EXPECT_GT(switched.panel->structureBuilds(), layoutsBefore) << "no new layout";
+        EXPECT_GT(kept, 0) << "no widget was taken again";
+        const std::vector<QImage> afterSwitches = switched.look();
+        const int widgets = int(switched.panel->findChildren<QWidget*>().size());
+
+        FramedPanel fresh(*model, build.gs);
+        EXPECT_EQ(int(fresh.panel->findChildren<QWidget*>().size()), widgets)
+            << "widgets left over from the layouts before";
+        const std::vector<QImage> opened = fresh.look();
+        ASSERT_EQ(afterSwitches.size(), opened.size());
+        for (std::size_t i = 0; i < opened.size(); ++i) {
+            EXPECT_TRUE(afterSwitches[i] == opened[i]) << "image " << i << " differs";
+        }
+    }
+    build.use("10000037");
 }
 
 // Not a check: with SULDANE_BREAKDOWN_SCREENSHOTS=<directory> it saves the Crit and Reaction

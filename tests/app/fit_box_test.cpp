@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "app/widgets/deferred_work.h"
 #include "event_rest.h"
 #include "shell_test_support.h"
 
@@ -119,17 +120,17 @@ TEST(FitBox, AWaitingRefitRunsOnRequest) {
     Row row;
     row.resize(900);
     ASSERT_DOUBLE_EQ(row.box->scale(), 1.0);
-    EXPECT_FALSE(FitBox::refitPendingNow()) << "a box at rest waits for nothing";
+    EXPECT_FALSE(runDeferredWorkNow()) << "a box at rest waits for nothing";
     // Resized without the event loop, as a window's layout pass does before it paints.
     row.window.resize(row.box->naturalWidth() / 2, 300);
     row.window.layout()->activate();
     ASSERT_DOUBLE_EQ(row.box->scale(), 1.0) << "the refit waits for the event loop";
     const int before = row.box->refits();
-    EXPECT_TRUE(FitBox::refitPendingNow());
+    EXPECT_TRUE(runDeferredWorkNow());
     const double scale = row.box->scale();
     EXPECT_LT(scale, 0.6);
     EXPECT_EQ(row.box->refits(), before + 1);
-    EXPECT_FALSE(FitBox::refitPendingNow()) << "the refit that ran no longer waits";
+    EXPECT_FALSE(runDeferredWorkNow()) << "the refit that ran no longer waits";
     // The event loop finds the fit already made.
     shell_test::settle();
     EXPECT_DOUBLE_EQ(row.box->scale(), scale);

@@ -8,9 +8,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "app/l10n/localization.h"
 #include "app/widgets/animated_bar.h"
+#include "app/widgets/deferred_work.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/rebuild_on_change.h"
 #include "app/widgets/selectable_label.h"
@@ -97,7 +99,16 @@ QString LegendItemWidget::valueText() const {
 }
 
 HatchedBar::HatchedBar(const QColor& light, const QColor& dark, double width, QWidget* parent)
-    : QWidget(parent), light_(light), dark_(dark) {
+    : QWidget(parent) {
+    setLook(light, dark, width);
+}
+
+void HatchedBar::setLook(const QColor& light, const QColor& dark, double width) {
+    if (light != light_ || dark != dark_) {
+        light_ = light;
+        dark_ = dark;
+        update();
+    }
     setFixedSize(int(std::lround(width)), AnimatedBar::kHeight);
 }
 
@@ -132,6 +143,11 @@ void BarStrip::addBar(AnimatedBar* bar) {
     row_->insertWidget(row_->count() - 1, bar, 0, Qt::AlignVCenter);
 }
 
+std::vector<AnimatedBar*> BarStrip::takeBars() {
+    for (AnimatedBar* bar : bars_) row_->removeWidget(bar);
+    return std::exchange(bars_, {});
+}
+
 void BarStrip::fit() {
     double total = 0;
     for (const AnimatedBar* bar : bars_) total += bar->targetWidth(0);
@@ -145,16 +161,16 @@ void BarStrip::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Refitted after the layout pass that resized the strip, never inside it, so the bars'
     // new widths cannot feed back into the pass that is placing them.
-    if (!fitPending_) {
-        fitPending_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                fitPending_ = false;
-                fit();
-            },
-            Qt::QueuedConnection);
-    }
+    scheduleFit();
+}
+
+void BarStrip::scheduleFit() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    deferWork(this, [this] {
+        fitPending_ = false;
+        fit();
+    });
 }
 
 }  // namespace breakdown_view
@@ -162,6 +178,67 @@ void BarStrip::resizeEvent(QResizeEvent* event) {
 using breakdown_view::BarStrip;
 using breakdown_view::HatchedBar;
 using breakdown_view::LegendItemWidget;
+
+// The widgets of the last layout, which the next one takes again before it makes any: a new
+// character's panel then changes the texts and sizes of widgets already built, styled and shown.
+// What the new layout leaves is deleted with the spares.
+struct BreakdownPanel::Spares {
+    std::vector<QLabel*> headers;
+    std::vector<QWidget*> gaps;
+    std::vector<QScrollArea*> scrollingBlocks;
+    std::vector<QWidget*> flatBlocks;
+
+    Spares() = default;
+    Spares(const Spares&) = delete;
+    Spares& operator=(const Spares&) = delete;
+    ~Spares() {
+        for (QWidget* widget : headers) delete widget;
+        for (QWidget* widget : gaps) delete widget;
+        for (QWidget* widget : scrollingBlocks) delete widget;
+        for (QWidget* widget : flatBlocks) delete widget;
+    }
+
+    // The first spare of `spares`, taken, or null.
+    template <typename Widget>
+    static Widget* take(std::vector<Widget*>& spares) {
+        if (spares.empty()) return nullptr;
+        Widget* taken = spares.front();
+        spares.erase(spares.begin());
+        return taken;
+    }
+};
+
+namespace {
+
+// The rows of a block taken out of its layouts, which are deleted; the widgets stay the block's.
+struct BlockRows {
+    std::vector<LegendItemWidget*> legend;
+    std::vector<AnimatedBar*> bars;
+    std::vector<HatchedBar*> hatched;
+    BarStrip* barStrip = nullptr;
+
+    explicit BlockRows(QWidget* block) {
+        if (block == nullptr) return;
+        const auto direct = Qt::FindDirectChildrenOnly;
+        for (auto* item : block->findChildren<LegendItemWidget*>(direct)) legend.push_back(item);
+        for (auto* bar : block->findChildren<HatchedBar*>(direct)) hatched.push_back(bar);
+        barStrip = block->findChild<BarStrip*>(QString(), direct);
+        if (barStrip != nullptr) bars = barStrip->takeBars();
+        for (auto* bar : block->findChildren<AnimatedBar*>(direct)) bars.push_back(bar);
+        delete block->layout();
+    }
+    BlockRows(const BlockRows&) = delete;
+    BlockRows& operator=(const BlockRows&) = delete;
+    // What the block's new rows did not take.
+    ~BlockRows() {
+        for (QWidget* widget : legend) delete widget;
+        for (QWidget* widget : bars) delete widget;
+        for (QWidget* widget : hatched) delete widget;
+        delete barStrip;
+    }
+};
+
+}  // namespace
 
 BreakdownPanel::BreakdownPanel(const breakdown::Panel& panel, QWidget* parent)
     : BreakdownPanel(panel, program::state(), parent) {}
@@ -260,46 +337,58 @@ void BreakdownPanel::layOut() {
     for (const auto& [key, bar] : bars_) shownBars[key] = {bar->shownColor(0), bar->shownWidth(0)};
 
     setUpdatesEnabled(false);
-    delete body_;
-    headers_.clear();
-    legend_.clear();
-    bars_.clear();
-    hatched_.clear();
-    gaps_.clear();
-    strips_.clear();
-    title_->setText(l10n::t(panel_.titleKey));
+    {
+        // In the order of the sections, so that a section takes the widgets that held it.
+        Spares spares;
+        spares.headers = std::exchange(headerOrder_, {});
+        spares.gaps = std::exchange(gapOrder_, {});
+        spares.scrollingBlocks = std::exchange(scrollingBlocks_, {});
+        spares.flatBlocks = std::exchange(flatBlocks_, {});
+        headers_.clear();
+        legend_.clear();
+        bars_.clear();
+        hatched_.clear();
+        gaps_.clear();
+        strips_.clear();
+        title_->setText(l10n::t(panel_.titleKey));
 
-    body_ = new QWidget(this);
-    auto* body = new QVBoxLayout(body_);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    QVBoxLayout* flatColumn = nullptr;
-    const bool flat = shown_.arrangement == breakdown::Arrangement::flat;
-    // A flat panel's one inset column, made where its first content goes.
-    const auto insetColumn = [&]() {
-        if (flatColumn == nullptr) {
-            flatColumn = new QVBoxLayout;
-            flatColumn->setContentsMargins(kInset, kInset, kInset, kInset);
-            flatColumn->setSpacing(0);
-            body->addLayout(flatColumn);
+        if (body_ == nullptr) {
+            body_ = new QWidget(this);
+            column_->addWidget(body_);
         }
-        return flatColumn;
-    };
-    for (const breakdown::EvaluatedSection& section : shown_.sections) {
-        QVBoxLayout* headerInto = flat && !section.headerAboveColumn ? insetColumn() : body;
-        if (section.gapBefore > 0) headerInto->addSpacing(section.gapBefore);
-        addHeader(section, headerInto);
-        // A header above the column still has its rows in the column, under it.
-        QVBoxLayout* rowsInto = flat ? insetColumn() : body;
-        buildRows(section, rowsInto);
-        if (section.gapAfter > 0) {
-            auto* gap = new QWidget(body_);
-            gap->setFixedHeight(int(std::lround(section.gapAfter)));
-            gaps_[section.key] = gap;
-            rowsInto->addWidget(gap);
+        delete body_->layout();
+        auto* body = new QVBoxLayout(body_);
+        body->setContentsMargins(0, 0, 0, 0);
+        body->setSpacing(0);
+        QVBoxLayout* flatColumn = nullptr;
+        const bool flat = shown_.arrangement == breakdown::Arrangement::flat;
+        // A flat panel's one inset column, made where its first content goes.
+        const auto insetColumn = [&]() {
+            if (flatColumn == nullptr) {
+                flatColumn = new QVBoxLayout;
+                flatColumn->setContentsMargins(kInset, kInset, kInset, kInset);
+                flatColumn->setSpacing(0);
+                body->addLayout(flatColumn);
+            }
+            return flatColumn;
+        };
+        for (const breakdown::EvaluatedSection& section : shown_.sections) {
+            QVBoxLayout* headerInto = flat && !section.headerAboveColumn ? insetColumn() : body;
+            if (section.gapBefore > 0) headerInto->addSpacing(section.gapBefore);
+            addHeader(section, headerInto, spares);
+            // A header above the column still has its rows in the column, under it.
+            QVBoxLayout* rowsInto = flat ? insetColumn() : body;
+            buildRows(section, rowsInto, spares);
+            if (section.gapAfter > 0) {
+                QWidget* gap = Spares::take(spares.gaps);
+                if (gap == nullptr) gap = new QWidget(body_);
+                gap->setFixedHeight(int(std::lround(section.gapAfter)));
+                gaps_[section.key] = gap;
+                gapOrder_.push_back(gap);
+                rowsInto->addWidget(gap);
+            }
         }
     }
-    column_->addWidget(body_);
 
     for (const auto& [key, bar] : bars_) {
         const auto old = shownBars.find(key);
@@ -313,30 +402,41 @@ void BreakdownPanel::layOut() {
             bar->finishAnimations();
         }
     }
+    // Bars taken again keep the share of their last row until their row fits them anew.
+    for (BarStrip* strip : strips_) strip->scheduleFit();
     showLaidOutNow(this);
     setUpdatesEnabled(true);
     updateGeometry();
 }
 
-void BreakdownPanel::addHeader(const breakdown::EvaluatedSection& section, QVBoxLayout* column) {
+void BreakdownPanel::addHeader(const breakdown::EvaluatedSection& section, QVBoxLayout* column,
+                               Spares& spares) {
     const bool flat = shown_.arrangement == breakdown::Arrangement::flat;
-    QLabel* header = selectableLabel(kHeaderSize, body_);
-    header->setWordWrap(true);
-    // The label spans the column so that a long header wraps at the column's width and its
-    // height follows; the text itself sits in the middle or on the left.
-    header->setAlignment(flat ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    QLabel* header = Spares::take(spares.headers);
+    if (header == nullptr) {
+        header = selectableLabel(kHeaderSize, body_);
+        header->setWordWrap(true);
+        // The label spans the column so that a long header wraps at the column's width and its
+        // height follows; the text itself sits in the middle or on the left.
+        header->setAlignment(flat ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    }
     header->setVisible(section.headerShown);
-    if (section.headerShown) header->setText(textOf(section.header));
+    header->setText(section.headerShown ? textOf(section.header) : QString());
     headers_[section.key] = header;
+    headerOrder_.push_back(header);
     column->addWidget(header);
 }
 
-void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBoxLayout* column) {
+void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBoxLayout* column,
+                               Spares& spares) {
     const bool flat = shown_.arrangement == breakdown::Arrangement::flat;
     // A block with nothing in it would stand as an empty strip.
     if (section.legend.empty() && section.bars.empty() && section.extraRows.empty()) return;
 
-    auto* block = new QWidget;
+    QScrollArea* strip = flat ? nullptr : Spares::take(spares.scrollingBlocks);
+    QWidget* block = flat ? Spares::take(spares.flatBlocks) : strip ? strip->widget() : nullptr;
+    BlockRows spare(block);
+    if (block == nullptr) block = new QWidget;
     auto* rows = new QVBoxLayout(block);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -361,7 +461,8 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
         }
     };
     for (const breakdown::LegendItem& item : section.legend) {
-        auto* widget = new LegendItemWidget(block);
+        LegendItemWidget* widget = Spares::take(spare.legend);
+        if (widget == nullptr) widget = new LegendItemWidget(block);
         widget->apply(textOf(item.label), QString::fromStdString(item.valueText),
                       colourOf(item.colour));
         legend_[item.key] = widget;
@@ -374,14 +475,18 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
     auto* barRow = new QHBoxLayout;
     barRow->setSpacing(0);
     if (flat && !section.bars.empty()) {
-        barStrip = new BarStrip(block);
+        barStrip = std::exchange(spare.barStrip, nullptr);
+        if (barStrip == nullptr) barStrip = new BarStrip(block);
         strips_.push_back(barStrip);
         barRow->addWidget(barStrip);
     }
     for (const breakdown::BarItem& item : section.bars) {
-        auto* bar = new AnimatedBar(1, block);
-        bar->setColorGlides(true);
-        bar->setWidthFollowsLayers(true);
+        AnimatedBar* bar = Spares::take(spare.bars);
+        if (bar == nullptr) {
+            bar = new AnimatedBar(1, block);
+            bar->setColorGlides(true);
+            bar->setWidthFollowsLayers(true);
+        }
         bar->setLayer(0, colourOf(item.colour), item.width);
         bars_[item.key] = bar;
         if (barStrip != nullptr) {
@@ -394,30 +499,42 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
     rows->addLayout(barRow);
 
     for (const breakdown::BarItem& item : section.extraRows) {
-        auto* hatched =
-            new HatchedBar(colourOf(item.colour), colourOf(item.stripe), item.width, block);
+        HatchedBar* hatched = Spares::take(spare.hatched);
+        if (hatched == nullptr) {
+            hatched =
+                new HatchedBar(colourOf(item.colour), colourOf(item.stripe), item.width, block);
+        } else {
+            hatched->setLook(colourOf(item.colour), colourOf(item.stripe), item.width);
+        }
         hatched_[item.key] = hatched;
         rows->addWidget(hatched, 0, Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     if (flat) {
+        flatBlocks_.push_back(block);
         column->addWidget(block);
         return;
     }
-    auto* strip = new QScrollArea(body_);
-    strip->setObjectName(QStringLiteral("blockStrip"));
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    strip->setWidgetResizable(true);
-    strip->setAutoFillBackground(false);
-    strip->viewport()->setAutoFillBackground(false);
-    strip->setWidget(block);
-    // Set after setWidget, which turns the block's own background on.
-    block->setAutoFillBackground(false);
+    if (strip == nullptr) {
+        strip = new QScrollArea(body_);
+        strip->setObjectName(QStringLiteral("blockStrip"));
+        strip->setFrameShape(QFrame::NoFrame);
+        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        strip->setWidgetResizable(true);
+        strip->setAutoFillBackground(false);
+        strip->viewport()->setAutoFillBackground(false);
+        strip->setWidget(block);
+        // Set after setWidget, which turns the block's own background on.
+        block->setAutoFillBackground(false);
+        strip->setContentsMargins(0, 0, 0, 0);
+    } else {
+        // A strip taken again starts from the left, as a new one would.
+        strip->horizontalScrollBar()->setValue(0);
+    }
     strip->setFixedHeight(block->sizeHint().height() +
                           strip->horizontalScrollBar()->sizeHint().height());
-    strip->setContentsMargins(0, 0, 0, 0);
+    scrollingBlocks_.push_back(strip);
     auto* inset = new QVBoxLayout;
     inset->setContentsMargins(kInset, kInset, kInset, kInset);
     inset->addWidget(strip);

@@ -3,7 +3,8 @@
 // drawn from the core description (components/breakdown/breakdown_model.h). The panel listens
 // to the build and rebuilds once on the event-loop turn after a change; while the evaluated
 // panel keeps its keys only texts change and bars glide to their new widths and colours, and a
-// new layout lets every bar that stays glide on from where it stood.
+// new layout lets every bar that stays glide on from where it stood. A new layout takes the
+// widgets of the last one again before it makes new ones.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +20,7 @@ class AnimatedBar;
 class GlobalState;
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class RebuildOnChange;
 
@@ -46,6 +48,8 @@ class HatchedBar : public QWidget {
     Q_OBJECT
   public:
     HatchedBar(const QColor& light, const QColor& dark, double width, QWidget* parent = nullptr);
+    // Takes new colours and a new width.
+    void setLook(const QColor& light, const QColor& dark, double width);
     QColor light() const { return light_; }
     QColor dark() const { return dark_; }
 
@@ -65,8 +69,12 @@ class BarStrip : public QWidget {
   public:
     explicit BarStrip(QWidget* parent = nullptr);
     void addBar(AnimatedBar* bar);
+    // The bars, taken out of the row (they stay its children).
+    std::vector<AnimatedBar*> takeBars();
     // Sets the bars' common scale from their widths and the row's room.
     void fit();
+    // Fits once the layout pass under way is over (see deferWork).
+    void scheduleFit();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -115,12 +123,14 @@ class BreakdownPanel : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    struct Spares;
+
     void layOut();
     void updateInPlace();
     // The section's header label, added to `column`.
-    void addHeader(const breakdown::EvaluatedSection& section, QVBoxLayout* column);
+    void addHeader(const breakdown::EvaluatedSection& section, QVBoxLayout* column, Spares& spares);
     // The section's legend, bars and hatched rows, added to `column`; none for an empty section.
-    void buildRows(const breakdown::EvaluatedSection& section, QVBoxLayout* column);
+    void buildRows(const breakdown::EvaluatedSection& section, QVBoxLayout* column, Spares& spares);
 
     const breakdown::Panel& panel_;
     GlobalState& state_;
@@ -142,5 +152,11 @@ class BreakdownPanel : public QWidget {
     std::unordered_map<std::string, breakdown_view::HatchedBar*> hatched_;
     std::unordered_map<std::string, QWidget*> gaps_;
     std::vector<breakdown_view::BarStrip*> strips_;
+    // The widgets of the sections in their order: headers, blanks, and blocks of rows, each in a
+    // sideways scrolling strip or flat in the column.
+    std::vector<QLabel*> headerOrder_;
+    std::vector<QWidget*> gapOrder_;
+    std::vector<QScrollArea*> scrollingBlocks_;
+    std::vector<QWidget*> flatBlocks_;
     RoundedBoxCache box_;
 };

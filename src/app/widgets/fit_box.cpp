@@ -5,12 +5,12 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLayout>
-#include <QPointer>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
+
+#include "app/widgets/deferred_work.h"
 
 namespace {
 
@@ -44,12 +44,6 @@ bool sameFont(const QFont& a, const QFont& b) {
     return a.toString() == b.toString();
 }
 
-// The boxes whose refit waits for the event loop, in the order they asked.
-std::vector<QPointer<FitBox>>& waitingBoxes() {
-    static std::vector<QPointer<FitBox>> boxes;
-    return boxes;
-}
-
 int layoutSpacing(const QLayout* layout) {
     if (const auto* grid = qobject_cast<const QGridLayout*>(layout)) {
         return grid->horizontalSpacing();
@@ -78,10 +72,7 @@ FitBox::FitBox(QWidget* content, Fill fill, QWidget* parent)
     setSizePolicy(policy);
 }
 
-FitBox::~FitBox() {
-    auto& waiting = waitingBoxes();
-    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
-}
+FitBox::~FitBox() = default;
 
 QSize FitBox::contentHint() const {
     // As a layout would size the content: its wish within its own limits.
@@ -139,34 +130,10 @@ void FitBox::scheduleRefit() {
     // label's font while its parent's layout is being worked out can corrupt the label's text.
     if (refitPending_) return;
     refitPending_ = true;
-    waitingBoxes().emplace_back(this);
-    QMetaObject::invokeMethod(
-        this, [this] { runPendingRefit(); }, Qt::QueuedConnection);
-}
-
-void FitBox::runPendingRefit() {
-    // A refit already run early leaves its queued call nothing to do.
-    if (!refitPending_) return;
-    refitPending_ = false;
-    auto& waiting = waitingBoxes();
-    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
-    refit();
-}
-
-bool FitBox::refitPendingNow() {
-    // A refit can make another box wait (a box inside a box), so the list is taken anew until
-    // it stays empty; a box at rest asks for nothing more.
-    bool ran = false;
-    for (int round = 0; round < 4 && !waitingBoxes().empty(); ++round) {
-        const std::vector<QPointer<FitBox>> boxes = std::exchange(waitingBoxes(), {});
-        for (const QPointer<FitBox>& box : boxes) {
-            if (!box || !box->refitPending_) continue;
-            box->refitPending_ = false;
-            box->refit();
-            ran = true;
-        }
-    }
-    return ran;
+    deferWork(this, [this] {
+        refitPending_ = false;
+        refit();
+    });
 }
 
 QSize FitBox::measure() {

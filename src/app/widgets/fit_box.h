@@ -31,9 +31,6 @@ class FitBox : public QWidget {
     int naturalWidth() const;
     // How many times the box has fitted its content; a box at rest stops counting.
     int refits() const { return refits_; }
-    // Fits now every box whose refit waits for the event loop; false when none waited. For a
-    // window about to paint, outside any layout pass.
-    static bool refitPendingNow();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -72,8 +69,6 @@ class FitBox : public QWidget {
     QSize measure();
     void scheduleRefit();
     void refit();
-    // Runs the refit that waits, if one still does.
-    void runPendingRefit();
     // The scale at which the content fits `room`, found in a few tries from the present one.
     double searchScale(int room);
     void applyScale(double scale);
