@@ -98,6 +98,9 @@ void ThemedSheets::apply(const ColorTheme& theme) {
     std::vector<std::pair<int, QWidget*>> styled;
     for (QWidget* widget : all) {
         if (!widget->testAttribute(Qt::WA_StyleSheet)) continue;
+        // A scroll bar is drawn by the theme's sheet alone, which it takes below or when it is
+        // next shown.
+        if (qobject_cast<QScrollBar*>(widget)) continue;
         int depth = 0;
         for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) ++depth;
         styled.emplace_back(depth, widget);
