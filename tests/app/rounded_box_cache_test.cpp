@@ -87,6 +87,12 @@ TEST(RoundedBoxCache, PaintsTheSamePixelsAsTheBoxPaintedDirectly) {
         {333, 95, opaque, 12, 4, 4, Way::composed},
         {333, 95, opaque, 12, 4, 8, Way::composed},  // a wider shadow
         {333, 95, QColor(40, 40, 48), 12, 4, 8, Way::composed},
+        // A new fill over the kept shadow, after a new size and after a new shadow.
+        {333, 96, QColor(200, 30, 30), 12, 4, 8, Way::composed},
+        {333, 96, opaque, 12, 4, 8, Way::composed},
+        {333, 96, opaque, 12, 4, 4, Way::composed},
+        {333, 96, QColor(40, 40, 48), 12, 4, 4, Way::composed},
+        {333, 96, QColor(40, 40, 48), 8, 4, 4, Way::composed},
     };
     Boxed kept(Way::kept);
     for (const Step& step : steps) {

@@ -11,12 +11,14 @@ namespace {
 constexpr int kMostBandedRows = 34 * kSingleThreadRows;
 }  // namespace
 
-void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look) {
+void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look,
+                     RoundedBoxLayers which) {
     painter.setRenderHint(QPainter::Antialiasing);
     // Outlines rather than a blur effect: cheaper, and crisp at any size.
     std::vector<std::pair<QPainterPath, QColor>> layers;
     QRectF covered = body;
-    for (int i = look.shadowSteps; i >= 1; --i) {
+    const int shadowSteps = which == RoundedBoxLayers::fill ? 0 : look.shadowSteps;
+    for (int i = shadowSteps; i >= 1; --i) {
         const double spread = i * look.shadowSpread;
         QPainterPath shadow;
         const QRectF outline = body.adjusted(-spread, -spread * 0.4, spread, spread * 1.3);
@@ -24,9 +26,11 @@ void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook
         layers.emplace_back(std::move(shadow), QColor(0, 0, 0, look.shadowAlpha));
         covered |= outline;
     }
-    QPainterPath path;
-    path.addRoundedRect(body, look.radius, look.radius);
-    layers.emplace_back(std::move(path), look.fill);
+    if (which != RoundedBoxLayers::shadow) {
+        QPainterPath path;
+        path.addRoundedRect(body, look.radius, look.radius);
+        layers.emplace_back(std::move(path), look.fill);
+    }
     // Each pixel takes the layers in the same order, band by band, as it would all at once;
     // bands outside what the paint may change (a repaint of one label, say) are skipped.
     QRect bounds = covered.toAlignedRect().adjusted(-1, -1, 1, 1);

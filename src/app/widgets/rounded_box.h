@@ -25,5 +25,10 @@ struct RoundedBoxLook {
 // gives the same pixels.
 inline constexpr int kSingleThreadRows = 24;
 
+// Which layers of a box are painted: painting the shadow and then the fill, on one device, gives
+// the pixels of painting both at once.
+enum class RoundedBoxLayers { all, shadow, fill };
+
 // Paints `body` as an antialiased box with rounded corners in `look`, its shadow first.
-void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look);
+void paintRoundedBox(QPainter& painter, const QRectF& body, const RoundedBoxLook& look,
+                     RoundedBoxLayers which = RoundedBoxLayers::all);

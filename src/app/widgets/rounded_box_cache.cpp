@@ -22,17 +22,14 @@ void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRec
     // Rasterising the antialiased outlines and blending the colour span by span is what costs on
     // every paint; a blit of the kept pixmap does not.
     const qreal ratio = widget.devicePixelRatioF();
-    if (box_.isNull() || size_ != widget.size() || ratio_ != ratio || body_ != body ||
-        !(look_ == look)) {
-        box_ = QPixmap(widget.size() * ratio);
-        box_.setDevicePixelRatio(ratio);
-        box_.fill(Qt::transparent);
-        QPainter boxPainter(&box_);
-        paintRoundedBox(boxPainter, body, look);
+    const bool placeChanged = size_ != widget.size() || ratio_ != ratio || body_ != body;
+    if (box_.isNull() || placeChanged || !(look_ == look)) {
+        if (placeChanged) shadow_ = QPixmap();
         size_ = widget.size();
         ratio_ = ratio;
         body_ = body;
         look_ = look;
+        compose(body, look);
     }
     if (ratio != 1) {
         painter.drawPixmap(0, 0, box_);
@@ -42,4 +39,31 @@ void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRec
     for (int y = 0; y < box_.height(); y += kSingleThreadRows) {
         painter.drawPixmap(QPoint(0, y), box_, QRect(0, y, box_.width(), kSingleThreadRows));
     }
+}
+
+void RoundedBoxCache::compose(const QRectF& body, const RoundedBoxLook& look) {
+    const auto blank = [this] {
+        QPixmap pixmap(size_ * ratio_);
+        pixmap.setDevicePixelRatio(ratio_);
+        pixmap.fill(Qt::transparent);
+        return pixmap;
+    };
+    if (look.shadowSteps <= 0) {
+        box_ = blank();
+        QPainter boxPainter(&box_);
+        paintRoundedBox(boxPainter, body, look);
+        return;
+    }
+    RoundedBoxLook shadowLook = look;
+    shadowLook.fill = QColor();
+    if (shadow_.isNull() || !(shadowLook_ == shadowLook)) {
+        shadow_ = blank();
+        QPainter shadowPainter(&shadow_);
+        paintRoundedBox(shadowPainter, body, look, RoundedBoxLayers::shadow);
+        shadowLook_ = shadowLook;
+    }
+    box_ = shadow_.copy();
+    box_.setDevicePixelRatio(ratio_);
+    QPainter boxPainter(&box_);
+    paintRoundedBox(boxPainter, body, look, RoundedBoxLayers::fill);
 }

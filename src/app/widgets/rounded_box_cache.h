@@ -27,10 +27,18 @@ class RoundedBoxCache {
     // Whether the box's pixels may come from a pixmap.
     bool keeps(const RoundedBoxLook& look) const;
 
+    // Paints the box into box_, from the kept shadow when it has one.
+    void compose(const QRectF& body, const RoundedBoxLook& look);
+
     bool keepSeeThrough_;
     QPixmap box_;
     QSize size_;
     qreal ratio_ = 0;
     QRectF body_;
     RoundedBoxLook look_;
+    // The shadow alone, for the same size, ratio and body: a theme change gives the box a new
+    // fill over the same shadow, and painting the fill over a copy of the kept shadow spares
+    // painting the shadow's outlines again.
+    QPixmap shadow_;
+    RoundedBoxLook shadowLook_;
 };
