@@ -14,6 +14,7 @@
 #include "app/panels/skill_damage_rows/row_widget.h"
 #include "app/panels/skill_damage_rows/stat_bar_row_widget.h"
 #include "app/panels/skill_damage_rows/value_line_row_widget.h"
+#include "app/theme/themed_sheets.h"
 #include "app/widgets/animated_bar.h"
 #include "app/widgets/card.h"
 #include "app/widgets/content_scroll_area.h"
@@ -152,6 +153,9 @@ SkillDamagePanel::SkillDamagePanel(GlobalState& state, QWidget* parent)
     scroll_->setWidget(content_);
     content_->setAutoFillBackground(false);
     content_->installEventFilter(this);
+    // A row's bars are styled as the row's scroll area is made, before the row can ask for its
+    // own rules: found here, the rules come with that first styling.
+    content_->setProperty(theme::kScrollBarRulesProperty, skill_damage_view::rowScrollBarRules());
     // The page's bar is decided here from the full width, never by the area itself: rows that
     // need their own sideways bars once the page's bar takes room make the cards taller, so
     // the area's own choice could switch the bar on and off without end.

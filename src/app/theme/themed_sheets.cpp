@@ -184,7 +184,10 @@ bool ThemedSheets::eventFilter(QObject* watched, QEvent* event) {
             if (watched->isWidgetType() &&
                 static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
                     kScrollBarRulesProperty) {
-                for (QScrollBar* bar : watched->findChildren<QScrollBar*>()) style(bar);
+                // Bars not yet polished, or kept off, are styled when they are (see Polish).
+                for (QScrollBar* bar : watched->findChildren<QScrollBar*>()) {
+                    if (bar->testAttribute(Qt::WA_WState_Polished) && !turnedOff(bar)) style(bar);
+                }
             }
             break;
         case QEvent::ToolTip:

@@ -108,6 +108,17 @@ QString labelText(const std::vector<skill_damage::LabelText>& pieces) {
     return text;
 }
 
+QString rowScrollBarRules() {
+    return QStringLiteral(
+        "QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }"
+        "QScrollBar::handle:horizontal { background: rgba(0, 0, 0, 56);"
+        " border-radius: 2px; margin: 1px 0; min-width: 32px; }"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal {"
+        " width: 0; }"
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {"
+        " background: transparent; }");
+}
+
 RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
     : QScrollArea(parent), key_(row.key), kind_(row.kind), content_(new QWidget) {
     setFrameShape(QFrame::NoFrame);
@@ -118,15 +129,7 @@ RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     // The sideways scroll bar under a row too wide for its card is slimmer than the program's.
-    setProperty(
-        theme::kScrollBarRulesProperty,
-        QStringLiteral("QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }"
-                       "QScrollBar::handle:horizontal { background: rgba(0, 0, 0, 56);"
-                       " border-radius: 2px; margin: 1px 0; min-width: 32px; }"
-                       "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal {"
-                       " width: 0; }"
-                       "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {"
-                       " background: transparent; }"));
+    setProperty(theme::kScrollBarRulesProperty, rowScrollBarRules());
     lines_ = new QVBoxLayout(content_);
     lines_->setContentsMargins(0, 2, 0, 2);
     lines_->setSpacing(2);
