@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <utility>
 
 bool RoundedBoxCache::keeps(const RoundedBoxLook& look) const {
     if (!keepSeeThrough_ && look.fill.alpha() != 255) return false;
@@ -24,7 +25,11 @@ void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRec
     const qreal ratio = widget.devicePixelRatioF();
     const bool placeChanged = size_ != widget.size() || ratio_ != ratio || body_ != body;
     if (box_.isNull() || placeChanged || !(look_ == look)) {
-        if (placeChanged) shadow_ = QPixmap();
+        // Only a box that has changed its fill in place keeps its shadow apart: most boxes never
+        // do, and would hold the shadow for nothing.
+        const bool newFill = !box_.isNull() && !placeChanged && look_.fill != look.fill;
+        keepShadow_ = !placeChanged && (keepShadow_ || newFill);
+        if (!keepShadow_) shadow_ = QImage();
         size_ = widget.size();
         ratio_ = ratio;
         body_ = body;
@@ -43,27 +48,32 @@ void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRec
 
 void RoundedBoxCache::compose(const QRectF& body, const RoundedBoxLook& look) {
     const auto blank = [this] {
-        QPixmap pixmap(size_ * ratio_);
-        pixmap.setDevicePixelRatio(ratio_);
-        pixmap.fill(Qt::transparent);
-        return pixmap;
+        QImage image(size_ * ratio_, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio_);
+        image.fill(Qt::transparent);
+        return image;
     };
-    if (look.shadowSteps <= 0) {
-        box_ = blank();
-        QPainter boxPainter(&box_);
-        paintRoundedBox(boxPainter, body, look);
-        return;
+    QImage box;
+    const bool fromShadow = keepShadow_ && look.shadowSteps > 0;
+    if (!fromShadow) {
+        box = blank();
+    } else {
+        RoundedBoxLook shadowLook = look;
+        shadowLook.fill = QColor();
+        if (shadow_.isNull() || !(shadowLook_ == shadowLook)) {
+            QImage shadow = blank();
+            QPainter shadowPainter(&shadow);
+            paintRoundedBox(shadowPainter, body, look, RoundedBoxLayers::shadow);
+            shadowPainter.end();
+            shadow_ = shadow.convertToFormat(QImage::Format_Alpha8);
+            shadowLook_ = shadowLook;
+        }
+        box = shadow_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        box.setDevicePixelRatio(ratio_);
     }
-    RoundedBoxLook shadowLook = look;
-    shadowLook.fill = QColor();
-    if (shadow_.isNull() || !(shadowLook_ == shadowLook)) {
-        shadow_ = blank();
-        QPainter shadowPainter(&shadow_);
-        paintRoundedBox(shadowPainter, body, look, RoundedBoxLayers::shadow);
-        shadowLook_ = shadowLook;
-    }
-    box_ = shadow_.copy();
-    box_.setDevicePixelRatio(ratio_);
-    QPainter boxPainter(&box_);
-    paintRoundedBox(boxPainter, body, look, RoundedBoxLayers::fill);
+    QPainter boxPainter(&box);
+    paintRoundedBox(boxPainter, body, look,
+                    fromShadow ? RoundedBoxLayers::fill : RoundedBoxLayers::all);
+    boxPainter.end();
+    box_ = QPixmap::fromImage(std::move(box));
 }

@@ -1,6 +1,7 @@
 // A rounded box kept as a pixmap between paints, for widgets that paint the same box every time.
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QSize>
@@ -38,7 +39,9 @@ class RoundedBoxCache {
     RoundedBoxLook look_;
     // The shadow alone, for the same size, ratio and body: a theme change gives the box a new
     // fill over the same shadow, and painting the fill over a copy of the kept shadow spares
-    // painting the shadow's outlines again.
-    QPixmap shadow_;
+    // painting the shadow's outlines again. Shadows are black, so their alpha is all there is
+    // to keep.
+    QImage shadow_;
+    bool keepShadow_ = false;
     RoundedBoxLook shadowLook_;
 };
