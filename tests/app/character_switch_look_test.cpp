@@ -102,14 +102,20 @@ class PaintCounter : public QObject {
     std::vector<QWidget*> panels_;
 };
 
+// The program's look with instant theme switches, in English, with a fresh import session.
+struct SwitchingWindow {
+    shell_test::RestoreLook look;
+    shell_test::InstantThemeSwitches instant;
+    bool catalogs = (shell_test::ensureCatalogs(), true);
+    shell_test::ScopedLanguage language{"en_US"};
+
+    SwitchingWindow() { ImportDialog::resetSessionForTests(); }
+};
+
 }  // namespace
 
 TEST(CharacterSwitchLook, ASwitchPaintsEachWidgetOfThePanelsWithoutBarsOnce) {
-    shell_test::RestoreLook look;
-    shell_test::InstantThemeSwitches instant;
-    shell_test::ensureCatalogs();
-    shell_test::ScopedLanguage language("en_US");
-    ImportDialog::resetSessionForTests();
+    SwitchingWindow setUp;
     switchTo("10000037");
     std::unique_ptr<AppRoot> root = openWindow();
     // Gliding bars rightly paint again on every frame; these panels have none. Their new
@@ -136,11 +142,7 @@ TEST(CharacterSwitchLook, ASwitchPaintsEachWidgetOfThePanelsWithoutBarsOnce) {
 }
 
 TEST(CharacterSwitchLook, AWindowSwitchedThroughThemesLooksLikeOneOpenedOnTheLast) {
-    shell_test::RestoreLook look;
-    shell_test::InstantThemeSwitches instant;
-    shell_test::ensureCatalogs();
-    shell_test::ScopedLanguage language("en_US");
-    ImportDialog::resetSessionForTests();
+    SwitchingWindow setUp;
     // Cryo, Pyro, Hydro, the custom character, Electro: each a new palette and new panels.
     switchTo("10000037");
     std::unique_ptr<AppRoot> switched = openWindow();
