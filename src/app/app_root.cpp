@@ -120,10 +120,11 @@ bool AppRoot::event(QEvent* event) {
     // where they stood and painted again once laid out.
     if (event->type() == QEvent::UpdateRequest) {
         // What widgets deferred out of the layout pass (a box fitting its content to its new
-        // width) changes sizes, which lays out again.
-        for (int round = 0; round < 4; ++round) {
+        // width) changes sizes, which lays out again; a few rounds at most, so that work which
+        // keeps asking cannot hold the paint back.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (int round = 0; round < 4 && runDeferredWorkNow(); ++round) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            if (!runDeferredWorkNow()) break;
         }
         // Every widget shown since posts the repaint of its box; taken now, those boxes are
         // painted in this pass rather than a second time in the next.

@@ -6,10 +6,11 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@
 namespace {
 
 using breakdown_test::OwnBuild;
+using breakdown_view::LegendItemWidget;
 
 bool near(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
@@ -218,12 +220,13 @@ struct FramedPanel {
         for (AnimatedBar* bar : panel->findChildren<AnimatedBar*>()) bar->finishAnimations();
         shell_test::settle();
     }
-    // The panel and the whole row of every sideways strip, from its left end.
+    // The panel and the whole row of every sideways strip, from its left end, nothing selected.
     std::vector<QImage> look() {
         panel->resize(kWidth, panel->heightForWidth(kWidth));
         for (QScrollArea* strip : panel->findChildren<QScrollArea*>()) {
             strip->horizontalScrollBar()->setValue(0);
         }
+        for (QLabel* label : panel->findChildren<QLabel*>()) label->setSelection(0, 0);
         settleBars();
         std::vector<QImage> images{panel->grab().toImage()};
         for (QScrollArea* strip : panel->findChildren<QScrollArea*>()) {
@@ -244,9 +247,15 @@ TEST(BreakdownPanel, ANewLayoutTakesTheLastOnesWidgetsAndLooksLikeAPanelBuiltAne
         build.use("10000037");
         build.gs.updateBuff();
         FramedPanel switched(*model, build.gs);
-        std::set<QObject*> before;
-        for (QWidget* widget : switched.panel->findChildren<QWidget*>()) before.insert(widget);
-        int kept = 0;
+        // The rows' widgets of the first layout: those a new layout does not take are deleted.
+        std::vector<QPointer<QWidget>> first;
+        for (QWidget* widget : switched.panel->findChildren<QWidget*>()) {
+            if (qobject_cast<LegendItemWidget*>(widget) || qobject_cast<AnimatedBar*>(widget) ||
+                qobject_cast<QScrollArea*>(widget)) {
+                first.emplace_back(widget);
+            }
+        }
+        ASSERT_FALSE(first.empty());
         const int layoutsBefore = switched.panel->structureBuilds();
         // Hu Tao, Nilou, the custom character, Raiden, with buffs on and off in turn: other
         // sections, rows and bars.
@@ -261,6 +270,12 @@ TEST(BreakdownPanel, ANewLayoutTakesTheLastOnesWidgetsAndLooksLikeAPanelBuiltAne
             for (QScrollArea* strip : switched.panel->findChildren<QScrollArea*>()) {
                 strip->horizontalScrollBar()->setValue(strip->horizontalScrollBar()->maximum());
             }
+            // A text selected in the panel is gone once a new layout takes its label.
+            for (QLabel* label : switched.panel->findChildren<QLabel*>()) {
+                if (label != switched.panel->titleLabel()) {
+                    label->setSelection(0, int(label->text().size()));
+                }
+            }
             const int layouts = switched.panel->structureBuilds();
             build.use(id);
             build.gs.updateBuff();
@@ -270,12 +285,16 @@ TEST(BreakdownPanel, ANewLayoutTakesTheLastOnesWidgetsAndLooksLikeAPanelBuiltAne
             for (QScrollArea* strip : switched.panel->findChildren<QScrollArea*>()) {
                 EXPECT_EQ(strip->horizontalScrollBar()->value(), 0) << id;
             }
-            for (QWidget* widget : switched.panel->findChildren<QWidget*>()) {
-                kept += int(before.count(widget));
+            for (QLabel* label : switched.panel->findChildren<QLabel*>()) {
+                if (label == switched.panel->titleLabel()) continue;
+                EXPECT_FALSE(label->hasSelectedText())
+                    << id << ": \"" << label->text().toStdString() << "\" kept its selection";
             }
         }
         EXPECT_GT(switched.panel->structureBuilds(), layoutsBefore) << "no new layout";
-        EXPECT_GT(kept, 0) << "no widget was taken again";
+        EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const QPointer<QWidget>& widget) {
+            return !widget.isNull();
+        })) << "no widget of the first layout was taken again";
         const std::vector<QImage> afterSwitches = switched.look();
         const int widgets = int(switched.panel->findChildren<QWidget*>().size());
 

@@ -91,7 +91,12 @@ class PaintCounter : public QObject {
         for (auto* widget = static_cast<QWidget*>(watched); widget;
              widget = widget->parentWidget()) {
             if (std::find(panels_.begin(), panels_.end(), widget) != panels_.end()) {
-                ++paints[watched];
+                // A widget gone leaves its count, so that a new one made at its address counts
+                // from nothing.
+                if (paints[watched]++ == 0) {
+                    connect(watched, &QObject::destroyed, this,
+                            [this, watched] { paints.erase(watched); });
+                }
                 break;
             }
         }

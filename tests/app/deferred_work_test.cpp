@@ -28,7 +28,7 @@ TEST(DeferredWork, RunsOnceWhetherTheEventLoopOrAnEarlyRequestComesFirst) {
     EXPECT_FALSE(runDeferredWorkNow()) << "work the event loop ran is not run again";
 }
 
-TEST(DeferredWork, RunsWhatWorkDefersButNothingOfAnOwnerGone) {
+TEST(DeferredWork, RunsWhatWorkDefersOnTheNextCallAndNothingOfAnOwnerGone) {
     shell_test::settle();
     QObject owner;
     auto gone = std::make_unique<QObject>();
@@ -39,6 +39,8 @@ TEST(DeferredWork, RunsWhatWorkDefersButNothingOfAnOwnerGone) {
         deferWork(&owner, [&] { ran += "inner"; });
     });
     gone.reset();
+    EXPECT_TRUE(runDeferredWorkNow());
+    EXPECT_EQ(ran, "outer ") << "what the work defers waits for the next call";
     EXPECT_TRUE(runDeferredWorkNow());
     EXPECT_EQ(ran, "outer inner");
     shell_test::settle();

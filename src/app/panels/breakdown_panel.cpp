@@ -42,6 +42,12 @@ QString textOf(const std::vector<row_values::LabelText>& pieces) {
     return text;
 }
 
+// A label taken again shows no selection or focus from its last use, as a new one would not.
+void startAfresh(QLabel* label) {
+    if (label->hasSelectedText()) label->setSelection(0, 0);
+    if (label->hasFocus()) label->clearFocus();
+}
+
 QLabel* selectableLabel(int pixelSize, QWidget* parent) {
     auto* label = new SelectableLabel(parent);
     QFont font = label->font();
@@ -88,6 +94,11 @@ void LegendItemWidget::apply(const QString& label, const QString& value, const Q
         palette.setColor(QPalette::Window, colour);
         square_->setPalette(palette);
     }
+}
+
+void LegendItemWidget::startAfresh() {
+    ::startAfresh(label_);
+    ::startAfresh(value_);
 }
 
 QString LegendItemWidget::labelText() const {
@@ -198,7 +209,7 @@ struct BreakdownPanel::Spares {
         for (QWidget* widget : flatBlocks) delete widget;
     }
 
-    // The first spare of `spares`, taken, or null.
+    // Spares are taken in the order the last layout placed them.
     template <typename Widget>
     static Widget* take(std::vector<Widget*>& spares) {
         if (spares.empty()) return nullptr;
@@ -210,7 +221,8 @@ struct BreakdownPanel::Spares {
 
 namespace {
 
-// The rows of a block taken out of its layouts, which are deleted; the widgets stay the block's.
+// The rows of a block taken out of its layouts, which are deleted; the widgets stay where they
+// are (the bars of a flat block in its bar strip).
 struct BlockRows {
     std::vector<LegendItemWidget*> legend;
     std::vector<AnimatedBar*> bars;
@@ -338,7 +350,8 @@ void BreakdownPanel::layOut() {
 
     setUpdatesEnabled(false);
     {
-        // In the order of the sections, so that a section takes the widgets that held it.
+        // In the order of the sections: a panel whose sections stay takes each section's widgets
+        // for the same section again.
         Spares spares;
         spares.headers = std::exchange(headerOrder_, {});
         spares.gaps = std::exchange(gapOrder_, {});
@@ -419,6 +432,8 @@ void BreakdownPanel::addHeader(const breakdown::EvaluatedSection& section, QVBox
         // The label spans the column so that a long header wraps at the column's width and its
         // height follows; the text itself sits in the middle or on the left.
         header->setAlignment(flat ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    } else {
+        startAfresh(header);
     }
     header->setVisible(section.headerShown);
     header->setText(section.headerShown ? textOf(section.header) : QString());
@@ -462,7 +477,11 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
     };
     for (const breakdown::LegendItem& item : section.legend) {
         LegendItemWidget* widget = Spares::take(spare.legend);
-        if (widget == nullptr) widget = new LegendItemWidget(block);
+        if (widget == nullptr) {
+            widget = new LegendItemWidget(block);
+        } else {
+            widget->startAfresh();
+        }
         widget->apply(textOf(item.label), QString::fromStdString(item.valueText),
                       colourOf(item.colour));
         legend_[item.key] = widget;

@@ -32,6 +32,8 @@ class LegendItemWidget : public QWidget {
   public:
     explicit LegendItemWidget(QWidget* parent = nullptr);
     void apply(const QString& label, const QString& value, const QColor& colour);
+    // Drops the selection and focus its texts had, for an item taken again.
+    void startAfresh();
     QString labelText() const;
     QString valueText() const;
     QColor colour() const { return colour_; }
@@ -48,7 +50,7 @@ class HatchedBar : public QWidget {
     Q_OBJECT
   public:
     HatchedBar(const QColor& light, const QColor& dark, double width, QWidget* parent = nullptr);
-    // Takes new colours and a new width.
+    // For a bar taken again for another row.
     void setLook(const QColor& light, const QColor& dark, double width);
     QColor light() const { return light_; }
     QColor dark() const { return dark_; }

@@ -130,8 +130,8 @@ SkillDamagePanel::SkillDamagePanel(GlobalState& state, QWidget* parent)
       content_(new QWidget),
       column_(new QVBoxLayout(content_)) {
     setObjectName(QStringLiteral("skillDamage"));
-    // Labels, captions and headings are black; coloured texts carry their own colour. (A row's
-    // slimmer sideways scroll bar is the row's own.)
+    // Labels, captions and headings are black; coloured texts carry their own colour. (The
+    // rows' slimmer sideways scroll bars take their rules from the content, below.)
     setStyleSheet(QStringLiteral("QLabel { color: black; }"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* outer = new QVBoxLayout(this);

@@ -184,7 +184,8 @@ bool ThemedSheets::eventFilter(QObject* watched, QEvent* event) {
             if (watched->isWidgetType() &&
                 static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
                     kScrollBarRulesProperty) {
-                // Bars not yet polished, or kept off, are styled when they are (see Polish).
+                // A bar not yet polished is styled at its polish, and one kept off when it is
+                // shown.
                 for (QScrollBar* bar : watched->findChildren<QScrollBar*>()) {
                     if (bar->testAttribute(Qt::WA_WState_Polished) && !turnedOff(bar)) style(bar);
                 }

@@ -33,8 +33,13 @@ bool run(Deferred& deferred) {
 }  // namespace
 
 void deferWork(QObject* owner, std::function<void()> work) {
+    auto& list = waiting();
+    // An owner gone takes its queued call with it, which would have taken its entry out.
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const std::shared_ptr<Deferred>& each) { return !each->owner; }),
+               list.end());
     auto deferred = std::make_shared<Deferred>(Deferred{owner, std::move(work)});
-    waiting().push_back(deferred);
+    list.push_back(deferred);
     QMetaObject::invokeMethod(
         owner,
         [deferred] {
@@ -47,11 +52,7 @@ void deferWork(QObject* owner, std::function<void()> work) {
 
 bool runDeferredWorkNow() {
     bool ran = false;
-    // Work that defers more (a box inside a fitted box) is taken in the next round; the rounds
-    // are bounded so that work which always asks again cannot hold the paint back.
-    for (int round = 0; round < 4 && !waiting().empty(); ++round) {
-        const std::vector<std::shared_ptr<Deferred>> batch = std::exchange(waiting(), {});
-        for (const std::shared_ptr<Deferred>& deferred : batch) ran = run(*deferred) || ran;
-    }
+    const std::vector<std::shared_ptr<Deferred>> batch = std::exchange(waiting(), {});
+    for (const std::shared_ptr<Deferred>& deferred : batch) ran = run(*deferred) || ran;
     return ran;
 }

@@ -12,6 +12,7 @@ class QObject;
 // comes first, and once only; never once `owner` is gone.
 void deferWork(QObject* owner, std::function<void()> work);
 
-// Runs the deferred work now, and what that work defers in turn, in the order it was asked for;
-// false when nothing waited. For a window about to paint, outside any layout pass.
+// Runs the work deferred so far, in the order it was asked for; what that work defers in turn
+// waits for the next call or the event loop. False when nothing ran. For a window about to
+// paint, outside any layout pass.
 bool runDeferredWorkNow();
