@@ -367,8 +367,17 @@ TEST(SkillDamagePanel, ASwitchedPanelLooksLikeOneMadeForTheNewCharacter) {
     for (const char* character :
          {"10000049", "10000057", "10000052", "10000046", "10000070", "diy", "10000052"}) {
         SCOPED_TRACE(character);
+        // Texts selected in the last layout.
+        for (RowWidget* row : switched.panel.rowWidgets()) {
+            for (QLabel* text : row->findChildren<QLabel*>()) {
+                text->setSelection(0, int(text->text().size()));
+            }
+        }
         side_panel::switchCharacter(character, program::state(), variables, {});
         shell_test::settle();
+        for (QLabel* text : switched.panel.findChildren<QLabel*>()) {
+            EXPECT_FALSE(text->hasSelectedText()) << text->text().toStdString();
+        }
         ShownPanel fresh;
         finishAllBars(switched.panel);
         finishAllBars(fresh.panel);

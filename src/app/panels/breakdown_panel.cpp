@@ -42,12 +42,6 @@ QString textOf(const std::vector<row_values::LabelText>& pieces) {
     return text;
 }
 
-// A label taken again shows no selection or focus from its last use, as a new one would not.
-void startAfresh(QLabel* label) {
-    if (label->hasSelectedText()) label->setSelection(0, 0);
-    if (label->hasFocus()) label->clearFocus();
-}
-
 QLabel* selectableLabel(int pixelSize, QWidget* parent) {
     auto* label = new SelectableLabel(parent);
     QFont font = label->font();

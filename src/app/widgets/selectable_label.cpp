@@ -257,3 +257,8 @@ void SelectableLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     if (control) control->blockSignals(blocked);
 }
+
+void startAfresh(QLabel* label) {
+    if (label->hasSelectedText()) label->setSelection(0, 0);
+    if (label->hasFocus()) label->clearFocus();
+}

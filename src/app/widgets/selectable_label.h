@@ -103,3 +103,7 @@ class SelectableLabel : public QLabel {
     mutable std::array<Entry, 4> entries_;
     mutable unsigned clock_ = 0;
 };
+
+// Drops the selection and focus of `label`, taken again for other text: a new label would show
+// neither.
+void startAfresh(QLabel* label);

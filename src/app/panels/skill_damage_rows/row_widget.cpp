@@ -150,6 +150,7 @@ void RowWidget::reuseFor(const EvaluatedRow& row) {
     // A new layout can come with a new language: the label is translated again.
     labelPieces_.reset();
     horizontalScrollBar()->setValue(0);
+    for (QLabel* text : content_->findChildren<QLabel*>()) startAfresh(text);
 }
 
 QString RowWidget::labelText() const {
