@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "app/l10n/localization.h"
@@ -17,6 +18,7 @@
 #include "app/widgets/rebuild_on_change.h"
 #include "app/widgets/selectable_label.h"
 #include "app/widgets/show_laid_out.h"
+#include "app/widgets/spare_pile.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -184,63 +186,36 @@ using breakdown_view::BarStrip;
 using breakdown_view::HatchedBar;
 using breakdown_view::LegendItemWidget;
 
-// The widgets of the last layout, which the next one takes again before it makes any: a new
-// character's panel then changes the texts and sizes of widgets already built, styled and shown.
-// What the new layout leaves is deleted with the spares.
+// The section widgets of the last layout, for the next one to take again before it makes any.
 struct BreakdownPanel::Spares {
-    std::vector<QLabel*> headers;
-    std::vector<QWidget*> gaps;
-    std::vector<QScrollArea*> scrollingBlocks;
-    std::vector<QWidget*> flatBlocks;
-
-    Spares() = default;
-    Spares(const Spares&) = delete;
-    Spares& operator=(const Spares&) = delete;
-    ~Spares() {
-        for (QWidget* widget : headers) delete widget;
-        for (QWidget* widget : gaps) delete widget;
-        for (QWidget* widget : scrollingBlocks) delete widget;
-        for (QWidget* widget : flatBlocks) delete widget;
-    }
-
-    // Spares are taken in the order the last layout placed them.
-    template <typename Widget>
-    static Widget* take(std::vector<Widget*>& spares) {
-        if (spares.empty()) return nullptr;
-        Widget* taken = spares.front();
-        spares.erase(spares.begin());
-        return taken;
-    }
+    SparePile<QLabel> headers;
+    SparePile<QWidget> gaps;
+    SparePile<QScrollArea> scrollingBlocks;
+    SparePile<QWidget> flatBlocks;
 };
 
 namespace {
 
 // The rows of a block taken out of its layouts, which are deleted; the widgets stay where they
-// are (the bars of a flat block in its bar strip).
+// are (the bars of a flat block in its bar strip). What the block's new rows do not take is
+// deleted, the strip last: it owns the flat block's bars.
 struct BlockRows {
-    std::vector<LegendItemWidget*> legend;
-    std::vector<AnimatedBar*> bars;
-    std::vector<HatchedBar*> hatched;
-    BarStrip* barStrip = nullptr;
+    std::unique_ptr<BarStrip> barStrip;
+    SparePile<LegendItemWidget> legend;
+    SparePile<AnimatedBar> bars;
+    SparePile<HatchedBar> hatched;
 
     explicit BlockRows(QWidget* block) {
         if (block == nullptr) return;
         const auto direct = Qt::FindDirectChildrenOnly;
-        for (auto* item : block->findChildren<LegendItemWidget*>(direct)) legend.push_back(item);
-        for (auto* bar : block->findChildren<HatchedBar*>(direct)) hatched.push_back(bar);
-        barStrip = block->findChild<BarStrip*>(QString(), direct);
-        if (barStrip != nullptr) bars = barStrip->takeBars();
-        for (auto* bar : block->findChildren<AnimatedBar*>(direct)) bars.push_back(bar);
+        for (auto* item : block->findChildren<LegendItemWidget*>(direct)) legend.add(item);
+        for (auto* bar : block->findChildren<HatchedBar*>(direct)) hatched.add(bar);
+        barStrip.reset(block->findChild<BarStrip*>(QString(), direct));
+        if (barStrip != nullptr) {
+            for (AnimatedBar* bar : barStrip->takeBars()) bars.add(bar);
+        }
+        for (auto* bar : block->findChildren<AnimatedBar*>(direct)) bars.add(bar);
         delete block->layout();
-    }
-    BlockRows(const BlockRows&) = delete;
-    BlockRows& operator=(const BlockRows&) = delete;
-    // What the block's new rows did not take.
-    ~BlockRows() {
-        for (QWidget* widget : legend) delete widget;
-        for (QWidget* widget : bars) delete widget;
-        for (QWidget* widget : hatched) delete widget;
-        delete barStrip;
     }
 };
 
@@ -346,11 +321,10 @@ void BreakdownPanel::layOut() {
     {
         // In the order of the sections: a panel whose sections stay takes each section's widgets
         // for the same section again.
-        Spares spares;
-        spares.headers = std::exchange(headerOrder_, {});
-        spares.gaps = std::exchange(gapOrder_, {});
-        spares.scrollingBlocks = std::exchange(scrollingBlocks_, {});
-        spares.flatBlocks = std::exchange(flatBlocks_, {});
+        Spares spares{SparePile<QLabel>(std::exchange(headerOrder_, {})),
+                      SparePile<QWidget>(std::exchange(gapOrder_, {})),
+                      SparePile<QScrollArea>(std::exchange(scrollingBlocks_, {})),
+                      SparePile<QWidget>(std::exchange(flatBlocks_, {}))};
         headers_.clear();
         legend_.clear();
         bars_.clear();
@@ -387,7 +361,7 @@ void BreakdownPanel::layOut() {
             QVBoxLayout* rowsInto = flat ? insetColumn() : body;
             buildRows(section, rowsInto, spares);
             if (section.gapAfter > 0) {
-                QWidget* gap = Spares::take(spares.gaps);
+                QWidget* gap = spares.gaps.take();
                 if (gap == nullptr) gap = new QWidget(body_);
                 gap->setFixedHeight(int(std::lround(section.gapAfter)));
                 gaps_[section.key] = gap;
@@ -419,7 +393,7 @@ void BreakdownPanel::layOut() {
 void BreakdownPanel::addHeader(const breakdown::EvaluatedSection& section, QVBoxLayout* column,
                                Spares& spares) {
     const bool flat = shown_.arrangement == breakdown::Arrangement::flat;
-    QLabel* header = Spares::take(spares.headers);
+    QLabel* header = spares.headers.take();
     if (header == nullptr) {
         header = selectableLabel(kHeaderSize, body_);
         header->setWordWrap(true);
@@ -442,8 +416,8 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
     // A block with nothing in it would stand as an empty strip.
     if (section.legend.empty() && section.bars.empty() && section.extraRows.empty()) return;
 
-    QScrollArea* strip = flat ? nullptr : Spares::take(spares.scrollingBlocks);
-    QWidget* block = flat ? Spares::take(spares.flatBlocks) : strip ? strip->widget() : nullptr;
+    QScrollArea* strip = flat ? nullptr : spares.scrollingBlocks.take();
+    QWidget* block = flat ? spares.flatBlocks.take() : strip ? strip->widget() : nullptr;
     BlockRows spare(block);
     if (block == nullptr) block = new QWidget;
     auto* rows = new QVBoxLayout(block);
@@ -470,7 +444,7 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
         }
     };
     for (const breakdown::LegendItem& item : section.legend) {
-        LegendItemWidget* widget = Spares::take(spare.legend);
+        LegendItemWidget* widget = spare.legend.take();
         if (widget == nullptr) {
             widget = new LegendItemWidget(block);
         } else {
@@ -488,13 +462,13 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
     auto* barRow = new QHBoxLayout;
     barRow->setSpacing(0);
     if (flat && !section.bars.empty()) {
-        barStrip = std::exchange(spare.barStrip, nullptr);
+        barStrip = spare.barStrip.release();
         if (barStrip == nullptr) barStrip = new BarStrip(block);
         strips_.push_back(barStrip);
         barRow->addWidget(barStrip);
     }
     for (const breakdown::BarItem& item : section.bars) {
-        AnimatedBar* bar = Spares::take(spare.bars);
+        AnimatedBar* bar = spare.bars.take();
         if (bar == nullptr) {
             bar = new AnimatedBar(1, block);
             bar->setColorGlides(true);
@@ -512,7 +486,7 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
     rows->addLayout(barRow);
 
     for (const breakdown::BarItem& item : section.extraRows) {
-        HatchedBar* hatched = Spares::take(spare.hatched);
+        HatchedBar* hatched = spare.hatched.take();
         if (hatched == nullptr) {
             hatched =
                 new HatchedBar(colourOf(item.colour), colourOf(item.stripe), item.width, block);

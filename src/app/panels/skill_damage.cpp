@@ -21,6 +21,7 @@
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/rebuild_on_change.h"
 #include "app/widgets/show_laid_out.h"
+#include "app/widgets/spare_pile.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 
@@ -46,9 +47,9 @@ RowWidget* makeRowWidget(const EvaluatedRow& row, QWidget* parent) {
 // The widgets a container held in the last layout, taken out of its layout in their order, for
 // the new layout to take over where they fit; what is left over is deleted.
 struct SpareWidgets {
-    std::vector<RowWidget*> rows;
-    std::vector<ExpansionTile*> tiles;
-    std::vector<QWidget*> gaps;
+    SparePile<RowWidget> rows;
+    SparePile<ExpansionTile> tiles;
+    SparePile<QWidget> gaps;
 
     // Takes the widgets of `layout` from item `from` on out of it.
     SpareWidgets(QLayout* layout, int from) {
@@ -56,40 +57,20 @@ struct SpareWidgets {
             QLayoutItem* item = layout->takeAt(from);
             if (QWidget* widget = item->widget()) {
                 if (auto* row = qobject_cast<RowWidget*>(widget)) {
-                    rows.push_back(row);
+                    rows.add(row);
                 } else if (auto* tile = qobject_cast<ExpansionTile*>(widget)) {
-                    tiles.push_back(tile);
+                    tiles.add(tile);
                 } else {
-                    gaps.push_back(widget);
+                    gaps.add(widget);
                 }
             }
             delete item;
         }
     }
-    SpareWidgets(const SpareWidgets&) = delete;
-    SpareWidgets& operator=(const SpareWidgets&) = delete;
-    ~SpareWidgets() {
-        for (QWidget* widget : rows) delete widget;
-        for (QWidget* widget : tiles) delete widget;
-        for (QWidget* widget : gaps) delete widget;
-    }
 
     // The first spare row widget that fits `row`, taken, or null.
     RowWidget* takeRow(const skill_damage::EvaluatedRow& row) {
-        const auto found = std::find_if(rows.begin(), rows.end(),
-                                        [&](const RowWidget* spare) { return spare->fits(row); });
-        if (found == rows.end()) return nullptr;
-        RowWidget* taken = *found;
-        rows.erase(found);
-        return taken;
-    }
-
-    template <typename Widget>
-    static Widget* takeFirst(std::vector<Widget*>& spares) {
-        if (spares.empty()) return nullptr;
-        Widget* taken = spares.front();
-        spares.erase(spares.begin());
-        return taken;
+        return rows.takeFirst([&](const RowWidget* spare) { return spare->fits(row); });
     }
 };
 
@@ -338,7 +319,7 @@ RowWidget* SkillDamagePanel::buildRow(const skill_damage::EvaluatedRow& row, con
 
 QWidget* SkillDamagePanel::buildGap(const skill_damage::EvaluatedGap& gap, QWidget* parent,
                                     SpareWidgets* spare) {
-    QWidget* widget = spare ? SpareWidgets::takeFirst(spare->gaps) : nullptr;
+    QWidget* widget = spare ? spare->gaps.take() : nullptr;
     if (!widget) widget = new QWidget(parent);
     widget->setFixedHeight(int(std::lround(gap.height)));
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -349,7 +330,7 @@ QWidget* SkillDamagePanel::buildGap(const skill_damage::EvaluatedGap& gap, QWidg
 ExpansionTile* SkillDamagePanel::buildTile(const skill_damage::EvaluatedTile& tile,
                                            const RowTexts& texts, bool sameCharacter,
                                            QWidget* parent, SpareWidgets* spare) {
-    ExpansionTile* widget = spare ? SpareWidgets::takeFirst(spare->tiles) : nullptr;
+    ExpansionTile* widget = spare ? spare->tiles.take() : nullptr;
     QWidget* title = nullptr;
     if (widget) {
         title = widget->titleWidget();
