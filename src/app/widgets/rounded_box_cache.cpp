@@ -27,14 +27,14 @@ void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRec
     if (box_.isNull() || placeChanged || !(look_ == look)) {
         // Only a box that has changed its fill in place keeps its shadow apart: most boxes never
         // do, and would hold the shadow for nothing.
+        if (placeChanged) shadow_ = QImage();
         const bool newFill = !box_.isNull() && !placeChanged && look_.fill != look.fill;
-        keepShadow_ = !placeChanged && (keepShadow_ || newFill);
-        if (!keepShadow_) shadow_ = QImage();
+        const bool fromShadow = look.shadowSteps > 0 && (newFill || !shadow_.isNull());
         size_ = widget.size();
         ratio_ = ratio;
         body_ = body;
         look_ = look;
-        compose(body, look);
+        compose(body, look, fromShadow);
     }
     if (ratio != 1) {
         painter.drawPixmap(0, 0, box_);
@@ -46,7 +46,7 @@ void RoundedBoxCache::paint(QPainter& painter, const QWidget& widget, const QRec
     }
 }
 
-void RoundedBoxCache::compose(const QRectF& body, const RoundedBoxLook& look) {
+void RoundedBoxCache::compose(const QRectF& body, const RoundedBoxLook& look, bool fromShadow) {
     const auto blank = [this] {
         QImage image(size_ * ratio_, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio_);
@@ -54,7 +54,6 @@ void RoundedBoxCache::compose(const QRectF& body, const RoundedBoxLook& look) {
         return image;
     };
     QImage box;
-    const bool fromShadow = keepShadow_ && look.shadowSteps > 0;
     if (!fromShadow) {
         box = blank();
     } else {

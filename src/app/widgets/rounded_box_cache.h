@@ -28,8 +28,9 @@ class RoundedBoxCache {
     // Whether the box's pixels may come from a pixmap.
     bool keeps(const RoundedBoxLook& look) const;
 
-    // Paints the box into box_, from the kept shadow when it has one.
-    void compose(const QRectF& body, const RoundedBoxLook& look);
+    // Paints the box into box_, with `fromShadow` its fill over the kept shadow (made first if
+    // the shadow kept is another or none).
+    void compose(const QRectF& body, const RoundedBoxLook& look, bool fromShadow);
 
     bool keepSeeThrough_;
     QPixmap box_;
@@ -42,6 +43,5 @@ class RoundedBoxCache {
     // painting the shadow's outlines again. Shadows are black, so their alpha is all there is
     // to keep.
     QImage shadow_;
-    bool keepShadow_ = false;
     RoundedBoxLook shadowLook_;
 };
