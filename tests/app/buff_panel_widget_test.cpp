@@ -616,7 +616,8 @@ TEST_F(BuffPanelWidgetTest, WeaponScreenshot) {
     panel->tile(PanelChild::manualAdjustsTile)->setExpanded(false, false);
     panel->resize(420, 900);
     shell_test::settle();
-    panel->resize(420, panel->sizeHint().height());
+    // Its rows wrap at this width, so its height is the one for the width.
+    panel->resize(420, std::max(panel->sizeHint().height(), panel->heightForWidth(420)));
     shell_test::settle();
     ASSERT_TRUE(panel->grab().save(path, "PNG"));
 }
