@@ -319,6 +319,17 @@ TEST_F(HomePageTest, AFailedSaveIsToldOnceNamingTheFileAndWhyAndSoIsItsRecovery)
     EXPECT_EQ(takeSnackTexts(),
               QStringList({"Your changes are not being saved.\n/config/suldane/preferences.json "
                            "could not be written because its folder is read-only."}));
+    prefs().failWrites = false;
+    EXPECT_TRUE(prefs().setInt("theme", 5));
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+
+    // A failure over before the event loop came round is neither told nor ended aloud.
+    prefs().failWrites = true;
+    EXPECT_FALSE(prefs().setInt("theme", 6));
+    prefs().failWrites = false;
+    EXPECT_TRUE(prefs().setInt("theme", 6));
+    shell_test::settle();
+    EXPECT_EQ(takeSnackTexts(), QStringList());
 }
 
 TEST_F(HomePageTest, AnActionThatToldOfItsFailedWriteIsNotFollowedByASecondMessage) {

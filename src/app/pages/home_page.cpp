@@ -276,6 +276,8 @@ void HomePage::tellSaveFailing() {
 }
 
 void HomePage::tellSaveRecovered(const QStringList& toldTexts) {
+    // A failure that was over before anyone told of it needs no word about its end.
+    if (toldTexts.isEmpty()) return;
     for (const QString& text : toldTexts) withdraw(text);
     if (toldTexts.contains(unwritableFileText_)) unwritableFileText_.clear();
     if (!window_) return;
