@@ -351,7 +351,10 @@ TEST_F(FooterFixture, SaveAppendsCapsAndReportsOnlyWrittenSaves) {
 
     store.failWrites = true;
     button("saveBuild")->click();
-    EXPECT_EQ(snackText(), "Error: The saved builds could not be written");
+    EXPECT_EQ(
+        snackText(),
+        "Error: The saved builds could not be written\n/config/suldane/preferences.json could "
+        "not be written because the disk is full.");
     EXPECT_EQ(*store.getStringList("items"), items);
 }
 

@@ -13,7 +13,9 @@
 #include "app/pages/home_page.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/network_http_client.h"
+#include "app/platform/saved_builds_store.h"
 #include "app/platform/test_doubles.h"
+#include "app/widgets/save_notice.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/program.h"
@@ -90,6 +92,25 @@ class HomePageTest : public ::testing::Test {
     QString snackText() {
         SnackBar* bar = SnackBarHost::of(&window)->current();
         return bar ? bar->text() : QString();
+    }
+    // Every message shown or waiting, in the order they come up; the window keeps none.
+    QStringList takeSnackTexts() {
+        QStringList texts;
+        SnackBarHost* host = SnackBarHost::of(&window);
+        while (SnackBar* bar = host->current()) {
+            texts << bar->text();
+            host->hideCurrent();
+        }
+        return texts;
+    }
+    // A new page that has not started, on fresh timers, with no message on screen.
+    void renewPage() {
+        delete page;
+        auto owned = std::make_unique<home::ManualTimers>();
+        timers = owned.get();
+        page = new HomePage(&window, nullptr, std::move(owned));
+        takeSnackTexts();
+        shell_test::settle();
     }
 
     shell_test::ScopedLanguage language_;
@@ -180,10 +201,13 @@ TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild
         EXPECT_EQ(prefs().getString(kKey), stored);
 
         // The user's own change makes the build on screen the one to keep.
+        EXPECT_EQ(snackText(), l10n::t("The saved build could not be restored"));
         program::state().setDmgScale(10);
         timers->advance(5s);
         EXPECT_EQ(prefs().getString(kKey)->toStdString(),
                   helper::exportdata(program::state(), variables).dump());
+        // Written over: what the message said is kept is gone, and so is the message.
+        EXPECT_EQ(takeSnackTexts(), QStringList());
     }
 }
 
@@ -231,7 +255,7 @@ TEST_F(HomePageTest, AFailedAutosaveKeepsThePreviousValueAndIsLogged) {
               helper::exportdata(program::state(), variables).dump());
 }
 
-TEST_F(HomePageTest, ABuildTheNextStartWouldRefuseIsNeverWritten) {
+TEST_F(HomePageTest, ABuildTheNextStartWouldRefuseIsNeverWrittenAndThePlayerIsTold) {
     const QString stored =
         QString::fromStdString(helper::exportdata(program::state(), variables).dump());
     prefs().setString(kKey, stored);
@@ -241,10 +265,201 @@ TEST_F(HomePageTest, ABuildTheNextStartWouldRefuseIsNeverWritten) {
     page->autosave();
     EXPECT_EQ(prefs().getString(kKey), stored);
     EXPECT_TRUE(log.contains("eburstlv"));
+    const QString told = snackText();
+    EXPECT_TRUE(
+        told.startsWith("Your build is not being saved, because the next start could not "
+                        "restore its "))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(". The last build that can be restored is kept."))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("%1"));
+    EXPECT_EQ(SnackBarHost::of(&window)->currentDurationMs(),
+              std::chrono::milliseconds(kOneDay).count());
+    page->autosave();
+    shell_test::settle();
+    EXPECT_EQ(snackText(), told);
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0) << "told once";
+
     program::state().setEburstLv(burst);
     page->autosave();
     EXPECT_EQ(prefs().getString(kKey)->toStdString(),
               helper::exportdata(program::state(), variables).dump());
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+}
+
+TEST_F(HomePageTest, AFailedSaveIsToldOnceNamingTheFileAndWhyAndSoIsItsRecovery) {
+    prefs().failWrites = true;
+    page->autosave();
+    shell_test::settle();
+    const QString told = QStringLiteral(
+        "Your changes are not being saved.\n/config/suldane/preferences.json could not be "
+        "written because the disk is full.");
+    EXPECT_EQ(snackText(), told);
+    EXPECT_EQ(SnackBarHost::of(&window)->currentDurationMs(),
+              std::chrono::milliseconds(kOneDay).count());
+    // Later failures, of the autosave or any other write, add nothing.
+    page->autosave();
+    EXPECT_FALSE(prefs().setInt("theme", 3));
+    shell_test::settle();
+    EXPECT_EQ(snackText(), told);
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+
+    // The first write that works takes the message back and says so, once.
+    prefs().failWrites = false;
+    page->autosave();
+    EXPECT_TRUE(prefs().setInt("theme", 3));
+    shell_test::settle();
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+
+    // Failing again is told again.
+    prefs().failWrites = true;
+    prefs().failure.reason = WriteFailureReason::folderReadOnly;
+    EXPECT_FALSE(prefs().setInt("theme", 4));
+    shell_test::settle();
+    EXPECT_EQ(takeSnackTexts(),
+              QStringList({"Your changes are not being saved.\n/config/suldane/preferences.json "
+                           "could not be written because its folder is read-only."}));
+    prefs().failWrites = false;
+    EXPECT_TRUE(prefs().setInt("theme", 5));
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+
+    // A failure over before the event loop came round is neither told nor ended aloud.
+    prefs().failWrites = true;
+    EXPECT_FALSE(prefs().setInt("theme", 6));
+    prefs().failWrites = false;
+    EXPECT_TRUE(prefs().setInt("theme", 6));
+    shell_test::settle();
+    EXPECT_EQ(takeSnackTexts(), QStringList());
+}
+
+TEST_F(HomePageTest, AnActionThatToldOfItsFailedWriteIsNotFollowedByASecondMessage) {
+    prefs().failWrites = true;
+    ASSERT_EQ(saved_builds::save(prefs(), "{}"), saved_builds::SaveResult::failed);
+    save_notice::tellWriteFailed(&window, QStringLiteral("The saved builds could not be written"));
+    shell_test::settle();
+    EXPECT_EQ(snackText(),
+              "Error: The saved builds could not be written\n/config/suldane/preferences.json "
+              "could not be written because the disk is full.");
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+    prefs().failWrites = false;
+    page->autosave();
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+}
+
+TEST_F(HomePageTest, PreferencesThatCouldNotBeReadAreToldAtStart) {
+    const QString file = prefs().file;
+    struct Case {
+        const char* name;
+        std::optional<QString> keptAside;
+        std::optional<LoadProblem> problem;
+        QString text;
+    };
+    const Case cases[] = {
+        {"kept aside", file + ".bad", std::nullopt,
+         "The preferences file " + file +
+             " could not be read, so the program started with its defaults. The damaged file is "
+             "kept as " +
+             file + ".bad."},
+        {"unreadable", std::nullopt, LoadProblem{LoadProblem::Kind::unreadable, file, {}},
+         "The preferences file " + file +
+             " cannot be read, so the program started with its defaults and does not save until "
+             "it can be read."},
+        {"a folder", std::nullopt, LoadProblem{LoadProblem::Kind::notAFile, file, {}},
+         "A folder stands in place of the preferences file " + file +
+             ", so the program started with its defaults and cannot save."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renewPage();
+        prefs().keptAside = c.keptAside;
+        prefs().problem = c.problem;
+        page->start();
+        shell_test::settle();
+        EXPECT_EQ(snackText(), c.text);
+        EXPECT_EQ(SnackBarHost::of(&window)->currentDurationMs(),
+                  std::chrono::milliseconds(kOneDay).count());
+        EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+        if (!c.problem) continue;
+        // The start message already says that nothing is saved: the failed writes add nothing,
+        // and the message goes once the file can be written again.
+        prefs().failWrites = true;
+        prefs().failure.reason = c.problem->kind == LoadProblem::Kind::notAFile
+                                     ? WriteFailureReason::notAFile
+                                     : WriteFailureReason::unreadable;
+        page->autosave();
+        shell_test::settle();
+        EXPECT_EQ(snackText(), c.text);
+        EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+        prefs().failWrites = false;
+        page->autosave();
+        EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+        prefs().problem.reset();
+    }
+    prefs().keptAside.reset();
+}
+
+TEST_F(HomePageTest, ASettingsFileThatCouldNotBeUsedWholeGetsAShortNotice) {
+    const SettingsFileReport report{
+        QStringLiteral("/config/suldane/settings.json"), false, {QStringLiteral("httpTimeoutMs")}};
+    setAppSettings(appSettings(), report);
+    page->start();
+    shell_test::settle();
+    EXPECT_EQ(snackText(),
+              "Some settings in /config/suldane/settings.json have the wrong type or "
+              "value and are not used: httpTimeoutMs");
+    EXPECT_EQ(SnackBarHost::of(&window)->currentDurationMs(), 10000);
+    SnackBarHost::of(&window)->hideCurrent();
+
+    renewPage();
+    setAppSettings(appSettings(), SettingsFileReport{report.path, true, {}});
+    page->start();
+    shell_test::settle();
+    EXPECT_EQ(takeSnackTexts(), QStringList({"The settings file /config/suldane/settings.json "
+                                             "could not be read, so the built-in settings are "
+                                             "used."}));
+}
+
+TEST(HomePageSaveMessages, TheyAreInThePlayersLanguage) {
+    LocalServices services;
+    shell_test::ensureCatalogs();
+    const struct {
+        const char* locale;
+        const char* lead;
+        const char* reason;
+        const char* keptAs;
+    } cases[] = {
+        {"zh_CN", "你的更改未被保存。", "磁盘已满", "损坏的文件已保留为"},
+        {"ja_JP", "変更は保存されていません。", "ディスクがいっぱいです", "として保管されています"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        shell_test::ScopedLanguage language(c.locale);
+        MemoryPreferences& store = *language.prefs.store;
+        store.keptAside = store.file + ".bad";
+        QWidget window;
+        HomePage page(&window, nullptr, std::make_unique<home::ManualTimers>());
+        page.showStartNotices();
+        store.failWrites = true;
+        page.autosave();
+        shell_test::settle();
+        QStringList texts;
+        SnackBarHost* host = SnackBarHost::of(&window);
+        while (SnackBar* bar = host->current()) {
+            texts << bar->text();
+            host->hideCurrent();
+        }
+        ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+        const auto told = [&](const std::function<bool(const QString&)>& matches) {
+            return std::any_of(texts.begin(), texts.end(), matches);
+        };
+        EXPECT_TRUE(told([&](const QString& text) {
+            return text.contains(QString::fromUtf8(c.keptAs)) && text.contains(store.file + ".bad");
+        })) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(told([&](const QString& text) {
+            return text.startsWith(QString::fromUtf8(c.lead)) &&
+                   text.contains(QString::fromUtf8(c.reason)) && text.contains(store.file);
+        })) << texts.join(" | ").toStdString();
+    }
 }
 
 TEST_F(HomePageTest, VersionCheckSetsTheNewVersionNoticeOnlyForANewerVersion) {

@@ -471,7 +471,10 @@ TEST_F(PanelDojo, DeletingRemovesExactlyTheBuildOfItsCard) {
     BuildCard* last = page->savedCards()[0];
     last->deleteButton()->click();
     shell_test::settle();
-    EXPECT_EQ(snackText(), "Error: The saved builds could not be written");
+    EXPECT_EQ(
+        snackText(),
+        "Error: The saved builds could not be written\n/config/suldane/preferences.json could "
+        "not be written because the disk is full.");
     EXPECT_EQ(page->savedCards(), QList<BuildCard*>({last}));
     EXPECT_TRUE(last->deleteButton()->isEnabled());
     EXPECT_EQ(store().getStringList("items"), QStringList({items[1]}));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,15 @@
 #include <csignal>
 #include <functional>
 
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
+
 #include "app/platform/file_preferences.h"
 #include "app/platform/memory_preferences.h"
+#include "app/platform/save_status.h"
+#include "app/platform/saved_builds_store.h"
 #include "platform_test_support.h"
 
 namespace {
@@ -91,6 +99,28 @@ TEST_P(PreferencesContract, ReplacingRemovingAndEdgeValues) {
     const QString mixed = QStringLiteral("星级 スター \"quoted\"\n\ttabbed \\ slash");
     ASSERT_TRUE(store->setString("mixed", mixed));
     EXPECT_EQ(store->getString("mixed"), mixed);
+}
+
+TEST_P(PreferencesContract, AListUpdateSeesTheStoredValueAndMayWriteNothing) {
+    auto store = make();
+    std::vector<std::pair<std::optional<QStringList>, bool>> seen;
+    const auto append = [&](const QString& item) {
+        return [&seen, item](const std::optional<QStringList>& stored,
+                             bool present) -> std::optional<QStringList> {
+            seen.emplace_back(stored, present);
+            if (present && !stored) return std::nullopt;
+            return stored.value_or(QStringList{}) << item;
+        };
+    };
+    EXPECT_EQ(store->updateStringList("items", append("a")), UpdateResult::written);
+    EXPECT_EQ(store->updateStringList("items", append("b")), UpdateResult::written);
+    EXPECT_EQ(store->getStringList("items"), QStringList({"a", "b"}));
+    ASSERT_TRUE(store->setString("items", QStringLiteral("not a list")));
+    EXPECT_EQ(store->updateStringList("items", append("c")), UpdateResult::declined);
+    EXPECT_EQ(store->getString("items"), QStringLiteral("not a list"));
+    const decltype(seen) expected{
+        {std::nullopt, false}, {QStringList({"a"}), true}, {std::nullopt, true}};
+    EXPECT_EQ(seen, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PreferencesContract, ::testing::ValuesIn(kStores),
@@ -249,6 +279,287 @@ TEST_F(FilePreferencesTest, AFolderThatCannotBeMadeFailsTheWrite) {
     FilePreferences store(dir.filePath("blocker/sub/preferences.json"));
     EXPECT_FALSE(store.setInt("theme", 3));
     EXPECT_FALSE(store.getInt("theme"));
+}
+
+TEST_F(FilePreferencesTest, AFailedWriteSaysWhichFileAndWhy) {
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QDir().mkpath(dir.filePath("folder/preferences.json"));
+    struct Case {
+        const char* name;
+        QString path;
+        WriteFailureReason reason;
+    };
+    for (const Case& c :
+         {Case{"folder in the file's place", dir.filePath("folder/preferences.json"),
+               WriteFailureReason::notAFile},
+          Case{"folder that cannot be made", dir.filePath("blocker/sub/preferences.json"),
+               WriteFailureReason::folderNotMade}}) {
+        SCOPED_TRACE(c.name);
+        SaveStatus::instance().reset();
+        FilePreferences store(c.path);
+        EXPECT_FALSE(store.setInt("theme", 3));
+        ASSERT_TRUE(store.lastFailure());
+        EXPECT_EQ(store.lastFailure()->file, c.path);
+        EXPECT_EQ(store.lastFailure()->reason, c.reason);
+        EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+        EXPECT_EQ(
+            store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
+            UpdateResult::failed);
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder/preferences.json")).isDir());
+
+    // A write that fails in the middle says what the system said; the next success clears it.
+    SaveStatus::instance().reset();
+    FilePreferences store(path());
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(store.setString("savedstate", QString(4096, QLatin1Char('x'))));
+    }
+    ASSERT_TRUE(store.lastFailure());
+    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::other);
+    EXPECT_FALSE(store.lastFailure()->detail.isEmpty());
+    EXPECT_TRUE(store.setString("savedstate", QStringLiteral("small")));
+    EXPECT_FALSE(store.lastFailure());
+    EXPECT_FALSE(SaveStatus::instance().failure());
+}
+
+TEST(WriteFailureReasonTest, TheLikeliestCauseIsNamed) {
+    const auto facts = [](auto change) {
+        WriteFacts f;
+        f.fileExists = true;
+        f.bytesFree = 1 << 30;
+        f.bytesNeeded = 1000;
+        change(f);
+        return f;
+    };
+    const struct {
+        const char* name;
+        WriteFacts facts;
+        WriteFailureReason reason;
+    } cases[] = {
+        {"nothing wrong to see", facts([](WriteFacts&) {}), WriteFailureReason::other},
+        {"folder in its place", facts([](WriteFacts& f) {
+             f.pathIsFolder = true;
+             f.fileReadable = false;
+         }),
+         WriteFailureReason::notAFile},
+        {"no folder", facts([](WriteFacts& f) {
+             f.folderExists = false;
+             f.folderWritable = false;
+             f.fileExists = false;
+         }),
+         WriteFailureReason::folderNotMade},
+        {"file mode 000", facts([](WriteFacts& f) {
+             f.fileReadable = false;
+             f.fileWritable = false;
+         }),
+         WriteFailureReason::unreadable},
+        {"read-only file", facts([](WriteFacts& f) { f.fileWritable = false; }),
+         WriteFailureReason::fileReadOnly},
+        {"read-only folder", facts([](WriteFacts& f) { f.folderWritable = false; }),
+         WriteFailureReason::folderReadOnly},
+        {"full disk", facts([](WriteFacts& f) { f.bytesFree = 1200; }),
+         WriteFailureReason::diskFull},
+        {"room unknown", facts([](WriteFacts& f) { f.bytesFree = -1; }), WriteFailureReason::other},
+        {"unreadable file absent", facts([](WriteFacts& f) {
+             f.fileExists = false;
+             f.fileReadable = false;
+         }),
+         WriteFailureReason::other},
+    };
+    for (const auto& c : cases) EXPECT_EQ(classifyWriteFailure(c.facts), c.reason) << c.name;
+}
+
+TEST_F(FilePreferencesTest, AStoreThatCouldNotReadItsFileSaysWhyAndNeverWritesOverIt) {
+    QDir().mkpath(dir.filePath("config"));
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    EXPECT_FALSE(FilePreferences(path()).loadProblem()) << "no file is no problem";
+    write("{\"theme\": 3}");
+    EXPECT_FALSE(FilePreferences(path()).loadProblem());
+
+    write(QByteArray(3 * 1024 * 1024, '\x7f'));  // garbage of any size is kept aside whole
+    {
+        FilePreferences store(path());
+        EXPECT_EQ(store.loadProblem(),
+                  LoadProblem({LoadProblem::Kind::keptAside, path(), path() + ".bad"}));
+        // Kept aside once: the store's writes replace the damaged file without copying it again.
+        ASSERT_TRUE(store.setInt("theme", 4));
+        ASSERT_TRUE(store.setInt("theme", 5));
+        EXPECT_FALSE(QFileInfo::exists(path() + ".bad.2"));
+        EXPECT_EQ(readAll(path() + ".bad").size(), 3 * 1024 * 1024);
+    }
+
+    if (::geteuid() != 0) {  // the superuser reads any file
+        ASSERT_TRUE(QFile::setPermissions(path(), {}));
+        FilePreferences store(path());
+        EXPECT_EQ(store.loadProblem(), LoadProblem({LoadProblem::Kind::unreadable, path(), {}}));
+        EXPECT_FALSE(store.setInt("theme", 6));
+        EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::unreadable);
+        ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
+        EXPECT_EQ(FilePreferences(path()).getInt("theme"), 5);
+    }
+
+    ASSERT_TRUE(QFile::remove(path()));
+    QDir().mkpath(path());
+    FilePreferences store(path());
+    EXPECT_EQ(store.loadProblem(), LoadProblem({LoadProblem::Kind::notAFile, path(), {}}));
+    EXPECT_FALSE(store.setInt("theme", 6));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+TEST_F(FilePreferencesTest, AWriteChangesOnlyItsOwnKeyInTheFileAsItIsNow) {
+    FilePreferences first(path());
+    FilePreferences second(path());
+    ASSERT_TRUE(first.setString("savedstate", QStringLiteral("first")));
+    ASSERT_TRUE(second.setInt("theme", 7));
+    ASSERT_TRUE(first.setString("savedstate", QStringLiteral("first again")));
+    ASSERT_TRUE(second.remove("uid"));
+    FilePreferences reopened(path());
+    EXPECT_EQ(reopened.getInt("theme"), 7);
+    EXPECT_EQ(reopened.getString("savedstate"), QStringLiteral("first again"));
+    // Each store answers what the file holds now, whoever wrote it.
+    EXPECT_EQ(first.getInt("theme"), 7);
+    EXPECT_EQ(second.getString("savedstate"), QStringLiteral("first again"));
+}
+
+// A second copy of the preferences handling in its own process.
+class OtherCopy {
+  public:
+    explicit OtherCopy(const QStringList& arguments) {
+        process_.setProgram(QStringLiteral(SULDANE_PREFERENCES_COPY));
+        process_.setArguments(arguments);
+        process_.start();
+    }
+    ~OtherCopy() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    // Waits for the copy to print `line`; false when it ended (or time ran out) first.
+    bool waitForLine(const QByteArray& line) {
+        return waitUntil([&] {
+                   output_ += process_.readAllStandardOutput();
+                   return output_.split('\n').contains(line) ||
+                          process_.state() == QProcess::NotRunning;
+               }) &&
+               output_.split('\n').contains(line);
+    }
+    // The exit code once the copy ended by itself, or -1.
+    int finish() {
+        if (!process_.waitForFinished(60000)) return -1;
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+    void crash() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+  private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+TEST_F(FilePreferencesTest, TwoCopiesOnOneFileLoseNoSavedBuild) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setStringList("items", {QStringLiteral("older")}));
+    // Copy B saves a build while this copy runs, then this copy saves one and autosaves.
+    OtherCopy copyB({path(), QStringLiteral("save"), QStringLiteral("B"), QStringLiteral("1")});
+    ASSERT_EQ(copyB.finish(), 0);
+    ASSERT_EQ(saved_builds::save(store, "A-1"), saved_builds::SaveResult::saved);
+    ASSERT_TRUE(store.setString("savedstate", QStringLiteral("A-1")));
+
+    const QStringList expected{"older", "B-1", "A-1"};
+    EXPECT_EQ(store.getStringList("items"), expected);
+    EXPECT_EQ(FilePreferences(path()).getStringList("items"), expected);
+    EXPECT_EQ(FilePreferences(path()).getString("savedstate"), QStringLiteral("A-1"));
+}
+
+TEST_F(FilePreferencesTest, TwoCopiesSavingAtOnceKeepEveryBuildInOrder) {
+    constexpr int kEach = 40;  // both lists together stay under the saved builds' cap
+    FilePreferences store(path());
+    OtherCopy copyB({path(), QStringLiteral("save"), QStringLiteral("B"), QString::number(kEach)});
+    ASSERT_TRUE(copyB.waitForLine("saved 1"));
+    for (int n = 1; n <= kEach; ++n) {
+        ASSERT_EQ(saved_builds::save(store, "A-" + std::to_string(n)),
+                  saved_builds::SaveResult::saved);
+        ASSERT_TRUE(store.setString("savedstate", QStringLiteral("A-%1").arg(n)));
+    }
+    ASSERT_EQ(copyB.finish(), 0);
+
+    const QStringList items = *FilePreferences(path()).getStringList("items");
+    ASSERT_EQ(items.size(), 2 * kEach);
+    for (const char* copy : {"A-", "B-"}) {
+        QStringList own;
+        for (const QString& item : items) {
+            if (item.startsWith(QLatin1String(copy))) own << item;
+        }
+        QStringList expected;
+        for (int n = 1; n <= kEach; ++n) expected << QLatin1String(copy) + QString::number(n);
+        EXPECT_EQ(own, expected) << copy;
+    }
+}
+
+TEST_F(FilePreferencesTest, ACopyThatCrashedDoesNotLockTheFileForEver) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 1));
+    store.setLockWait(200);
+    SaveStatus::instance().reset();
+    OtherCopy holder({path(), QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForLine("locked"));
+
+    // While a live copy writes, this one waits, then fails and says why.
+    EXPECT_FALSE(store.setInt("theme", 2));
+    ASSERT_TRUE(store.lastFailure());
+    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
+
+    // A copy that died holding the lock leaves it behind, but no longer in force.
+    holder.crash();
+    ASSERT_TRUE(QFileInfo::exists(path() + ".lock"));
+    EXPECT_TRUE(store.setInt("theme", 2));
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 2);
+    EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
+}
+
+TEST(SaveStatusTest, FailingIsAnnouncedOnceAndSoIsTheRecovery) {
+    auto store = std::make_shared<MemoryPreferences>();
+    const auto previous = setPreferences(store);
+    SaveStatus& status = SaveStatus::instance();
+    QSignalSpy started(&status, &SaveStatus::failingStarted);
+    QSignalSpy recovered(&status, &SaveStatus::recovered);
+
+    ASSERT_TRUE(store->setInt("theme", 1));
+    store->failWrites = true;
+    EXPECT_FALSE(store->setInt("theme", 2));
+    EXPECT_FALSE(store->setString("savedstate", QStringLiteral("x")));
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(status.failure(), store->failure);
+    EXPECT_FALSE(status.told());
+    status.noteTold(QStringLiteral("told once"));
+    status.noteTold(QStringLiteral("told twice"));
+    EXPECT_TRUE(status.told());
+    EXPECT_EQ(recovered.count(), 0);
+
+    store->failWrites = false;
+    ASSERT_TRUE(store->setInt("theme", 3));
+    ASSERT_TRUE(store->setInt("theme", 4));
+    ASSERT_EQ(recovered.count(), 1);
+    EXPECT_EQ(recovered[0][0].toStringList(), QStringList({"told once", "told twice"}));
+    EXPECT_FALSE(status.failure());
+    EXPECT_FALSE(status.told());
+
+    // A new store starts with a clean slate.
+    store->failWrites = true;
+    EXPECT_FALSE(store->setInt("theme", 5));
+    setPreferences(previous);
+    EXPECT_FALSE(status.failure());
 }
 
 TEST(MemoryPreferencesTest, FailingWritesChangeNothing) {

@@ -1,6 +1,7 @@
 // The settings of the outside services: defaults, the settings file and the environment.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -179,6 +180,63 @@ TEST_F(AppSettingsTest, AnUnreadableFileIsIgnoredButTheEnvironmentStillApplies) 
     EXPECT_EQ(settings.contentServer, AppSettings{}.contentServer);
     EXPECT_EQ(settings.scoreServer, "http://127.0.0.1:3");
     EXPECT_TRUE(log.contains("not a JSON object"));
+}
+
+TEST_F(AppSettingsTest, TheReportNamesWhatKeptTheFileFromBeingUsedWhole) {
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> content;  // nothing: a folder in the file's place
+        bool unreadable;
+        QStringList ignored;
+    };
+    const Case cases[] = {
+        {"valid", R"({"contentServer": "http://127.0.0.1:1", "httpTimeoutMs": "40"})", false, {}},
+        {"unknown members only", R"({"laterOption": 1})", false, {}},
+        {"not JSON", "{\"contentServer\": ", true, {}},
+        {"empty", "", true, {}},
+        {"an array", "[]", true, {}},
+        {"a folder", std::nullopt, true, {}},
+        {"wrong types and values",
+         R"({"contentServer": 5, "httpTimeoutMs": "soon", "website": "ftp://x", "laterOption": 1,
+             "cloud": {"android": "none", "ios": {"apiKey": 3, "appId": "ok", "other": 1}},
+             "wishCounterName": "Counter"})",
+         false,
+         {"contentServer", "httpTimeoutMs", "website", "cloud.android", "cloud.ios.apiKey"}},
+        {"cloud not an object", R"({"cloud": []})", false, {"cloud"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file());
+        QDir(file()).removeRecursively();
+        if (c.content) {
+            writeFile(*c.content);
+        } else {
+            QDir().mkpath(file());
+        }
+        LogCapture log;
+        std::optional<SettingsFileReport> report = SettingsFileReport{};
+        loadAppSettings(environment(), &report);
+        if (!c.unreadable && c.ignored.isEmpty()) {
+            EXPECT_FALSE(report);
+            continue;
+        }
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->path, file());
+        EXPECT_EQ(report->unreadable, c.unreadable);
+        // In whatever order the file is read.
+        QStringList expected = c.ignored;
+        expected.sort();
+        QStringList ignored = report->ignored;
+        ignored.sort();
+        EXPECT_EQ(ignored, expected);
+        const QString notice = settingsReportText(*report);
+        EXPECT_TRUE(notice.contains(file())) << notice.toStdString();
+        for (const QString& member : c.ignored) EXPECT_TRUE(notice.contains(member));
+    }
+    ASSERT_TRUE(QFile::remove(file()));
+    std::optional<SettingsFileReport> report = SettingsFileReport{};
+    loadAppSettings(environment(), &report);
+    EXPECT_FALSE(report) << "no file, nothing to report";
 }
 
 TEST_F(AppSettingsTest, CloudOptionsComeFromTheFileForTheMobilePlatformsOnly) {

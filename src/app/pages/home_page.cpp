@@ -17,9 +17,12 @@
 #include "app/platform/http_client.h"
 #include "app/platform/platform.h"
 #include "app/platform/preferences.h"
+#include "app/platform/save_status.h"
+#include "app/widgets/save_notice.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
+#include "core/components/footer/record_refusal.h"
 #include "core/logging.h"
 #include "core/record/build_record_reader.h"
 #include "core/record/record_writer.h"
@@ -66,6 +69,10 @@ HomePage::HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Time
     // The reply holds the notices of every language: a language switch shows its own at once.
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &HomePage::showNoticesOfLanguage);
+    // Queued, so that an action whose write failed tells of it first in its own words.
+    connect(&SaveStatus::instance(), &SaveStatus::failingStarted, this, &HomePage::tellSaveFailing,
+            Qt::QueuedConnection);
+    connect(&SaveStatus::instance(), &SaveStatus::recovered, this, &HomePage::tellSaveRecovered);
 }
 
 HomePage::~HomePage() {
@@ -82,7 +89,10 @@ void HomePage::start() {
     fetchServerVersion();
     initDeepLinks();
     // Restored on the next turn, once the window and its panels are up to show it.
-    QTimer::singleShot(0, this, [this] { restoreSavedState(); });
+    QTimer::singleShot(0, this, [this] {
+        showStartNotices();
+        restoreSavedState();
+    });
     countUsage();
     home::startAutosave(*timers_, schedule_, [this] { autosave(); });
     if (window_) window_->installEventFilter(this);
@@ -218,8 +228,63 @@ bool HomePage::restoreSavedState() {
 void HomePage::restoreFailed(const std::string& problem) {
     logging::logger().error("saved build not restored, keeping it: " + problem);
     if (!guard_.restoreFailed() || !window_) return;
+    restoreFailedText_ = l10n::t(kRestoreFailedText);
     SnackBarHost::of(window_)->showSnackBar(
-        SnackBarContent::untilDismissed(l10n::t(kRestoreFailedText), QColor(Qt::red)));
+        SnackBarContent::untilDismissed(restoreFailedText_, QColor(Qt::red)));
+}
+
+void HomePage::showStartNotices() {
+    if (const std::optional<LoadProblem> problem = preferences().loadProblem()) {
+        const QString text = loadProblemText(*problem);
+        showLasting(text);
+        // Such a file stops every write too: this message tells of that as well.
+        if (problem->kind != LoadProblem::Kind::keptAside) unwritableFileText_ = text;
+    }
+    if (const std::optional<SettingsFileReport> report = settingsFileReport(); report && window_) {
+        SnackBarContent notice;
+        notice.text = settingsReportText(*report);
+        notice.duration = std::chrono::seconds(10);
+        notice.actionLabel = QStringLiteral("×");
+        SnackBarHost::of(window_)->showSnackBar(notice);
+    }
+}
+
+void HomePage::showLasting(const QString& text) {
+    if (!window_) return;
+    SnackBarHost::of(window_)->showSnackBar(
+        SnackBarContent::untilDismissed(text, save_notice::kFailureColor));
+}
+
+void HomePage::withdraw(const QString& text) {
+    if (window_ && !text.isEmpty()) SnackBarHost::of(window_)->withdraw(text);
+}
+
+void HomePage::tellSaveFailing() {
+    SaveStatus& status = SaveStatus::instance();
+    const std::optional<WriteFailure>& failure = status.failure();
+    if (!failure || status.told()) return;
+    const bool sameFile = failure->reason == WriteFailureReason::unreadable ||
+                          failure->reason == WriteFailureReason::notAFile;
+    if (!unwritableFileText_.isEmpty() && sameFile) {
+        status.noteTold(unwritableFileText_);
+        return;
+    }
+    const QString text = l10n::t("Your changes are not being saved.") + QLatin1Char('\n') +
+                         writeFailureText(*failure);
+    status.noteTold(text);
+    showLasting(text);
+}
+
+void HomePage::tellSaveRecovered(const QStringList& toldTexts) {
+    // A failure that was over before anyone told of it needs no word about its end.
+    if (toldTexts.isEmpty()) return;
+    for (const QString& text : toldTexts) withdraw(text);
+    if (toldTexts.contains(unwritableFileText_)) unwritableFileText_.clear();
+    if (!window_) return;
+    SnackBarContent notice;
+    notice.text = l10n::t("Saving works again.");
+    notice.duration = std::chrono::seconds(6);
+    SnackBarHost::of(window_)->showSnackBar(notice);
 }
 
 void HomePage::countUsage() {
@@ -246,13 +311,41 @@ void HomePage::autosave() {
     } catch (const BuildRecordError& error) {
         logging::logger().error(std::string("autosave skipped: the build could not be restored: ") +
                                 error.what());
+        if (refusedText_.isEmpty()) {
+            const footer::RecordRefusal refusal{
+                error.member().empty() ? l10n::key("Your build is not being saved, because the "
+                                                   "next start could not restore it. The last "
+                                                   "build that can be restored is kept.")
+                                       : l10n::key("Your build is not being saved, because the "
+                                                   "next start could not restore its %1. The last "
+                                                   "build that can be restored is kept."),
+                error.member().empty() ? std::vector<row_values::LabelText>{}
+                                       : footer::fieldName(error.member())};
+            refusedText_ = QString::fromStdString(footer::refusalText(refusal, l10n::translated));
+            showLasting(refusedText_);
+        }
         return;
     }
     const QString text = QString::fromStdString(record.dump());
     // The store replaces the whole file in one step, so a failed write leaves the last value.
+    // The store reports the failure; the window tells the player (see tellSaveFailing).
     if (!preferences().setString(kSavedStateKey, text)) {
         logging::logger().error("autosave failed: \"savedstate\" keeps its previous build");
         return;
     }
     logging::logger().debug("saved");
+    autosaveWrote();
+}
+
+void HomePage::autosaveWrote() {
+    // The record that could not be restored is written over: its message no longer holds.
+    withdraw(std::exchange(restoreFailedText_, {}));
+    if (!refusedText_.isEmpty()) {
+        withdraw(std::exchange(refusedText_, {}));
+        if (!window_) return;
+        SnackBarContent notice;
+        notice.text = l10n::t("Saving works again.");
+        notice.duration = std::chrono::seconds(6);
+        SnackBarHost::of(window_)->showSnackBar(notice);
+    }
 }

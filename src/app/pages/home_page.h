@@ -40,8 +40,13 @@ class HomePage : public QObject {
     // Sends the usage-counter request of the running platform; the reply is only logged.
     void countUsage();
     // One autosave tick: writes the build record under "savedstate" unless a saved build that
-    // could not be restored must be kept.
+    // could not be restored must be kept. A build the next start would refuse is not written,
+    // and the player is told so once, in a message that lasts until a later build is saved.
     void autosave();
+    // Tells of what went wrong reading the stored files at start: a preferences file that was
+    // kept aside, cannot be read or is a folder (a lasting message naming it), and a settings
+    // file that cannot be read or has members of the wrong type (a short one).
+    void showStartNotices();
     // Acts on one deep link.
     void handleLink(const QString& link);
 
@@ -71,6 +76,14 @@ class HomePage : public QObject {
     void showNoticesOfLanguage();
     void restoreFailed(const std::string& problem);
     void closePagesAboveHome();
+    // Writes to the preferences began to fail: tells the player, unless told already.
+    void tellSaveFailing();
+    // Writes work again: takes back the messages of the failure and says so once.
+    void tellSaveRecovered(const QStringList& toldTexts);
+    // The autosave's record reached the store.
+    void autosaveWrote();
+    void showLasting(const QString& text);
+    void withdraw(const QString& text);
 
     QPointer<QWidget> window_;
     QPointer<PageStack> pages_;
@@ -84,6 +97,12 @@ class HomePage : public QObject {
     // Whether the restore has run (whatever its outcome).
     bool restoreRan_ = false;
     QString pendingUid_;
+    // The messages on screen (or waiting) that a later event takes back: the saved build that
+    // could not be restored, the build the autosave refused, and the start's preferences
+    // problem that also stops every write.
+    QString restoreFailedText_;
+    QString refusedText_;
+    QString unwritableFileText_;
     // The last notification reply, whose notices follow the display language.
     std::optional<std::string> noticeBody_;
 };

@@ -17,11 +17,13 @@
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
 #include "app/platform/request_failure_text.h"
+#include "app/platform/saved_builds_store.h"
 #include "app/platform/url_opener.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/open_link.h"
 #include "app/widgets/pager.h"
+#include "app/widgets/save_notice.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
@@ -397,33 +399,22 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
     QPushButton* button = card->deleteButton();
     // A second press while this one runs must not delete again.
     button->setEnabled(false);
-    Preferences& store = preferences();
-    const QString key = QString::fromLatin1(footer::kSavedBuildsKey);
-    const std::optional<QStringList> stored = store.getStringList(key);
-    if (!stored) {
-        // Absent or unreadable: nothing here may be written over.
-        refreshSaved();
-        return;
-    }
-    std::vector<std::string> items;
-    items.reserve(std::size_t(stored->size()));
-    for (const QString& item : *stored) items.push_back(item.toStdString());
-    const auto remaining = community::removeSavedBuild(items, index, text.toStdString());
-    if (!remaining) {
-        logging::logger().info("saved build " + std::to_string(index) +
-                               " changed before its deletion; nothing was deleted");
-        showError(l10n::t("The saved builds changed, so nothing was deleted"));
-        refreshSaved();
-        return;
-    }
-    QStringList updated;
-    updated.reserve(qsizetype(remaining->size()));
-    for (const std::string& item : *remaining) updated.append(QString::fromStdString(item));
-    if (!store.setStringList(key, updated)) {
-        logging::logger().error("writing the saved builds failed");
-        showError(l10n::t("The saved builds could not be written"));
-        button->setEnabled(true);
-        return;
+    // Deleted from the list as stored now: another copy of the program may have changed it.
+    switch (saved_builds::remove(preferences(), index, text)) {
+        case saved_builds::DeleteResult::deleted:
+        case saved_builds::DeleteResult::absent:
+            // Absent or unreadable: nothing here may be written over.
+            break;
+        case saved_builds::DeleteResult::changed:
+            logging::logger().info("saved build " + std::to_string(index) +
+                                   " changed before its deletion; nothing was deleted");
+            showError(l10n::t("The saved builds changed, so nothing was deleted"));
+            break;
+        case saved_builds::DeleteResult::failed:
+            logging::logger().error("writing the saved builds failed");
+            save_notice::tellWriteFailed(this, l10n::t("The saved builds could not be written"));
+            button->setEnabled(true);
+            return;
     }
     refreshSaved();
 }

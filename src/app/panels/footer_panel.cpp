@@ -17,12 +17,14 @@
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
 #include "app/platform/request_failure_text.h"
+#include "app/platform/saved_builds_store.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/fit_box.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/open_link.h"
+#include "app/widgets/save_notice.h"
 #include "app/widgets/selectable_label.h"
 #include "app/widgets/slider_touch.h"
 #include "app/widgets/snack_bar.h"
@@ -273,32 +275,23 @@ void FooterPanel::paste() {
 }
 
 void FooterPanel::save() {
-    Preferences& store = preferences();
-    const QString key = QString::fromLatin1(footer::kSavedBuildsKey);
-    const std::optional<QStringList> read = store.getStringList(key);
-    if (!read && store.contains(key)) {
-        // Something the player may want back is stored there; a new list would replace it.
-        logging::logger().error("the saved builds are not a list of texts; nothing was saved");
-        rebuild();
-        showError(l10n::t(footer::kSavedBuildsUnreadable));
-        return;
-    }
-    const QStringList stored = read.value_or(QStringList{});
-    logging::logger().info("saved builds: " + std::to_string(stored.size()));
-    std::vector<std::string> items;
-    items.reserve(std::size_t(stored.size()) + 1);
-    for (const QString& item : stored) items.push_back(item.toStdString());
-    items = footer::appendSavedBuild(std::move(items),
-                                     helper::exportdata(globalState_, variables).dump());
-    QStringList updated;
-    updated.reserve(qsizetype(items.size()));
-    for (const std::string& item : items) updated.append(QString::fromStdString(item));
-    // "Saved" only once the list is really written; a failed write keeps the stored list.
-    if (!store.setStringList(key, updated)) {
-        logging::logger().error("writing the saved builds failed");
-        rebuild();
-        showError(l10n::t("The saved builds could not be written"));
-        return;
+    // Added to the list as stored now, so a build another copy of the program saved meanwhile
+    // stays in it.
+    const std::string record = helper::exportdata(globalState_, variables).dump();
+    switch (saved_builds::save(preferences(), record)) {
+        case saved_builds::SaveResult::saved:
+            break;
+        case saved_builds::SaveResult::unreadable:
+            logging::logger().error("the saved builds are not a list of texts; nothing was saved");
+            rebuild();
+            showError(l10n::t(footer::kSavedBuildsUnreadable));
+            return;
+        case saved_builds::SaveResult::failed:
+            // "Saved" only once the list is really written; a failed write keeps the stored list.
+            logging::logger().error("writing the saved builds failed");
+            rebuild();
+            save_notice::tellWriteFailed(this, l10n::t("The saved builds could not be written"));
+            return;
     }
     SnackBarContent saved;
     saved.text = l10n::t("Your build is saved.Please check your saved builds in Panel Dojo");

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <variant>
 
+#include "app/l10n/localization.h"
 #include "core/logging.h"
 
 namespace {
@@ -75,7 +76,11 @@ const CloudSection kCloudSections[] = {
     {"ios", &AppSettings::cloudIos},
 };
 
+// Warnings logged so far: a value that drew one was not taken.
+int warningCount = 0;
+
 void warn(const QString& message) {
+    ++warningCount;
     logging::logger().error("settings: " + message.toStdString());
 }
 
@@ -159,9 +164,11 @@ std::optional<QString> fileText(const QJsonValue& value, Kind kind) {
     return std::nullopt;
 }
 
-void applyCloudSection(CloudOptions& options, const QJsonValue& section, const QString& where) {
+void applyCloudSection(CloudOptions& options, const QJsonValue& section, const QString& where,
+                       const QString& name, QStringList& ignored) {
     if (!section.isObject()) {
         warn(where + QStringLiteral(" is not an object; ignored"));
+        ignored << name;
         return;
     }
     const QJsonObject object = section.toObject();
@@ -174,19 +181,22 @@ void applyCloudSection(CloudOptions& options, const QJsonValue& section, const Q
         } else if (!it.value().isString()) {
             warn(where + QStringLiteral(".") + it.key() +
                  QStringLiteral(" is not a text; ignored"));
+            ignored << name + QLatin1Char('.') + it.key();
         } else {
             options.*field->member = it.value().toString();
         }
     }
 }
 
-void applyFile(AppSettings& settings, const QString& path) {
+// Applies the file's members; `report` gets what kept the file from being used whole.
+void applyFile(AppSettings& settings, const QString& path, SettingsFileReport& report) {
     QFile file(path);
     if (!file.exists()) return;
     const QString source = QStringLiteral("file ") + path;
     if (!file.open(QIODevice::ReadOnly)) {
         warn(source + QStringLiteral(": cannot read (") + file.errorString() +
              QStringLiteral("); using the other sources"));
+        report.unreadable = true;
         return;
     }
     QJsonParseError error{};
@@ -194,6 +204,7 @@ void applyFile(AppSettings& settings, const QString& path) {
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         warn(source + QStringLiteral(": not a JSON object (") + error.errorString() +
              QStringLiteral("); using the other sources"));
+        report.unreadable = true;
         return;
     }
     const QJsonObject object = document.object();
@@ -201,14 +212,16 @@ void applyFile(AppSettings& settings, const QString& path) {
         if (it.key() == QLatin1String("cloud")) {
             if (!it.value().isObject()) {
                 warn(source + QStringLiteral(": cloud is not an object; ignored"));
+                report.ignored << it.key();
                 continue;
             }
             const QJsonObject cloud = it.value().toObject();
             for (const CloudSection& section : kCloudSections) {
                 if (cloud.contains(QLatin1String(section.fileKey))) {
-                    applyCloudSection(
-                        settings.*section.member, cloud.value(QLatin1String(section.fileKey)),
-                        source + QStringLiteral(": cloud.") + QLatin1String(section.fileKey));
+                    const QString name = QStringLiteral("cloud.") + QLatin1String(section.fileKey);
+                    applyCloudSection(settings.*section.member,
+                                      cloud.value(QLatin1String(section.fileKey)),
+                                      source + QStringLiteral(": ") + name, name, report.ignored);
                 }
             }
             continue;
@@ -221,10 +234,13 @@ void applyFile(AppSettings& settings, const QString& path) {
             continue;
         }
         if (const auto text = fileText(it.value(), field->kind)) {
+            const int warningsBefore = warningCount;
             apply(settings, *field, *text, source);
+            if (warningCount != warningsBefore) report.ignored << it.key();
         } else {
             warn(source + QStringLiteral(": ") + it.key() +
                  QStringLiteral(" has the wrong type; ignored"));
+            report.ignored << it.key();
         }
     }
 }
@@ -234,16 +250,38 @@ std::optional<AppSettings>& settingsInForce() {
     return settings;
 }
 
+std::optional<SettingsFileReport>& reportInForce() {
+    static std::optional<SettingsFileReport> report;
+    return report;
+}
+
 }  // namespace
 
 const AppSettings& appSettings() {
     auto& settings = settingsInForce();
-    if (!settings) settings = loadAppSettings(QProcessEnvironment::systemEnvironment());
+    if (!settings) {
+        settings = loadAppSettings(QProcessEnvironment::systemEnvironment(), &reportInForce());
+    }
     return *settings;
 }
 
-std::optional<AppSettings> setAppSettings(std::optional<AppSettings> settings) {
+std::optional<AppSettings> setAppSettings(std::optional<AppSettings> settings,
+                                          std::optional<SettingsFileReport> report) {
+    reportInForce() = std::move(report);
     return std::exchange(settingsInForce(), std::move(settings));
+}
+
+std::optional<SettingsFileReport> settingsFileReport() {
+    return reportInForce();
+}
+
+QString settingsReportText(const SettingsFileReport& report) {
+    if (report.unreadable) {
+        return l10n::t("The settings file %1 could not be read, so the built-in settings are used.")
+            .arg(report.path);
+    }
+    return l10n::t("Some settings in %1 have the wrong type or value and are not used: %2")
+        .arg(report.path, report.ignored.join(QStringLiteral(", ")));
 }
 
 QString settingsFilePath(const QProcessEnvironment& environment) {
@@ -253,9 +291,17 @@ QString settingsFilePath(const QProcessEnvironment& environment) {
            QStringLiteral("/settings.json");
 }
 
-AppSettings loadAppSettings(const QProcessEnvironment& environment) {
+AppSettings loadAppSettings(const QProcessEnvironment& environment,
+                            std::optional<SettingsFileReport>* report) {
     AppSettings settings;
-    applyFile(settings, settingsFilePath(environment));
+    SettingsFileReport fileReport;
+    fileReport.path = settingsFilePath(environment);
+    applyFile(settings, fileReport.path, fileReport);
+    if (report) {
+        *report = fileReport.unreadable || !fileReport.ignored.isEmpty()
+                      ? std::optional<SettingsFileReport>(fileReport)
+                      : std::nullopt;
+    }
     for (const Field& field : kFields) {
         const QString name = QLatin1String(field.environmentName);
         // An empty variable counts as unset, so `VAR= program` does not blank an address.

@@ -71,15 +71,37 @@ struct AppSettings {
 
 // The settings in force; read from the file and the environment on first use.
 const AppSettings& appSettings();
-// Replaces the settings in force (tests) and returns the ones before. The next appSettings()
-// call returns exactly these, without reading the file or the environment; with nothing, it
-// reads the sources again.
-std::optional<AppSettings> setAppSettings(std::optional<AppSettings> settings);
+
+// What kept the settings file from being used whole.
+struct SettingsFileReport {
+    QString path;
+    // The file is there but cannot be read, or is no JSON object: none of it is used.
+    bool unreadable = false;
+    // Members of the wrong type or with a value that is no use ("cloud.ios.appId" for a cloud
+    // option), in the file's order; unknown members are not among them.
+    QStringList ignored;
+
+    friend bool operator==(const SettingsFileReport&, const SettingsFileReport&) = default;
+};
 
 // Defaults, overridden by the settings file, overridden by the environment. Bad values (an
 // address that is not http or https, a timeout that is not a positive number) are logged and
-// skipped, keeping the value from the source before.
-AppSettings loadAppSettings(const QProcessEnvironment& environment);
+// skipped, keeping the value from the source before. With `report`, it is set to what kept the
+// file from being used whole, or nothing when the file was used whole (or was not there).
+AppSettings loadAppSettings(const QProcessEnvironment& environment,
+                            std::optional<SettingsFileReport>* report = nullptr);
+
+// The report of the settings file behind appSettings(); nothing when that file was used whole.
+std::optional<SettingsFileReport> settingsFileReport();
+
+// Replaces the settings in force (tests) and returns the ones before. The next appSettings()
+// call returns exactly these, without reading the file or the environment, and the file's
+// report is `report`; with nothing, it reads the sources again.
+std::optional<AppSettings> setAppSettings(std::optional<AppSettings> settings,
+                                          std::optional<SettingsFileReport> report = std::nullopt);
+
+// A short notice of the report in the current language, naming the file.
+QString settingsReportText(const SettingsFileReport& report);
 
 // The settings file read by loadAppSettings: SULDANE_SETTINGS_FILE, or "settings.json" in the
 // user's configuration folder for this program.

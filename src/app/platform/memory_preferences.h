@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/platform/preferences.h"
+#include "app/platform/save_status.h"
 
 class MemoryPreferences : public Preferences {
   public:
@@ -24,22 +25,32 @@ class MemoryPreferences : public Preferences {
     }
     bool setInt(const QString& key, qint64 value) override { return put(key, value); }
     bool remove(const QString& key) override {
-        if (failWrites) return false;
+        if (!tryWrite()) return false;
         values_.remove(key);
-        ++writeCount;
         return true;
     }
 
     bool contains(const QString& key) const override { return values_.contains(key); }
     std::optional<QString> keptAsideFile() const override { return keptAside; }
+    std::optional<LoadProblem> loadProblem() const override {
+        if (problem) return problem;
+        if (keptAside) return LoadProblem{LoadProblem::Kind::keptAside, file, *keptAside};
+        return std::nullopt;
+    }
     // The stored keys, in no particular order.
     QStringList keys() const { return values_.keys(); }
     // Forgets every value.
     void clear() { values_.clear(); }
 
     // When set, every write and remove fails and leaves the stored values as they were, like a
-    // full disk would.
+    // full disk would; each write tried is reported to SaveStatus as the file store does.
     bool failWrites = false;
+    // The file this store stands for, as messages name it.
+    QString file = QStringLiteral("/config/suldane/preferences.json");
+    // What a failed write reports.
+    WriteFailure failure{file, WriteFailureReason::diskFull, QStringLiteral("No space left")};
+    // What loadProblem() answers besides a kept-aside file.
+    std::optional<LoadProblem> problem;
     // Number of successful writes and removes, for tests that check a value was (not) saved.
     int writeCount = 0;
     // What keptAsideFile() answers, as a file store that started on a damaged file would.
@@ -55,9 +66,18 @@ class MemoryPreferences : public Preferences {
     }
 
     bool put(const QString& key, Value value) {
-        if (failWrites) return false;
+        if (!tryWrite()) return false;
         values_.insert(key, std::move(value));
+        return true;
+    }
+
+    bool tryWrite() {
+        if (failWrites) {
+            SaveStatus::instance().writeFailed(failure);
+            return false;
+        }
         ++writeCount;
+        SaveStatus::instance().writeSucceeded();
         return true;
     }
 

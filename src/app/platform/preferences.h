@@ -4,8 +4,51 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
+
+// Why a write of a preferences file failed, as far as the program can tell.
+enum class WriteFailureReason {
+    folderNotMade,   // the file's folder is missing and could not be made
+    folderReadOnly,  // the folder takes no new files
+    fileReadOnly,    // the file may not be replaced
+    notAFile,        // a folder (or another non-file) stands where the file belongs
+    unreadable,      // the file is there but cannot be read, so it is not written over
+    diskFull,        // less room is left than the file needs
+    busy,            // another copy of the program held the file's lock too long
+    other,           // anything else; the detail has the system's own words
+};
+
+struct WriteFailure {
+    QString file;
+    WriteFailureReason reason = WriteFailureReason::other;
+    // The system's account, for the log and for the reason "other".
+    QString detail;
+
+    friend bool operator==(const WriteFailure&, const WriteFailure&) = default;
+};
+
+// Why a store started without the values of its file.
+struct LoadProblem {
+    enum class Kind {
+        keptAside,   // the file was no JSON object; it was copied to keptAs
+        unreadable,  // the file could not be read; it is left as it is
+        notAFile,    // a folder stands where the file belongs
+    };
+    Kind kind = Kind::unreadable;
+    QString file;
+    QString keptAs;
+
+    friend bool operator==(const LoadProblem&, const LoadProblem&) = default;
+};
+
+// What an update of a stored value came to.
+enum class UpdateResult {
+    written,   // the new value is stored
+    declined,  // the change asked for nothing to be written; nothing was
+    failed,    // the write failed; the stored value is as it was
+};
 
 class Preferences {
   public:
@@ -21,12 +64,28 @@ class Preferences {
     // Where a store file that could not be read was kept aside when this store started, or
     // nothing when there was none; values that were in it are not in the store.
     virtual std::optional<QString> keptAsideFile() const { return std::nullopt; }
+    // Why the store started without its file's values, or nothing when it read them (or there
+    // was no file).
+    virtual std::optional<LoadProblem> loadProblem() const { return std::nullopt; }
 
     // Stores the value durably before returning; false when it could not be written.
     virtual bool setString(const QString& key, const QString& value) = 0;
     virtual bool setStringList(const QString& key, const QStringList& value) = 0;
     virtual bool setInt(const QString& key, qint64 value) = 0;
     virtual bool remove(const QString& key) = 0;
+
+    // The change of a list that must see the stored value as it is now: `stored` is the list
+    // (nothing when absent or not a list of texts), `present` whether anything is stored under
+    // the key; the change returns the list to store, or nothing to write nothing.
+    using ListChange = std::function<std::optional<QStringList>(
+        const std::optional<QStringList>& stored, bool present)>;
+    // Reads the list afresh and stores what `change` makes of it, with no other writer of the
+    // store (another copy of the program included) coming in between.
+    virtual UpdateResult updateStringList(const QString& key, const ListChange& change) {
+        const std::optional<QStringList> next = change(getStringList(key), contains(key));
+        if (!next) return UpdateResult::declined;
+        return setStringList(key, *next) ? UpdateResult::written : UpdateResult::failed;
+    }
 };
 
 // The program's preferences; tests install an in-memory store.

@@ -1,0 +1,32 @@
+// The builds saved on this device ("items" in the preferences), changed in single steps that no
+// other copy of the program can come between, so two copies on one profile lose no build.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <string>
+
+#include "app/platform/preferences.h"
+
+namespace saved_builds {
+
+enum class SaveResult {
+    saved,
+    unreadable,  // the entry holds something other than a list of texts; nothing was written
+    failed,      // the write failed; the list is as it was
+};
+
+// Appends `record` to the list as it is stored now (over the cap the second-oldest goes first).
+SaveResult save(Preferences& store, const std::string& record);
+
+enum class DeleteResult {
+    deleted,
+    changed,  // the list holds another text at `index` now (or none); nothing was deleted
+    absent,   // there is no list (or no readable one); nothing was deleted
+    failed,   // the write failed; the list is as it was
+};
+
+// Deletes the entry at `index` of the list as it is stored now, if it still holds `text`.
+DeleteResult remove(Preferences& store, std::size_t index, const QString& text);
+
+}  // namespace saved_builds
