@@ -45,9 +45,16 @@ TEST(SnackBar, ShowsOneMessageAtATimeAndTheCrossHidesIt) {
     SnackBarContent brief;
     brief.text = QStringLiteral("second");
     host->showSnackBar(brief);
+    // The later message is on screen; the first, which waits to be dismissed, comes back after.
+    ASSERT_NE(host->current(), nullptr);
+    EXPECT_EQ(host->current()->text(), QStringLiteral("second"));
+    EXPECT_EQ(host->waiting(), 1);
+    EXPECT_EQ(host->currentDurationMs(), 4000);
+    EXPECT_EQ(host->current()->actionButton(), nullptr) << "no action label, no button";
+    host->hideCurrent();
     ASSERT_NE(host->current(), nullptr);
     EXPECT_EQ(host->current()->text(), QStringLiteral("first"));
-    EXPECT_EQ(host->waiting(), 1);
+    EXPECT_EQ(host->waiting(), 0);
     // It lasts a day and sits across the bottom of the window.
     EXPECT_EQ(host->currentDurationMs(), 86'400'000);
     host->finishAnimations();
@@ -58,13 +65,8 @@ TEST(SnackBar, ShowsOneMessageAtATimeAndTheCrossHidesIt) {
     EXPECT_EQ(cross->text(), QStringLiteral("×"));
 
     QTest::mouseClick(cross, Qt::LeftButton);
-    ASSERT_NE(host->current(), nullptr);
-    EXPECT_EQ(host->current()->text(), QStringLiteral("second"));
-    EXPECT_EQ(host->currentDurationMs(), 4000);
-    EXPECT_EQ(host->current()->actionButton(), nullptr) << "no action label, no button";
-    host->hideCurrent();
     EXPECT_EQ(host->current(), nullptr);
-    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(changes.count(), 4);
 
     // A resized window keeps the message at its bottom.
     host->showSnackBar(SnackBarContent::untilDismissed(QStringLiteral("third"), Qt::blue));
@@ -73,6 +75,40 @@ TEST(SnackBar, ShowsOneMessageAtATimeAndTheCrossHidesIt) {
     host->finishAnimations();
     EXPECT_EQ(host->current()->width(), 500);
     EXPECT_EQ(host->current()->geometry().bottom(), 399);
+}
+
+TEST(SnackBar, TheNewestMessageIsOnScreenAndOnlyUndismissedOnesWaitBehindIt) {
+    QWidget window;
+    window.resize(800, 600);
+    SnackBarHost* host = SnackBarHost::of(&window);
+    const auto shown = [host] { return host->current() ? host->current()->text() : QString(); };
+    const auto error = [host](const char* text) {
+        host->showSnackBar(SnackBarContent::untilDismissed(QString::fromLatin1(text), Qt::red));
+    };
+    const auto brief = [host](const char* text) {
+        SnackBarContent content;
+        content.text = QString::fromLatin1(text);
+        host->showSnackBar(content);
+    };
+    // Three failed actions in a row: each new failure is what the player sees, the older ones
+    // come back newest first as each is dismissed.
+    error("paste failed");
+    error("share failed");
+    error("import failed");
+    EXPECT_EQ(shown(), QStringLiteral("import failed"));
+    EXPECT_EQ(host->waiting(), 2);
+    // A brief message after them is shown at once; pushed aside in turn, it does not come back.
+    brief("copied");
+    EXPECT_EQ(shown(), QStringLiteral("copied"));
+    error("save failed");
+    EXPECT_EQ(shown(), QStringLiteral("save failed"));
+    EXPECT_EQ(host->waiting(), 3);
+    QStringList order;
+    while (host->current()) {
+        order << shown();
+        host->hideCurrent();
+    }
+    EXPECT_EQ(order, (QStringList{"save failed", "import failed", "share failed", "paste failed"}));
 }
 
 TEST(SnackBar, TheActionRunsItsHandlerBeforeHiding) {
@@ -110,18 +146,19 @@ TEST(SnackBar, AWithdrawnMessageGoesWhetherShownOrWaitingAndTakesNoOtherWithIt) 
     EXPECT_EQ(shown(), QStringLiteral("later"));
     EXPECT_EQ(host->waiting(), 0);
 
-    // Waiting behind another message: it is dropped and the shown one stays.
+    // Pushed aside by a later message: it is dropped while it waits and the shown one stays.
     show("Loading");
     show("after");
+    EXPECT_EQ(host->waiting(), 2);
     host->withdraw(loading);
-    EXPECT_EQ(shown(), QStringLiteral("later"));
+    EXPECT_EQ(shown(), QStringLiteral("after"));
     EXPECT_EQ(host->waiting(), 1);
     host->hideCurrent();
-    EXPECT_EQ(shown(), QStringLiteral("after"));
+    EXPECT_EQ(shown(), QStringLiteral("later"));
 
     // Not there at all: nothing changes.
     host->withdraw(loading);
-    EXPECT_EQ(shown(), QStringLiteral("after"));
+    EXPECT_EQ(shown(), QStringLiteral("later"));
     host->hideCurrent();
     EXPECT_EQ(host->current(), nullptr);
 }

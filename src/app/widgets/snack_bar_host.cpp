@@ -27,8 +27,18 @@ SnackBarHost* SnackBarHost::of(QWidget* widget) {
 }
 
 void SnackBarHost::showSnackBar(const SnackBarContent& content) {
-    queue_.push_back(content);
-    if (!current_) showNext();
+    if (current_) {
+        // A failure the player has not dismissed yet must not be lost to a later message; a
+        // brief one has had its moment.
+        const SnackBarContent shown = current_->content();
+        timer_->stop();
+        current_->hide();
+        current_->deleteLater();
+        current_ = nullptr;
+        if (shown.duration >= kOneDay) queue_.push_front(shown);
+    }
+    queue_.push_front(content);
+    showNext();
 }
 
 void SnackBarHost::hideCurrent() {
