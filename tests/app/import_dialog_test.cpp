@@ -201,8 +201,10 @@ TEST_F(ImportDialogFixture, OpeningFillsTheFieldOnlyFromAValidStoredUid) {
 TEST_F(ImportDialogFixture, AGoodUidListsTheCharactersAndACardImportsIntoTheBuild) {
     openDialog();
     EXPECT_FALSE(dialog->hintLabel()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->cardsOwnerLabel()->isVisibleTo(dialog)) << "no cards, no owner";
     typeText(dialog->uidField(), "800123456");
     importAndWait();
+    EXPECT_EQ(dialog->cardsOwnerLabel()->text(), QStringLiteral("Characters of UID 800123456"));
 
     const auto requests = server.requests(devserver::Route::Showcase);
     ASSERT_EQ(requests.size(), 1u);
@@ -325,8 +327,9 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
         const char* expected;  // the start of the message
     };
     const Case cases[] = {
-        {"unknown uid", std::nullopt, "123", "Failed to get 404"},
-        {"server error", devserver::Failure::withStatus(503), "800123456", "Failed to get 503"},
+        {"unknown uid", std::nullopt, "123", "No public showcase was found for UID 123 (404)"},
+        {"server error", devserver::Failure::withStatus(503), "800123456",
+         "The showcase could not be loaded: the service answered 503"},
         {"not json", devserver::Failure::badJson(), "800123456",
          "The showcase could not be loaded: the reply could not be read"},
         {"missing members", devserver::Failure::reply(200, R"({"avatarInfoList":[{"x":1}]})"),
@@ -342,6 +345,10 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
         importAndWait();
         EXPECT_EQ(snackText(), QString::fromLatin1(c.expected)) << c.name;
         EXPECT_EQ(dialog->cards().size(), 3) << c.name;
+        // The cards kept say whose they are, whatever UID the field now shows.
+        EXPECT_TRUE(dialog->cardsOwnerLabel()->isVisibleTo(dialog)) << c.name;
+        EXPECT_EQ(dialog->cardsOwnerLabel()->text(), QStringLiteral("Characters of UID 800123456"))
+            << c.name;
         EXPECT_EQ(dialog->importButton()->secondsLeft(), 0) << c.name;
     }
     EXPECT_TRUE(scheduled.empty()) << "a failed request asked for a review";
@@ -357,7 +364,7 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
     SnackBarHost::of(dialog)->hideCurrent();
     importAndWait();
     EXPECT_EQ(snackText(),
-              QStringLiteral("ラインナップの取得に失敗しました。サーバーの応答コード 404"));
+              QStringLiteral("UID 800123456 の公開ラインナップが見つかりませんでした (404)"));
 }
 
 TEST_F(ImportDialogFixture, TheImportButtonGetsItsLabelBackHoweverFastTheReplyComes) {
