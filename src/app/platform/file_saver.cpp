@@ -35,6 +35,14 @@ QString safeExtension(const QString& extension) {
     return safe.left(16);
 }
 
+// The problem behind a failed open or write of `file` in `folder`.
+SaveProblem problemOf(const QFile& file, const QDir& folder) {
+    // Qt reports a write that found the disk full as a resource error.
+    if (file.error() == QFileDevice::ResourceError) return SaveProblem::diskFull;
+    if (!QFileInfo(folder.absolutePath()).isWritable()) return SaveProblem::readOnly;
+    return SaveProblem::writeFailed;
+}
+
 }  // namespace
 
 QString safeFileName(const QString& name) {
@@ -66,7 +74,10 @@ SavedFile DownloadsFileSaver::save(const QString& name, const QByteArray& bytes,
                                    const QString& extension) {
     const QDir folder(folder_);
     if (folder_.isEmpty() || !QDir().mkpath(folder.absolutePath())) {
-        return {{}, QStringLiteral("cannot create the folder ") + folder_};
+        return {{},
+                QStringLiteral("cannot create the folder ") + folder_,
+                SaveProblem::noFolder,
+                folder_};
     }
     const QString stem = safeFileName(name);
     const QString ext = safeExtension(extension);
@@ -82,13 +93,19 @@ SavedFile DownloadsFileSaver::save(const QString& name, const QByteArray& bytes,
             if (QFileInfo::exists(path)) continue;
             return {
                 {},
-                QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString()};
+                QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString(),
+                problemOf(file, folder),
+                path};
         }
         if (file.write(bytes) != bytes.size() || !file.flush()) {
             const QString why = file.errorString();
+            const SaveProblem problem = problemOf(file, folder);
             file.close();
             file.remove();  // a partial image is worse than none
-            return {{}, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why};
+            return {{},
+                    QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why,
+                    problem,
+                    path};
         }
         file.close();
         logging::logger().info("saved " + path.toStdString());
@@ -96,7 +113,9 @@ SavedFile DownloadsFileSaver::save(const QString& name, const QByteArray& bytes,
     }
     return {
         {},
-        QStringLiteral("too many files named ") + stem + suffix + QStringLiteral(" in ") + folder_};
+        QStringLiteral("too many files named ") + stem + suffix + QStringLiteral(" in ") + folder_,
+        SaveProblem::noFreeName,
+        folder.absoluteFilePath(stem + suffix)};
 }
 
 FileSaver& fileSaver() {
