@@ -367,6 +367,28 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
               QStringLiteral("UID 800123456 の公開ラインナップが見つかりませんでした (404)"));
 }
 
+TEST_F(ImportDialogFixture, ImportNotesAreWholeSentencesInThePlayersLanguage) {
+    QFile showcase(QString::fromLatin1(SULDANE_SOURCE_DIR) +
+                   "/tests/fixtures/server/showcase/800123456.json");
+    ASSERT_TRUE(showcase.open(QIODevice::ReadOnly));
+    nlohmann::json body = nlohmann::json::parse(showcase.readAll().toStdString());
+    // A normal attack level above the talent tables: imported at the highest, with a note.
+    body["avatarInfoList"][0]["skillLevelMap"]["10461"] = 20;
+    server.setFailure(devserver::Route::Showcase, devserver::Failure::reply(200, body.dump()));
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"zh", "CN"}));
+    openDialog();
+    typeText(dialog->uidField(), "800123456");
+    importAndWait();
+    ASSERT_EQ(dialog->cards().size(), 3);
+    EXPECT_EQ(dialog->cardsOwnerLabel()->text(), QStringLiteral("UID 800123456 的角色"));
+    dialog->cards()[0]->click();
+    shell_test::settle();
+    EXPECT_EQ(program::state().natkLv(), 15);
+    EXPECT_TRUE(dialog->notesLabel()->isVisibleTo(dialog));
+    EXPECT_EQ(dialog->notesLabel()->text(),
+              QStringLiteral("普通攻击等级 20 超过了允许的最高值，已使用 15。"));
+}
+
 TEST_F(ImportDialogFixture, TheImportButtonGetsItsLabelBackHoweverFastTheReplyComes) {
     QFile showcase(QString::fromLatin1(SULDANE_SOURCE_DIR) +
                    "/tests/fixtures/server/showcase/800123456.json");
