@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include "app/platform/service_slot.h"
 #include "core/logging.h"
@@ -35,11 +36,14 @@ QString safeExtension(const QString& extension) {
     return safe.left(16);
 }
 
-// The problem behind a failed open or write of `file` in `folder`.
-SaveProblem problemOf(const QFile& file, const QDir& folder) {
-    // Qt reports a write that found the disk full as a resource error.
-    if (file.error() == QFileDevice::ResourceError) return SaveProblem::diskFull;
+// The problem behind a failed open or write of `size` bytes as `file` in `folder`.
+SaveProblem problemOf(const QFile& file, const QDir& folder, qint64 size) {
     if (!QFileInfo(folder.absolutePath()).isWritable()) return SaveProblem::readOnly;
+    // A full disk shows as a resource error, or only as a short write without any error.
+    if (file.error() == QFileDevice::ResourceError ||
+        QStorageInfo(folder.absolutePath()).bytesAvailable() < size) {
+        return SaveProblem::diskFull;
+    }
     return SaveProblem::writeFailed;
 }
 
@@ -94,12 +98,12 @@ SavedFile DownloadsFileSaver::save(const QString& name, const QByteArray& bytes,
             return {
                 {},
                 QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString(),
-                problemOf(file, folder),
+                problemOf(file, folder, bytes.size()),
                 path};
         }
         if (file.write(bytes) != bytes.size() || !file.flush()) {
             const QString why = file.errorString();
-            const SaveProblem problem = problemOf(file, folder);
+            const SaveProblem problem = problemOf(file, folder, bytes.size());
             file.close();
             file.remove();  // a partial image is worse than none
             return {{},
