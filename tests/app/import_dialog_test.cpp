@@ -353,6 +353,15 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
     }
     EXPECT_TRUE(scheduled.empty()) << "a failed request asked for a review";
 
+    // The failure left on screen goes with the next request: after a success nothing stale of an
+    // earlier request comes back.
+    ASSERT_FALSE(snackText().isEmpty());
+    server.clearFailures();
+    dialog->uidField()->setText(QStringLiteral("800123456"));
+    importAndWait();
+    EXPECT_EQ(snackText(), QString());
+    EXPECT_EQ(SnackBarHost::of(dialog)->waiting(), 0);
+
     // The reason is in the player's language too, not the transport's English.
     ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
     server.setFailure(devserver::Route::Showcase, devserver::Failure::dropConnection());

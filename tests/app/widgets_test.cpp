@@ -77,7 +77,7 @@ TEST(SnackBar, ShowsOneMessageAtATimeAndTheCrossHidesIt) {
     EXPECT_EQ(host->current()->geometry().bottom(), 399);
 }
 
-TEST(SnackBar, TheNewestMessageIsOnScreenAndOnlyUndismissedOnesWaitBehindIt) {
+TEST(SnackBar, TheNewestMessageIsOnScreenAndABriefOneTakesNoFailureAway) {
     QWidget window;
     window.resize(800, 600);
     SnackBarHost* host = SnackBarHost::of(&window);
@@ -90,25 +90,29 @@ TEST(SnackBar, TheNewestMessageIsOnScreenAndOnlyUndismissedOnesWaitBehindIt) {
         content.text = QString::fromLatin1(text);
         host->showSnackBar(content);
     };
-    // Three failed actions in a row: each new failure is what the player sees, the older ones
-    // come back newest first as each is dismissed.
+    // Three failed actions in a row: each new failure is what the player sees, and an earlier
+    // one does not come back after it to be taken for the last action's outcome.
     error("paste failed");
     error("share failed");
     error("import failed");
     EXPECT_EQ(shown(), QStringLiteral("import failed"));
-    EXPECT_EQ(host->waiting(), 2);
-    // A brief message after them is shown at once; pushed aside in turn, it does not come back.
+    EXPECT_EQ(host->waiting(), 0);
+    // A brief message is shown at once; the failure it pushes aside comes back after it.
     brief("copied");
     EXPECT_EQ(shown(), QStringLiteral("copied"));
-    error("save failed");
-    EXPECT_EQ(shown(), QStringLiteral("save failed"));
-    EXPECT_EQ(host->waiting(), 3);
-    QStringList order;
-    while (host->current()) {
-        order << shown();
-        host->hideCurrent();
-    }
-    EXPECT_EQ(order, (QStringList{"save failed", "import failed", "share failed", "paste failed"}));
+    EXPECT_EQ(host->waiting(), 1);
+    host->hideCurrent();
+    EXPECT_EQ(shown(), QStringLiteral("import failed"));
+    // A brief message pushed aside in turn is gone, and a new action under way replaces all.
+    brief("copied");
+    brief("saved");
+    EXPECT_EQ(shown(), QStringLiteral("saved"));
+    EXPECT_EQ(host->waiting(), 1);
+    error("Loading");
+    EXPECT_EQ(shown(), QStringLiteral("Loading"));
+    EXPECT_EQ(host->waiting(), 0);
+    host->hideCurrent();
+    EXPECT_EQ(host->current(), nullptr);
 }
 
 TEST(SnackBar, TheActionRunsItsHandlerBeforeHiding) {
@@ -146,19 +150,19 @@ TEST(SnackBar, AWithdrawnMessageGoesWhetherShownOrWaitingAndTakesNoOtherWithIt) 
     EXPECT_EQ(shown(), QStringLiteral("later"));
     EXPECT_EQ(host->waiting(), 0);
 
-    // Pushed aside by a later message: it is dropped while it waits and the shown one stays.
+    // Pushed aside by a brief message: it is dropped while it waits and the shown one stays.
     show("Loading");
-    show("after");
-    EXPECT_EQ(host->waiting(), 2);
+    SnackBarContent after;
+    after.text = QStringLiteral("after");
+    host->showSnackBar(after);
+    EXPECT_EQ(host->waiting(), 1);
     host->withdraw(loading);
     EXPECT_EQ(shown(), QStringLiteral("after"));
-    EXPECT_EQ(host->waiting(), 1);
-    host->hideCurrent();
-    EXPECT_EQ(shown(), QStringLiteral("later"));
+    EXPECT_EQ(host->waiting(), 0);
 
     // Not there at all: nothing changes.
     host->withdraw(loading);
-    EXPECT_EQ(shown(), QStringLiteral("later"));
+    EXPECT_EQ(shown(), QStringLiteral("after"));
     host->hideCurrent();
     EXPECT_EQ(host->current(), nullptr);
 }

@@ -27,15 +27,17 @@ SnackBarHost* SnackBarHost::of(QWidget* widget) {
 }
 
 void SnackBarHost::showSnackBar(const SnackBarContent& content) {
+    const bool lasting = content.duration >= kOneDay;
+    // A newer failure or a new action under way supersedes what earlier ones left.
+    if (lasting) queue_.clear();
     if (current_) {
-        // A failure the player has not dismissed yet must not be lost to a later message; a
-        // brief one has had its moment.
         const SnackBarContent shown = current_->content();
         timer_->stop();
         current_->hide();
         current_->deleteLater();
         current_ = nullptr;
-        if (shown.duration >= kOneDay) queue_.push_front(shown);
+        // A brief message must not take away a failure the player has not dismissed yet.
+        if (!lasting && shown.duration >= kOneDay) queue_.push_front(shown);
     }
     queue_.push_front(content);
     showNext();

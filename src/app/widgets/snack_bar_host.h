@@ -1,6 +1,5 @@
 // Brief messages at the bottom of a window, one at a time: a new message comes up at once, so
-// that the last action's outcome is the one on screen; a message it pushes aside that waits for
-// the player to dismiss it comes back after it.
+// that the last action's outcome is the one on screen.
 #pragma once
 
 #include <QObject>
@@ -20,8 +19,9 @@ class SnackBarHost : public QObject {
     // The host of the window `widget` belongs to, made on first use.
     static SnackBarHost* of(QWidget* widget);
 
-    // Shows the message now. The shown one goes; when it stays until dismissed it waits to come
-    // up again once the new one has gone, else it is dropped.
+    // Shows the message now. One that stays until dismissed replaces every message shown or
+    // waiting; a brief one pushes aside the shown message, which comes back after it when it
+    // stays until dismissed.
     void showSnackBar(const SnackBarContent& content);
     // Hides the shown message; the next waiting one, if any, comes up.
     void hideCurrent();
