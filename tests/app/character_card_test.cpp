@@ -262,7 +262,7 @@ TEST_F(CharacterCard, SaveCardWritesNamedPngsIntoDownloadsOnEveryDesktop) {
             EXPECT_EQ(saved.size(), QSize(1090, 800) * d->devicePixelRatioF())
                 << file.toStdString();
         }
-        EXPECT_EQ(snackText(), QStringLiteral("Saved to Donwnload folder"));
+        EXPECT_EQ(snackText(), QStringLiteral("Saved to the Downloads folder"));
         EXPECT_EQ(SnackBarHost::of(&window_)->currentDurationMs(), 3000);
         ASSERT_NE(SnackBarHost::of(&window_)->current()->actionButton(), nullptr);
         EXPECT_EQ(SnackBarHost::of(&window_)->current()->actionButton()->text(),
@@ -276,19 +276,47 @@ TEST_F(CharacterCard, SaveCardWritesNamedPngsIntoDownloadsOnEveryDesktop) {
 TEST_F(CharacterCard, AFailedSaveShowsItsReasonInRedAndTheDialogStays) {
     PlatformOverride platform(Platform::windows);
     auto saver = std::make_shared<RecordingFileSaver>();
-    saver->failure = QStringLiteral("the disk is full");
+    // The system's words are English whatever the player's language: they go to the log only.
+    saver->failure = QStringLiteral("cannot write /downloads/card.png: No space left on device");
+    saver->failureProblem = SaveProblem::diskFull;
     setFileSaver(saver);
     auto* d = dialog();
     d->saveCard();
     ASSERT_EQ(saver->saves.size(), 1);
     EXPECT_EQ(saver->saves[0].name, QStringLiteral("1000003720240131090507"));
     EXPECT_EQ(saver->saves[0].extension, QStringLiteral("png"));
-    EXPECT_EQ(snackText(), QStringLiteral("Error: the disk is full"));
+    EXPECT_EQ(snackText(), QStringLiteral("Error: The card could not be saved to Downloads: the "
+                                          "disk is full\n/downloads"));
     EXPECT_EQ(SnackBarHost::of(&window_)->current()->content().background,
               QColor(0xF4, 0x43, 0x36));
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->saveButton()->isEnabled());
     SnackBarHost::of(&window_)->hideCurrent();
+
+    // Each reason in the player's language, the place as the detail.
+    const struct {
+        SaveProblem problem;
+        const char* locale;
+        const char* shown;
+    } cases[] = {
+        {SaveProblem::readOnly, "en_US",
+         "Error: The card could not be saved to Downloads: the folder may not be written to\n"
+         "/downloads"},
+        {SaveProblem::readOnly, "zh_CN",
+         "错误：无法将卡片保存到下载文件夹：没有写入该文件夹的权限\n/downloads"},
+        {SaveProblem::diskFull, "ja_JP",
+         "エラー：カードをダウンロードフォルダに保存できませんでした：ディスクの空き容量がありませ"
+         "ん\n/downloads"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        shell_test::ScopedLanguage language(c.locale);
+        saver->failureProblem = c.problem;
+        d->saveCard();
+        EXPECT_EQ(snackText(), QString::fromUtf8(c.shown));
+        EXPECT_FALSE(snackText().contains(QStringLiteral("No space left"))) << "the system's words";
+        SnackBarHost::of(&window_)->hideCurrent();
+    }
     d->close();
 }
 

@@ -335,11 +335,12 @@ TEST_F(FloatingActionTest, PasteBuildAppliesRecordsAndRefusesEverythingElseInRed
     EXPECT_TRUE(variables.bennetqOn);
     EXPECT_EQ(snackBar(), nullptr) << "a pasted build shows no message";
 
-    // Without text on the clipboard nothing happens.
+    // Without text on the clipboard the build stays and the player is told why.
     clip->content.reset();
     choose("pasteBuildEntry");
     EXPECT_EQ(gs.level(), 60);
-    EXPECT_EQ(snackBar(), nullptr);
+    EXPECT_EQ(snackText(), QStringLiteral("Error: There is no text on the clipboard to paste"));
+    EXPECT_EQ(snackBar()->content().background, kErrorRed);
 }
 
 TEST_F(FloatingActionTest, TheScoreServiceGradesThePiecesBeforeTheCardOpens) {
@@ -367,7 +368,8 @@ TEST_F(FloatingActionTest, EveryRepliesPointsAndFailuresReachTheCard) {
     const std::string numberResult =
         R"({"allpt": 123.5, "stat1pt": 20, "stat2pt": 40.5, "stat3pt": 22.4, "stat4pt": 20.6,
             "stat5pt": 20, "result": 7})";
-    const std::vector<std::string> failed{"-", "0", "0", "0", "0", "0", "0"};
+    // A failure leaves the score unknown, never 0.
+    const std::vector<std::string> failed{"-", "", "", "", "", "", ""};
     const struct {
         const char* what;
         devserver::Failure failure;
@@ -398,7 +400,15 @@ TEST_F(FloatingActionTest, EveryRepliesPointsAndFailuresReachTheCard) {
         openCardAndWait();
         EXPECT_EQ(scores(), c.stored);
         ASSERT_EQ(cards().size(), 1);
-        EXPECT_EQ(cards()[0]->cardView()->model().grade.rank, c.stored[0]);
+        const damage_card::Grade& grade = cards()[0]->cardView()->model().grade;
+        EXPECT_EQ(grade.rank, c.stored[0]);
+        EXPECT_EQ(grade.known, c.message == nullptr);
+        if (c.message) {
+            EXPECT_EQ(grade.total, "");
+            EXPECT_EQ(grade.pieces, "") << "no 0+0+0+0+0 for an unknown score";
+        } else {
+            EXPECT_EQ(grade.total, c.stored[1]);
+        }
         if (c.message) {
             ASSERT_NE(snackBar(), nullptr);
             EXPECT_EQ(snackText(), QStringLiteral("The artifact score could not be fetched: ") +
@@ -498,7 +508,8 @@ TEST_F(FloatingActionTest, TheScoreRequestShowsItIsRunningUntilTheCardOpens) {
     // The bar went with the time-out, which the card's message names.
     EXPECT_TRUE(snackText().startsWith("The artifact score could not be fetched: "))
         << snackText().toStdString();
-    EXPECT_TRUE(snackText().contains(l10n::t("no reply came in time"))) << snackText().toStdString();
+    EXPECT_TRUE(snackText().contains(l10n::t("no reply came in time")))
+        << snackText().toStdString();
     EXPECT_EQ(SnackBarHost::of(frame())->waiting(), 0);
     ASSERT_TRUE(waitUntil([this] { return !server.requests(devserver::Route::Score).empty(); }));
     EXPECT_EQ(server.requests(devserver::Route::Score).size(), 1u);

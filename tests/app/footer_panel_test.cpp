@@ -190,7 +190,7 @@ TEST_F(FooterFixture, ShareUploadsTheRecordAndShowsTheLink) {
 
     footer->shareDialog()->findChild<QPushButton*>("copyLink")->click();
     EXPECT_EQ(clip->content, link);
-    EXPECT_EQ(snackText(), "Copied to your clipboard !");
+    EXPECT_EQ(snackText(), "Copied to your clipboard!");
     footer->shareDialog()->findChild<QPushButton*>("openLink")->click();
     EXPECT_EQ(opener->opened, QList<QUrl>{QUrl(link)});
 }
@@ -201,7 +201,10 @@ TEST_F(FooterFixture, ShareFailuresAreShownAndOpenNoDialog) {
         QString shown;
     };
     const std::vector<Case> cases{
-        {devserver::Failure::withStatus(500), "Failed to post 500"},
+        {devserver::Failure::withStatus(500),
+         "The build could not be shared: the service answered 500"},
+        {devserver::Failure::withStatus(503),
+         "The build could not be shared: the service answered 503"},
         {devserver::Failure::reply(200, R"({"data":{"attributes":{}}})"),
          "The build could not be shared: the reply could not be read"},
         {devserver::Failure::reply(200, R"({"data":{"id":1.5}})"),
@@ -285,17 +288,37 @@ TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {
     button("pasteBuild")->click();
     // The player reads which field is refused, in the panels' words; the reader's account of
     // the member goes to the log only.
+    // It says what the field may hold, as the reader knows it.
     EXPECT_EQ(snackText(),
-              "Error: The build record's Character level cannot be used here, so nothing was "
-              "changed");
+              "Error: The build record's Character level must be one of 1, 10, 20, 30, 40, 50, "
+              "60, 70, 80, 90, so nothing was changed");
     EXPECT_TRUE(log.contains("build record member \"level\": must be one of"));
     EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
     SnackBarHost::of(footer)->hideCurrent();
     ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"zh", "CN"}));
     button("pasteBuild")->click();
     EXPECT_EQ(snackText(),
-              QStringLiteral("错误：该配置记录中的角色等级无法使用，因此没有做任何更改"));
+              QStringLiteral("错误：该配置记录中的角色等级必须是1, 10, 20, 30, 40, 50, "
+                             "60, 70, 80, 90之一，因此没有做任何更改"));
+    SnackBarHost::of(footer)->hideCurrent();
     ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"en", ""}));
+
+    refused = helper::exportdata(program::state(), variables);
+    refused["eburstlv"] = 16;
+    clip->content = QString::fromStdString(refused.dump());
+    button("pasteBuild")->click();
+    EXPECT_EQ(snackText(),
+              "Error: The build record's Elemental Burst Lv must be from 1 to 15, so nothing was "
+              "changed");
+    EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
+    SnackBarHost::of(footer)->hideCurrent();
+
+    // A clipboard without text is told, not passed over in silence.
+    clip->content.reset();
+    button("pasteBuild")->click();
+    EXPECT_EQ(snackText(), "Error: There is no text on the clipboard to paste");
+    EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
+    SnackBarHost::of(footer)->hideCurrent();
 
     gs.setLevel(80);
 }

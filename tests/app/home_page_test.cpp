@@ -500,6 +500,7 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
         const char* serverversion;
         bool newversion;
         const char* emergencynotice;
+        bool versionFailed;  // the drawer says the version could not be checked
         int changes;
         std::vector<const char*> logged;
     };
@@ -511,6 +512,7 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
          "3.1",
          true,
          "",
+         false,
          1,
          {"server version: 3.1", "notification reply has no notices"}},
         // A newer version in the body, so only the status keeps it from being applied.
@@ -521,7 +523,8 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
          "3.0",
          false,
          "Server maintenance",
-         1,
+         true,
+         2,
          {"version check: Failed to load (status 500)", "notice: Server maintenance"}},
         // Last: it points the content server at a port that refuses every connection.
         {"connection refused",
@@ -531,7 +534,8 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
          "3.0",
          false,
          "",
-         0,
+         true,
+         1,
          {"version request failed", "notification request failed"}},
     };
     for (const Case& c : cases) {
@@ -555,6 +559,8 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
         EXPECT_EQ(variables.serverversion, c.serverversion);
         EXPECT_EQ(variables.newversion, c.newversion);
         EXPECT_EQ(variables.emergencynotice, c.emergencynotice);
+        EXPECT_EQ(variables.versioncheckfailed, c.versionFailed);
+        EXPECT_EQ(variables.versionchecked, !c.versionFailed);
         EXPECT_EQ(changed.count(), c.changes);
     }
 }

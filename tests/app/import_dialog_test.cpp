@@ -201,8 +201,10 @@ TEST_F(ImportDialogFixture, OpeningFillsTheFieldOnlyFromAValidStoredUid) {
 TEST_F(ImportDialogFixture, AGoodUidListsTheCharactersAndACardImportsIntoTheBuild) {
     openDialog();
     EXPECT_FALSE(dialog->hintLabel()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->cardsOwnerLabel()->isVisibleTo(dialog)) << "no cards, no owner";
     typeText(dialog->uidField(), "800123456");
     importAndWait();
+    EXPECT_EQ(dialog->cardsOwnerLabel()->text(), QStringLiteral("Characters of UID 800123456"));
 
     const auto requests = server.requests(devserver::Route::Showcase);
     ASSERT_EQ(requests.size(), 1u);
@@ -325,8 +327,9 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
         const char* expected;  // the start of the message
     };
     const Case cases[] = {
-        {"unknown uid", std::nullopt, "123", "Failed to get 404"},
-        {"server error", devserver::Failure::withStatus(503), "800123456", "Failed to get 503"},
+        {"unknown uid", std::nullopt, "123", "No public showcase was found for UID 123 (404)"},
+        {"server error", devserver::Failure::withStatus(503), "800123456",
+         "The showcase could not be loaded: the service answered 503"},
         {"not json", devserver::Failure::badJson(), "800123456",
          "The showcase could not be loaded: the reply could not be read"},
         {"missing members", devserver::Failure::reply(200, R"({"avatarInfoList":[{"x":1}]})"),
@@ -342,9 +345,22 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
         importAndWait();
         EXPECT_EQ(snackText(), QString::fromLatin1(c.expected)) << c.name;
         EXPECT_EQ(dialog->cards().size(), 3) << c.name;
+        // The cards kept say whose they are, whatever UID the field now shows.
+        EXPECT_TRUE(dialog->cardsOwnerLabel()->isVisibleTo(dialog)) << c.name;
+        EXPECT_EQ(dialog->cardsOwnerLabel()->text(), QStringLiteral("Characters of UID 800123456"))
+            << c.name;
         EXPECT_EQ(dialog->importButton()->secondsLeft(), 0) << c.name;
     }
     EXPECT_TRUE(scheduled.empty()) << "a failed request asked for a review";
+
+    // The failure left on screen goes with the next request: after a success nothing stale of an
+    // earlier request comes back.
+    ASSERT_FALSE(snackText().isEmpty());
+    server.clearFailures();
+    dialog->uidField()->setText(QStringLiteral("800123456"));
+    importAndWait();
+    EXPECT_EQ(snackText(), QString());
+    EXPECT_EQ(SnackBarHost::of(dialog)->waiting(), 0);
 
     // The reason is in the player's language too, not the transport's English.
     ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
@@ -357,7 +373,29 @@ TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {
     SnackBarHost::of(dialog)->hideCurrent();
     importAndWait();
     EXPECT_EQ(snackText(),
-              QStringLiteral("ラインナップの取得に失敗しました。サーバーの応答コード 404"));
+              QStringLiteral("UID 800123456 の公開ラインナップが見つかりませんでした (404)"));
+}
+
+TEST_F(ImportDialogFixture, ImportNotesAreWholeSentencesInThePlayersLanguage) {
+    QFile showcase(QString::fromLatin1(SULDANE_SOURCE_DIR) +
+                   "/tests/fixtures/server/showcase/800123456.json");
+    ASSERT_TRUE(showcase.open(QIODevice::ReadOnly));
+    nlohmann::json body = nlohmann::json::parse(showcase.readAll().toStdString());
+    // A normal attack level above the talent tables: imported at the highest, with a note.
+    body["avatarInfoList"][0]["skillLevelMap"]["10461"] = 20;
+    server.setFailure(devserver::Route::Showcase, devserver::Failure::reply(200, body.dump()));
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"zh", "CN"}));
+    openDialog();
+    typeText(dialog->uidField(), "800123456");
+    importAndWait();
+    ASSERT_EQ(dialog->cards().size(), 3);
+    EXPECT_EQ(dialog->cardsOwnerLabel()->text(), QStringLiteral("UID 800123456 的角色"));
+    dialog->cards()[0]->click();
+    shell_test::settle();
+    EXPECT_EQ(program::state().natkLv(), 15);
+    EXPECT_TRUE(dialog->notesLabel()->isVisibleTo(dialog));
+    EXPECT_EQ(dialog->notesLabel()->text(),
+              QStringLiteral("普通攻击等级 20 超过了允许的最高值，已使用 15。"));
 }
 
 TEST_F(ImportDialogFixture, TheImportButtonGetsItsLabelBackHoweverFastTheReplyComes) {

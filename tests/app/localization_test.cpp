@@ -7,7 +7,11 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "app/dialogs/character_card.h"
 #include "app/pages/main_frame.h"
 #include "core/state/variables.h"
 #include "shell_test_support.h"
@@ -188,6 +192,49 @@ TEST(TranslationFiles, EveryKeyTheCodeLooksUpIsInEnglish) {
         }
     }
     EXPECT_GT(found, 5) << "the scan found too few lookups to be looking in the right place";
+}
+
+// The window's own failure messages, beside the core's (checked with the data's keys): each has a
+// text of its own in Chinese and Japanese, with the same places for what it names.
+TEST(TranslationFiles, TheWindowsFailureMessagesAreTranslatedInEveryLanguage) {
+    std::vector<std::string> keys{
+        "No public showcase was found for UID %1",
+        "Characters of UID %1",
+        "The showcase could not be loaded: ",
+        "Could not reach the showcase service: ",
+        "The build could not be shared: ",
+        "Could not reach the share service: ",
+        "The artifact score could not be fetched: ",
+        "The latest version could not be checked",
+        "The card could not be saved to Downloads: %1",
+        "Saved to the Downloads folder",
+    };
+    for (SaveProblem problem : {SaveProblem::noFolder, SaveProblem::readOnly, SaveProblem::diskFull,
+                                SaveProblem::writeFailed, SaveProblem::noFreeName}) {
+        keys.push_back(CharacterCardDialog::saveProblemKey(problem));
+    }
+    const auto places = [](const std::string& text) {
+        std::multiset<std::string> found;
+        for (std::size_t at = text.find('%'); at != std::string::npos;
+             at = text.find('%', at + 1)) {
+            if (at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9') {
+                found.insert(text.substr(at, 2));
+            }
+        }
+        return found;
+    };
+    const nlohmann::json english = readLanguageFile("en");
+    for (const char* code : {"zh", "ja"}) {
+        const nlohmann::json other = readLanguageFile(code);
+        for (const std::string& key : keys) {
+            ASSERT_TRUE(english.contains(key)) << "en lacks \"" << key << "\"";
+            ASSERT_TRUE(other.contains(key) && other[key].is_string())
+                << code << " lacks \"" << key << "\"";
+            EXPECT_NE(other[key], english[key])
+                << code << " keeps the English of \"" << key << "\"";
+            EXPECT_EQ(places(other[key].get<std::string>()), places(key)) << code << " " << key;
+        }
+    }
 }
 
 TEST(TranslationFiles, ChineseAndJapaneseTranslateEveryEnglishKey) {

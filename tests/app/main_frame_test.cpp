@@ -205,14 +205,13 @@ TEST(MainFrame, ACompletedSwipeSwitchesOnTheUnreleasedModeWithARedSnackBar) {
     EXPECT_EQ(host->current()->actionButton()->text(), QStringLiteral("×"));
     EXPECT_EQ(panel->rebuilds, 1);
 
-    // Again while the mode is on: logged and shown again, after the first message.
+    // Again while the mode is on: logged and shown again, in place of the first message.
     at.frame.onGestureResult(true);
     EXPECT_TRUE(variables.spoilermode);
-    EXPECT_EQ(host->waiting(), 1);
-    EXPECT_EQ(panel->rebuilds, 2);
-    QTest::mouseClick(host->current()->actionButton(), Qt::LeftButton);
     ASSERT_NE(host->current(), nullptr);
+    EXPECT_EQ(host->current()->text(), QStringLiteral("Unreleased Content Mode Activated"));
     EXPECT_EQ(host->waiting(), 0);
+    EXPECT_EQ(panel->rebuilds, 2);
     QTest::mouseClick(host->current()->actionButton(), Qt::LeftButton);
     EXPECT_EQ(host->current(), nullptr);
 }

@@ -313,7 +313,7 @@ TEST_F(PanelDojo, CardsShowTheirBuildAndSkipOnlyWhatTheyCannotRead) {
     EXPECT_EQ(opener->opened.size(), 2);
     plain[1]->copyButton()->click();
     EXPECT_EQ(clip->content, QString::fromStdString(data[2]["attributes"]["buildinfo"]));
-    EXPECT_EQ(snackText(), "Copied to your clipboard !");
+    EXPECT_EQ(snackText(), "Copied to your clipboard!");
 }
 
 TEST_F(PanelDojo, AnEmptyPageIsAnEmptyRowAndAChineseTitleSurvivesAMissingCharset) {
@@ -431,7 +431,7 @@ TEST_F(PanelDojo, SavedBuildsShowNewestFirstUnderTheFilter) {
     ASSERT_EQ(numbers(cards), QStringList({"#1"}));
     cards[0]->copyButton()->click();
     EXPECT_EQ(clip->content, items[1]);  // byte for byte
-    EXPECT_EQ(snackText(), "Copied to your clipboard !");
+    EXPECT_EQ(snackText(), "Copied to your clipboard!");
 
     page->selectCharacter("10000060");
     shell_test::settle();

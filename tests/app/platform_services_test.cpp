@@ -171,6 +171,8 @@ TEST_F(FileSaverTest, AFolderThatCannotBeMadeIsReportedAsText) {
     EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(saved.path.isEmpty());
     EXPECT_TRUE(saved.error.contains("blocker/Downloads"));
+    EXPECT_EQ(saved.problem, SaveProblem::noFolder);
+    EXPECT_TRUE(saved.where.endsWith("blocker/Downloads"));
 }
 
 TEST(ToastTest, AWidgetToastShowsCentredOverItsWindowAndGoesAway) {

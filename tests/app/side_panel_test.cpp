@@ -163,9 +163,21 @@ TEST_F(SidePanelTest, WebsiteEntryTellsOfANewVersionAndLinksOpenTheirAddresses) 
     EXPECT_EQ(website->subtitleLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     variables.newversion = false;
+    variables.versionchecked = true;
     panel->rebuild();
     website = panel->entry(EntryKind::officialWebsite);
     EXPECT_EQ(website->subtitle(), QStringLiteral("This is the latest version"));
+
+    // A check that failed or has not been answered yet never claims the latest version.
+    variables.versionchecked = false;
+    variables.versioncheckfailed = true;
+    panel->rebuild();
+    website = panel->entry(EntryKind::officialWebsite);
+    EXPECT_EQ(website->subtitle(), QStringLiteral("The latest version could not be checked"));
+    variables.versioncheckfailed = false;
+    panel->rebuild();
+    website = panel->entry(EntryKind::officialWebsite);
+    EXPECT_EQ(website->subtitle(), QString());
 
     website->click();
     panel->entry(EntryKind::otherApp)->click();

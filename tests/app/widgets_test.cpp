@@ -45,9 +45,16 @@ TEST(SnackBar, ShowsOneMessageAtATimeAndTheCrossHidesIt) {
     SnackBarContent brief;
     brief.text = QStringLiteral("second");
     host->showSnackBar(brief);
+    // The later message is on screen; the first, which waits to be dismissed, comes back after.
+    ASSERT_NE(host->current(), nullptr);
+    EXPECT_EQ(host->current()->text(), QStringLiteral("second"));
+    EXPECT_EQ(host->waiting(), 1);
+    EXPECT_EQ(host->currentDurationMs(), 4000);
+    EXPECT_EQ(host->current()->actionButton(), nullptr) << "no action label, no button";
+    host->hideCurrent();
     ASSERT_NE(host->current(), nullptr);
     EXPECT_EQ(host->current()->text(), QStringLiteral("first"));
-    EXPECT_EQ(host->waiting(), 1);
+    EXPECT_EQ(host->waiting(), 0);
     // It lasts a day and sits across the bottom of the window.
     EXPECT_EQ(host->currentDurationMs(), 86'400'000);
     host->finishAnimations();
@@ -58,13 +65,8 @@ TEST(SnackBar, ShowsOneMessageAtATimeAndTheCrossHidesIt) {
     EXPECT_EQ(cross->text(), QStringLiteral("×"));
 
     QTest::mouseClick(cross, Qt::LeftButton);
-    ASSERT_NE(host->current(), nullptr);
-    EXPECT_EQ(host->current()->text(), QStringLiteral("second"));
-    EXPECT_EQ(host->currentDurationMs(), 4000);
-    EXPECT_EQ(host->current()->actionButton(), nullptr) << "no action label, no button";
-    host->hideCurrent();
     EXPECT_EQ(host->current(), nullptr);
-    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(changes.count(), 4);
 
     // A resized window keeps the message at its bottom.
     host->showSnackBar(SnackBarContent::untilDismissed(QStringLiteral("third"), Qt::blue));
@@ -73,6 +75,44 @@ TEST(SnackBar, ShowsOneMessageAtATimeAndTheCrossHidesIt) {
     host->finishAnimations();
     EXPECT_EQ(host->current()->width(), 500);
     EXPECT_EQ(host->current()->geometry().bottom(), 399);
+}
+
+TEST(SnackBar, TheNewestMessageIsOnScreenAndABriefOneTakesNoFailureAway) {
+    QWidget window;
+    window.resize(800, 600);
+    SnackBarHost* host = SnackBarHost::of(&window);
+    const auto shown = [host] { return host->current() ? host->current()->text() : QString(); };
+    const auto error = [host](const char* text) {
+        host->showSnackBar(SnackBarContent::untilDismissed(QString::fromLatin1(text), Qt::red));
+    };
+    const auto brief = [host](const char* text) {
+        SnackBarContent content;
+        content.text = QString::fromLatin1(text);
+        host->showSnackBar(content);
+    };
+    // Three failed actions in a row: each new failure is what the player sees, and an earlier
+    // one does not come back after it to be taken for the last action's outcome.
+    error("paste failed");
+    error("share failed");
+    error("import failed");
+    EXPECT_EQ(shown(), QStringLiteral("import failed"));
+    EXPECT_EQ(host->waiting(), 0);
+    // A brief message is shown at once; the failure it pushes aside comes back after it.
+    brief("copied");
+    EXPECT_EQ(shown(), QStringLiteral("copied"));
+    EXPECT_EQ(host->waiting(), 1);
+    host->hideCurrent();
+    EXPECT_EQ(shown(), QStringLiteral("import failed"));
+    // A brief message pushed aside in turn is gone, and a new action under way replaces all.
+    brief("copied");
+    brief("saved");
+    EXPECT_EQ(shown(), QStringLiteral("saved"));
+    EXPECT_EQ(host->waiting(), 1);
+    error("Loading");
+    EXPECT_EQ(shown(), QStringLiteral("Loading"));
+    EXPECT_EQ(host->waiting(), 0);
+    host->hideCurrent();
+    EXPECT_EQ(host->current(), nullptr);
 }
 
 TEST(SnackBar, TheActionRunsItsHandlerBeforeHiding) {
@@ -110,14 +150,15 @@ TEST(SnackBar, AWithdrawnMessageGoesWhetherShownOrWaitingAndTakesNoOtherWithIt) 
     EXPECT_EQ(shown(), QStringLiteral("later"));
     EXPECT_EQ(host->waiting(), 0);
 
-    // Waiting behind another message: it is dropped and the shown one stays.
+    // Pushed aside by a brief message: it is dropped while it waits and the shown one stays.
     show("Loading");
-    show("after");
-    host->withdraw(loading);
-    EXPECT_EQ(shown(), QStringLiteral("later"));
+    SnackBarContent after;
+    after.text = QStringLiteral("after");
+    host->showSnackBar(after);
     EXPECT_EQ(host->waiting(), 1);
-    host->hideCurrent();
+    host->withdraw(loading);
     EXPECT_EQ(shown(), QStringLiteral("after"));
+    EXPECT_EQ(host->waiting(), 0);
 
     // Not there at all: nothing changes.
     host->withdraw(loading);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/components/damage_card/card_model.h"
+#include "core/components/quick_actions/artifact_score.h"
 #include "core/formula/helper.h"
 #include "core/pass/buildcalc.h"
 #include "core/program.h"
@@ -64,6 +65,25 @@ class DamageCardModel : public ::testing::Test {
     std::vector<ArtifactAttribute> saved_;
     std::string character_;
 };
+
+// A score the service did not give is unknown on the card: no grade of 0 and no "0+0+0+0+0".
+TEST_F(DamageCardModel, AFailedScoreShowsAsUnknownNotAsZero) {
+    artifact_score::storeScore(
+        artifact_score::readScoreReply(200, R"({"allpt": 0, "stat1pt": 0, "stat2pt": 0,
+            "stat3pt": 0, "stat4pt": 0, "stat5pt": 0, "result": "D"})"),
+        variables);
+    const Grade zero = card().grade;
+    EXPECT_TRUE(zero.known) << "a real score of 0 is a score";
+    EXPECT_EQ(zero.total, "0");
+    EXPECT_EQ(zero.pieces, "0+0+0+0+0");
+
+    artifact_score::storeScore(artifact_score::readScoreReply(503, ""), variables);
+    const Grade failed = card().grade;
+    EXPECT_FALSE(failed.known);
+    EXPECT_EQ(failed.rank, "-");
+    EXPECT_EQ(failed.total, "");
+    EXPECT_EQ(failed.pieces, "");
+}
 
 TEST_F(DamageCardModel, TheDefaultBuildShowsItsLevelsPiecesAndNoBuffs) {
     const CardModel c = card();

@@ -127,8 +127,15 @@ TEST(HomeVersion, ReplyChecks) {
 
 TEST(HomeVersion, AppliedToVariablesOnlyWhenTheReplyGaveAVersion) {
     Variables vars;
+    EXPECT_FALSE(vars.versionchecked);
+    EXPECT_FALSE(vars.versioncheckfailed);
+    home::applyVersion(home::checkVersion(503, ""), vars);
+    EXPECT_FALSE(vars.versionchecked);
+    EXPECT_TRUE(vars.versioncheckfailed) << "a failed check is never taken for the latest version";
     home::applyVersion(home::checkVersion(200, R"({"data":{"attributes":{"version":"3.1"}}})"),
                        vars);
+    EXPECT_TRUE(vars.versionchecked);
+    EXPECT_FALSE(vars.versioncheckfailed);
     EXPECT_EQ(vars.serverversion, "3.1");
     EXPECT_TRUE(vars.newversion);
     home::applyVersion(home::checkVersion(503, ""), vars);

@@ -142,11 +142,13 @@ TEST(ImportSessionState, RepliesReplaceTheCardsOnlyWhenReadable) {
     ASSERT_FALSE(CharacterManager::initError().has_value());
     ImportSession session;
     EXPECT_FALSE(session.showsHint());
+    EXPECT_EQ(session.listedUid(), "");
 
     const ReplyOutcome first =
-        session.takeReply(200, readFixture("server/showcase/800123456.json"), "");
+        session.takeReply("800123456", 200, readFixture("server/showcase/800123456.json"), "");
     EXPECT_EQ(first.kind, ReplyOutcome::Kind::listed);
     EXPECT_TRUE(first.askReview);
+    EXPECT_EQ(session.listedUid(), "800123456");
     EXPECT_TRUE(session.showsHint());
     ASSERT_EQ(session.characters().characters.size(), 3u);
     EXPECT_EQ(session.characters().characters[0].avatarId, "10000046");
@@ -169,30 +171,33 @@ TEST(ImportSessionState, RepliesReplaceTheCardsOnlyWhenReadable) {
          ReplyOutcome::Kind::malformed},
     };
     for (const Case& c : failures) {
-        const ReplyOutcome outcome = session.takeReply(c.status, c.body, c.error);
+        const ReplyOutcome outcome = session.takeReply("123", c.status, c.body, c.error);
         EXPECT_EQ(outcome.kind, c.kind) << c.name;
         EXPECT_FALSE(outcome.askReview) << c.name;
         EXPECT_EQ(outcome.status, c.status) << c.name;
         if (c.kind != ReplyOutcome::Kind::httpError) EXPECT_FALSE(outcome.detail.empty()) << c.name;
-        // The earlier cards stay.
+        // The earlier cards stay, and still say whose they are.
         ASSERT_EQ(session.characters().characters.size(), 3u) << c.name;
+        EXPECT_EQ(session.listedUid(), "800123456") << c.name;
     }
-    EXPECT_NE(session.takeReply(0, "", "no reply within 300 ms").detail.find("300 ms"),
+    EXPECT_NE(session.takeReply("123", 0, "", "no reply within 300 ms").detail.find("300 ms"),
               std::string::npos);
 
     // A second showcase with other characters replaces the first one's cards entirely.
     const ReplyOutcome second =
-        session.takeReply(200, readFixture("server/showcase/700654321.json"), "");
+        session.takeReply("700654321", 200, readFixture("server/showcase/700654321.json"), "");
     ASSERT_EQ(second.kind, ReplyOutcome::Kind::listed);
+    EXPECT_EQ(session.listedUid(), "700654321");
     ASSERT_FALSE(session.characters().characters.empty());
     for (const auto& card : session.characters().characters) EXPECT_NE(card.avatarId, "10000046");
 
     // A reply without a list lists nothing, shows the hint and still asks for a review.
-    const ReplyOutcome empty = session.takeReply(200, R"({"playerInfo": {}})", "");
+    const ReplyOutcome empty = session.takeReply("700000001", 200, R"({"playerInfo": {}})", "");
     EXPECT_EQ(empty.kind, ReplyOutcome::Kind::listed);
     EXPECT_TRUE(empty.askReview);
     EXPECT_TRUE(session.characters().characters.empty());
     EXPECT_TRUE(session.showsHint());
+    EXPECT_EQ(session.listedUid(), "700000001");
 }
 
 TEST(ImportReview, DateTextsRoundTripAndBadOnesAreRefused) {

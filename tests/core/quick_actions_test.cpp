@@ -295,7 +295,7 @@ TEST(ArtifactScoreReply, EveryFailureGivesZeroPointsDashAndItsReason) {
         EXPECT_EQ(vars.rankresult, "-") << c.body;
         for (const std::string* text : {&vars.rankallpt, &vars.rankstat1pt, &vars.rankstat2pt,
                                         &vars.rankstat3pt, &vars.rankstat4pt, &vars.rankstat5pt}) {
-            EXPECT_EQ(*text, "0") << c.body;
+            EXPECT_EQ(*text, "") << c.body << ": an unknown score is no 0";
         }
     }
 }

@@ -38,6 +38,7 @@ class RefusedRecord : public test_support::FreshVariables {
 TEST_F(RefusedRecord, TheSentenceNamesTheFieldInThePlayersLanguage) {
     const l10n::TranslationTable english = languageFile("en");
     const l10n::TranslationTable chinese = languageFile("zh");
+    const l10n::TranslationTable japanese = languageFile("ja");
     const auto in = [](const l10n::TranslationTable& table) {
         return [&table](const std::string& key) {
             const std::string* text = table.find(key);
@@ -53,7 +54,22 @@ TEST_F(RefusedRecord, TheSentenceNamesTheFieldInThePlayersLanguage) {
         const char* english;
         const char* chinese;
     } cases[] = {
+        // A number outside what the field holds: the sentence says what it may hold.
         {"level not a stop", [](nlohmann::json& r) { r["level"] = 85; },
+         "The build record's Character level must be one of 1, 10, 20, 30, 40, 50, 60, 70, 80, "
+         "90, so nothing was changed",
+         "该配置记录中的角色等级必须是1, 10, 20, 30, 40, 50, 60, 70, 80, "
+         "90之一，因此没有做任何更改"},
+        {"burst level too high", [](nlohmann::json& r) { r["eburstlv"] = 16; },
+         "The build record's Elemental Burst Lv must be from 1 to 15, so nothing was changed",
+         "该配置记录中的元素爆发等级必须在1到15之间，因此没有做任何更改"},
+        {"sub-stat too large",
+         [](nlohmann::json& r) {
+             r[build_record::subStatValueKey(ArtifactType::flower, ArtifactAttr::crPercent)] = 99.5;
+         },
+         "The build record's Flower Critical Rate% must be from 0 to 46.8, so nothing was changed",
+         "该配置记录中的生之花 暴击率%必须在0到46.8之间，因此没有做任何更改"},
+        {"level not a number", [](nlohmann::json& r) { r["level"] = "high"; },
          "The build record's Character level cannot be used here, so nothing was changed",
          "该配置记录中的角色等级无法使用，因此没有做任何更改"},
         {"flower star missing", [](nlohmann::json& r) { r.erase("fstar"); },
@@ -88,6 +104,9 @@ TEST_F(RefusedRecord, TheSentenceNamesTheFieldInThePlayersLanguage) {
         ASSERT_EQ(outcome.result, footer::PasteResult::error) << c.name;
         EXPECT_EQ(footer::refusalText(outcome.refusal, in(english)), c.english) << c.name;
         EXPECT_EQ(footer::refusalText(outcome.refusal, in(chinese)), c.chinese) << c.name;
+        EXPECT_EQ(footer::refusalText(outcome.refusal, in(japanese)).find("<missing"),
+                  std::string::npos)
+            << c.name;
         // The reader's account, in the program's own terms, is what the log gets.
         EXPECT_NE(outcome.detail.find("build record"), std::string::npos) << c.name;
     }

@@ -19,6 +19,7 @@
 #include "core/components/import/showcase_mapping.h"
 #include "core/formula/helper.h"
 #include "core/game/artifact.h"
+#include "core/l10n/translations.h"
 #include "core/logging.h"
 #include "core/pass/buildcalc.h"
 #include "core/program.h"
@@ -82,8 +83,29 @@ std::string talentText(const TalentLevels& t) {
     return std::to_string(t.natk) + "/" + std::to_string(t.eskill) + "/" + std::to_string(t.eburst);
 }
 
-bool mentions(const std::vector<std::string>& notes, const std::string& text) {
-    for (const std::string& note : notes) {
+l10n::TranslationTable languageFile(const std::string& code) {
+    std::ifstream file(std::string(SULDANE_SOURCE_DIR) + "/langs/" + code + ".json");
+    std::stringstream text;
+    text << file.rdbuf();
+    return l10n::TranslationTable::fromJson(text.str());
+}
+
+// The notes as a player of `code` reads them.
+std::vector<std::string> shownNotes(const std::vector<showcase::ImportNote>& notes,
+                                    const std::string& code = "en") {
+    const l10n::TranslationTable table = languageFile(code);
+    std::vector<std::string> shown;
+    for (const showcase::ImportNote& note : notes) {
+        shown.push_back(showcase::noteText(note, [&](const std::string& key) {
+            const std::string* text = table.find(key);
+            return text ? *text : "<missing " + key + ">";
+        }));
+    }
+    return shown;
+}
+
+bool mentions(const std::vector<showcase::ImportNote>& notes, const std::string& text) {
+    for (const std::string& note : shownNotes(notes)) {
         if (note.find(text) != std::string::npos) return true;
     }
     return false;
@@ -551,7 +573,8 @@ TEST_F(ShowcaseTest, CircletMainStatTagsImportAsTheirOwnStatOrAreReported) {
     ASSERT_TRUE(mapped.changes.has_value());
     EXPECT_EQ(mapped.changes->pieces[4].mainAttr, A::healingBonus);
     // His burst talent is noted as brought into range; his circlet is not noted at all.
-    EXPECT_FALSE(mentions(mapped.notes, "Circlet")) << ::testing::PrintToString(mapped.notes);
+    EXPECT_FALSE(mentions(mapped.notes, "Circlet"))
+        << ::testing::PrintToString(shownNotes(mapped.notes));
 }
 
 TEST_F(ShowcaseTest, LevelsRoundUpToTheEditorsSteps) {
@@ -971,23 +994,23 @@ TEST_F(ShowcaseTest, ValuesBeyondTheProgramsTablesAreImportedAtTheNearestOneWith
         {{{ganyu + "/skillLevelMap/10372", 13}, {ganyu + "/talentIdList", sixConstellations}},
          [](const BuildChanges& b) { return double(b.finalTalents().eburst); },
          15,
-         "Elemental Burst level 16 is outside 1 to 15; 15 was imported."},
+         "Elemental Burst Lv 16 is above the highest allowed value; 15 is used."},
         {{{ganyu + "/skillLevelMap/10371", 20}},
          [](const BuildChanges& b) { return double(b.finalTalents().natk); },
          15,
-         "Normal Attack level 20"},
+         "Normal Attack Lv 20 is above"},
         {{{ganyu + "/skillLevelMap/10375", 0}},
          [](const BuildChanges& b) { return double(b.finalTalents().eskill); },
          1,
-         "Elemental Skill level 0"},
+         "Elemental Skill Lv 0 is below the lowest allowed value; 1 is used."},
         {{{ganyu + "/propMap/4001/val", "95"}},
          [](const BuildChanges& b) { return double(b.level); },
          90,
-         "Character level 100 is outside 1 to 90; 90 was imported."},
+         "Character level 100 is above the highest allowed value; 90 is used."},
         {{{ganyu + "/propMap/4001/val", "0"}},
          [](const BuildChanges& b) { return double(b.level); },
          1,
-         "Character level 0"},
+         "Character level 0 is below"},
         {{{ganyu + "/talentIdList", eightConstellations}},
          [](const BuildChanges& b) { return double(b.constellation); },
          6,
@@ -1004,7 +1027,7 @@ TEST_F(ShowcaseTest, ValuesBeyondTheProgramsTablesAreImportedAtTheNearestOneWith
         {{{ganyu + "/equipList/0/flat/reliquarySubstats/0/statValue", 80.0}},
          [](const BuildChanges& b) { return b.pieces[0].subStats[0].value; },
          46.8,
-         "Flower Critical Rate% 80.0 is outside 0.0 to 46.8; 46.8 was imported."},
+         "Flower Critical Rate% 80.0 is above the highest allowed value; 46.8 is used."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
@@ -1014,8 +1037,63 @@ TEST_F(ShowcaseTest, ValuesBeyondTheProgramsTablesAreImportedAtTheNearestOneWith
         ASSERT_TRUE(mapped.changes.has_value());
         EXPECT_EQ(c.read(*mapped.changes), c.imported);
         ASSERT_EQ(mapped.notes.size(), 1u);
-        EXPECT_TRUE(mentions(mapped.notes, c.note)) << mapped.notes.front();
+        EXPECT_TRUE(mentions(mapped.notes, c.note)) << shownNotes(mapped.notes).front();
     }
+}
+
+// A note is one sentence in the player's language, the names in it the panels' own words.
+TEST_F(ShowcaseTest, NotesAreWholeSentencesInEveryLanguage) {
+    const std::string ganyu = "/avatarInfoList/0";
+    Reply sixConstellations = Reply::array();
+    for (int i = 0; i < 6; ++i) sixConstellations.push_back(371 + i);
+    Reply burst = changed(loadReply(kTwoCharacters), ganyu + "/skillLevelMap/10372", Reply(13));
+    burst = changed(burst, ganyu + "/talentIdList", sixConstellations);
+    const Reply subStat =
+        changed(loadReply(kTwoCharacters),
+                ganyu + "/equipList/0/flat/reliquarySubstats/0/statValue", Reply(80.0));
+    const Reply circlet =
+        changed(loadReply(kTwoCharacters), ganyu + "/equipList/3/flat/reliquaryMainstat/mainPropId",
+                Reply("FIGHT_PROP_NONE"));
+    const struct {
+        const char* name;
+        std::vector<showcase::ImportNote> notes;
+        const char* english;
+        const char* chinese;
+        const char* japanese;
+    } cases[] = {
+        {"burst", showcase::mapEntry(burst, 0).notes,
+         "Elemental Burst Lv 16 is above the highest allowed value; 15 is used.",
+         "元素爆发等级 16 超过了允许的最高值，已使用 15。",
+         "元素爆発Lv 16 は上限を超えているため、15 を使用しました。"},
+        {"sub-stat", showcase::mapEntry(subStat, 0).notes,
+         "Flower Critical Rate% 80.0 is above the highest allowed value; 46.8 is used.",
+         "生之花 暴击率% 80.0 超过了允许的最高值，已使用 46.8。", nullptr},
+        {"unknown character", showcase::listCharacters(loadReply(kMixedRoster)).notes,
+         "Character 10000999 is not known to this app and was skipped.",
+         "角色 10000999 不受本应用支持，已跳过。",
+         "キャラクター 10000999 はこのアプリで扱えないため、スキップしました。"},
+        {"unknown weapon", showcase::mapEntry(loadReply(kMixedRoster), 3).notes,
+         "Weapon 15999 is not known to this app; the weapon was left unchanged.",
+         "武器 15999 不受本应用支持，武器保持不变。", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.notes.size(), 1u);
+        EXPECT_EQ(shownNotes(c.notes, "en").front(), c.english);
+        EXPECT_EQ(shownNotes(c.notes, "zh").front(), c.chinese);
+        if (c.japanese) EXPECT_EQ(shownNotes(c.notes, "ja").front(), c.japanese);
+        for (const char* code : {"zh", "ja"}) {
+            const std::string shown = shownNotes(c.notes, code).front();
+            // Nothing of the English sentence is left but names and numbers.
+            for (const char* word : {"is ", "was ", "the ", "allowed", "used", "known"}) {
+                EXPECT_EQ(shown.find(word), std::string::npos) << code << ": " << shown;
+            }
+        }
+    }
+    // The circlet's unknown main stat names the piece in the panels' words.
+    const std::vector<std::string> shown = shownNotes(showcase::mapEntry(circlet, 0).notes, "zh");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(), "理之冠的主属性 FIGHT_PROP_NONE 不受本应用支持，主属性保持不变。");
 }
 
 // Every character of every showcase the tests and the local services server hold, imported into a

@@ -26,6 +26,7 @@
 #include "core/components/damage_card/signature_lines.h"
 #include "core/components/footer/footer_model.h"
 #include "core/components/footer/record_refusal.h"
+#include "core/components/import/showcase_mapping.h"
 #include "core/components/panel_analysis/analysis_card.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/components/skill_damage/character_rows.h"
@@ -289,6 +290,7 @@ class ShownKeys : public ::testing::Test {
         for (std::string_view key : request_failure::kReasonKeys) {
             keys["error reasons"].insert(std::string(key));
         }
+        for (const std::string& key : failureMessageKeys()) keys["failure messages"].insert(key);
         // Every member a refused record can name, and the refusals without one.
         keys["error reasons"].insert(footer::kNotARecordText);
         keys["error reasons"].insert(footer::kRecordLacksField);
@@ -300,8 +302,49 @@ class ShownKeys : public ::testing::Test {
         return keys;
     }
 
+    // The sentences the core tells a failure with, and the words it fills into them.
+    static KeySet failureMessageKeys() {
+        KeySet keys{footer::kNotARecordText,        footer::kRecordLacksField,
+                    footer::kRecordFieldUnusable,   footer::kRecordFieldOutside,
+                    footer::kRecordFieldNotOffered, footer::kNothingToPaste,
+                    footer::kSavedBuildsUnreadable, damage_card::kUnknownScoreKey};
+        for (const char* sentence : showcase::kNoteSentences) keys.insert(sentence);
+        return keys;
+    }
+
     std::string character_;
 };
+
+// The placeholders "%1" to "%9" a text holds.
+std::multiset<std::string> placeholders(const std::string& text) {
+    std::multiset<std::string> found;
+    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9') {
+            found.insert(text.substr(at, 2));
+        }
+    }
+    return found;
+}
+
+// A failure told in English to a Chinese or Japanese player is no message to them: each failure
+// sentence has its own text in every language, with the same places for what it names.
+TEST_F(ShownKeys, EveryFailureMessageIsTranslatedInEveryLanguage) {
+    const KeySet keys = failureMessageKeys();
+    ASSERT_TRUE(keys.count(showcase::kNoteAboveHighest));
+    const nlohmann::json english = languageFile("en");
+    for (const char* code : {"zh", "ja"}) {
+        const nlohmann::json file = languageFile(code);
+        for (const std::string& key : keys) {
+            ASSERT_TRUE(english.contains(key)) << "langs/en.json lacks \"" << key << "\"";
+            ASSERT_TRUE(file.contains(key) && file[key].is_string())
+                << "langs/" << code << ".json lacks \"" << key << "\"";
+            const std::string text = file[key].get<std::string>();
+            EXPECT_NE(text, english[key].get<std::string>())
+                << "langs/" << code << ".json keeps the English of \"" << key << "\"";
+            EXPECT_EQ(placeholders(text), placeholders(key)) << code << " \"" << key << "\"";
+        }
+    }
+}
 
 TEST_F(ShownKeys, EveryLanguageHasEveryKeyTheDataCanShow) {
     const std::map<std::string, KeySet> keys = gatherKeys();
@@ -327,6 +370,8 @@ TEST_F(ShownKeys, EveryLanguageHasEveryKeyTheDataCanShow) {
         {"analysis", "Analysis Target:"},
         {"error reasons", "the service answered "},
         {"error reasons", "Main stat"},
+        {"failure messages", showcase::kNoteAboveHighest},
+        {"failure messages", footer::kRecordFieldOutside},
     };
     for (const auto& sample : samples) {
         ASSERT_TRUE(keys.count(sample.kind)) << sample.kind;

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!outcome.ok()) {
         if (vars.rankresult != "-") broken("a failure shows a grade", std::string(body));
         for (const std::string* text : shown) {
-            if (*text != "0") broken("a failure shows points", std::string(body));
+            if (!text->empty()) broken("a failure shows points", std::string(body));
         }
         return 0;
     }

@@ -235,10 +235,32 @@ void CharacterCardDialog::saveCard() {
     const SavedFile saved = fileSaver().save(name, png, QStringLiteral("png"));
     if (!saved.ok()) {
         logging::logger().error("saving the damage card failed: " + saved.error.toStdString());
-        showError(saved.error);
+        // The system's own words are for the log; the player reads why in their language, with
+        // the path as the detail to look for.
+        QString text = l10n::t("The card could not be saved to Downloads: %1")
+                           .arg(l10n::t(saveProblemKey(saved.problem)));
+        if (!saved.where.isEmpty()) text += QStringLiteral("\n") + saved.where;
+        showError(text);
         return;
     }
     showSaved();
+}
+
+const char* CharacterCardDialog::saveProblemKey(SaveProblem problem) {
+    switch (problem) {
+        case SaveProblem::noFolder:
+            return l10n::key("the folder is missing and could not be made");
+        case SaveProblem::readOnly:
+            return l10n::key("the folder may not be written to");
+        case SaveProblem::diskFull:
+            return l10n::key("the disk is full");
+        case SaveProblem::noFreeName:
+            return l10n::key("every file name for it is taken");
+        case SaveProblem::none:
+        case SaveProblem::writeFailed:
+            break;
+    }
+    return l10n::key("the file could not be written");
 }
 
 void CharacterCardDialog::showError(const QString& reason) {
@@ -249,7 +271,7 @@ void CharacterCardDialog::showError(const QString& reason) {
 
 void CharacterCardDialog::showSaved() {
     SnackBarContent saved;
-    saved.text = l10n::t("Saved") + QStringLiteral(" to Donwnload folder");
+    saved.text = l10n::t("Saved to the Downloads folder");
     saved.duration = std::chrono::seconds(3);
     saved.actionLabel = QStringLiteral("×");
     QWidget* host = parentWidget() ? parentWidget() : this;

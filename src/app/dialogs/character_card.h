@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "app/platform/file_saver.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "core/components/damage_card/card_model.h"
 
@@ -111,6 +112,8 @@ class CharacterCardDialog : public BackdropDialog {
     QImage capture() const;
     // Captures the card and saves it (desktop) or shares it (phones).
     void saveCard();
+    // The translation key of why a card could not be saved.
+    static const char* saveProblemKey(SaveProblem problem);
 
   protected:
     void fitInto(QSize room) override;

@@ -292,7 +292,9 @@ void paintGrade(QPainter& p, const CardModel& model, const QRectF& panel) {
                    QRectF(area.left(), top, area.width(), style.height()), Qt::AlignHCenter);
     };
     centred(model.grade.rank, rank, tops[2]);
-    centred(model.grade.total, total, tops[3]);
+    centred(model.grade.known ? model.grade.total
+                              : l10n::t(damage_card::kUnknownScoreKey).toStdString(),
+            total, tops[3]);
     centred(model.grade.pieces, pieces, tops[4]);
     drawText(p, l10n::t("*Rank system is just for fun"), note, {area.left(), tops[5]});
 }

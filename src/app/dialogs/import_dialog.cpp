@@ -174,6 +174,11 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
         services_.makeTicker(), content);
     column->addWidget(button_);
 
+    cardsOwner_ = new QLabel(content);
+    cardsOwner_->setObjectName(QStringLiteral("importCardsOwner"));
+    cardsOwner_->setWordWrap(true);
+    column->addWidget(cardsOwner_);
+
     cardScroll_ = new QScrollArea(content);
     cardScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cardScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -287,7 +292,8 @@ void ImportDialog::requestShowcase() {
         button_->startTimer(import_uid::kRequestCountdownSeconds);
     }
     preferences().setString(QString::fromLatin1(kUidKey), fromStd(uid));
-    snackBars->showSnackBar(SnackBarContent::untilDismissed(l10n::t("Loading....."), kLoadingBlue));
+    const QString loading = l10n::t("Loading.....");
+    snackBars->showSnackBar(SnackBarContent::untilDismissed(loading, kLoadingBlue));
 
     const QUrl url(appSettings().showcaseServer + fromStd(*path));
     const HttpHeaders headers{
@@ -295,14 +301,19 @@ void ImportDialog::requestShowcase() {
          fromStd(import_uid::showcaseUserAgent(platformName(currentPlatform()).toStdString()))}};
     // The client's deadline guarantees an answer, so the loading bar is always replaced.
     httpClient().get(
-        url, headers, [this](const HttpReply& reply) { onReply(reply); }, this);
+        url, headers,
+        [this, uid, loading](const HttpReply& reply) {
+            // Only the loading bar goes: a message shown meanwhile stays.
+            SnackBarHost::of(this)->withdraw(loading);
+            onReply(uid, reply);
+        },
+        this);
 }
 
-void ImportDialog::onReply(const HttpReply& reply) {
-    SnackBarHost::of(this)->hideCurrent();
+void ImportDialog::onReply(const std::string& uid, const HttpReply& reply) {
     button_->stopTimer();
     const import_uid::ReplyOutcome outcome = session().takeReply(
-        reply.status, reply.body.toStdString(), reply.error.toStdString(), reply.timedOut);
+        uid, reply.status, reply.body.toStdString(), reply.error.toStdString(), reply.timedOut);
     switch (outcome.kind) {
         case import_uid::ReplyOutcome::Kind::listed: {
             const auto& held = *session().reply();
@@ -313,8 +324,16 @@ void ImportDialog::onReply(const HttpReply& reply) {
             break;
         }
         case import_uid::ReplyOutcome::Kind::httpError:
+            logging::logger().info("showcase: status " + std::to_string(outcome.status));
             refresh();
-            showError(l10n::t("Failed to get ") + QString::number(outcome.status));
+            // The service answers 404 for a UID without a public showcase.
+            if (outcome.status == 404) {
+                showError(l10n::t("No public showcase was found for UID %1").arg(fromStd(uid)) +
+                          QStringLiteral(" (404)"));
+            } else {
+                showError(l10n::t("The showcase could not be loaded: ") +
+                          failureText(request_failure::answered(outcome.status)));
+            }
             break;
         case import_uid::ReplyOutcome::Kind::noReply:
             logging::logger().info("showcase: no reply (" + outcome.detail + ")");
@@ -387,12 +406,14 @@ void ImportDialog::rebuildCards() {
     refresh();
 }
 
-void ImportDialog::showNotes(const std::vector<std::string>& notes) {
+void ImportDialog::showNotes(const std::vector<showcase::ImportNote>& notes) {
+    // Each note is a whole sentence in the player's language: some say what was skipped, others
+    // what was used instead, so no headline fits them all.
     QStringList lines;
-    for (const std::string& note : notes) lines << fromStd(note);
-    notes_->setText(lines.isEmpty() ? QString()
-                                    : l10n::t("Not imported:") + QStringLiteral("\n") +
-                                          lines.join(QStringLiteral("\n")));
+    for (const showcase::ImportNote& note : notes) {
+        lines << fromStd(showcase::noteText(note, l10n::translated));
+    }
+    notes_->setText(lines.join(QStringLiteral("\n")));
     notes_->setVisible(!lines.isEmpty());
     fitToWindow();
 }
@@ -403,6 +424,12 @@ void ImportDialog::showError(const QString& text) {
 
 void ImportDialog::refresh() {
     hint_->setVisible(session().showsHint());
+    // The cards may be another UID's than the field shows (a later lookup failed): they say whose
+    // they are, so a card never imports a character of a player the dialog does not name.
+    const bool listed = session().showsHint();
+    cardsOwner_->setText(
+        listed ? l10n::t("Characters of UID %1").arg(fromStd(session().listedUid())) : QString());
+    cardsOwner_->setVisible(listed);
     // The hint and the cards make the dialog taller.
     fitToWindow();
     update();

@@ -61,6 +61,8 @@ class ImportDialog : public BackdropDialog {
     // The cards of the current showcase, in reply order.
     QList<QAbstractButton*> cards() const;
     QLabel* hintLabel() const { return hint_; }
+    // Whose showcase the cards are: the UID of the reply they came from; hidden without cards.
+    QLabel* cardsOwnerLabel() const { return cardsOwner_; }
     // What the last import or listing left out, one line each; hidden when nothing was.
     QLabel* notesLabel() const { return notes_; }
 
@@ -80,9 +82,9 @@ class ImportDialog : public BackdropDialog {
   private:
     // The colours taken from the theme, again after every change of theme.
     void applyThemeColours();
-    void onReply(const HttpReply& reply);
+    void onReply(const std::string& uid, const HttpReply& reply);
     void rebuildCards();
-    void showNotes(const std::vector<std::string>& notes);
+    void showNotes(const std::vector<showcase::ImportNote>& notes);
     void showError(const QString& text);
     // Redraws what depends on the kept state (after a background record load, for one).
     void refresh();
@@ -93,6 +95,7 @@ class ImportDialog : public BackdropDialog {
     ArgonTimerButton* button_ = nullptr;
     QScrollArea* cardScroll_ = nullptr;
     QWidget* cardRow_ = nullptr;
+    QLabel* cardsOwner_ = nullptr;
     QHBoxLayout* cardLayout_ = nullptr;
     QLabel* hint_ = nullptr;
     QLabel* notes_ = nullptr;

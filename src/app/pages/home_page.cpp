@@ -124,14 +124,15 @@ void HomePage::fetchServerVersion() {
 }
 
 void HomePage::onVersionReply(const HttpReply& reply) {
+    home::VersionCheck check;
     if (reply.status == 0) {
         logging::logger().info("version request failed: " + reply.error.toStdString());
-        return;
+    } else {
+        check = home::checkVersion(reply.status, reply.body.toStdString());
+        if (check.ok) logging::logger().info("server version: " + check.serverVersion);
+        if (!check.problem.empty()) logging::logger().info("version check: " + check.problem);
     }
-    const home::VersionCheck check = home::checkVersion(reply.status, reply.body.toStdString());
-    if (check.ok) logging::logger().info("server version: " + check.serverVersion);
-    if (!check.problem.empty()) logging::logger().info("version check: " + check.problem);
-    if (!check.ok) return;
+    // A failure is shown too: the drawer must not go on saying the program is the latest.
     home::applyVersion(check, variables);
     emit serverInfoChanged();
 }

@@ -179,7 +179,10 @@ void FloatingAction::resetBuffs() {
 
 void FloatingAction::pasteBuild() {
     const std::optional<QString> text = clipboard().text();
-    if (!text) return;
+    if (!text) {
+        showError(l10n::t("Error: ") + l10n::t(footer::kNothingToPaste));
+        return;
+    }
     // The clipboard may hold anything the user copied: only its size goes to the log.
     logging::logger().info("paste: " + std::to_string(text->size()) + " characters");
     logging::logger().info(l10n::Localization::instance().languageCode().toStdString());

@@ -180,7 +180,9 @@ void FooterPanel::share() {
             if (reply.status != 200) {
                 rebuild();
                 SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
-                    l10n::t("Failed to post ") + QString::number(reply.status), kRed));
+                    l10n::t("The build could not be shared: ") +
+                        failureText(request_failure::answered(reply.status)),
+                    kRed));
                 return;
             }
             const footer::ShareReply parsed = footer::parseShareReply(reply.body.toStdString());
@@ -243,7 +245,10 @@ void FooterPanel::showShareDialog(const QString& id) {
 
 void FooterPanel::paste() {
     const std::optional<QString> text = clipboard().text();
-    if (!text) return;
+    if (!text) {
+        showError(l10n::t(footer::kNothingToPaste));
+        return;
+    }
     // The clipboard may hold anything the user copied: only its size goes to the log.
     logging::logger().info("paste: " + std::to_string(text->size()) + " characters");
     logging::logger().info(l10n::Localization::instance().languageCode().toStdString());

@@ -280,8 +280,10 @@ ListTile* SidePanel::addEntry(EntryKind kind) {
                                       QString::fromStdString(variables.serverversion) +
                                       l10n::t(" is available,please update"),
                                   red);
-            } else {
+            } else if (variables.versionchecked) {
                 tile->setSubtitle(l10n::t("This is the latest version"));
+            } else if (variables.versioncheckfailed) {
+                tile->setSubtitle(l10n::t("The latest version could not be checked"));
             }
             connect(tile, &ListTile::clicked, this,
                     [this] { openTranslatedAddress(this, appSettings().websiteStartPage); });

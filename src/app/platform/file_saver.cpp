@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include "app/platform/service_slot.h"
 #include "core/logging.h"
@@ -33,6 +34,17 @@ QString safeExtension(const QString& extension) {
         if (c.isLetterOrNumber() && c.unicode() < 128) safe.append(c);
     }
     return safe.left(16);
+}
+
+// The problem behind a failed open or write of `size` bytes as `file` in `folder`.
+SaveProblem problemOf(const QFile& file, const QDir& folder, qint64 size) {
+    if (!QFileInfo(folder.absolutePath()).isWritable()) return SaveProblem::readOnly;
+    // A full disk shows as a resource error, or only as a short write without any error.
+    if (file.error() == QFileDevice::ResourceError ||
+        QStorageInfo(folder.absolutePath()).bytesAvailable() < size) {
+        return SaveProblem::diskFull;
+    }
+    return SaveProblem::writeFailed;
 }
 
 }  // namespace
@@ -66,7 +78,10 @@ SavedFile DownloadsFileSaver::save(const QString& name, const QByteArray& bytes,
                                    const QString& extension) {
     const QDir folder(folder_);
     if (folder_.isEmpty() || !QDir().mkpath(folder.absolutePath())) {
-        return {{}, QStringLiteral("cannot create the folder ") + folder_};
+        return {{},
+                QStringLiteral("cannot create the folder ") + folder_,
+                SaveProblem::noFolder,
+                folder_};
     }
     const QString stem = safeFileName(name);
     const QString ext = safeExtension(extension);
@@ -82,13 +97,19 @@ SavedFile DownloadsFileSaver::save(const QString& name, const QByteArray& bytes,
             if (QFileInfo::exists(path)) continue;
             return {
                 {},
-                QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString()};
+                QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString(),
+                problemOf(file, folder, bytes.size()),
+                path};
         }
         if (file.write(bytes) != bytes.size() || !file.flush()) {
             const QString why = file.errorString();
+            const SaveProblem problem = problemOf(file, folder, bytes.size());
             file.close();
             file.remove();  // a partial image is worse than none
-            return {{}, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why};
+            return {{},
+                    QStringLiteral("cannot write ") + path + QStringLiteral(": ") + why,
+                    problem,
+                    path};
         }
         file.close();
         logging::logger().info("saved " + path.toStdString());
@@ -96,7 +117,9 @@ SavedFile DownloadsFileSaver::save(const QString& name, const QByteArray& bytes,
     }
     return {
         {},
-        QStringLiteral("too many files named ") + stem + suffix + QStringLiteral(" in ") + folder_};
+        QStringLiteral("too many files named ") + stem + suffix + QStringLiteral(" in ") + folder_,
+        SaveProblem::noFreeName,
+        folder.absoluteFilePath(stem + suffix)};
 }
 
 FileSaver& fileSaver() {

@@ -5,9 +5,21 @@
 #include <QString>
 #include <memory>
 
+// Why a file could not be saved, as the player is told it.
+enum class SaveProblem {
+    none,
+    noFolder,     // the folder is missing and could not be made
+    readOnly,     // the folder may not be written to (no permission, read-only disk)
+    diskFull,     // no room was left for the file
+    writeFailed,  // any other failure to write
+    noFreeName,   // every numbered name is taken
+};
+
 struct SavedFile {
     QString path;   // the file written, when it worked
-    QString error;  // why nothing was written, when it did not
+    QString error;  // why nothing was written, when it did not: the system's words, for the log
+    SaveProblem problem = SaveProblem::none;
+    QString where;  // the file or folder that could not be written, when it did not
 
     bool ok() const { return error.isEmpty(); }
 };

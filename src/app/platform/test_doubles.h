@@ -187,7 +187,7 @@ class RecordingFileSaver : public FileSaver {
     SavedFile save(const QString& name, const QByteArray& bytes,
                    const QString& extension) override {
         saves.append({name, bytes, extension});
-        if (failure) return {{}, *failure};
+        if (failure) return {{}, *failure, failureProblem, QStringLiteral("/downloads")};
         return {
             QStringLiteral("/downloads/") + safeFileName(name) + QStringLiteral(".") + extension,
             {}};
@@ -195,4 +195,5 @@ class RecordingFileSaver : public FileSaver {
 
     QList<Save> saves;
     std::optional<QString> failure;  // when set, every save fails with this text
+    SaveProblem failureProblem = SaveProblem::writeFailed;  // ... and this problem
 };

@@ -27,8 +27,20 @@ SnackBarHost* SnackBarHost::of(QWidget* widget) {
 }
 
 void SnackBarHost::showSnackBar(const SnackBarContent& content) {
-    queue_.push_back(content);
-    if (!current_) showNext();
+    const bool lasting = content.duration >= kOneDay;
+    // A newer failure or a new action under way supersedes what earlier ones left.
+    if (lasting) queue_.clear();
+    if (current_) {
+        const SnackBarContent shown = current_->content();
+        timer_->stop();
+        current_->hide();
+        current_->deleteLater();
+        current_ = nullptr;
+        // A brief message must not take away a failure the player has not dismissed yet.
+        if (!lasting && shown.duration >= kOneDay) queue_.push_front(shown);
+    }
+    queue_.push_front(content);
+    showNext();
 }
 
 void SnackBarHost::hideCurrent() {

@@ -1,5 +1,5 @@
-// Brief messages at the bottom of a window, one at a time: a new message waits until the one
-// shown goes, by its timer or by its action.
+// Brief messages at the bottom of a window, one at a time: a new message comes up at once, so
+// that the last action's outcome is the one on screen.
 #pragma once
 
 #include <QObject>
@@ -19,7 +19,9 @@ class SnackBarHost : public QObject {
     // The host of the window `widget` belongs to, made on first use.
     static SnackBarHost* of(QWidget* widget);
 
-    // Shows the message now, or after the messages before it have gone.
+    // Shows the message now. One that stays until dismissed replaces every message shown or
+    // waiting; a brief one pushes aside the shown message, which comes back after it when it
+    // stays until dismissed.
     void showSnackBar(const SnackBarContent& content);
     // Hides the shown message; the next waiting one, if any, comes up.
     void hideCurrent();
@@ -29,7 +31,7 @@ class SnackBarHost : public QObject {
 
     // The shown message, or null.
     SnackBar* current() const { return current_; }
-    // Messages waiting behind the shown one.
+    // Messages pushed aside, waiting behind the shown one.
     int waiting() const { return int(queue_.size()); }
     // How long the shown message stays unless dismissed, in milliseconds (0 when none).
     qint64 currentDurationMs() const;

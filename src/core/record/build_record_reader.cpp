@@ -27,11 +27,13 @@
 #include "core/util/alias_table.h"
 #include "core/weapons/weapon_manager.h"
 
-BuildRecordError::BuildRecordError(std::string member, std::string reason)
+BuildRecordError::BuildRecordError(std::string member, std::string reason,
+                                   std::optional<AllowedNumbers> allowed)
     : std::runtime_error(member.empty() ? "build record: " + reason
                                         : "build record member \"" + member + "\": " + reason),
       member_(std::move(member)),
-      reason_(std::move(reason)) {}
+      reason_(std::move(reason)),
+      allowed_(std::move(allowed)) {}
 
 nlohmann::json parseBuildRecord(std::string_view text) {
     try {
@@ -271,8 +273,10 @@ class Checker {
                            std::int64_t high) const {
         const std::int64_t number = integer(key, value);
         if (number < low || number > high) {
-            fail(key, "must be from " + std::to_string(low) + " to " + std::to_string(high) +
-                          ", found " + std::to_string(number));
+            fail(key,
+                 "must be from " + std::to_string(low) + " to " + std::to_string(high) +
+                     ", found " + std::to_string(number),
+                 AllowedNumbers{std::to_string(low), std::to_string(high), {}});
         }
         return number;
     }
@@ -281,13 +285,17 @@ class Checker {
                               const Values& allowed) const {
         const std::int64_t number = integer(key, value);
         if (std::find(allowed.begin(), allowed.end(), number) == allowed.end()) {
-            fail(key, "must be one of " + listText(allowed) + ", found " + std::to_string(number));
+            AllowedNumbers numbers;
+            for (const auto value : allowed) numbers.oneOf.push_back(std::to_string(value));
+            fail(key, "must be one of " + listText(allowed) + ", found " + std::to_string(number),
+                 std::move(numbers));
         }
         return number;
     }
 
-    [[noreturn]] static void fail(std::string_view key, std::string reason) {
-        throw BuildRecordError(std::string(key), std::move(reason));
+    [[noreturn]] static void fail(std::string_view key, std::string reason,
+                                  std::optional<AllowedNumbers> allowed = std::nullopt) {
+        throw BuildRecordError(std::string(key), std::move(reason), std::move(allowed));
     }
 
   private:
@@ -374,7 +382,8 @@ Piece piece(const Checker& in, ArtifactType type) {
         const double most = build_record::highestSubStatValue(attrs[j]);
         if (value < 0 || value > most) {
             Checker::fail(valueKey,
-                          "must be from 0 to " + Json(most).dump() + ", found " + describe(member));
+                          "must be from 0 to " + Json(most).dump() + ", found " + describe(member),
+                          AllowedNumbers{"0", Json(most).dump(), {}});
         }
         piece.value[j] = value + 0.0;  // -0.0 is stored as 0.0
     }
@@ -396,11 +405,14 @@ BuffValue buffValue(const Checker& in, const VariableField& field, const Json& v
                 // The multiplier fields take digits and one point only, at most 99999.99: a
                 // larger multiplier could overflow a damage value to infinity.
                 const double number = in.fractional(field.name, value);
+                const AllowedNumbers multipliers{"0", "99999.99", {}};
                 if (number < 0) {
-                    Checker::fail(field.name, "must not be negative, found " + describe(value));
+                    Checker::fail(field.name, "must not be negative, found " + describe(value),
+                                  multipliers);
                 }
                 if (number > kMaxMultiplier) {
-                    Checker::fail(field.name, "must be at most 99999.99, found " + describe(value));
+                    Checker::fail(field.name, "must be at most 99999.99, found " + describe(value),
+                                  multipliers);
                 }
                 return number;
             }

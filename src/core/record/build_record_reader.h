@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,17 +27,29 @@ class BuildRecordFormatError : public std::runtime_error {
 
 // A decoded record the reader refuses: the first member, in the order the record is applied,
 // that is missing, of the wrong kind or outside what the program's tables hold.
+// What a refused number may be, as the reader knows it: from `low` to `high`, or one of `oneOf`
+// (then `low` and `high` are empty); each written as the reader's account writes it.
+struct AllowedNumbers {
+    std::string low;
+    std::string high;
+    std::vector<std::string> oneOf;
+};
+
 class BuildRecordError : public std::runtime_error {
   public:
-    BuildRecordError(std::string member, std::string reason);
+    BuildRecordError(std::string member, std::string reason,
+                     std::optional<AllowedNumbers> allowed = std::nullopt);
     // The key of the refused member; empty when the record as a whole is at fault.
     const std::string& member() const noexcept { return member_; }
     // What is wrong with it, e.g. "must be an integer, found 80.0".
     const std::string& reason() const noexcept { return reason_; }
+    // What the member may hold, when it held a number outside that.
+    const std::optional<AllowedNumbers>& allowed() const noexcept { return allowed_; }
 
   private:
     std::string member_;
     std::string reason_;
+    std::optional<AllowedNumbers> allowed_;
 };
 
 namespace build_record {

@@ -446,6 +446,10 @@ struct Variables {
     // program, and the notification headline and text in the display language.
     std::string serverversion = "3.0";
     bool newversion = false;
+    // Whether the version reply gave a version (the two above are the server's), and whether
+    // the check failed: neither while it is under way.
+    bool versionchecked = false;
+    bool versioncheckfailed = false;
     std::string emergencynotice;
     std::string historynotice;
     std::string rankresult = "SSS";

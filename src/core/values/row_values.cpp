@@ -165,4 +165,24 @@ std::string labelString(const std::vector<LabelText>& label) {
     return labelString(label, [](const std::string& k) { return k; });
 }
 
+std::string fillSentence(const std::string& sentence,
+                         const std::vector<std::vector<LabelText>>& parts,
+                         const std::function<std::string(const std::string&)>& translate) {
+    std::string filled;
+    filled.reserve(sentence.size());
+    for (std::size_t i = 0; i < sentence.size(); ++i) {
+        if (sentence[i] == '%' && i + 1 < sentence.size() && sentence[i + 1] >= '1' &&
+            sentence[i + 1] <= '9') {
+            const std::size_t part = std::size_t(sentence[i + 1] - '1');
+            if (part < parts.size()) {
+                filled += labelString(parts[part], translate);
+                ++i;
+                continue;
+            }
+        }
+        filled += sentence[i];
+    }
+    return filled;
+}
+
 }  // namespace row_values

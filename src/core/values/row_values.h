@@ -162,4 +162,10 @@ std::string labelString(const std::vector<LabelText>& label,
 // The label's pieces joined with keys shown as they are (the English text).
 std::string labelString(const std::vector<LabelText>& label);
 
+// `sentence` with each "%1" to "%9" replaced by that part, joined as labelString does; a number
+// without a part stays as it is, and nothing a part brings in is replaced again.
+std::string fillSentence(const std::string& sentence,
+                         const std::vector<std::vector<LabelText>>& parts,
+                         const std::function<std::string(const std::string&)>& translate);
+
 }  // namespace row_values

@@ -103,9 +103,14 @@ CardModel buildCardModel(const skill_damage::EvalContext& context, std::string_v
         card.artifacts[i] = artifactBox(allArtifactTypes()[i], state);
     }
 
-    card.grade = {v.rankresult, v.rankallpt,
-                  v.rankstat1pt + "+" + v.rankstat2pt + "+" + v.rankstat3pt + "+" + v.rankstat4pt +
-                      "+" + v.rankstat5pt};
+    if (v.rankallpt.empty()) {
+        card.grade = {v.rankresult, "", "", false};
+    } else {
+        card.grade = {v.rankresult, v.rankallpt,
+                      v.rankstat1pt + "+" + v.rankstat2pt + "+" + v.rankstat3pt + "+" +
+                          v.rankstat4pt + "+" + v.rankstat5pt,
+                      true};
+    }
 
     const EnemyType* enemy = findEnemy(static_cast<int>(state.enemyType()));
     card.enemyChips = {

@@ -49,7 +49,13 @@ struct Grade {
     std::string rank;
     std::string total;
     std::string pieces;  // the five pieces' points joined by "+"
+    // False when the score service gave no score: total and pieces are empty and the card says
+    // the score is unknown instead of showing 0.
+    bool known = true;
 };
+
+// The translation key the card shows in place of an unknown score.
+inline constexpr char kUnknownScoreKey[] = "Score unknown";
 
 struct Chip {
     Text label;

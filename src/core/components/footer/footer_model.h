@@ -54,6 +54,8 @@ enum class PasteResult {
     applied,     // the record is now the build
     error,       // the text was refused; the build is unchanged
 };
+// The lookup key of the message for a paste while the clipboard holds no text.
+inline constexpr char kNothingToPaste[] = "There is no text on the clipboard to paste";
 // The lookup key of the message for pasted text that is not JSON: the decoder's own message
 // speaks of its internals, not of what the user copied.
 inline constexpr char kNotARecordText[] = "The copied text is not a build record";

@@ -92,14 +92,26 @@ std::optional<std::vector<LabelText>> pieceField(std::string_view member) {
 }  // namespace
 
 RecordRefusal notARecord() {
-    return {kNotARecordText, {}};
+    return {kNotARecordText, {}, {}};
 }
 
 RecordRefusal describeRefusal(const BuildRecordError& error) {
     // A record that is no object at all is no build record to the player.
     if (error.member().empty()) return notARecord();
     const bool missing = error.reason() == "is required";
-    return {missing ? kRecordLacksField : kRecordFieldUnusable, fieldName(error.member())};
+    if (missing) return {kRecordLacksField, fieldName(error.member()), {}};
+    // The player is told what the field may hold, as far as the reader knows it.
+    if (const auto& allowed = error.allowed()) {
+        if (!allowed->oneOf.empty()) {
+            std::string list;
+            for (const std::string& value : allowed->oneOf) {
+                list += (list.empty() ? "" : ", ") + value;
+            }
+            return {kRecordFieldNotOffered, fieldName(error.member()), {list}};
+        }
+        return {kRecordFieldOutside, fieldName(error.member()), {allowed->low, allowed->high}};
+    }
+    return {kRecordFieldUnusable, fieldName(error.member()), {}};
 }
 
 std::vector<LabelText> fieldName(std::string_view member) {
@@ -119,12 +131,9 @@ std::vector<LabelText> fieldName(std::string_view member) {
 
 std::string refusalText(const RecordRefusal& refusal,
                         const std::function<std::string(const std::string&)>& translate) {
-    std::string text = translate(refusal.sentence);
-    const std::size_t slot = text.find("%1");
-    if (slot != std::string::npos) {
-        text.replace(slot, 2, row_values::labelString(refusal.field, translate));
-    }
-    return text;
+    std::vector<std::vector<LabelText>> parts{refusal.field};
+    for (const std::string& number : refusal.allowed) parts.push_back({{number, false}});
+    return row_values::fillSentence(translate(refusal.sentence), parts, translate);
 }
 
 }  // namespace footer

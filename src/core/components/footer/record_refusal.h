@@ -17,12 +17,20 @@ namespace footer {
 inline constexpr char kRecordLacksField[] = "The build record lacks the %1, so nothing was changed";
 inline constexpr char kRecordFieldUnusable[] =
     "The build record's %1 cannot be used here, so nothing was changed";
+// A number outside what the field may hold: "%2" and "%3" are the lowest and highest allowed.
+inline constexpr char kRecordFieldOutside[] =
+    "The build record's %1 must be from %2 to %3, so nothing was changed";
+// A number the field does not offer: "%2" lists the ones it does.
+inline constexpr char kRecordFieldNotOffered[] =
+    "The build record's %1 must be one of %2, so nothing was changed";
 
 struct RecordRefusal {
     // The sentence's translation key.
     std::string sentence;
     // The field as the panels name it; empty for a sentence that names none.
     std::vector<row_values::LabelText> field;
+    // The allowed numbers the sentence names after the field, shown as they are.
+    std::vector<std::string> allowed;
 };
 
 // The refusal of text that is no build record at all.
@@ -35,7 +43,8 @@ RecordRefusal describeRefusal(const BuildRecordError& error);
 // enemy boxes, a piece and its stat, or the tile of a team buff or manual adjustment.
 std::vector<row_values::LabelText> fieldName(std::string_view member);
 
-// The sentence through `translate` with the field, translated piece by piece, in place of "%1".
+// The sentence through `translate` with the field, translated piece by piece, in place of "%1"
+// and the allowed numbers in place of "%2" and "%3".
 std::string refusalText(const RecordRefusal& refusal,
                         const std::function<std::string(const std::string&)>& translate);
 

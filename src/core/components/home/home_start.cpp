@@ -165,9 +165,14 @@ std::optional<Notices> pickNotices(std::string_view body, NoticeLanguage languag
 }
 
 void applyVersion(const VersionCheck& check, Variables& vars) {
-    if (!check.ok) return;
+    if (!check.ok) {
+        vars.versioncheckfailed = !vars.versionchecked;
+        return;
+    }
     vars.serverversion = check.serverVersion;
     vars.newversion = check.newVersion;
+    vars.versionchecked = true;
+    vars.versioncheckfailed = false;
 }
 
 void applyNotices(const Notices& notices, Variables& vars) {

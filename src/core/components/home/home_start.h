@@ -139,7 +139,8 @@ struct Notices {
 std::optional<Notices> pickNotices(std::string_view body, NoticeLanguage language);
 
 // Stores a version check in the program's variables: the version text whenever the reply gave
-// one, and the new-version flag.
+// one, and the new-version flag; a failed check keeps them and is marked as failed, so nothing
+// claims the program is the latest.
 void applyVersion(const VersionCheck& check, Variables& vars);
 // Stores the notices for the drawer.
 void applyNotices(const Notices& notices, Variables& vars);

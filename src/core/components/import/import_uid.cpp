@@ -51,7 +51,7 @@ std::string ImportSession::uidForOpening(const std::optional<std::string>& store
     return pendingUid_;
 }
 
-ReplyOutcome ImportSession::takeReply(int status, std::string_view body,
+ReplyOutcome ImportSession::takeReply(std::string_view uid, int status, std::string_view body,
                                       std::string_view transportError, bool timedOut) {
     ReplyOutcome outcome;
     outcome.status = status;
@@ -71,6 +71,7 @@ ReplyOutcome ImportSession::takeReply(int status, std::string_view body,
         showcase::ShowcaseCharacters characters = showcase::listCharacters(reply);
         reply_ = std::move(reply);
         characters_ = std::move(characters);
+        listedUid_ = std::string(uid);
     } catch (const showcase::ShowcaseFormatError& e) {
         outcome.kind = ReplyOutcome::Kind::malformed;
         outcome.detail = e.what();

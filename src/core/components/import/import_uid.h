@@ -83,11 +83,11 @@ class ImportSession {
     // The field's text; the field only lets digits through.
     void setPendingUid(std::string uid) { pendingUid_ = std::move(uid); }
 
-    // Takes one reply: status 200 with a readable body replaces the held reply and the cards;
-    // anything else leaves them as they were. `transportError` is the reason when status is 0,
-    // `timedOut` whether the client's deadline ended the request.
-    ReplyOutcome takeReply(int status, std::string_view body, std::string_view transportError,
-                           bool timedOut = false);
+    // Takes the reply to the request for `uid`: status 200 with a readable body replaces the held
+    // reply and the cards; anything else leaves them as they were. `transportError` is the reason
+    // when status is 0, `timedOut` whether the client's deadline ended the request.
+    ReplyOutcome takeReply(std::string_view uid, int status, std::string_view body,
+                           std::string_view transportError, bool timedOut = false);
 
     // The last reply with status 200 that could be read, or nothing.
     const std::optional<showcase::Reply>& reply() const { return reply_; }
@@ -95,9 +95,13 @@ class ImportSession {
     const showcase::ShowcaseCharacters& characters() const { return characters_; }
     // Whether the hint to tap a card is shown: a reply is held.
     bool showsHint() const { return reply_.has_value(); }
+    // The UID whose showcase the held reply is; empty while none is held. After a failed request
+    // for another UID the cards are still this one's.
+    const std::string& listedUid() const { return listedUid_; }
 
   private:
     std::string pendingUid_;
+    std::string listedUid_;
     std::optional<showcase::Reply> reply_;
     showcase::ShowcaseCharacters characters_;
 };

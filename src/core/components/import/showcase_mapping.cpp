@@ -35,6 +35,24 @@ std::string indexPath(const std::string& path, std::size_t index) {
     return path + "[" + std::to_string(index) + "]";
 }
 
+using row_values::LabelText;
+using Words = std::vector<LabelText>;
+
+// A part shown as it is: an id or a number.
+Words asIs(std::string text) {
+    return {LabelText{std::move(text), false}};
+}
+
+// A part translated by its key.
+Words keyed(std::string key) {
+    return {LabelText{std::move(key), true}};
+}
+
+// A piece as the artifact panel names it.
+Words pieceName(ArtifactType type) {
+    return keyed("a" + std::to_string(info(type).pieceNo));
+}
+
 // A value of the reply together with where it sits, so every failure names its member.
 struct Node {
     const Reply& value;
@@ -123,7 +141,7 @@ bool isTraveller(std::string_view avatarId) {
 
 // The card of one entry, or nothing (with a note) when the catalog has no character to show.
 std::optional<ShowcaseCharacter> cardOf(std::size_t position, std::string avatarId,
-                                        std::vector<std::string>& notes) {
+                                        std::vector<ImportNote>& notes) {
     ShowcaseCharacter card;
     card.position = position;
     card.avatarId = std::move(avatarId);
@@ -133,16 +151,14 @@ std::optional<ShowcaseCharacter> cardOf(std::size_t position, std::string avatar
         card.imageCharacterId = card.avatarId + "-hydro";
         card.importId = "diy";
         if (!CharacterManager::findCharacter(card.imageCharacterId)) {
-            notes.push_back("Character " + card.avatarId +
-                            " is not known to this app and was skipped.");
+            notes.push_back({kNoteUnknownCharacter, {asIs(card.avatarId)}});
             return std::nullopt;
         }
         return card;
     }
     const CharacterPtr character = CharacterManager::findCharacter(card.avatarId);
     if (!character) {
-        notes.push_back("Character " + card.avatarId +
-                        " is not known to this app and was skipped.");
+        notes.push_back({kNoteUnknownCharacter, {asIs(card.avatarId)}});
         return std::nullopt;
     }
     card.imageCharacterId = card.avatarId;
@@ -346,7 +362,7 @@ std::vector<Node> equipmentOf(const Node& entry) {
 }
 
 void readWeapon(const std::vector<Node>& equipment, BuildChanges& changes,
-                std::vector<std::string>& notes) {
+                std::vector<ImportNote>& notes) {
     const auto wielded = std::find_if(equipment.begin(), equipment.end(),
                                       [](const Node& item) { return item.has("weapon"); });
     if (wielded == equipment.end()) {
@@ -375,15 +391,14 @@ void readWeapon(const std::vector<Node>& equipment, BuildChanges& changes,
             levelInteger(Node{first.value(), memberPath(affixes->path, first.key())}) + 1;
     }
     if (!WeaponManager::findWeapon(weapon.id)) {
-        notes.push_back("Weapon " + weapon.id +
-                        " is not known to this app; the weapon was left unchanged.");
+        notes.push_back({kNoteUnknownWeapon, {asIs(weapon.id)}});
         return;
     }
     changes.weapon = std::move(weapon);
 }
 
 PieceChange readPiece(ArtifactType type, const std::vector<Node>& equipment,
-                      std::vector<std::string>& notes) {
+                      std::vector<ImportNote>& notes) {
     PieceChange piece;
     piece.type = type;
     for (const Node& item : equipment) {
@@ -399,8 +414,7 @@ PieceChange readPiece(ArtifactType type, const std::vector<Node>& equipment,
             // told instead and the piece keeps its main stat.
             piece.mainAttr = findArtifactAttrByAmbrTag(mainTag);
             if (!piece.mainAttr) {
-                notes.push_back(std::string(info(type).label) + " main stat " + mainTag +
-                                " is not known to this app; the main stat was left unchanged.");
+                notes.push_back({kNoteUnknownMainStat, {pieceName(type), asIs(mainTag)}});
             }
         }
         const Node subStats = flat.member("reliquarySubstats");
@@ -434,8 +448,8 @@ std::string listText(const Range& items, std::string_view open, std::string_view
 // A showcase value brought into what the build can hold, with a note for the user when it had to
 // be: a build outside the program's tables could be edited but never saved and restored.
 template <typename Number>
-Number withinBuild(Number value, Number low, Number high, std::string_view what,
-                   std::vector<std::string>& notes) {
+Number withinBuild(Number value, Number low, Number high, const Words& what,
+                   std::vector<ImportNote>& notes) {
     const Number kept = std::clamp(value, low, high);
     if (kept != value) {
         const auto text = [](Number number) {
@@ -445,27 +459,28 @@ Number withinBuild(Number value, Number low, Number high, std::string_view what,
                 return std::to_string(number);
             }
         };
-        notes.push_back(std::string(what) + " " + text(value) + " is outside " + text(low) +
-                        " to " + text(high) + "; " + text(kept) + " was imported.");
+        notes.push_back({value > high ? kNoteAboveHighest : kNoteBelowLowest,
+                         {what, asIs(text(value)), asIs(text(kept))}});
     }
     return kept;
 }
 
-const char* talentName(Talent talent) {
+// A talent as the character panel names its level.
+Words talentName(Talent talent) {
     switch (talent) {
         case Talent::natk:
-            return "Normal Attack level";
+            return keyed("Normal Attack Lv");
         case Talent::eskill:
-            return "Elemental Skill level";
+            return keyed("Elemental Skill Lv");
         case Talent::eburst:
             break;
     }
-    return "Elemental Burst level";
+    return keyed("Elemental Burst Lv");
 }
 
 // Keeps every talent level, before and after the constellation bonus, within the talent tables;
 // the notes name the levels the build would have ended with.
-void keepTalentsInTables(BuildChanges& changes, std::vector<std::string>& notes) {
+void keepTalentsInTables(BuildChanges& changes, std::vector<ImportNote>& notes) {
     using build_record::kHighestTalentLevel;
     using build_record::kLowestTalentLevel;
     const TalentLevels wanted = changes.finalTalents();
@@ -480,18 +495,26 @@ void keepTalentsInTables(BuildChanges& changes, std::vector<std::string>& notes)
     }
 }
 
-std::string subStatName(ArtifactType type, ArtifactAttr attr) {
-    return std::string(info(type).label) + " " + std::string(info(attr).label) +
-           (info(attr).isPercent ? "%" : "");
+Words subStatName(ArtifactType type, ArtifactAttr attr) {
+    Words name = pieceName(type);
+    name.push_back({" ", false});
+    name.push_back({std::string(info(attr).label), true});
+    if (info(attr).isPercent) name.push_back({"%", false});
+    return name;
 }
 
 // Levels that rounded up to the editor's steps: nothing below the first step or above the last.
-std::int64_t withinSteps(std::int64_t level, std::span<const std::int64_t> steps,
-                         std::string_view what, std::vector<std::string>& notes) {
+std::int64_t withinSteps(std::int64_t level, std::span<const std::int64_t> steps, const Words& what,
+                         std::vector<ImportNote>& notes) {
     return withinBuild(level, steps.front(), steps.back(), what, notes);
 }
 
 }  // namespace
+
+std::string noteText(const ImportNote& note,
+                     const std::function<std::string(const std::string&)>& translate) {
+    return row_values::fillSentence(translate(note.sentence), note.parts, translate);
+}
 
 ShowcaseFormatError::ShowcaseFormatError(std::string path, const std::string& problem)
     : std::runtime_error(errorText(path, problem)), path_(std::move(path)) {}
@@ -548,11 +571,11 @@ ShowcaseImport mapEntry(const Reply& reply, std::size_t position) {
         constellations->requireArray();
         changes.constellation = static_cast<std::int64_t>(constellations->value.size());
     }
-    changes.level =
-        withinSteps(changes.level, build_record::kCharacterLevels, "Character level", result.notes);
+    changes.level = withinSteps(changes.level, build_record::kCharacterLevels,
+                                keyed("Character level"), result.notes);
     changes.constellation =
         withinBuild<std::int64_t>(changes.constellation, 0, build_record::kHighestConstellation,
-                                  "Constellation", result.notes);
+                                  keyed("Constellation"), result.notes);
     changes.talents = readTalents(entry, changes.characterId);
     changes.constellationBonus =
         constellationBonusOf(changes.characterId, changes.constellation, changes.talents);
@@ -562,12 +585,12 @@ ShowcaseImport mapEntry(const Reply& reply, std::size_t position) {
     readWeapon(equipment, changes, result.notes);
     if (changes.weapon && changes.weapon->level) {
         changes.weapon->level = withinSteps(*changes.weapon->level, build_record::kWeaponLevels,
-                                            "Weapon level", result.notes);
+                                            keyed("Weapon level"), result.notes);
     }
     if (changes.weapon && changes.weapon->refinement) {
-        changes.weapon->refinement =
-            withinBuild<std::int64_t>(*changes.weapon->refinement, 1,
-                                      build_record::kHighestRefinement, "Refinement", result.notes);
+        changes.weapon->refinement = withinBuild<std::int64_t>(*changes.weapon->refinement, 1,
+                                                               build_record::kHighestRefinement,
+                                                               keyed("Refinement"), result.notes);
     }
     for (std::size_t i = 0; i < changes.pieces.size(); ++i) {
         PieceChange& piece = changes.pieces[i] =

@@ -18,6 +18,7 @@
 
 #include "core/characters/character_manager.h"
 #include "core/game/artifact.h"
+#include "core/values/row_values.h"
 
 class GlobalState;
 struct Variables;
@@ -47,6 +48,31 @@ bool isValidUid(std::string_view uid);
 // is not JSON or not an object.
 Reply parseReply(std::string_view body);
 
+// What the player is told about a value the import could not take as it was: a sentence key whose
+// "%1", "%2" ... are its parts, each translated piece by piece.
+struct ImportNote {
+    std::string sentence;
+    std::vector<std::vector<row_values::LabelText>> parts;
+    friend bool operator==(const ImportNote&, const ImportNote&) = default;
+};
+
+// The note sentences, as translation keys.
+inline constexpr char kNoteUnknownCharacter[] =
+    "Character %1 is not known to this app and was skipped.";
+inline constexpr char kNoteUnknownWeapon[] =
+    "Weapon %1 is not known to this app; the weapon was left unchanged.";
+inline constexpr char kNoteUnknownMainStat[] =
+    "%1 main stat %2 is not known to this app; the main stat was left unchanged.";
+inline constexpr char kNoteAboveHighest[] = "%1 %2 is above the highest allowed value; %3 is used.";
+inline constexpr char kNoteBelowLowest[] = "%1 %2 is below the lowest allowed value; %3 is used.";
+inline constexpr std::array<const char*, 5> kNoteSentences{kNoteUnknownCharacter,
+                                                           kNoteUnknownWeapon, kNoteUnknownMainStat,
+                                                           kNoteAboveHighest, kNoteBelowLowest};
+
+// The note as the player reads it, its keys passed through `translate`.
+std::string noteText(const ImportNote& note,
+                     const std::function<std::string(const std::string&)>& translate);
+
 // One card of the import dialog.
 struct ShowcaseCharacter {
     std::size_t position = 0;      // index of the entry in "avatarInfoList"
@@ -58,7 +84,7 @@ struct ShowcaseCharacter {
 // The cards of a reply, and what the user should be told about entries that got none.
 struct ShowcaseCharacters {
     std::vector<ShowcaseCharacter> characters;  // in reply order
-    std::vector<std::string> notes;
+    std::vector<ImportNote> notes;
 };
 
 // The cards of a reply: travellers ("10000005", "10000007") show their hydro catalog entry and
@@ -129,7 +155,7 @@ struct BuildChanges {
 // The mapping of one entry, or why it cannot be imported.
 struct ShowcaseImport {
     std::optional<BuildChanges> changes;  // nothing when the character is not in the catalog
-    std::vector<std::string> notes;       // for the user: what was skipped and why
+    std::vector<ImportNote> notes;        // for the user: what was skipped and why
 };
 
 // The build changes of entry `position` of "avatarInfoList", imported under the card's import
@@ -159,7 +185,7 @@ ImportedCharacter applyChanges(const BuildChanges& changes, GlobalState& gs, Var
 
 struct ImportOutcome {
     std::optional<ImportedCharacter> imported;  // nothing when the entry could not be imported
-    std::vector<std::string> notes;
+    std::vector<ImportNote> notes;
 };
 
 // Maps entry `position` and applies it to the build `gs` and `vars` when it can be imported; a

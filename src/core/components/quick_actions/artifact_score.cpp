@@ -65,7 +65,7 @@ std::string encodeQuery(const Query& query) {
 
 ScoreOutcome failedScore(request_failure::Failure why) {
     ScoreOutcome outcome;
-    outcome.points.fill("0");
+    outcome.points.fill("");
     outcome.grade = "-";
     outcome.failure = std::move(why);
     return outcome;

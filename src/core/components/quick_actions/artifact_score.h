@@ -37,7 +37,8 @@ struct ScoreOutcome {
     bool ok() const { return !failure; }
 };
 
-// Points and grade when nothing could be read: "0" six times and the grade "-".
+// Points and grade when nothing could be read: six empty point texts (the score is unknown, not
+// 0) and the grade "-".
 ScoreOutcome failedScore(request_failure::Failure why);
 
 // Reads a reply: on status 200 a JSON object with the numbers "allpt" and "stat1pt" to "stat5pt"
