@@ -305,8 +305,8 @@ TEST_F(CharacterCard, AFailedSaveShowsItsReasonInRedAndTheDialogStays) {
         {SaveProblem::readOnly, "zh_CN",
          "错误：无法将卡片保存到下载文件夹：没有写入该文件夹的权限\n/downloads"},
         {SaveProblem::diskFull, "ja_JP",
-         "エラー：カードをダウンロードフォルダに保存できませんでした：ディスクの空き容量がありませ"
-         "ん\n/downloads"},
+         "エラー：カードをダウンロードフォルダに保存できませんでした：ディスクがいっぱいです\n"
+         "/downloads"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);

@@ -115,6 +115,35 @@ TEST(SnackBar, TheNewestMessageIsOnScreenAndABriefOneTakesNoFailureAway) {
     EXPECT_EQ(host->current(), nullptr);
 }
 
+TEST(SnackBar, AStandingStateWaitsBehindNewerFailuresAndIsShownOnce) {
+    QWidget window;
+    window.resize(800, 600);
+    SnackBarHost* host = SnackBarHost::of(&window);
+    const auto shown = [host] { return host->current() ? host->current()->text() : QString(); };
+    const auto error = [host](const char* text) {
+        host->showSnackBar(SnackBarContent::untilDismissed(QString::fromLatin1(text), Qt::red));
+    };
+    const auto standing = [host](const char* text) {
+        host->showSnackBar(
+            SnackBarContent::standingUntilDismissed(QString::fromLatin1(text), Qt::red));
+    };
+    // A file kept aside at start and then a save that fails: both hold, the newest is on screen.
+    standing("kept aside");
+    standing("not saved");
+    error("import failed");
+    error("share failed");
+    EXPECT_EQ(shown(), QStringLiteral("share failed"));
+    EXPECT_EQ(host->waiting(), 2) << "the earlier action's failure goes, the states wait";
+    // The same state told again is not listed twice.
+    standing("not saved");
+    EXPECT_EQ(shown(), QStringLiteral("not saved"));
+    EXPECT_EQ(host->waiting(), 1);
+    host->hideCurrent();
+    EXPECT_EQ(shown(), QStringLiteral("kept aside"));
+    host->hideCurrent();
+    EXPECT_EQ(host->current(), nullptr);
+}
+
 TEST(SnackBar, TheActionRunsItsHandlerBeforeHiding) {
     QWidget window;
     window.resize(400, 300);

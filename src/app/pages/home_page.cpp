@@ -231,7 +231,7 @@ void HomePage::restoreFailed(const std::string& problem) {
     if (!guard_.restoreFailed() || !window_) return;
     restoreFailedText_ = l10n::t(kRestoreFailedText);
     SnackBarHost::of(window_)->showSnackBar(
-        SnackBarContent::untilDismissed(restoreFailedText_, QColor(Qt::red)));
+        SnackBarContent::standingUntilDismissed(restoreFailedText_, QColor(Qt::red)));
 }
 
 void HomePage::showStartNotices() {
@@ -253,7 +253,7 @@ void HomePage::showStartNotices() {
 void HomePage::showLasting(const QString& text) {
     if (!window_) return;
     SnackBarHost::of(window_)->showSnackBar(
-        SnackBarContent::untilDismissed(text, save_notice::kFailureColor));
+        SnackBarContent::standingUntilDismissed(text, save_notice::kFailureColor));
 }
 
 void HomePage::withdraw(const QString& text) {

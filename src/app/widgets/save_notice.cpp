@@ -14,7 +14,8 @@ void tellWriteFailed(QWidget* from, const QString& lead) {
         text += QLatin1Char('\n') + writeFailureText(*failure);
         status.noteTold(text);
     }
-    SnackBarHost::of(from)->showSnackBar(SnackBarContent::untilDismissed(text, kFailureColor));
+    SnackBarHost::of(from)->showSnackBar(
+        SnackBarContent::standingUntilDismissed(text, kFailureColor));
 }
 
 }  // namespace save_notice

@@ -19,6 +19,13 @@ SnackBarContent SnackBarContent::untilDismissed(const QString& text, const QColo
     return content;
 }
 
+SnackBarContent SnackBarContent::standingUntilDismissed(const QString& text,
+                                                        const QColor& background) {
+    SnackBarContent content = untilDismissed(text, background);
+    content.standing = true;
+    return content;
+}
+
 SnackBar::SnackBar(const SnackBarContent& content, QWidget* parent)
     : QWidget(parent), content_(content), label_(new QLabel(content.text, this)) {
     auto* row = new QHBoxLayout(this);

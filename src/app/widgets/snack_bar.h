@@ -26,8 +26,15 @@ struct SnackBarContent {
     // Runs when the action is pressed, before the bar hides.
     std::function<void()> onAction;
 
+    // Tells of a state that holds until it ends (a file that cannot be saved, a build kept aside)
+    // rather than of one action's outcome: a newer message puts it back in line behind itself
+    // instead of taking it away.
+    bool standing = false;
+
     // A message that lasts one day with a white "×" action that hides it.
     static SnackBarContent untilDismissed(const QString& text, const QColor& background);
+    // The same, for a standing state.
+    static SnackBarContent standingUntilDismissed(const QString& text, const QColor& background);
 };
 
 // One shown message.

@@ -28,8 +28,11 @@ SnackBarHost* SnackBarHost::of(QWidget* widget) {
 
 void SnackBarHost::showSnackBar(const SnackBarContent& content) {
     const bool lasting = content.duration >= kOneDay;
-    // A newer failure or a new action under way supersedes what earlier ones left.
-    if (lasting) queue_.clear();
+    // A newer failure or a new action under way supersedes what earlier actions left; a standing
+    // state still holds and waits behind it. The same text again is shown once.
+    std::erase_if(queue_, [&content, lasting](const SnackBarContent& waiting) {
+        return waiting.text == content.text || (lasting && !waiting.standing);
+    });
     if (current_) {
         const SnackBarContent shown = current_->content();
         timer_->stop();
@@ -37,7 +40,8 @@ void SnackBarHost::showSnackBar(const SnackBarContent& content) {
         current_->deleteLater();
         current_ = nullptr;
         // A brief message must not take away a failure the player has not dismissed yet.
-        if (!lasting && shown.duration >= kOneDay) queue_.push_front(shown);
+        if (shown.duration >= kOneDay && (!lasting || shown.standing) && shown.text != content.text)
+            queue_.push_front(shown);
     }
     queue_.push_front(content);
     showNext();

@@ -20,8 +20,8 @@ class SnackBarHost : public QObject {
     static SnackBarHost* of(QWidget* widget);
 
     // Shows the message now. One that stays until dismissed replaces every message shown or
-    // waiting; a brief one pushes aside the shown message, which comes back after it when it
-    // stays until dismissed.
+    // waiting but standing ones, which wait behind it; a brief one pushes aside the shown
+    // message, which comes back after it when it stays until dismissed.
     void showSnackBar(const SnackBarContent& content);
     // Hides the shown message; the next waiting one, if any, comes up.
     void hideCurrent();
