@@ -1,6 +1,7 @@
 #include "app/widgets/keyboard_reach.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -99,6 +100,14 @@ void scrollIntoView(QWidget* widget) {
         if (area && area->widget() && area->widget()->isAncestorOf(widget)) {
             area->ensureWidgetVisible(widget);
         }
+    }
+}
+
+void holdFocus(QWidget* holder, const QWidget* leaving) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && leaving != nullptr &&
+        (focus == leaving || leaving->isAncestorOf(focus))) {
+        holder->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -1,5 +1,6 @@
-// Keyboard reach in dialogs: a list of options that the arrow keys walk, buttons that Return
-// presses as Space does, and the focus starting, marked, on the option in force.
+// Keyboard reach: a list of options that the arrow keys walk, buttons that Return presses as
+// Space does, the focus starting, marked, on a dialog's option in force, and the focus kept in
+// place when the widget holding it goes.
 #pragma once
 
 #include <QList>
@@ -23,5 +24,10 @@ void startFocusOn(QWidget* widget);
 
 // Scrolls every scroll area around `widget` until it is in view, the innermost first.
 void scrollIntoView(QWidget* widget);
+
+// To call before `leaving` is hidden or taken away: when the focus is inside it, `holder` takes
+// it. Otherwise the focus would pass on down the window's focus chain, and a scroll area around
+// would scroll the widget it lands on into view, far from where the player was.
+void holdFocus(QWidget* holder, const QWidget* leaving);
 
 }  // namespace keyboard_reach
