@@ -167,8 +167,8 @@ void SidePanel::loadCharacter(const std::string& id) {
 }
 
 void SidePanel::rebuild() {
-    // Hiding the old list would throw keyboard focus out of the drawer; the entry that had it
-    // gets it back in the new list.
+    // The old entries go, and the keyboard focus with them; the entry that had it gets it back
+    // in the new list.
     const std::function<ListTile*()> refocus = focusedEntry();
     if (!list_) {
         list_ = new QScrollArea;
