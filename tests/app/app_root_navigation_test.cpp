@@ -5,7 +5,12 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/app_root.h"
 #include "app/dialogs/import_dialog.h"
@@ -114,6 +119,68 @@ TEST_F(AppRootNavigation, TheKeyboardStaysInTheOpenDrawer) {
     settle();
     EXPECT_EQ(program::state().currentCharacter(), id);
     EXPECT_EQ(QApplication::focusWidget(), panel->characterEntry(id));
+    program::state().setCurrentCharacter("10000037");
+    program::state().setWeaponSelect("15502");
+    variables.currentcharacter = "10000037";
+}
+
+TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
+    root->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    SidePanel* panel = openDrawer();
+    ASSERT_NE(panel, nullptr);
+    settle();
+    // The list's view: the one scroll area of the panel that is shown.
+    const auto view = [&]() -> QScrollArea* {
+        for (QScrollArea* area : panel->findChildren<QScrollArea*>()) {
+            if (area->isVisible()) return area;
+        }
+        return nullptr;
+    };
+    // A character far down the list and a language below the characters, each picked with the
+    // pointer and with Return.
+    std::vector<std::string> ids;
+    for (const auto& [id, character] : panel->characterMap()) {
+        if (character->supported && id != program::state().currentCharacter()) ids.push_back(id);
+    }
+    ASSERT_GT(ids.size(), 10u);
+    const std::string last = ids.back();
+    const std::string middle = ids[ids.size() / 2];
+    struct Case {
+        const char* name;
+        std::function<ListTile*()> entry;
+        bool byKey;
+    };
+    const Case cases[] = {
+        {"character by pointer", [&] { return panel->characterEntry(last); }, false},
+        {"character by Return", [&] { return panel->characterEntry(middle); }, true},
+        {"language by pointer", [&] { return panel->languageEntry("ja"); }, false},
+        {"language by Return", [&] { return panel->languageEntry("en"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListTile* entry = c.entry();
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(view(), nullptr);
+        view()->ensureWidgetVisible(entry);
+        settle();
+        const int before = view()->verticalScrollBar()->value();
+        ASSERT_GT(before, 0) << "the entry is down the list";
+        const int shownAt = entry->mapTo(view()->viewport(), QPoint(0, 0)).y();
+        if (c.byKey) {
+            entry->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(entry, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(entry, Qt::LeftButton);
+        }
+        settle();
+        ASSERT_NE(view(), nullptr);
+        EXPECT_EQ(view()->verticalScrollBar()->value(), before);
+        ListTile* again = c.entry();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->mapTo(view()->viewport(), QPoint(0, 0)).y(), shownAt);
+        EXPECT_EQ(QApplication::focusWidget(), again) << "the keyboard stays on the entry";
+    }
     program::state().setCurrentCharacter("10000037");
     program::state().setWeaponSelect("15502");
     variables.currentcharacter = "10000037";

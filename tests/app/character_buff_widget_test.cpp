@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/l10n/localization.h"
 #include "app/panels/buff_panel.h"
 #include "app/panels/buff_panel/block_widget.h"
 #include "app/panels/buff_panel/control_widget.h"
@@ -20,6 +21,7 @@
 #include "app/widgets/chip.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/expansion_tile.h"
+#include "character_tile_texts.h"
 #include "core/program.h"
 #include "core/state/buff.h"
 #include "core/state/global_state.h"
@@ -162,6 +164,43 @@ TEST_F(CharacterBuffWidgetTest, GanyuPoolChipSwitchesItsBuffWithoutABuffUpdate) 
     useCharacter("10000046");
     EXPECT_FALSE(tile()->poolBlock()->isVisibleTo(tile()));
     EXPECT_TRUE(shownChips("poolBuffs").empty());
+}
+
+TEST_F(CharacterBuffWidgetTest, EveryTextFollowsTheLanguageWhateverTheOrderOfTheSwitches) {
+    const l10n::Locale en{"en", ""};
+    const l10n::Locale zh{"zh", "CN"};
+    const l10n::Locale ja{"ja", ""};
+    struct Step {
+        const char* character;
+        l10n::Locale locale;
+    };
+    // A language chosen while the custom character is shown finds Ganyu's and Raiden's blocks
+    // hidden; shown again they speak the window's language, as a tile built afresh does.
+    const std::vector<std::vector<Step>> paths = {
+        {{"10000037", en}, {"diy", en}, {"diy", zh}, {"10000037", zh}},
+        {{"diy", zh}, {"diy", en}, {"10000052", en}},
+        {{"10000037", ja},
+         {"diy", ja},
+         {"diy", zh},
+         {"diy", en},
+         {"10000037", en},
+         {"10000037", ja}},
+    };
+    for (const std::vector<Step>& path : paths) {
+        for (const Step& step : path) {
+            SCOPED_TRACE(step.locale.name() + " " + step.character);
+            if (!(l10n::Localization::instance().locale() == step.locale)) {
+                ASSERT_TRUE(l10n::Localization::instance().setLocale(step.locale));
+            }
+            useCharacter(step.character);
+            EXPECT_EQ(shell_test::characterTileTexts(*tile()),
+                      shell_test::freshCharacterTileTexts());
+        }
+        // Both characters the paths end on show both headings.
+        const QStringList texts = shell_test::characterTileTexts(*tile());
+        EXPECT_TRUE(texts.contains(l10n::t("Talents"))) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts.contains(l10n::t("Constellation"))) << texts.join(" | ").toStdString();
+    }
 }
 
 // A block of every new kind, standing in a window of its own.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include "core/state/panel_states.h"
 #include "core/state/variables.h"
 #include "devserver.h"
+#include "keyboard_test_support.h"
 #include "options_state_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
@@ -234,6 +236,57 @@ TEST_F(ImportDialogFixture, AGoodUidListsTheCharactersAndACardImportsIntoTheBuil
     openDialog();
     EXPECT_EQ(dialog->uidField()->text(), "800123456");
     EXPECT_EQ(dialog->cards().size(), 3);
+}
+
+TEST_F(ImportDialogFixture, TheKeyboardImportsFromTheFieldAndReachesEveryCardWithItsMark) {
+    ASSERT_TRUE(l10n::Localization::instance().setLocale({"zh", "CN"}));
+    QWidget window;
+    // The dialog goes before its window, also when the test stops early.
+    const auto closeFirst = qScopeGuard([&] {
+        delete dialog;
+        dialog = nullptr;
+    });
+    window.resize(1920, 900);
+    window.show();
+    openDialog(&window);
+    dialog->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); }));
+    shell_test::settle();
+    QLineEdit* field = dialog->uidField();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    typeText(field, "800123456");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return server.requests(devserver::Route::Showcase).size() == 1u; }))
+        << "Return in the field starts the import";
+    ASSERT_TRUE(waitUntil([&] { return dialog->cards().size() == 3; }, 20000));
+    shell_test::settle();
+
+    // Round the dialog from the field: the import button and each card, every one marked.
+    field->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = shell_test::tabRound([](QWidget* stop) {
+        EXPECT_TRUE(shell_test::marksFocus(stop)) << shell_test::nameOf(stop);
+    });
+    const QList<QAbstractButton*> cards = dialog->cards();
+    const QList<QWidget*> expected{field, dialog->importButton(), cards[0], cards[1], cards[2]};
+    EXPECT_EQ(stops, expected);
+    // The arrows walk the cards; Return imports the marked one.
+    cards[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cards[0], Qt::Key_Right);
+    QTest::keyClick(cards[1], Qt::Key_Right);
+    QTest::keyClick(cards[2], Qt::Key_Left);
+    ASSERT_EQ(QApplication::focusWidget(), cards[1]);
+    const std::string id = cards[1]->objectName().mid(5).toStdString();
+    ASSERT_NE(program::state().currentCharacter(), id);
+    QTest::keyClick(cards[1], Qt::Key_Return);
+    shell_test::settle();
+    EXPECT_EQ(program::state().currentCharacter(), id);
+    // Return on the import button sends again.
+    dialog->importButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog->importButton(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return server.requests(devserver::Route::Showcase).size() == 2u; }))
+        << "Return on the import button sends again";
+    const QString loading = l10n::t("Loading.....");
+    EXPECT_TRUE(waitUntil([&] { return snackText() != loading; }, 20000));
 }
 
 TEST_F(ImportDialogFixture, TheHintReadsOnTheDialogsWhiteInEveryTheme) {

@@ -27,7 +27,9 @@
 #include "app/panels/buff_panel.h"
 #include "app/panels/buff_panel/control_widget.h"
 #include "app/panels/character_basic.h"
+#include "app/panels/character_buff.h"
 #include "app/panels/footer_panel.h"
+#include "app/panels/side_panel.h"
 #include "app/panels/skill_damage_rows/row_widget.h"
 #include "app/panels/usual_buff.h"
 #include "app/theme/theme_switcher.h"
@@ -35,10 +37,13 @@
 #include "app/widgets/animated_bar.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/chip.h"
+#include "app/widgets/drawer.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/fit_box.h"
+#include "app/widgets/list_tile.h"
 #include "app/widgets/panel_slot.h"
+#include "character_tile_texts.h"
 #include "core/characters/character_manager.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/program.h"
@@ -468,6 +473,10 @@ TEST_F(MainFrameLayout, TwoHundredCharacterAndLanguageSwitchesAcrossTheWidthsEac
     }
     const l10n::Locale locales[] = {{"zh", "CN"}, {"ja", ""}, {"en", ""}};
     const int widths = int(std::size(kWidths));
+    // Every text of the Character tile follows the language, also where a character's blocks
+    // were hidden when the language changed.
+    const auto* buffs = root->findChild<CharacterBuff*>();
+    ASSERT_NE(buffs, nullptr);
     for (int i = 0; i < 200; ++i) {
         const int width = kWidths[i % widths];
         const std::string& id = ids[std::size_t(i) % ids.size()];
@@ -483,7 +492,54 @@ TEST_F(MainFrameLayout, TwoHundredCharacterAndLanguageSwitchesAcrossTheWidthsEac
                 bar->styleSheet().startsWith(theme::scrollBarSheetFor(themes.currentTheme())));
         }
         ASSERT_TRUE(event_rest::comesToRest()) << "the frame keeps laying itself out";
+        ASSERT_EQ(shell_test::characterTileTexts(*buffs), shell_test::freshCharacterTileTexts());
     }
+}
+
+TEST_F(MainFrameLayout, LanguagesChosenInTheDrawerReachTheCharacterTileWhateverTheOrder) {
+    const auto* buffs = root->findChild<CharacterBuff*>();
+    ASSERT_NE(buffs, nullptr);
+    DrawerHost* drawer = root->mainFrame()->drawer();
+    const auto drawerPanel = [&] {
+        if (!drawer->isOpen()) drawer->open(false);
+        settle();
+        return qobject_cast<SidePanel*>(root->mainFrame()->panel(MainFrameSlot::drawer));
+    };
+    const auto pickCharacter = [&](const std::string& id) {
+        SidePanel* panel = drawerPanel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->characterEntry(id), nullptr) << id;
+        QTest::mouseClick(panel->characterEntry(id), Qt::LeftButton);
+    };
+    const auto pickLanguage = [&](const char* code) {
+        SidePanel* panel = drawerPanel();
+        ASSERT_NE(panel, nullptr);
+        QTest::mouseClick(panel->languageEntry(QString::fromLatin1(code)), Qt::LeftButton);
+    };
+    // The custom character hides Ganyu's and Raiden's talent and constellation blocks, so a
+    // language chosen while it is shown reaches those blocks only when they show again.
+    struct Step {
+        const char* character;  // null: the language is chosen
+        const char* language;
+    };
+    const Step steps[] = {{"10000037", nullptr}, {"diy", nullptr},      {nullptr, "zh"},
+                          {"10000037", nullptr}, {"diy", nullptr},      {nullptr, "en"},
+                          {"10000052", nullptr}, {"diy", nullptr},      {nullptr, "ja"},
+                          {nullptr, "zh"},       {"10000052", nullptr}, {nullptr, "en"}};
+    int width = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.character ? step.character : step.language);
+        root->resize(kWidths[std::size_t(width++) % std::size(kWidths)], kHeight);
+        if (step.character) {
+            pickCharacter(step.character);
+        } else {
+            pickLanguage(step.language);
+        }
+        ASSERT_TRUE(event_rest::comesToRest()) << "the frame keeps laying itself out";
+        EXPECT_EQ(shell_test::characterTileTexts(*buffs), shell_test::freshCharacterTileTexts());
+    }
+    drawer->close(false);
+    settle();
 }
 
 namespace {

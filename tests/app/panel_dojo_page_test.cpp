@@ -263,6 +263,54 @@ TEST_F(PanelDojo, ThePagerStaysInViewWhenItsPageChanges) {
     }
 }
 
+TEST_F(PanelDojo, RetryAndDeletePanelLeaveTheViewWhereItWas) {
+    const QStringList items = {QString::fromStdString(fixtureText("default.json")),
+                               QString::fromStdString(fixtureText("hutao-witch.json")),
+                               QString::fromStdString(fixtureText("raiden-emblem.json"))};
+    for (const int width : {1100, 1280}) {
+        SCOPED_TRACE(width);
+        saveItems(items);
+        server.setFailure(Route::BuildList, Failure::withStatus(503));
+        open();
+        page->resize(width, 900);
+        ASSERT_TRUE(loaded());
+        page->activateWindow();
+        // Only the active window moves the focus, and with it the view, when a button goes.
+        ASSERT_TRUE(waitUntil([&] { return page->isActiveWindow(); }));
+        shell_test::settle();
+        server.clearFailures();
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
+        ASSERT_NE(scroll, nullptr);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        // Each press as a player makes it: the button in view, the pointer on it.
+        const auto pressInView = [&](QAbstractButton* button) {
+            scroll->ensureWidgetVisible(button);
+            shell_test::settle();
+            const int before = bar->value();
+            QTest::mouseClick(button, Qt::LeftButton);
+            return before;
+        };
+        for (BuildList list : {BuildList::verified, BuildList::everybody}) {
+            SCOPED_TRACE(list == BuildList::verified ? "verified" : "everybody");
+            ListState* state = page->list(list);
+            ASSERT_EQ(state->face(), ListState::Face::failed);
+            const int before = pressInView(state->retryButton());
+            ASSERT_TRUE(waitUntil([&] { return state->face() == ListState::Face::content; }));
+            shell_test::settle();
+            EXPECT_EQ(bar->value(), before);
+            EXPECT_EQ(qobject_cast<QScrollBar*>(QApplication::focusWidget()), nullptr);
+        }
+        ASSERT_EQ(page->savedCards().size(), 3);
+        const int before = pressInView(page->savedCards()[1]->deleteButton());
+        ASSERT_TRUE(waitUntil([&] { return page->savedCards().size() == 2; }));
+        shell_test::settle();
+        EXPECT_EQ(bar->value(), before);
+        EXPECT_EQ(qobject_cast<QScrollBar*>(QApplication::focusWidget()), nullptr)
+            << "the focus is on a scroll bar";
+        page.reset();
+    }
+}
+
 TEST_F(PanelDojo, CardsShowTheirBuildAndSkipOnlyWhatTheyCannotRead) {
     const json ganyu = json::parse(fixtureText("default.json"));
     json custom = json::parse(fixtureText("custom-sword.json"));

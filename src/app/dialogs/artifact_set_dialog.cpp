@@ -9,7 +9,9 @@
 
 #include "app/l10n/localization.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/keyboard_reach.h"
 #include "core/game/artifact.h"
+#include "core/state/global_state.h"
 #include "core/state/variables.h"
 
 ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, QWidget* parent)
@@ -21,8 +23,14 @@ ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, Q
     outer->addWidget(new QLabel(title, this));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    // The options take the keyboard; the list scrolls to the one that has it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
+    const std::string& inForce =
+        slot == editor::SetSlot::a ? state.artifactSetA() : state.artifactSetB();
+    QList<QAbstractButton*> options;
+    QAbstractButton* current = nullptr;
     for (ArtifactSet set : allArtifactSets()) {
         const ArtifactSetInfo& setInfo = info(set);
         auto* option = new QPushButton(list);
@@ -35,6 +43,10 @@ ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, Q
         option->setText(l10n::t(setInfo.label));
         option->setFlat(true);
         option->setStyleSheet(QStringLiteral("text-align: left;"));
+        // Return picks the focused option, never the dialog's first as its default button.
+        option->setAutoDefault(false);
+        if (setInfo.name == inForce) current = option;
+        options << option;
         const std::string name(setInfo.name);
         connect(option, &QPushButton::clicked, this, [this, &state, slot, name] {
             editor::chooseArtifactSet(state, variables, slot, name);
@@ -46,6 +58,9 @@ ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, Q
     scroll->setWidget(list);
     outer->addWidget(scroll);
     resize(440, 640);
+    keyboard_reach::walkWithArrows(options);
+    if (current == nullptr && !options.isEmpty()) current = options.first();
+    if (current != nullptr) keyboard_reach::startFocusOn(current);
 }
 
 QPushButton* ArtifactSetDialog::option(const QString& setName) const {

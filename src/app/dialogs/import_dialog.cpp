@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -22,6 +23,7 @@
 #include "app/platform/request_failure_text.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/keyboard_reach.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
@@ -46,7 +48,8 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// One character card: the character's picture on a rounded raised square.
+// One character card: the character's picture on a rounded raised square, ringed in the
+// theme's colour while it has the keyboard focus.
 class CharacterCard : public QToolButton {
   public:
     CharacterCard(const QString& imagePath, QWidget* parent) : QToolButton(parent) {
@@ -63,6 +66,17 @@ class CharacterCard : public QToolButton {
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
             layout->addWidget(image);
         }
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolButton::paintEvent(event);
+        if (!hasFocus()) return;
+        // Over the picture's edge, which fills the card but for a narrow margin.
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(theme::primary(palette()), 3));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 10, 10);
     }
 };
 
@@ -132,6 +146,7 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
     body_->setWidgetResizable(true);
     body_->setFrameShape(QFrame::NoFrame);
     body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body_->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("importContent"));
     content->setStyleSheet(QStringLiteral("#importContent { background: white; }"));
@@ -164,6 +179,8 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
     uidField_->setText(fromStd(session().uidForOpening(stored)));
     connect(uidField_, &QLineEdit::textChanged, this,
             [](const QString& text) { session().setPendingUid(text.toStdString()); });
+    // Return in the field does what the import button does.
+    connect(uidField_, &QLineEdit::returnPressed, this, [this] { requestShowcase(); });
     fieldRow->addWidget(uidField_);
     fieldRow->addStretch();
     column->addLayout(fieldRow);
@@ -172,6 +189,7 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
         l10n::t("import"), theme::primary(palette()),
         [this](ArgonTimerButton&, ArgonTimerButton::State) { requestShowcase(); },
         services_.makeTicker(), content);
+    keyboard_reach::pressOnReturn(button_);
     column->addWidget(button_);
 
     cardsOwner_ = new QLabel(content);
@@ -185,6 +203,8 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
     cardScroll_->setFixedHeight(100 + 24);
     cardScroll_->setWidgetResizable(true);
     cardScroll_->setFrameShape(QFrame::NoFrame);
+    // The cards take the keyboard, and the row and the body scroll to the one that has it.
+    cardScroll_->setFocusPolicy(Qt::NoFocus);
     cardRow_ = new QWidget(cardScroll_);
     cardLayout_ = new QHBoxLayout(cardRow_);
     cardLayout_->setContentsMargins(0, 0, 0, 0);
@@ -226,6 +246,7 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
     applyThemeColours();
     rebuildCards();
     showNotes({});
+    keyboard_reach::startFocusOn(uidField_);
 }
 
 ImportDialog::~ImportDialog() = default;
@@ -402,6 +423,7 @@ void ImportDialog::rebuildCards() {
         connect(card, &QAbstractButton::clicked, this, [this, i] { importCard(int(i)); });
         cardLayout_->insertWidget(int(i), card);
     }
+    keyboard_reach::walkWithArrows(cards());
     if (cardLayout_->count() == int(characters.size())) cardLayout_->addStretch();
     refresh();
 }

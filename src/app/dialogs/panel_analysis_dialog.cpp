@@ -14,6 +14,7 @@
 #include "app/widgets/card.h"
 #include "app/widgets/fit_box.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/keyboard_reach.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -182,10 +183,17 @@ int AnalysisCardOption::heightForWidth(int width) const {
 }
 
 void AnalysisCardOption::paintEvent(QPaintEvent*) {
-    // A faint highlight under the pointer or while pressed, as a list option shows.
-    if (!isDown() && !underMouse()) return;
+    // A faint highlight under the pointer or while pressed, as a list option shows; the
+    // keyboard's option is highlighted too and ringed in the theme's colour around its card.
+    if (!isDown() && !underMouse() && !hasFocus()) return;
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, isDown() ? 31 : 10));
+    if (!hasFocus()) return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme::primary(palette()), 2));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(kOptionPadX / 2.0, kOptionPadY / 2.0,
+                                                    -kOptionPadX / 2.0, -kOptionPadY / 2.0),
+                            kImageRadius, kImageRadius);
 }
 
 PanelAnalysisDialog::PanelAnalysisDialog(QWidget* parent) : BackdropDialog(parent) {
@@ -207,6 +215,8 @@ PanelAnalysisDialog::PanelAnalysisDialog(QWidget* parent) : BackdropDialog(paren
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards take the keyboard; the list scrolls to the one that has it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     list_ = new QWidget;
     list_->setObjectName(QStringLiteral("analysisList"));
     list_->setStyleSheet(QStringLiteral("#analysisList { background: white; }"));
@@ -226,6 +236,11 @@ PanelAnalysisDialog::PanelAnalysisDialog(QWidget* parent) : BackdropDialog(paren
     scroll->setWidget(list_);
     column->addWidget(scroll, 1);
     fitInto(parentWidget() ? roomIn(parentWidget()->window()) : QSize(naturalWidth(), 900));
+    QList<QAbstractButton*> buttons;
+    for (AnalysisCardOption* option : options_) buttons << option;
+    keyboard_reach::walkWithArrows(buttons);
+    // No card is in force: the keyboard starts on the first.
+    if (!buttons.isEmpty()) keyboard_reach::startFocusOn(buttons.first());
 }
 
 int PanelAnalysisDialog::naturalWidth() const {

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/l10n/localization.h"
+#include "app/widgets/keyboard_reach.h"
 #include "app/widgets/rebuild_on_change.h"
 #include "app/widgets/slider_touch.h"
 #include "core/components/editor/editor_models.h"
@@ -33,6 +34,8 @@ SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* par
     outer->addWidget(new QLabel(l10n::t("Set artifact stats:"), this));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    // The rows' controls take the keyboard; the list scrolls to the one that has it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     for (ArtifactAttr attr : editor::subStatAttrs()) {
@@ -44,6 +47,11 @@ SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* par
                 new QSlider(Qt::Horizontal, list)};
         row.left->setArrowType(Qt::LeftArrow);
         row.right->setArrowType(Qt::RightArrow);
+        for (QAbstractButton* button :
+             {static_cast<QAbstractButton*>(row.check), static_cast<QAbstractButton*>(row.left),
+              static_cast<QAbstractButton*>(row.right)}) {
+            keyboard_reach::pressOnReturn(button);
+        }
         row.slider->setRange(0, int(std::lround(info(attr).maxSub * kSliderResolution)));
         auto* body = new QVBoxLayout;
         auto* top = new QHBoxLayout;
@@ -86,6 +94,7 @@ SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* par
     scroll->setWidget(list);
     outer->addWidget(scroll);
     resize(420, 640);
+    if (!rows_.empty()) keyboard_reach::startFocusOn(rows_.front().check);
     // Changes made elsewhere while the dialog is open (a paste) show as well, once per turn of
     // the event loop however many fields they touch.
     refreshOnChange_ = std::make_unique<RebuildOnChange>(this, state_, [this] { refresh(); });

@@ -11,7 +11,9 @@
 
 #include "app/l10n/localization.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/keyboard_reach.h"
 #include "core/components/editor/editor_models.h"
+#include "core/state/global_state.h"
 #include "core/state/variables.h"
 
 namespace {
@@ -28,9 +30,13 @@ WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll_ = scroll;
     scroll->setWidgetResizable(true);
+    // The options take the keyboard; the list scrolls to the one that has it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     const std::string language = l10n::Localization::instance().languageCode().toStdString();
+    QList<QAbstractButton*> options;
+    QAbstractButton* current = nullptr;
     for (std::string_view id :
          editor::flattenedOptions(editor::weaponDialogSectionsFor(variables.currentcharacter))) {
         auto* option = new QPushButton(list);
@@ -40,6 +46,10 @@ WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent)
         option->setText(QString::fromStdString(editor::weaponName(id, language)));
         option->setFlat(true);
         option->setStyleSheet(QStringLiteral("text-align: left;"));
+        // Return picks the focused option, never the dialog's first as its default button.
+        option->setAutoDefault(false);
+        if (id == state_.weaponSelect()) current = option;
+        options << option;
         const std::string chosen(id);
         connect(option, &QPushButton::clicked, this, [this, chosen] {
             editor::chooseWeapon(state_, variables, chosen);
@@ -51,6 +61,9 @@ WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent)
     scroll->setWidget(list);
     outer->addWidget(scroll);
     resize(480, 640);
+    keyboard_reach::walkWithArrows(options);
+    if (current == nullptr && !options.isEmpty()) current = options.first();
+    if (current != nullptr) keyboard_reach::startFocusOn(current);
 }
 
 void WeaponDialog::fitInto(QSize room) {

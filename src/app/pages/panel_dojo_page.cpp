@@ -20,6 +20,7 @@
 #include "app/platform/saved_builds_store.h"
 #include "app/platform/url_opener.h"
 #include "app/widgets/content_scroll_area.h"
+#include "app/widgets/keyboard_reach.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/open_link.h"
 #include "app/widgets/pager.h"
@@ -302,6 +303,8 @@ void PanelDojoPage::showReply(BuildList list, const HttpReply& reply) {
 
 void PanelDojoPage::refreshSaved() {
     if (savedContent_) {
+        // Delete Panel, pressed, has the focus: the section keeps it, and the page its place.
+        keyboard_reach::holdFocus(savedSection_, savedContent_);
         // The press that asked for this may come from a card inside: delete it once that ends.
         savedColumn_->removeWidget(savedContent_);
         savedContent_->hide();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/keyboard_reach.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/open_link.h"
 #include "app/widgets/page_stack.h"
@@ -165,29 +167,33 @@ void SidePanel::loadCharacter(const std::string& id) {
 }
 
 void SidePanel::rebuild() {
-    // Hiding the old list would throw keyboard focus out of the drawer; the entry that had it
-    // gets it back in the new list.
+    // The old entries go, and the keyboard focus with them; the entry that had it gets it back
+    // in the new list.
     const std::function<ListTile*()> refocus = focusedEntry();
-    // The old list goes once this turn is over, as one of its entries may be what is running.
-    if (list_) {
-        list_->hide();
-        list_->deleteLater();
+    if (!list_) {
+        list_ = new QScrollArea;
+        list_->setWidgetResizable(true);
+        list_->setFrameShape(QFrame::NoFrame);
+        list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        column_->addWidget(list_);
+    }
+    // The new entries stand where the old ones stood: a pick does not take the list to its top.
+    const int keptAt = list_->verticalScrollBar()->value();
+    if (list_->widget()) {
+        keyboard_reach::holdFocus(list_, list_->widget());
+        // The old entries go once this turn is over, as one of them may be what is running.
+        QWidget* old = list_->takeWidget();
+        old->hide();
+        old->deleteLater();
     }
     entries_.clear();
     characterEntries_.clear();
     languageEntries_.clear();
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     listColumn_ = new QVBoxLayout(content);
     listColumn_->setContentsMargins(0, 0, 0, 8);
     listColumn_->setSpacing(0);
-    scroll->setWidget(content);
-    list_ = scroll;
-    column_->addWidget(scroll);
 
     kinds_ =
         side_panel::entries({variables.emergencynotice, l10n::t("Recommended Video").toStdString(),
@@ -225,6 +231,9 @@ void SidePanel::rebuild() {
         }
     }
     listColumn_->addStretch(1);
+    // Set once the entries are in, so that the view's range covers them.
+    list_->setWidget(content);
+    list_->verticalScrollBar()->setValue(keptAt);
     if (refocus) {
         ListTile* tile = refocus();
         if (!tile) tile = list_->findChild<ListTile*>();

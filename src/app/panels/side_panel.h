@@ -16,6 +16,7 @@
 class GlobalState;
 class ListTile;
 class QDialog;
+class QScrollArea;
 class QVBoxLayout;
 
 class SidePanel : public QWidget {
@@ -62,7 +63,8 @@ class SidePanel : public QWidget {
     GlobalState& globalState_;
     CharacterMap characterMap_;
     QVBoxLayout* column_;
-    QWidget* list_ = nullptr;
+    // The list's scroll area stays from one rebuild to the next, and with it the list's place.
+    QScrollArea* list_ = nullptr;
     QVBoxLayout* listColumn_ = nullptr;
     std::vector<side_panel::EntryKind> kinds_;
     std::map<side_panel::EntryKind, QPointer<ListTile>> entries_;

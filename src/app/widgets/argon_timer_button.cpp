@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <algorithm>
 
 #include "core/logging.h"
 
@@ -38,6 +39,8 @@ ArgonTimerButton::ArgonTimerButton(const QString& label, const QColor& color, Ac
       ticker_(ticker ? std::move(ticker) : std::make_unique<TimerCountdownTicker>()),
       animation_(new QVariantAnimation(this)) {
     setCursor(Qt::PointingHandCursor);
+    // A tap does not take the keyboard, so the focus ring shows only where Tab brought it.
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(kExpandedWidth, kHeight);
     animation_->setStartValue(0.0);
     animation_->setEndValue(1.0);
@@ -170,6 +173,15 @@ void ArgonTimerButton::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
     painter.fillPath(shape, isDown() ? color_.darker(115) : color_);
+    if (hasFocus()) {
+        // The focus ring: a white line just inside the edge, on the button's own colour.
+        constexpr double kInset = 3.0;
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(Qt::NoBrush);
+        const double radius = std::max(0.0, cornerRadius() - kInset);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(kInset, kInset, -kInset, -kInset), radius,
+                                radius);
+    }
 
     QFont font = this->font();
     if (countdown_.state() == State::idle) {

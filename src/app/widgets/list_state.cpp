@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/widgets/keyboard_reach.h"
+
 Spinner::Spinner(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("spinner"));
     setFixedSize(36, 36);
@@ -65,16 +67,20 @@ ListState::ListState(int height, QWidget* parent) : QWidget(parent) {
 
 void ListState::showLoading() {
     face_ = Face::loading;
+    // Retry, pressed, has the focus as its face goes; the list keeps it where it is.
+    keyboard_reach::holdFocus(this, stack_->currentWidget());
     stack_->setCurrentIndex(0);
 }
 
 void ListState::showFailure(const QString& reason) {
     face_ = Face::failed;
     reason_->setText(reason);
+    keyboard_reach::holdFocus(this, stack_->currentWidget());
     stack_->setCurrentWidget(failure_);
 }
 
 void ListState::showContent(QWidget* content) {
+    keyboard_reach::holdFocus(this, stack_->currentWidget());
     if (content_) {
         // Out of the tree at once, so nothing finds the old content; deleted once its events
         // are done.

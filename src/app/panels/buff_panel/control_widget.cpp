@@ -225,7 +225,11 @@ void ControlWidget::buildText() {
 void ControlWidget::refresh(const GlobalState& state, bool retranslate) {
     if (control_.kind == ControlKind::gap) return;
     ControlView view = buff_panel::evaluate(control_, state);
-    if (view_ && *view_ == view && !retranslate) return;
+    // A control hidden while the language changed missed that redraw; it catches up when next
+    // refreshed, whichever refresh that is.
+    const std::string language = l10n::Localization::instance().locale().name();
+    if (view_ && *view_ == view && !retranslate && drawnIn_ == language) return;
+    drawnIn_ = language;
     if (view.field) {
         showField(*view.field);
     } else if (view.slider) {

@@ -29,15 +29,16 @@ inline constexpr int kGap = 10;
 using ActionSink = std::function<void(const buff_panel::Control&, const buff_panel::UserAction&)>;
 
 // One control drawn from its view (a gap is an empty square of its size). refresh() repaints only
-// when the view changed (or when the language changed, as the views hold untranslated keys).
+// when the view changed or the language is not the one it last drew in (the views hold
+// untranslated keys), so a control hidden during a language switch is right when shown again.
 class ControlWidget : public QWidget {
     Q_OBJECT
   public:
     ControlWidget(const buff_panel::Control& control, ActionSink sink, QWidget* parent = nullptr);
 
     const buff_panel::Control& control() const { return control_; }
-    // Shows the control's view for `state`; `retranslate` redraws the texts even when the view
-    // is unchanged.
+    // Shows the control's view for `state` in the current language; `retranslate` redraws the
+    // texts even when neither the view nor the language changed.
     void refresh(const GlobalState& state, bool retranslate);
     // The chips of a chip control or stack row, in order; empty for a field.
     const std::vector<Chip*>& chips() const { return chips_; }
@@ -93,6 +94,8 @@ class ControlWidget : public QWidget {
     QComboBox* dropdown_ = nullptr;
     QCheckBox* checkBox_ = nullptr;
     QString label_;
+    // The locale the texts were last drawn in.
+    std::string drawnIn_;
     int fieldWidth_ = 0;
     int captionLimit_ = 0;
 };

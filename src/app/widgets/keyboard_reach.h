@@ -1,0 +1,33 @@
+// Keyboard reach: a list of options that the arrow keys walk, buttons that Return presses as
+// Space does, the focus starting, marked, on a dialog's option in force, and the focus kept in
+// place when the widget holding it goes.
+#pragma once
+
+#include <QList>
+
+class QAbstractButton;
+class QWidget;
+
+namespace keyboard_reach {
+
+// Down and Right move the focus to the next of `options`, Up and Left to the one before, each
+// scrolled into view; Return and Enter press the focused option.
+void walkWithArrows(const QList<QAbstractButton*>& options);
+
+// Return and Enter press `button` while it has the focus, as Space does.
+void pressOnReturn(QAbstractButton* button);
+
+// Each time `widget`'s window is shown, the focus starts on `widget`, scrolled into view and
+// marked as a focus the keyboard moved, so that the style draws its focus mark. Called once
+// `widget` stands in the window it will be shown in.
+void startFocusOn(QWidget* widget);
+
+// Scrolls every scroll area around `widget` until it is in view, the innermost first.
+void scrollIntoView(QWidget* widget);
+
+// To call before `leaving` is hidden or taken away: when the focus is inside it, `holder` takes
+// it. Otherwise the focus would pass on down the window's focus chain, and a scroll area around
+// would scroll the widget it lands on into view, far from where the player was.
+void holdFocus(QWidget* holder, const QWidget* leaving);
+
+}  // namespace keyboard_reach

@@ -1,0 +1,270 @@
+// The program's dialogs by keyboard alone: the focus starts on the option in force with its mark
+// showing, the arrow keys walk a list of options and Return acts on the marked one, and Tab
+// reaches every control of a dialog, each showing its focus mark.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/dialogs/artifact_set_dialog.h"
+#include "app/dialogs/character_card.h"
+#include "app/dialogs/import_dialog.h"
+#include "app/dialogs/panel_analysis_dialog.h"
+#include "app/dialogs/substat_dialog.h"
+#include "app/dialogs/weapon_dialog.h"
+#include "app/l10n/localization.h"
+#include "app/panels/artifact_panel.h"
+#include "app/panels/weapon_panel.h"
+#include "core/components/side_panel/side_panel_model.h"
+#include "core/program.h"
+#include "core/record/build_record_reader.h"
+#include "core/record/record_writer.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
+#include "keyboard_test_support.h"
+#include "options_state_support.h"
+#include "platform_test_support.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using shell_test::marksFocus;
+using shell_test::nameOf;
+using shell_test::settle;
+
+// Whether `widget` lies whole in the view of each scroll area it scrolls in.
+bool inView(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (area == nullptr || !area->widget() || !area->widget()->isAncestorOf(widget)) continue;
+        const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+        if (!area->viewport()->rect().contains(shown)) return false;
+    }
+    return true;
+}
+
+template <typename T>
+QList<QAbstractButton*> buttons(const QList<T*>& list) {
+    QList<QAbstractButton*> all;
+    for (T* button : list) all << button;
+    return all;
+}
+
+struct DialogKeyboard : ::testing::Test {
+    shell_test::ScopedLanguage language{"en_US"};
+    nlohmann::json savedBuild;
+    std::unique_ptr<QWidget> window;
+    WeaponPanel* weapons = nullptr;
+    ArtifactPanel* artifacts = nullptr;
+    QPointer<QDialog> dialog;
+
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        savedBuild = nlohmann::json(helper::exportdata(program::state(), variables));
+        window = std::make_unique<QWidget>();
+        window->resize(1100, 900);
+        weapons = new WeaponPanel(window.get());
+        artifacts = new ArtifactPanel(window.get());
+        artifacts->move(0, 300);
+        window->show();
+        settle();
+    }
+    void TearDown() override {
+        delete dialog;
+        window.reset();
+        settle();
+        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
+        shell_test::resetInputTexts(program::inputs());
+        settle();
+    }
+
+    // Shows `opened` as the active window, as a click that opens a dialog leaves it.
+    void activate(QDialog* opened) {
+        dialog = opened;
+        ASSERT_NE(opened, nullptr);
+        opened->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return opened->isActiveWindow(); }));
+        settle();
+    }
+};
+
+}  // namespace
+
+TEST_F(DialogKeyboard, TheFocusStartsOnTheCurrentOptionAndTheArrowsAndReturnPickFromThere) {
+    GlobalState& gs = program::state();
+    struct Case {
+        const char* name;
+        l10n::Locale locale;
+        // Makes option `index` the one in force (nothing where none is) and opens the dialog.
+        std::function<QDialog*(int index)> open;
+        std::function<QList<QAbstractButton*>(QDialog*)> options;
+        // What the build holds after the pick.
+        std::function<QString()> picked;
+    };
+    const auto weaponIds = [&] {
+        std::unique_ptr<WeaponDialog> probe(weapons->openWeaponDialog());
+        return probe->optionIds();
+    }();
+    const auto setNames = [&] {
+        std::unique_ptr<ArtifactSetDialog> probe(artifacts->openSetDialog(editor::SetSlot::a));
+        return probe->optionNames();
+    }();
+    ASSERT_GE(weaponIds.size(), 7);
+    ASSERT_GE(setNames.size(), 7);
+    const Case cases[] = {
+        {"weapon",
+         {"ja", ""},
+         [&](int index) {
+             gs.setWeaponSelect(weaponIds[index].toStdString());
+             return weapons->openWeaponDialog();
+         },
+         [](QDialog* d) {
+             auto* weaponDialog = static_cast<WeaponDialog*>(d);
+             QList<QAbstractButton*> list;
+             for (const QString& id : weaponDialog->optionIds()) list << weaponDialog->option(id);
+             return list;
+         },
+         [&] { return QString::fromStdString(gs.weaponSelect()); }},
+        {"artifact set",
+         {"zh", "CN"},
+         [&](int index) {
+             gs.setArtifactSetA(setNames[index].toStdString());
+             return artifacts->openSetDialog(editor::SetSlot::a);
+         },
+         [](QDialog* d) {
+             auto* setDialog = static_cast<ArtifactSetDialog*>(d);
+             QList<QAbstractButton*> list;
+             for (const QString& name : setDialog->optionNames()) list << setDialog->option(name);
+             return list;
+         },
+         [&] { return QString::fromStdString(gs.artifactSetA()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(l10n::Localization::instance().setLocale(c.locale));
+        // The first option, then one further down: a list that starts on its first option
+        // whatever is in force is caught by the second.
+        for (const int current : {0, 4}) {
+            SCOPED_TRACE(current);
+            activate(c.open(current));
+            const QList<QAbstractButton*> options = c.options(dialog);
+            const int start = current;
+            ASSERT_GT(options.size(), start + 3);
+            ASSERT_EQ(QApplication::focusWidget(), options[start])
+                << "focus is on " << nameOf(QApplication::focusWidget());
+            EXPECT_TRUE(marksFocus(options[start]));
+            EXPECT_TRUE(inView(options[start]));
+
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QAbstractButton* marked = options[start + 3];
+            ASSERT_EQ(QApplication::focusWidget(), marked)
+                << "focus is on " << nameOf(QApplication::focusWidget());
+            EXPECT_TRUE(marksFocus(marked));
+            EXPECT_TRUE(inView(marked));
+            const QString markedName = marked->objectName();
+
+            QTest::keyClick(marked, Qt::Key_Return);
+            settle();
+            EXPECT_TRUE(dialog.isNull() || !dialog->isVisible()) << "the pick closes the dialog";
+            EXPECT_EQ(c.picked(), markedName);
+            delete dialog;
+        }
+    }
+    ASSERT_TRUE(l10n::Localization::instance().setLocale({"en", ""}));
+}
+
+TEST_F(DialogKeyboard, TheArrowsWalkThePanelAnalysisCardsAndReturnClosesTheDialog) {
+    // A character with two cards; none is in force, so the keyboard starts on the first.
+    side_panel::switchCharacter("10000033", program::state(), variables, {});
+    settle();
+    activate(openPanelAnalysis(window.get()));
+    const QList<AnalysisCardOption*> cards =
+        static_cast<PanelAnalysisDialog*>(dialog.data())->options();
+    ASSERT_EQ(cards.size(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), cards[0]) << nameOf(QApplication::focusWidget());
+    EXPECT_TRUE(marksFocus(cards[0]));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    // The last card keeps the focus at the end of the list.
+    ASSERT_EQ(QApplication::focusWidget(), cards[1]) << nameOf(QApplication::focusWidget());
+    EXPECT_TRUE(marksFocus(cards[1]));
+    EXPECT_TRUE(inView(cards[1]));
+    QTest::keyClick(cards[1], Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+}
+
+TEST_F(DialogKeyboard, TabReachesEveryControlOfEveryDialogWithItsFocusMark) {
+    struct Case {
+        const char* name;
+        std::function<QDialog*()> open;
+    };
+    const Case cases[] = {
+        {"weapon", [&] { return weapons->openWeaponDialog(); }},
+        {"artifact set", [&] { return artifacts->openSetDialog(editor::SetSlot::b); }},
+        {"sub-stats", [&] { return artifacts->openSubStatDialog(ArtifactType::sands); }},
+        {"panel analysis", [&] { return openPanelAnalysis(window.get()); }},
+        {"damage card", [&] { return openCharacterCard(window.get()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        activate(c.open());
+        QWidget* start = QApplication::focusWidget();
+        ASSERT_TRUE(start != nullptr && dialog->isAncestorOf(start))
+            << "the focus starts outside the dialog, on " << nameOf(start);
+        EXPECT_TRUE(marksFocus(start)) << nameOf(start) << " shows no focus mark on opening";
+        const QList<QWidget*> stops = shell_test::tabRound([](QWidget* stop) {
+            EXPECT_TRUE(marksFocus(stop)) << nameOf(stop) << " shows no focus mark";
+            EXPECT_TRUE(inView(stop)) << nameOf(stop) << " is out of view";
+        });
+        const QList<QWidget*> controls = shell_test::controlsOf(dialog);
+        for (QWidget* control : controls) {
+            EXPECT_TRUE(stops.contains(control)) << "Tab never reaches " << nameOf(control);
+        }
+        for (QWidget* stop : stops) {
+            EXPECT_TRUE(controls.contains(stop)) << "Tab stops on " << nameOf(stop);
+        }
+        dialog->reject();
+        delete dialog;
+        settle();
+    }
+}
+
+TEST_F(DialogKeyboard, ReturnPressesTheMarkedControlOfTheSubStatDialog) {
+    GlobalState& gs = program::state();
+    const ArtifactAttr attr = editor::subStatAttrs().front();
+    const auto piece = [&]() -> const ArtifactAttribute& {
+        return gs.getArtifactAttribute(ArtifactType::flower);
+    };
+    activate(artifacts->openSubStatDialog(ArtifactType::flower));
+    // The first row's check box, then its step buttons down and up.
+    auto* check = qobject_cast<QCheckBox*>(QApplication::focusWidget());
+    ASSERT_NE(check, nullptr) << nameOf(QApplication::focusWidget());
+    const bool wasOn = piece().isAttrOn(attr);
+    QTest::keyClick(check, Qt::Key_Return);
+    EXPECT_NE(piece().isAttrOn(attr), wasOn);
+    QTest::keyClick(check, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* up = qobject_cast<QToolButton*>(QApplication::focusWidget());
+    ASSERT_NE(up, nullptr) << nameOf(QApplication::focusWidget());
+    EXPECT_EQ(up->arrowType(), Qt::RightArrow);
+    const double before = piece().getAttrValue(attr);
+    QTest::keyClick(up, Qt::Key_Return);
+    EXPECT_GT(piece().getAttrValue(attr), before);
+    EXPECT_EQ(QApplication::focusWidget(), up);
+    EXPECT_TRUE(dialog->isVisible());
+}

@@ -1,0 +1,64 @@
+// Walking a window with the keyboard as a player does: the stops Tab reaches and whether each
+// shows that it has the focus.
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QList>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+
+namespace shell_test {
+
+// The widgets Tab stops on from the focus until it comes round again, in order, once each;
+// `atStop` sees each while it has the focus, before Tab moves on.
+inline QList<QWidget*> tabRound(const std::function<void(QWidget*)>& atStop = {},
+                                int mostStops = 200) {
+    QList<QWidget*> stops;
+    for (int i = 0; i < mostStops; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || stops.contains(focus)) break;
+        stops << focus;
+        if (atStop) atStop(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return stops;
+}
+
+// Whether `widget`, which has the focus, is drawn otherwise without it: its focus mark shows.
+inline bool marksFocus(QWidget* widget) {
+    const QImage focused = widget->grab().toImage();
+    widget->clearFocus();
+    const QImage unfocused = widget->grab().toImage();
+    widget->setFocus(Qt::TabFocusReason);
+    return focused != unfocused;
+}
+
+// The controls of `window` a player can use: shown, enabled buttons, fields, sliders and
+// drop-downs.
+inline QList<QWidget*> controlsOf(const QWidget* window) {
+    QList<QWidget*> controls;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const bool control =
+            qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+            qobject_cast<QAbstractSlider*>(widget) || qobject_cast<QComboBox*>(widget);
+        // A scroll bar belongs to its scroll area, which the wheel and the focus move.
+        if (!control || widget->inherits("QScrollBar")) continue;
+        if (widget->isVisibleTo(window) && widget->isEnabled()) controls << widget;
+    }
+    return controls;
+}
+
+// A short name of `widget` for failure messages.
+inline std::string nameOf(const QWidget* widget) {
+    if (widget == nullptr) return "nothing";
+    return std::string(widget->metaObject()->className()) + " " +
+           widget->objectName().toStdString();
+}
+
+}  // namespace shell_test
