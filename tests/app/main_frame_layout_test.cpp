@@ -38,6 +38,7 @@
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/fit_box.h"
+#include "app/widgets/image_component.h"
 #include "app/widgets/panel_slot.h"
 #include "core/characters/character_manager.h"
 #include "core/components/side_panel/side_panel_model.h"
@@ -252,6 +253,24 @@ QStringList layoutFaults(const MainFrame& frame) {
                               .arg(text.left(30), describe(widget))
                               .arg(textWidth(widget, text))
                               .arg(roomForText(widget));
+            }
+        }
+    }
+
+    // Pictures keep their shape: a picture covering a box of another shape is cut, and the
+    // generated art cut shows fragments of its initials and name.
+    for (QWidget* column : columns) {
+        for (const CoverImage* image : column->findChildren<CoverImage*>()) {
+            if (!image->isVisibleTo(&frame) || image->pixmap().isNull()) continue;
+            const QRect shown = image->pictureRect();
+            if (shown.isEmpty()) continue;
+            const QSizeF picture = image->pixmap().deviceIndependentSize();
+            const double cutWidth = shown.height() * picture.width() / picture.height();
+            if (std::abs(cutWidth - shown.width()) > 2 || !image->rect().contains(shown)) {
+                faults << QStringLiteral("%1 shows %2 in a %3x%4 place: the picture is cut")
+                              .arg(describe(image), image->source().path)
+                              .arg(shown.width())
+                              .arg(shown.height());
             }
         }
     }
