@@ -167,6 +167,34 @@ TEST_F(WikiPageTest, IconsStayAboveTheInitialsAndNamesBreakOnlyBetweenWords) {
                       words)
                 << lines.join(QLatin1Char('|')).toStdString();
             EXPECT_GE(tile->namePixels(), 11);
+
+            // The initials stand whole on the card, above the band however many lines the name
+            // takes.
+            const QRectF portrait = tile->portraitRect();
+            const QRectF band = tile->bandRect();
+            if (portrait.isEmpty()) continue;  // no room for readable initials: no portrait
+            EXPECT_LE(portrait.top() + WikiTile::kInitialsBottom * portrait.height(), band.top())
+                << lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_GE(portrait.top() + WikiTile::kInitialsTop * portrait.height(), card.top());
+        }
+    }
+}
+
+// The band is opaque: along its left edge, where no letter stands, every pixel above the rarity
+// strip's glow is alike, though
+// the portrait's colour changes from row to row and its stars stand where the band is.
+TEST_F(WikiPageTest, NothingOfThePortraitShowsThroughTheNameBand) {
+    shell_test::ScopedLanguage english("en_US");
+    for (const char* id : {"10000049", "10000002"}) {
+        WikiTile tile(CharacterManager::getCharacter(id));
+        tile.setName(QString::fromStdString(CharacterManager::getCharacter(id)->getName("en")));
+        tile.resize(128, 125);
+        const QImage shown = tile.grab().toImage();
+        // The rarity strip's glow reaches 7 px up into the band's bottom.
+        const QRect band = tile.bandRect().toAlignedRect().adjusted(0, 1, 0, -9);
+        const QColor first = shown.pixelColor(band.left() + 2, band.top());
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            EXPECT_EQ(shown.pixelColor(band.left() + 2, y), first) << id << " row " << y;
         }
     }
 }
