@@ -75,6 +75,36 @@ TEST(SnackBar, ShowsOneMessageAtATimeAndTheCrossHidesIt) {
     EXPECT_EQ(host->current()->geometry().bottom(), 399);
 }
 
+TEST(SnackBar, ABarStandsApartFromThePageBehindItAndItsTextStillReads) {
+    // The toolbox's red tab behind the red error bar, and its blue one behind a blue bar; a
+    // light page, where a dark bar keeps its own colour.
+    struct Case {
+        QColor page;
+        QColor bar;
+        bool keepsItsColour;
+    };
+    const Case cases[] = {{QColor(0xF4, 0x43, 0x36), QColor(0xF4, 0x43, 0x36), false},
+                          {QColor(0x21, 0x96, 0xF3), QColor(0x21, 0x96, 0xF3), false},
+                          {QColor(0xFA, 0xFA, 0xFA), QColor(0x32, 0x30, 0x33), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.name().toStdString());
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, c.page);
+        window.setPalette(palette);
+        window.resize(600, 400);
+        window.show();
+        SnackBarHost* host = SnackBarHost::of(&window);
+        host->showSnackBar(SnackBarContent::untilDismissed(QStringLiteral("note"), c.bar));
+        ASSERT_NE(host->current(), nullptr);
+        const QColor fill = host->current()->fill();
+        EXPECT_GE(theme::contrastRatio(fill, c.page), 3.0) << fill.name().toStdString();
+        EXPECT_GE(theme::contrastRatio(fill, Qt::white), 4.5) << fill.name().toStdString();
+        if (c.keepsItsColour) EXPECT_EQ(fill, c.bar);
+    }
+}
+
 TEST(SnackBar, TheActionRunsItsHandlerBeforeHiding) {
     QWidget window;
     window.resize(400, 300);
