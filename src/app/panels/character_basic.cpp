@@ -138,7 +138,11 @@ void CharacterBasic::rebuild() {
         // Covering the slot would cut the art's initials and name into fragments.
         background_->setWhole(true, kSmallestSplash);
         background_->setCornerRadius(10);
+        // Placed at once where the slot's layout will put it: a place given a turn later would
+        // paint the panel a second time.
+        background_->setGeometry(splashSlot_->rect());
         splashSlot_->layout()->addWidget(background_);
+        background_->show();
     }
 
     const auto rows = editor::characterBasicRows(state_);
