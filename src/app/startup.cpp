@@ -18,6 +18,7 @@
 #include "app/startup_loads.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drag_scrolling.h"
+#include "app/widgets/popup_fit.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/logging.h"
 
@@ -54,6 +55,7 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
         installEventLoopTaskPoster();
         installDragScrollingEverywhere();
         installWheelGuardEverywhere();
+        installPopupFitEverywhere();
     };
     steps.initCloudSdk = []() -> std::optional<QString> {
         const Platform platform = currentPlatform();
