@@ -47,6 +47,18 @@ QString fromStd(const std::string& text) {
 }
 
 // One character card: the character's picture on a rounded raised square.
+// The row of cards asks for the width of all of them, so that a window with room shows every
+// card whole; a narrower one scrolls them. A plain scroll area keeps the wish its row had when it
+// was first asked, before any card.
+class CardRowArea : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const QSize row = widget() ? widget()->sizeHint() : QSize(0, 0);
+        return {row.width() + 2 * frameWidth(), QScrollArea::sizeHint().height()};
+    }
+};
+
 class CharacterCard : public QToolButton {
   public:
     CharacterCard(const QString& imagePath, QWidget* parent) : QToolButton(parent) {
@@ -174,7 +186,8 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
         services_.makeTicker(), content);
     column->addWidget(button_);
 
-    cardScroll_ = new QScrollArea(content);
+    cardScroll_ = new CardRowArea(content);
+    cardScroll_->setObjectName(QStringLiteral("importCards"));
     cardScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cardScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cardScroll_->setFixedHeight(100 + 24);
@@ -382,8 +395,11 @@ void ImportDialog::rebuildCards() {
         card->setObjectName(QStringLiteral("card_") + fromStd(characters[i].avatarId));
         connect(card, &QAbstractButton::clicked, this, [this, i] { importCard(int(i)); });
         cardLayout_->insertWidget(int(i), card);
+        // Shown now rather than on a later turn, so the dialog's width counts it.
+        card->show();
     }
     if (cardLayout_->count() == int(characters.size())) cardLayout_->addStretch();
+    cardScroll_->updateGeometry();
     refresh();
 }
 
