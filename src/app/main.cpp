@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPointer>
-#include <QTimer>
 
 #include "app/l10n/localization.h"
 #include "app/platform/resource_asset_store.h"
@@ -20,9 +19,6 @@
 #include "core/state/variables.h"
 
 namespace {
-
-// Long enough for a theme to glide to its colours and the breakdown bars to their widths.
-constexpr int kSettleMs = 600;
 
 // The value after option `name`, or an empty text.
 QString optionValue(int argc, char* argv[], const char* name) {
@@ -41,10 +37,11 @@ void saveNowAndQuit(QWidget* window, const QString& path) {
 }
 
 // Saves the window once it has been painted and has settled, and ends the program: the first
-// frame still shows panels that fill themselves on the turns after it.
+// frame still shows panels that fill themselves on the turns after it, and bars gliding to their
+// widths; a picture taken while anything moves would differ from run to run.
 void saveScreenshotAndQuit(QWidget* window, const QString& path) {
     whenFirstPainted(window, [window, path] {
-        QTimer::singleShot(kSettleMs, window, [window, path] { saveNowAndQuit(window, path); });
+        whenAnimationsEnd(window, [window, path] { saveNowAndQuit(window, path); });
     });
 }
 
@@ -79,9 +76,8 @@ int main(int argc, char* argv[]) {
         whenFirstPainted(shown, [shown, screenshot, character] {
             side_panel::switchCharacter(character, program::state(), variables,
                                         program::inputs().switchTheme);
-            // The theme glides to the character's colours first.
-            QTimer::singleShot(kSettleMs, shown,
-                               [shown, screenshot] { saveNowAndQuit(shown, screenshot); });
+            // The theme glides to the character's colours first, the bars to their new widths.
+            whenAnimationsEnd(shown, [shown, screenshot] { saveNowAndQuit(shown, screenshot); });
         });
     } else if (!screenshot.isEmpty()) {
         saveScreenshotAndQuit(window.get(), screenshot);

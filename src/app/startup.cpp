@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmapCache>
@@ -14,7 +16,9 @@
 #include "app/platform/cloud_core.h"
 #include "app/platform/preferences.h"
 #include "app/startup_loads.h"
+#include "app/theme/theme_switcher.h"
 #include "app/widgets/drag_scrolling.h"
+#include "app/widgets/popup_fit.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/logging.h"
 
@@ -51,6 +55,7 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
         installEventLoopTaskPoster();
         installDragScrollingEverywhere();
         installWheelGuardEverywhere();
+        installPopupFitEverywhere();
     };
     steps.initCloudSdk = []() -> std::optional<QString> {
         const Platform platform = currentPlatform();
@@ -126,4 +131,41 @@ class FirstPaintWatcher : public QObject {
 
 void whenFirstPainted(QWidget* widget, std::function<void()> then) {
     new FirstPaintWatcher(widget, std::move(then));
+}
+
+namespace {
+
+// Whether an animation among `owner`'s descendants is running toward an end.
+bool animating(const QObject* owner) {
+    for (const QAbstractAnimation* animation : owner->findChildren<QAbstractAnimation*>()) {
+        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void whenAnimationsEnd(QWidget* window, std::function<void()> then, int longest) {
+    // Work a frame defers starts its bars a few turns later, so one quiet look is not enough:
+    // the window must stay still over several looks in a row.
+    constexpr int kLookMs = 25;
+    constexpr int kQuietLooks = 6;
+    auto* timer = new QTimer(window);
+    timer->setInterval(kLookMs);
+    QElapsedTimer started;
+    started.start();
+    auto quietLooks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, window,
+                     [window, timer, started, quietLooks, longest, then = std::move(then)] {
+                         const bool moving =
+                             animating(window) || animating(&theme::ThemeSwitcher::instance());
+                         *quietLooks = moving ? 0 : *quietLooks + 1;
+                         if (*quietLooks < kQuietLooks && started.elapsed() < longest) return;
+                         timer->stop();
+                         timer->deleteLater();
+                         then();
+                     });
+    timer->start();
 }

@@ -48,3 +48,8 @@ std::unique_ptr<QWidget> startApplication(QSize size = {1280, 800});
 
 // Runs `then` once, on the event loop turn after `widget` was first painted.
 void whenFirstPainted(QWidget* widget, std::function<void()> then);
+
+// Runs `then` once no animation inside `window` nor the theme's glide has run for a while (bars
+// gliding to their widths, a theme blending to its colours), or after `longest` ms at the latest.
+// Animations that repeat for ever are not waited for.
+void whenAnimationsEnd(QWidget* window, std::function<void()> then, int longest = 10000);

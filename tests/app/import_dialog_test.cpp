@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 
 #include "app/app_root.h"
@@ -25,6 +26,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
+#include "app/widgets/wheel_guard.h"
 #include "core/record/build_record_reader.h"
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"
@@ -364,6 +366,45 @@ TEST_F(ImportDialogFixture, TheListedCardsAndTheHintGrowTheDialogWithinItsWindow
               body->viewport()->height());
     delete dialog;
     dialog = nullptr;
+}
+
+TEST_F(ImportDialogFixture, AWideWindowShowsEveryCardWholeAndTheWheelScrollsANarrowRow) {
+    installWheelGuardEverywhere();
+    shell_test::ScopedLanguage chinese("zh_CN");
+    for (const int width : {1920, 300}) {
+        SCOPED_TRACE(width);
+        QWidget window;
+        window.resize(width, 900);
+        window.show();
+        openDialog(&window);
+        typeText(dialog->uidField(), "800123456");
+        importAndWait();
+        ASSERT_EQ(dialog->cards().size(), 3);
+        shell_test::settle();
+        auto* row = dialog->findChild<QScrollArea*>(QStringLiteral("importCards"));
+        ASSERT_NE(row, nullptr);
+        QScrollBar* bar = row->horizontalScrollBar();
+        if (width == 1920) {
+            // Room enough: no card is cut at the row's edge.
+            for (QAbstractButton* card : dialog->cards()) {
+                const QRect place(card->mapTo(row->viewport(), QPoint(0, 0)), card->size());
+                EXPECT_TRUE(row->viewport()->rect().contains(place))
+                    << card->objectName().toStdString();
+            }
+            EXPECT_EQ(bar->maximum(), 0);
+        } else {
+            // The row scrolls, and an up-or-down turn of the wheel over it scrolls it sideways:
+            // the dialog around it has nothing to scroll.
+            ASSERT_GT(bar->maximum(), 0);
+            const QPoint at = row->viewport()->rect().center();
+            QWheelEvent turn(at, row->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(row->viewport(), &turn);
+            EXPECT_GT(bar->value(), 0);
+        }
+        delete dialog;
+        dialog = nullptr;
+    }
 }
 
 TEST_F(ImportDialogFixture, FailuresReplaceTheLoadingBarAndKeepTheCards) {

@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -41,6 +43,7 @@
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/fit_box.h"
+#include "app/widgets/image_component.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/panel_slot.h"
 #include "character_tile_texts.h"
@@ -58,6 +61,10 @@ namespace {
 using shell_test::settle;
 
 constexpr int kHeight = 900;
+constexpr int kTallHeight = 1200;
+// The least pixel size of a text on screen.
+constexpr int kSmallestText = 11;
+constexpr int kLegendText = 10;
 constexpr int kWidths[] = {420, 800, 1100, 1200, 1201, 1280, 1400, 1920};
 
 // The widget's class with the names of the panel and the nearest named widget around it.
@@ -75,6 +82,7 @@ QString describe(const QWidget* widget) {
 
 QString textOf(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->currentText();
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
     return {};
 }
@@ -224,8 +232,37 @@ QStringList layoutFaults(const MainFrame& frame) {
                                        .arg(parent->width())
                                        .arg(parent->height()));
             }
+            // A drop-down shows its whole current text beside its arrow.
+            if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = combo->isEditable();
+                const QRect field = combo->style()->subControlRect(
+                    QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+                const int needed = textWidth(combo, combo->currentText());
+                if (needed > field.width() + 1) {
+                    faults << QStringLiteral("drop-down text \"%1\" of %2 is cut (%3 > %4)")
+                                  .arg(combo->currentText().left(30), describe(combo))
+                                  .arg(needed)
+                                  .arg(field.width());
+                }
+            }
             const bool textWidget =
                 qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget);
+            // Every text of the artifact rows is at least 11 px: where a row on one line would
+            // be drawn smaller, its sub-stat card goes under it.
+            if ((textWidget || qobject_cast<QComboBox*>(widget)) && !textOf(widget).isEmpty() &&
+                frame.slotWidget(MainFrameSlot::artifactPanel)->isAncestorOf(widget)) {
+                const int pixels = QFontInfo(widget->font()).pixelSize();
+                // A breakdown legend's label and value are 10 px by design.
+                const bool legend =
+                    qobject_cast<breakdown_view::LegendItemWidget*>(widget->parentWidget());
+                if (pixels < (legend ? kLegendText : kSmallestText)) {
+                    faults << QStringLiteral("\"%1\" of %2 is drawn at %3 px")
+                                  .arg(textOf(widget).left(30), describe(widget))
+                                  .arg(pixels);
+                }
+            }
             const auto* label = qobject_cast<QLabel*>(widget);
             if (!textWidget ||
                 (label && (label->wordWrap() || label->textFormat() == Qt::RichText))) {
@@ -257,6 +294,24 @@ QStringList layoutFaults(const MainFrame& frame) {
                               .arg(text.left(30), describe(widget))
                               .arg(textWidth(widget, text))
                               .arg(roomForText(widget));
+            }
+        }
+    }
+
+    // Pictures keep their shape: a picture covering a box of another shape is cut, and the
+    // generated art cut shows fragments of its initials and name.
+    for (QWidget* column : columns) {
+        for (const CoverImage* image : column->findChildren<CoverImage*>()) {
+            if (!image->isVisibleTo(&frame) || image->pixmap().isNull()) continue;
+            const QRect shown = image->pictureRect();
+            if (shown.isEmpty()) continue;
+            const QSizeF picture = image->pixmap().deviceIndependentSize();
+            const double cutWidth = shown.height() * picture.width() / picture.height();
+            if (std::abs(cutWidth - shown.width()) > 2 || !image->rect().contains(shown)) {
+                faults << QStringLiteral("%1 shows %2 in a %3x%4 place: the picture is cut")
+                              .arg(describe(image), image->source().path)
+                              .arg(shown.width())
+                              .arg(shown.height());
             }
         }
     }
@@ -387,6 +442,10 @@ void expectEverythingUncut(AppRoot& root, const std::string& what) {
             tile->setExpanded(false, false);
         }
         judge(width, "the damage tiles closed");
+        // A taller window gives the bound panels more height, and their rows other room.
+        root.resize(width, kTallHeight);
+        judge(width, "the damage tiles closed, 1200 high");
+        root.resize(width, kHeight);
     }
 }
 
@@ -602,8 +661,21 @@ struct FourSubStatsOnEveryPiece {
                                                                     {ArtifactAttr::erPercent, 38.9},
                                                                     {ArtifactAttr::crPercent, 23.3},
                                                                     {ArtifactAttr::em, 139}};
-    FourSubStatsOnEveryPiece() { set(true); }
-    ~FourSubStatsOnEveryPiece() { set(false); }
+    // And the longest main stats of the drop-downs: "Energy Recharge%" and "Physical Damage%".
+    FourSubStatsOnEveryPiece()
+        : sands_(program::state().getArtifactMainAttr(ArtifactType::sands)),
+          goblet_(program::state().getArtifactMainAttr(ArtifactType::goblet)) {
+        set(true);
+        program::state().setArtifactMainAttr(ArtifactType::sands, ArtifactAttr::erPercent);
+        program::state().setArtifactMainAttr(ArtifactType::goblet, ArtifactAttr::physicalDmg);
+    }
+    ~FourSubStatsOnEveryPiece() {
+        set(false);
+        program::state().setArtifactMainAttr(ArtifactType::sands, sands_);
+        program::state().setArtifactMainAttr(ArtifactType::goblet, goblet_);
+    }
+    ArtifactAttr sands_;
+    ArtifactAttr goblet_;
     static void set(bool on) {
         for (ArtifactType type : allArtifactTypes()) {
             for (const auto& [attr, value] : kSubStats) {

@@ -333,6 +333,19 @@ TEST_F(PanelDojo, CardsShowTheirBuildAndSkipOnlyWhatTheyCannotRead) {
     const CharacterInfo* info = findCharacterInfo("10000037");
     EXPECT_EQ(first->themeColor(), QColor::fromRgba(info->tcolor));
     EXPECT_EQ(picture(first, "splash"), "images/characters/10000037_splash.png");
+    // The splash art stands whole, in its own shape, clear of the number and the pictures below.
+    for (const BuildCard* card : cards) {
+        const auto* splash = card->findChild<CoverImage*>("splash");
+        ASSERT_NE(splash, nullptr);
+        const QRect shown = splash->pictureRect().translated(splash->pos());
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_NEAR(double(shown.width()) / shown.height(), 640.0 / 360.0, 0.02);
+        for (const char* other : {"number", "constellation", "weaponImage", "setAImage"}) {
+            const auto* part = card->findChild<QWidget*>(QString::fromLatin1(other));
+            ASSERT_NE(part, nullptr) << other;
+            EXPECT_FALSE(shown.intersects(part->geometry())) << other;
+        }
+    }
     EXPECT_EQ(text(first, "constellation"), "C0");
     EXPECT_EQ(text(first, "refinement"), "R1");
     const std::string_view blizzard = *findArtifactSetImage("blizzard");

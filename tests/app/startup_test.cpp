@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
 
 #include "app/app_root.h"
 #include "app/pages/main_frame.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/animated_bar.h"
 #include "app/widgets/page_stack.h"
 #include "core/state/buff.h"
 #include "core/weapons/weapon_manager.h"
@@ -165,4 +168,27 @@ TEST(Startup, ALanguageSwitchRedrawsTheRootInTheNewLanguage) {
     EXPECT_TRUE(QApplication::font().families().first().contains(QStringLiteral("SC")));
     ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
     EXPECT_TRUE(QApplication::font().families().first().contains(QStringLiteral("JP")));
+}
+
+TEST(Startup, AScreenshotWaitsUntilEveryBarHasGlidedToItsWidth) {
+    // Bars that start gliding at different moments, the last one well after the first has
+    // stopped: a picture is taken only once all of them stand at their widths.
+    QWidget window;
+    window.resize(400, 200);
+    auto* first = new AnimatedBar(1, &window);
+    auto* late = new AnimatedBar(2, &window);
+    window.show();
+    first->setLayer(0, Qt::red, 300);
+    QTimer::singleShot(AnimatedBar::kDurationMs + 100, late,
+                       [late] { late->setLayer(1, Qt::blue, 250); });
+    bool taken = false;
+    std::vector<double> widthsWhenTaken;
+    QTimer::singleShot(AnimatedBar::kDurationMs / 2, &window, [&] {
+        whenAnimationsEnd(&window, [&] {
+            taken = true;
+            widthsWhenTaken = {first->shownWidth(0), late->shownWidth(1)};
+        });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taken; }, 20000));
+    EXPECT_EQ(widthsWhenTaken, (std::vector<double>{300, 250}));
 }

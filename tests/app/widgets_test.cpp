@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_binding.h"
+#include "app/widgets/popup_fit.h"
 #include "app/widgets/responsive_grid.h"
 #include "app/widgets/responsive_grid_layout.h"
 #include "app/widgets/snack_bar.h"
@@ -142,6 +144,69 @@ TEST(SnackBar, AStandingStateWaitsBehindNewerFailuresAndIsShownOnce) {
     EXPECT_EQ(shown(), QStringLiteral("kept aside"));
     host->hideCurrent();
     EXPECT_EQ(host->current(), nullptr);
+}
+
+TEST(SnackBar, ABarStandsApartFromThePageBehindItAndItsTextStillReads) {
+    // The toolbox's red tab behind the red error bar, and its blue one behind a blue bar; a
+    // light page, where a dark bar keeps its own colour.
+    struct Case {
+        QColor page;
+        QColor bar;
+        bool keepsItsColour;
+    };
+    const Case cases[] = {{QColor(0xF4, 0x43, 0x36), QColor(0xF4, 0x43, 0x36), false},
+                          {QColor(0x21, 0x96, 0xF3), QColor(0x21, 0x96, 0xF3), false},
+                          {QColor(0xFA, 0xFA, 0xFA), QColor(0x32, 0x30, 0x33), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.name().toStdString());
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, c.page);
+        window.setPalette(palette);
+        window.resize(600, 400);
+        window.show();
+        SnackBarHost* host = SnackBarHost::of(&window);
+        host->showSnackBar(SnackBarContent::untilDismissed(QStringLiteral("note"), c.bar));
+        ASSERT_NE(host->current(), nullptr);
+        const QColor fill = host->current()->fill();
+        EXPECT_GE(theme::contrastRatio(fill, c.page), 3.0) << fill.name().toStdString();
+        EXPECT_GE(theme::contrastRatio(fill, Qt::white), 4.5) << fill.name().toStdString();
+        if (c.keepsItsColour) EXPECT_EQ(fill, c.bar);
+    }
+}
+
+TEST(PopupFit, AnOpenDropDownListStaysInsideItsWindow) {
+    installPopupFitEverywhere();
+    // A drop-down at the right edge of an 800 px window whose list is wider than the drop-down
+    // and the room to the window's edge; one low in a short window with a long list.
+    struct Case {
+        QSize window;
+        QPoint at;
+        int items;
+    };
+    for (const Case& c : {Case{{800, 600}, {700, 100}, 5}, Case{{420, 300}, {10, 250}, 40}}) {
+        QWidget window;
+        window.resize(c.window);
+        auto* combo = new QComboBox(&window);
+        for (int i = 0; i < c.items; ++i) {
+            combo->addItem(QStringLiteral("An enemy type with a rather long name %1").arg(i));
+        }
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(6);
+        combo->move(c.at);
+        combo->resize(90, combo->sizeHint().height());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        combo->showPopup();
+        QWidget* list = combo->view()->window();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+        const QRect room(window.mapToGlobal(QPoint(0, 0)), window.size());
+        EXPECT_TRUE(room.contains(list->geometry()))
+            << list->geometry().x() << "," << list->geometry().y() << " "
+            << list->geometry().width() << "x" << list->geometry().height();
+        combo->hidePopup();
+    }
 }
 
 TEST(SnackBar, TheActionRunsItsHandlerBeforeHiding) {

@@ -5,9 +5,15 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "app/app_root.h"
+#include "app/pages/main_frame.h"
 #include "app/pages/wiki_page.h"
 #include "app/pages/wiki_tile.h"
+#include "app/widgets/app_bar.h"
 #include "app/widgets/chip.h"
+#include "app/widgets/page_stack.h"
+#include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
 #include "app/widgets/tab_bar.h"
 #include "app/widgets/tile_grid.h"
 #include "core/state/variables.h"
@@ -167,6 +173,34 @@ TEST_F(WikiPageTest, IconsStayAboveTheInitialsAndNamesBreakOnlyBetweenWords) {
                       words)
                 << lines.join(QLatin1Char('|')).toStdString();
             EXPECT_GE(tile->namePixels(), 11);
+
+            // The initials stand whole on the card, above the band however many lines the name
+            // takes.
+            const QRectF portrait = tile->portraitRect();
+            const QRectF band = tile->bandRect();
+            if (portrait.isEmpty()) continue;  // no room for readable initials: no portrait
+            EXPECT_LE(portrait.top() + WikiTile::kInitialsBottom * portrait.height(), band.top())
+                << lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_GE(portrait.top() + WikiTile::kInitialsTop * portrait.height(), card.top());
+        }
+    }
+}
+
+// The band is opaque: along its left edge, where no letter stands, every pixel above the rarity
+// strip's glow is alike, though
+// the portrait's colour changes from row to row and its stars stand where the band is.
+TEST_F(WikiPageTest, NothingOfThePortraitShowsThroughTheNameBand) {
+    shell_test::ScopedLanguage english("en_US");
+    for (const char* id : {"10000049", "10000002"}) {
+        WikiTile tile(CharacterManager::getCharacter(id));
+        tile.setName(QString::fromStdString(CharacterManager::getCharacter(id)->getName("en")));
+        tile.resize(128, 125);
+        const QImage shown = tile.grab().toImage();
+        // The rarity strip's glow reaches 7 px up into the band's bottom.
+        const QRect band = tile.bandRect().toAlignedRect().adjusted(0, 1, 0, -9);
+        const QColor first = shown.pixelColor(band.left() + 2, band.top());
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            EXPECT_EQ(shown.pixelColor(band.left() + 2, y), first) << id << " row " << y;
         }
     }
 }
@@ -197,6 +231,45 @@ TEST_F(WikiPageTest, AResizedTileShowsWhatANewTileOfItsSizeShows) {
         fresh.setName(QStringLiteral("Ganyu"));
         fresh.resize(side, side);
         EXPECT_EQ(tile.grab().toImage(), fresh.grab().toImage());
+    }
+}
+
+// A message shown and gone over the open wiki, or a chip tapped (which shows the page anew),
+// leaves its title where it stood, in the middle of the bar.
+TEST_F(WikiPageTest, TheTitleStaysInTheMiddleOfTheBarAfterAMessageGoesOrAChipIsTapped) {
+    shell_test::ScopedLanguage english("en_US");
+    AppRoot root;
+    root.resize(1100, 900);
+    root.show();
+    shell_test::settle();
+    auto* page = new WikiPage;
+    openPage(root.mainFrame(), page);
+    shell_test::settle();
+    const QWidget* title = page->appBar()->titleWidget();
+    const auto titleMiddle = [&] {
+        return title->mapTo(page->appBar(), title->rect().center()).y();
+    };
+    const int middle = page->appBar()->height() / 2;
+    EXPECT_NEAR(titleMiddle(), middle, 1);
+    SnackBarHost* host = SnackBarHost::of(page);
+    for (int i = 0; i < 2; ++i) {
+        SnackBarContent brief;
+        brief.text = QStringLiteral("message");
+        host->showSnackBar(brief);
+        host->finishAnimations();
+        shell_test::settle();
+        host->hideCurrent();
+        shell_test::settle();
+        EXPECT_NEAR(titleMiddle(), middle, 1) << "after message " << i;
+        EXPECT_EQ(title->height(), page->appBar()->height());
+    }
+    for (Chip* chip : page->findChildren<Chip*>()) {
+        chip->click();
+        shell_test::settle();
+        EXPECT_NEAR(titleMiddle(), middle, 1) << "after a chip";
+        chip->click();
+        shell_test::settle();
+        break;
     }
 }
 

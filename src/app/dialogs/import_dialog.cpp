@@ -48,6 +48,18 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The row of cards asks for the width of all of them, so that a window with room shows every
+// card whole; a narrower one scrolls them. A plain scroll area keeps the wish its row had when it
+// was first asked, before any card.
+class CardRowArea : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const QSize row = widget() ? widget()->sizeHint() : QSize(0, 0);
+        return {row.width() + 2 * frameWidth(), QScrollArea::sizeHint().height()};
+    }
+};
+
 // One character card: the character's picture on a rounded raised square, ringed in the
 // theme's colour while it has the keyboard focus.
 class CharacterCard : public QToolButton {
@@ -197,7 +209,8 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
     cardsOwner_->setWordWrap(true);
     column->addWidget(cardsOwner_);
 
-    cardScroll_ = new QScrollArea(content);
+    cardScroll_ = new CardRowArea(content);
+    cardScroll_->setObjectName(QStringLiteral("importCards"));
     cardScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cardScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cardScroll_->setFixedHeight(100 + 24);
@@ -422,9 +435,12 @@ void ImportDialog::rebuildCards() {
         card->setObjectName(QStringLiteral("card_") + fromStd(characters[i].avatarId));
         connect(card, &QAbstractButton::clicked, this, [this, i] { importCard(int(i)); });
         cardLayout_->insertWidget(int(i), card);
+        // Shown now rather than on a later turn, so the dialog's width counts it.
+        card->show();
     }
     keyboard_reach::walkWithArrows(cards());
     if (cardLayout_->count() == int(characters.size())) cardLayout_->addStretch();
+    cardScroll_->updateGeometry();
     refresh();
 }
 

@@ -23,6 +23,11 @@ constexpr int kButtonHeight = 34;
 // The verified badge stands 15 above the box and reaches 15 past its right edge; the card leaves
 // it that room.
 constexpr int kVerifiedTop = 15;
+// The splash art's room in the box: below the card's number, above the weapon and the first
+// set's picture, left of where the official gear stands.
+constexpr int kSplashTop = 78;
+constexpr int kSplashHeight = 94;
+constexpr int kSplashRight = 230;
 constexpr int kBadgeOverhang = 5;
 // A saved entry that cannot be read has no character to take a colour from.
 const QColor kUnreadableColor(0x60, 0x7D, 0x8B);
@@ -129,7 +134,11 @@ BuildCard::BuildCard(const BuildCardData& data, int listHeight, QWidget* parent)
     if (data.kind != Kind::unreadable) {
         CoverImage* splash = ui::getImageComponent(splashOf(data.character), this);
         splash->setObjectName(QStringLiteral("splash"));
-        splash->setGeometry(box_);
+        // Whole, in the room between the number and the weapon, left of the official gear:
+        // covering the tall box would cut the art's initials and name into fragments.
+        splash->setGeometry(box_.x() + kPadding, box_.y() + kSplashTop, kSplashRight - kPadding,
+                            kSplashHeight);
+        splash->setWhole(true);
         splash->setCornerRadius(kRadius);
     }
 

@@ -19,10 +19,12 @@ namespace {
 constexpr int kCardInset = 4;
 constexpr int kCardRadius = 12;
 constexpr int kIconInset = 5;
+// The icons are drawn no smaller than this; the initials keep below them.
+constexpr int kSmallestIcon = 14;
+// The least side a portrait is drawn at: its initials are then about 16 px high.
+constexpr double kSmallestPortrait = 50;
 constexpr QRgb kCardFill = 0xB3FFFFFF;
 constexpr QRgb kBandFill = 0x8A000000;
-// The portraits draw their initials from 31 % of their height down: the icons keep above that.
-constexpr double kInitialsTop = 0.30;
 // The name's size, and the least it shrinks to so that its longest word fits the band.
 constexpr int kNamePixels = 16;
 constexpr int kSmallestNamePixels = 11;
@@ -155,9 +157,37 @@ QRectF WikiTile::elementIconRect() const {
     return weapon.translated(-weapon.width() - kIconInset, 0);
 }
 
+QRectF WikiTile::bandRect() const {
+    const QRectF card = cardRect();
+    const double bandHeight = std::min(card.height() - 1, nameBand().textHeight + kBandPadding);
+    return QRectF(card.left(), card.bottom() - 1 - bandHeight, card.width(), bandHeight);
+}
+
+QRectF WikiTile::portraitRect() const {
+    const QRectF card = cardRect();
+    const double cover = std::max(card.width(), card.height());
+    const QPointF corner = portraitCorner(card, QSizeF(cover, cover));
+    // The initials go between the icons' row and the band: lifted from where a covering portrait
+    // puts them, and drawn smaller where even that leaves them too little room.
+    const double gap = 2;
+    const double highest = card.top() + kIconInset + kSmallestIcon + gap;
+    const double lowest = bandRect().top() - gap;
+    const double side = std::min(cover, (lowest - highest) / (kInitialsBottom - kInitialsTop));
+    // Initials smaller than that cannot be read: the card shows no portrait rather than a cut one.
+    if (side < kSmallestPortrait) return {};
+    const double top = std::min(corner.y(), lowest - kInitialsBottom * side);
+    return QRectF(std::floor(card.center().x() - side / 2), std::floor(top), std::floor(side),
+                  std::floor(side));
+}
+
 QRectF WikiTile::weaponIconRect() const {
     const QRectF card = cardRect();
-    const double room = std::floor(card.height() * kInitialsTop) - kIconInset;
+    const QRectF portrait = portraitRect();
+    const double initialsTop =
+        portrait.isEmpty() ? card.height()
+                           : portrait.top() + kInitialsTop * portrait.height() - card.top();
+    const double room =
+        std::floor(std::min(card.height() * kInitialsTop, initialsTop)) - kIconInset;
     const double side = std::max(0.0, std::min<double>(iconSize_, room));
     return QRectF(card.right() - kIconInset - side, card.top() + kIconInset, side, side);
 }
@@ -279,7 +309,6 @@ void WikiTile::changeEvent(QEvent* event) {
 }
 
 QPixmap WikiTile::scaledPortrait(const QSize& target) const {
-    // Covering the card: the larger scale fills it and the overflow is cut evenly.
     QPixmap scaled =
         portrait_.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(devicePixelRatioF());
@@ -292,14 +321,16 @@ void WikiTile::drawCutPortrait(QPainter& painter, const QRectF& card, const QPai
     // over nothing. The pixmap reaches past the card far enough that the portrait's corner lies on
     // positive pixels there as it does in the window, so that it is rounded onto the same pixel.
     // Filtering the grid changes the tiles' size and back, so the last two sizes are kept.
-    auto found = std::find_if(cutPortraits_.begin(), cutPortraits_.end(),
-                              [&card](const CutPortrait& cut) { return cut.card == card; });
+    const QRectF place = portraitRect();
+    auto found = std::find_if(
+        cutPortraits_.begin(), cutPortraits_.end(),
+        [&card, &place](const CutPortrait& cut) { return cut.card == card && cut.place == place; });
     if (found == cutPortraits_.end()) {
-        const QPixmap scaled = scaledPortrait(card.size().toSize());
-        const QPointF at = portraitCorner(card, scaled.deviceIndependentSize());
+        const QPixmap scaled = scaledPortrait(place.size().toSize());
+        const QPointF at = place.topLeft();
         const int margin =
             1 + int(std::ceil(std::max({0.0, card.left() - at.x(), card.top() - at.y()})));
-        CutPortrait made{card, card.topLeft().toPoint() - QPoint(margin, margin),
+        CutPortrait made{card, place, card.topLeft().toPoint() - QPoint(margin, margin),
                          QPixmap(card.size().toSize() + QSize(2 * margin, 2 * margin))};
         made.pixmap.fill(Qt::transparent);
         QPainter cut(&made.pixmap);
@@ -336,25 +367,33 @@ void WikiTile::paintEvent(QPaintEvent*) {
     }
 
     painter.save();
-    if (!portrait_.isNull()) {
+    // A portrait drawn smaller than the card stands on the element's colour.
+    if (portraitRect().width() < card.width()) {
+        painter.setClipPath(shape);
+        painter.fillRect(card, highlightColor());
+        painter.setClipping(false);
+    }
+    if (!portrait_.isNull() && !portraitRect().isEmpty()) {
         if (onWholePixels(card) && devicePixelRatioF() == 1) {
             drawCutPortrait(painter, card, shape);
         } else {
-            const QSize target = card.size().toSize() * devicePixelRatioF();
+            const QRectF place = portraitRect();
+            const QSize target = place.size().toSize() * devicePixelRatioF();
             if (scaledPortrait_.isNull() || scaledPortrait_.size() != target) {
                 scaledPortrait_ = scaledPortrait(target);
             }
             painter.setClipPath(shape);
-            painter.drawPixmap(portraitCorner(card, scaledPortrait_.deviceIndependentSize()),
-                               scaledPortrait_);
+            painter.drawPixmap(place.topLeft(), scaledPortrait_);
         }
     }
     painter.setClipPath(shape);
 
     // The name band along the bottom, as tall as the name needs once wrapped to the card.
+    // The band is the element's colour under the dark fill, opaque: the portrait's stars, which
+    // stand below its initials, would show through under the name.
     const NameBand& name = nameBand();
-    const double bandHeight = std::min(card.height() - 1, name.textHeight + kBandPadding);
-    const QRectF band(card.left(), card.bottom() - 1 - bandHeight, card.width(), bandHeight);
+    const QRectF band = bandRect();
+    painter.fillRect(band, highlightColor());
     painter.fillRect(band, QColor::fromRgba(kBandFill));
     painter.setPen(Qt::white);
     name.layout->draw(&painter,

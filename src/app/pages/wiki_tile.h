@@ -50,6 +50,17 @@ class WikiTile : public QWidget {
     int namePixels() const;
     // The portrait's card inside the tile.
     QRectF cardRect() const;
+    // The dark band along the card's bottom that holds the name; opaque, so the portrait's
+    // rarity stars never show under the name.
+    QRectF bandRect() const;
+    // Where the square portrait is drawn: covering the card, lifted where the band would
+    // otherwise cover its initials, and smaller where lifting leaves the icons no room.
+    QRectF portraitRect() const;
+
+    // The rows of a generated portrait, as fractions of its height: its initials, and the
+    // bottom of its rarity stars.
+    static constexpr double kInitialsTop = 0.30;
+    static constexpr double kInitialsBottom = 0.62;
 
     // The element's colour that lights the tile.
     QColor highlightColor() const;
@@ -85,9 +96,9 @@ class WikiTile : public QWidget {
         std::unique_ptr<QTextLayout> layout;
     };
     const NameBand& nameBand() const;
-    // The portrait scaled to cover `target` device pixels.
+    // The portrait scaled to `target` device pixels.
     QPixmap scaledPortrait(const QSize& target) const;
-    // Draws the portrait covering `card` on whole pixels, cut to `shape` (the card's outline).
+    // Draws the portrait at its place on whole pixels, cut to `shape` (the card's outline).
     void drawCutPortrait(QPainter& painter, const QRectF& card, const QPainterPath& shape);
 
     CharacterPtr character_;
@@ -104,6 +115,7 @@ class WikiTile : public QWidget {
     // last drawn first.
     struct CutPortrait {
         QRectF card;
+        QRectF place;
         QPoint origin;
         QPixmap pixmap;
     };

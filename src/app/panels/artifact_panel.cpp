@@ -4,9 +4,11 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTextLayout>
 #include <QTimer>
@@ -119,8 +121,10 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
         PieceRow row{};
         row.type = type;
         auto* rowWidget = new QWidget;
-        auto* line = new QHBoxLayout(rowWidget);
+        auto* line = new QGridLayout(rowWidget);
         line->setContentsMargins(0, 0, 0, 0);
+        line->setColumnStretch(1, 1);
+        row.grid = line;
 
         // The left parts of all rows share one width, so every row's sliders are as long.
         row.left = new QWidget(rowWidget);
@@ -155,7 +159,7 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
             });
             left->addWidget(row.mainCombo);
         }
-        line->addWidget(row.left);
+        line->addWidget(row.left, 0, 0);
 
         auto* middle = new QVBoxLayout;
         row.starLabel = new QLabel(rowWidget);
@@ -175,7 +179,7 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
         connect(row.levelSlider, &EditorSlider::stopChosen, this, [this, type](int stop) {
             editor::applyPieceStop(state_, type, editor::PieceField::level, stop);
         });
-        line->addLayout(middle, 1);
+        line->addLayout(middle, 0, 1);
 
         row.summary = new QPushButton(rowWidget);
         row.summary->setFixedSize(kSummaryWidth, kSummaryHeight);
@@ -184,9 +188,12 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
         row.summary->installEventFilter(this);
         connect(row.summary, &QPushButton::clicked, this,
                 [this, type] { openSubStatDialog(type); });
-        line->addWidget(row.summary);
+        line->addWidget(row.summary, 0, 2);
 
-        column->addWidget(new FitBox(rowWidget));
+        row.box = new FitBox(rowWidget);
+        // The column's width decides where the card stands.
+        row.box->installEventFilter(this);
+        column->addWidget(row.box);
         pieces_[std::size_t(type)] = row;
     }
 
@@ -265,6 +272,7 @@ void ArtifactPanel::rebuild() {
     if (mainTextsChanged) {
         const int left = std::max(kPieceLeftWidth, mainStatWidth(this, mainTexts));
         for (PieceRow& row : pieces_) row.left->setFixedWidth(left);
+        leftWidth_ = left;
     }
 }
 
@@ -301,10 +309,37 @@ void ArtifactPanel::rewrapSummary(QPushButton* summary) {
     if (summary->text() != text) summary->setText(text);
 }
 
+void ArtifactPanel::stackSummaries(bool stacked) {
+    if (stacked == stacked_) return;
+    stacked_ = stacked;
+    for (PieceRow& row : pieces_) {
+        row.grid->removeWidget(row.summary);
+        if (stacked) {
+            row.grid->addWidget(row.summary, 1, 0, 1, 2, Qt::AlignHCenter);
+        } else {
+            row.grid->addWidget(row.summary, 0, 2);
+        }
+    }
+}
+
 bool ArtifactPanel::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::Resize || event->type() == QEvent::FontChange) &&
         watched->property(kSummaryText).isValid()) {
         rewrapSummary(static_cast<QPushButton*>(watched));
+    }
+    if (event->type() == QEvent::Resize && !pieces_.empty() && watched == pieces_.front().box) {
+        // A row on one line drawn smaller than this would draw its texts below 11 px: its card
+        // goes under it instead. The widths are measured at full size, so the choice depends on
+        // the column alone, never on where the cards stand now.
+        constexpr double kLeastScale = 0.8;
+        constexpr int kGaps = 2 * 6;
+        int summary = 0;
+        for (const PieceRow& row : pieces_) {
+            summary = std::max(summary, row.summary->property(kSummaryFullSize).toSize().width());
+        }
+        const int oneLine = leftWidth_ + kPieceSliderWidth + summary + kGaps;
+        const int room = static_cast<QResizeEvent*>(event)->size().width();
+        stackSummaries(room < kLeastScale * oneLine);
     }
     return QWidget::eventFilter(watched, event);
 }

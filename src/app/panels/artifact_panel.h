@@ -18,7 +18,9 @@
 class ArtifactSetDialog;
 class EditorSlider;
 class GlobalState;
+class FitBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -42,8 +44,13 @@ class ArtifactPanel : public QWidget, public ArtifactPanelState {
         QLabel* levelLabel;
         EditorSlider* levelSlider;
         QPushButton* summary;
+        QGridLayout* grid = nullptr;  // the row's parts
+        FitBox* box = nullptr;        // what scales the row to the column's width
     };
     const PieceRow& piece(ArtifactType type) const { return pieces_.at(std::size_t(type)); }
+    // Whether the sub-stat cards stand under their rows: where the column is too narrow for a
+    // row on one line without drawing its texts below 11 px.
+    bool summariesStacked() const { return stacked_; }
     QToolButton* setButton(editor::SetSlot slot) const;
     // The image path each slot shows now.
     const std::string& shownSetImage(editor::SetSlot slot) const;
@@ -58,6 +65,11 @@ class ArtifactPanel : public QWidget, public ArtifactPanelState {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Puts every row's sub-stat card beside or under the rest of its row.
+    void stackSummaries(bool stacked);
+    bool stacked_ = false;
+    // The left part's width at full size.
+    int leftWidth_ = 140;
     // Makes a summary card wide and tall enough at full scale for every line of its text.
     void fitSummaryHeight(QPushButton* summary);
     // Breaks a summary card's text into lines that fit the card as it is drawn now.

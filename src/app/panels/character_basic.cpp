@@ -3,8 +3,8 @@
 #include "core/program.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,6 +30,8 @@ namespace {
 [[maybe_unused]] constexpr const char* kRowKeys[] = {
     l10n::key("Lv"), l10n::key("Normal Attack Lv"), l10n::key("Elemental Skill Lv"),
     l10n::key("Elemental Burst Lv"), l10n::key("Constellation")};
+// Less of the splash art than this is too small to read; the slot then shows none.
+constexpr int kSmallestSplash = 80;
 }  // namespace
 
 CharacterBasic::CharacterBasic(QWidget* parent) : CharacterBasic(program::state(), parent) {}
@@ -70,7 +72,11 @@ CharacterBasic::CharacterBasic(GlobalState& state, QWidget* parent)
     nameRow->addWidget(icon_);
     nameRow->addWidget(name_);
     column->addWidget(new FitBox(nameCard, FitBox::Fill::centre));
-    column->addSpacing(200);
+    splashSlot_ = new QWidget(content);
+    splashSlot_->setObjectName(QStringLiteral("splashSlot"));
+    splashSlot_->setFixedHeight(200);
+    (new QVBoxLayout(splashSlot_))->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(splashSlot_);
 
     auto* controls = new Card(content);
     controls->setMinimumHeight(400);
@@ -127,9 +133,15 @@ void CharacterBasic::rebuild() {
             icon_->show();
         }
         delete background_;
-        background_ = ui::getImageComponent(QString::fromStdString(header.splashImage), this);
-        background_->setGeometry(rect());
-        background_->lower();
+        background_ =
+            ui::getImageComponent(QString::fromStdString(header.splashImage), splashSlot_);
+        // Covering the slot would cut the art's initials and name into fragments.
+        background_->setWhole(true, kSmallestSplash);
+        background_->setCornerRadius(10);
+        // Placed at once where the slot's layout will put it: a place given a turn later would
+        // paint the panel a second time.
+        background_->setGeometry(splashSlot_->rect());
+        splashSlot_->layout()->addWidget(background_);
         background_->show();
     }
 
@@ -142,14 +154,17 @@ void CharacterBasic::rebuild() {
     }
 }
 
-void CharacterBasic::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (background_) background_->setGeometry(rect());
+void CharacterBasic::paintEvent(QPaintEvent*) {
+    // The theme's primary colour behind the name; the splash art stands whole below it.
+    QColor fill = theme::primary(palette());
+    fill.setAlpha(255);
+    QPainter painter(this);
+    painter.fillRect(rect(), fill);
 }
 
 void CharacterBasic::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) styleWikiButton();
+    if (event->type() == QEvent::PaletteChange && wiki_) styleWikiButton();
 }
 
 void CharacterBasic::styleWikiButton() {

@@ -42,7 +42,7 @@ class CharacterBasic : public QWidget, public CharacterBasicState {
     void rebuild();
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
@@ -54,8 +54,9 @@ class CharacterBasic : public QWidget, public CharacterBasicState {
     std::unique_ptr<PanelBinding> binding_;
     std::string shownCharacter_;
     std::string shownLanguage_;
+    QWidget* splashSlot_ = nullptr;
     CoverImage* background_ = nullptr;
-    QPushButton* wiki_;
+    QPushButton* wiki_ = nullptr;
     QLabel* icon_;
     QLabel* name_;
     std::array<QLabel*, 5> labels_{};

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "app/platform/web_images.h"
 #include "app/theme/theme_switcher.h"
@@ -34,6 +35,21 @@ void CoverImage::setCornerRadius(int radius) {
     update();
 }
 
+void CoverImage::setWhole(bool whole, int smallest) {
+    whole_ = whole;
+    smallest_ = smallest;
+    update();
+}
+
+QRect CoverImage::pictureRect() const {
+    if (!whole_ || pixmap_.isNull()) return rect();
+    const QSizeF image = pixmap_.deviceIndependentSize();
+    const double scale = std::min(width() / image.width(), height() / image.height());
+    const QSize shown = (image * scale).toSize();
+    if (shown.height() < std::max(1, smallest_) || shown.width() < 1) return {};
+    return QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+}
+
 void CoverImage::paintEvent(QPaintEvent*) {
     if (pixmap_.isNull()) {
         // A missing packaged image leaves its box empty, as before; a web one shows where it
@@ -44,17 +60,19 @@ void CoverImage::paintEvent(QPaintEvent*) {
         }
         return;
     }
+    const QRect place = pictureRect();
+    if (place.isEmpty()) return;
     QPainter painter(this);
     if (cornerRadius_ > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath corners;
-        corners.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+        corners.addRoundedRect(QRectF(place), cornerRadius_, cornerRadius_);
         painter.setClipPath(corners);
     }
     // Packaged art is drawn smoothly; web images keep the cheaper default filtering.
     const bool smooth = source_.kind == util::ImageSourceKind::asset;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    ui::drawCovering(painter, QRectF(QPointF(0, 0), QSizeF(size())), pixmap_);
+    ui::drawCovering(painter, QRectF(place), pixmap_);
 }
 
 namespace ui {

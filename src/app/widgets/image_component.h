@@ -37,6 +37,15 @@ class CoverImage : public QWidget {
     QSize sizeHint() const override { return {96, 96}; }
     // Rounds the corners of what is drawn with this radius (0, the default, keeps them square).
     void setCornerRadius(int radius);
+    // Whether the picture is drawn whole, as large as the box allows and centred, instead of
+    // covering the box: generated art carries initials and a name near its ends, which a cover
+    // cut into fragments. A box of another shape shows the picture whole or, where it would be
+    // less than `smallest` high, not at all.
+    void setWhole(bool whole, int smallest = 0);
+    bool isWhole() const { return whole_; }
+    // Where the picture stands in the box: the whole picture's place, the box when it covers it,
+    // or an empty rectangle when nothing is drawn.
+    QRect pictureRect() const;
 
   signals:
     // A web image arrived or was given up.
@@ -50,6 +59,8 @@ class CoverImage : public QWidget {
     QPixmap pixmap_;
     WebPictureState state_ = WebPictureState::loading;
     int cornerRadius_ = 0;
+    bool whole_ = false;
+    int smallest_ = 0;
 };
 
 namespace ui {

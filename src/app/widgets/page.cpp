@@ -38,7 +38,9 @@ void Page::setBody(QWidget* body) {
 void Page::setTitle(const QString& title) {
     title_->setText(title);
     setWindowTitle(title);
-    title_->adjustSize();
+    // The bar places its title across its whole height; a size of the label's own would leave
+    // it at the bar's top edge.
+    title_->updateGeometry();
 }
 
 QString Page::title() const {

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "app/theme/theme_switcher.h"
+
 namespace {
 constexpr int kSidePadding = 16;
 }  // namespace
@@ -27,7 +29,10 @@ SnackBarContent SnackBarContent::standingUntilDismissed(const QString& text,
 }
 
 SnackBar::SnackBar(const SnackBarContent& content, QWidget* parent)
-    : QWidget(parent), content_(content), label_(new QLabel(content.text, this)) {
+    : QWidget(parent),
+      content_(content),
+      fill_(content.background.isValid() ? content.background : QColor(0x32, 0x30, 0x33)),
+      label_(new QLabel(content.text, this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kSidePadding, 6, 8, 6);
     row->setSpacing(8);
@@ -60,8 +65,28 @@ QString SnackBar::text() const {
     return label_->text();
 }
 
+void SnackBar::standApartFrom(const QColor& page) {
+    constexpr double kApart = 3.0;
+    constexpr double kReadable = 4.5;
+    const QColor own =
+        content_.background.isValid() ? content_.background : QColor(0x32, 0x30, 0x33);
+    // The white text reads on the fill, and the fill stands apart from the page: darker shades
+    // of the fill's own hue serve both.
+    QColor shown = own;
+    for (int step = 1; step <= 40; ++step) {
+        if (theme::contrastRatio(shown, Qt::white) >= kReadable &&
+            theme::contrastRatio(shown, page) >= kApart) {
+            break;
+        }
+        shown = own.darker(100 + 10 * step);
+    }
+    if (shown != fill_) {
+        fill_ = shown;
+        update();
+    }
+}
+
 void SnackBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(
-        rect(), content_.background.isValid() ? content_.background : QColor(0x32, 0x30, 0x33));
+    painter.fillRect(rect(), fill_);
 }

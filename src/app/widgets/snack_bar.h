@@ -50,6 +50,12 @@ class SnackBar : public QWidget {
     const SnackBarContent& content() const { return content_; }
     // The action button, or null without an action.
     QPushButton* actionButton() const { return action_; }
+    // The fill drawn: the content's, or a shade of it that stands apart from the page.
+    QColor fill() const { return fill_; }
+    // Makes the bar stand apart from `page`, the colour behind it: where its fill is within 3:1
+    // of the page, or carries its white text at less than 4.5:1, the first darker shade of it
+    // that does both is drawn instead.
+    void standApartFrom(const QColor& page);
 
   signals:
     void actionTriggered();
@@ -59,6 +65,7 @@ class SnackBar : public QWidget {
 
   private:
     SnackBarContent content_;
+    QColor fill_;
     QLabel* label_;
     QPushButton* action_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/widgets/snack_bar_host.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <algorithm>
@@ -78,6 +79,7 @@ void SnackBarHost::showNext() {
         if (current_ == bar) hideCurrent();
     });
     place();
+    bar->standApartFrom(pageColourBehind(bar->geometry()));
     bar->show();
     bar->raise();
     // Slides up from the window's bottom edge.
@@ -90,6 +92,25 @@ void SnackBarHost::showNext() {
     // QTimer counts in int milliseconds (about 24 days), which holds a one-day message.
     timer_->start(int(std::min<qint64>(content.duration.count(), std::numeric_limits<int>::max())));
     emit currentChanged();
+}
+
+QColor SnackBarHost::pageColourBehind(const QRect& place) const {
+    // The page as drawn there, before the bar is shown: its fill may be painted by any widget.
+    const QImage page = window_->grab(place).toImage();
+    if (page.isNull() || page.width() < 1 || page.height() < 1)
+        return window_->palette().window().color();
+    double red = 0, green = 0, blue = 0;
+    int count = 0;
+    for (int y = 0; y < page.height(); y += std::max(1, page.height() / 4)) {
+        for (int x = 0; x < page.width(); x += std::max(1, page.width() / 16)) {
+            const QColor colour = page.pixelColor(x, y);
+            red += colour.redF();
+            green += colour.greenF();
+            blue += colour.blueF();
+            ++count;
+        }
+    }
+    return QColor::fromRgbF(float(red / count), float(green / count), float(blue / count));
 }
 
 void SnackBarHost::finishAnimations() {

@@ -48,6 +48,8 @@ class SnackBarHost : public QObject {
     explicit SnackBarHost(QWidget* window);
     void showNext();
     void place();
+    // The colour of what the window shows at `place`, taken as its average.
+    QColor pageColourBehind(const QRect& place) const;
 
     QWidget* window_;
     QPointer<SnackBar> current_;

@@ -60,6 +60,21 @@ QAbstractScrollArea* sidewaysStripOf(const QObject* receiver) {
     return upAndDown ? nullptr : area;
 }
 
+// Whether a scroll area around `strip` can scroll up or down: then an up-or-down turn over the
+// strip is the page's; where none can, the strip takes it sideways.
+bool pageScrollsUpAndDown(const QWidget* strip) {
+    for (const QWidget* w = strip->parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w)) {
+            if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                canScroll(area->verticalScrollBar())) {
+                return true;
+            }
+        }
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
 // Whether the wheel turns up or down rather than sideways.
 bool turnsVertically(const QWheelEvent* wheel) {
     const QPoint delta = wheel->angleDelta();
@@ -91,7 +106,8 @@ class WheelGuard : public QObject {
         if (event->type() != QEvent::Wheel) return false;
         auto* wheel = static_cast<QWheelEvent*>(event);
         QAbstractScrollArea* strip = sidewaysStripOf(watched);
-        if (strip && turnsVertically(wheel) && (wheel->modifiers() & Qt::ShiftModifier)) {
+        if (strip && turnsVertically(wheel) &&
+            ((wheel->modifiers() & Qt::ShiftModifier) || !pageScrollsUpAndDown(strip))) {
             scrollSideways(strip, wheel);
             return true;
         }
@@ -108,8 +124,9 @@ bool wheelBelongsToPage(const QObject* receiver, const QEvent* event) {
     if (isValueControl(receiver)) return !static_cast<const QWidget*>(receiver)->hasFocus();
     // Only a turn sideways (or shift with it) moves a strip that scrolls sideways only.
     const auto* wheel = static_cast<const QWheelEvent*>(event);
-    return sidewaysStripOf(receiver) != nullptr && turnsVertically(wheel) &&
-           !(wheel->modifiers() & Qt::ShiftModifier);
+    const QAbstractScrollArea* strip = sidewaysStripOf(receiver);
+    return strip != nullptr && turnsVertically(wheel) &&
+           !(wheel->modifiers() & Qt::ShiftModifier) && pageScrollsUpAndDown(strip);
 }
 
 void installWheelGuardEverywhere() {
