@@ -47,7 +47,7 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
         // serial number, and every palette set is a new one: each character switch, and each
         // step of a theme's glide. Qt 6.4's cache drops an old pixmap when it is full but keeps
         // its text key for ever, so with any room at all it grew by the keys of every palette
-        // the program ever showed (13 MB over 1,000 switches and 40 MB over 1,000 drawer clicks
+        // the program ever showed (14 MB over 1,000 switches and 40 MB over 1,000 drawer clicks
         // on a virtual X display). With no room an insertion is refused and its key let go at
         // once. The style draws the same pixels every time instead of copying them (about a
         // tenth of a millisecond more on an options panel tap; AppStyle keeps the sliders' tick
