@@ -19,6 +19,7 @@
 #include "app/platform/resource_asset_store.h"
 #include "app/startup.h"
 #include "app/startup_loads.h"
+#include "app/theme/app_style.h"
 #include "app/theme/theme_switcher.h"
 
 // The value below which a share `q` (0 to 1) of `values` lies, interpolated between neighbours.
@@ -35,7 +36,7 @@ inline void setUpLikeTheProgram(const std::shared_ptr<MemoryPreferences>& prefer
     setPreferences(preferences);
     l10n::Localization::instance().init(*preferences, QLocale(QStringLiteral("en_US")));
     runStartupLoads();
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new AppStyle);
     QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
     QApplication::setFont(applicationFont(QStringLiteral("en")));
     theme::ThemeSwitcher::instance().setAnimationDuration(0);

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmapCache>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include "app/app_root.h"
@@ -16,6 +15,7 @@
 #include "app/platform/cloud_core.h"
 #include "app/platform/preferences.h"
 #include "app/startup_loads.h"
+#include "app/theme/app_style.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/popup_fit.h"
@@ -46,11 +46,17 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
     steps.prepareBinding = [] {
         QCoreApplication::setOrganizationName(QStringLiteral("suldane"));
         QCoreApplication::setApplicationName(QStringLiteral("suldane"));
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        // The style keeps pixmaps of what it draws under keys that hold the palette, so every
-        // palette (each step of a theme's glide, each window built) leaves its own behind. 2 MB
-        // holds those of the palettes in use several times over and lets the old ones go, where
-        // the default 10 MB would fill with them.
+        QApplication::setStyle(new AppStyle);
+        // The style keeps pixmaps of what it draws under text keys that carry the palette's
+        // serial number, and every palette set is a new one: each character switch, and each
+        // step of a theme's glide. Qt 6.4's cache drops an old pixmap when it is full but keeps
+        // its text key for ever, so with any room at all it grew by the keys of every palette
+        // the program ever showed (14 MB over 1,000 switches and 40 MB over 1,000 drawer clicks
+        // on a virtual X display). With no room an insertion is refused and its key let go at
+        // once. The style draws the same pixels every time instead of copying them (about a
+        // tenth of a millisecond more on an options panel tap; AppStyle keeps the sliders' tick
+        // marks as they were), and packaged pictures are read from their files again where a
+        // widget does not keep its own copy.
         QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
         installEventLoopTaskPoster();
         installDragScrollingEverywhere();

@@ -39,8 +39,9 @@ bool runStartup(const StartupSteps& steps, Platform platform);
 // `size`.
 StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size);
 
-// The pixmap cache limit the program sets at start (see the start-up binding step).
-inline constexpr int kPixmapCacheKilobytes = 2048;
+// The pixmap cache limit the program sets at start: none, so that Qt's shared pixmap cache keeps
+// nothing (see the start-up binding step).
+inline constexpr int kPixmapCacheKilobytes = 0;
 
 // Everything the program does before its event loop: runs the program's steps and returns the
 // window they opened (the application root, or the error view).

@@ -1,6 +1,5 @@
 #include "app/pages/wiki_tile.h"
 
-#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +10,7 @@
 
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/recent_pixmaps.h"
 #include "core/components/community/wiki_model.h"
 
 namespace {
@@ -33,50 +33,42 @@ constexpr int kSmallestNamePixels = 11;
 constexpr int kBandPadding = 16;
 constexpr int kNarrowBandPadding = 6;
 
+// The card and disc shapes the tiles share.
+RecentPixmaps& shapePictures() {
+    static RecentPixmaps kept(wiki_tile_pictures::kKeptShapes);
+    return kept;
+}
+
+// The element and weapon icons the tiles share.
+RecentPixmaps& iconPictures() {
+    static RecentPixmaps kept(wiki_tile_pictures::kKeptIcons);
+    return kept;
+}
+
 // The packaged picture at `path` drawn to `side`, its shape kept; with `tint`, every pixel the
 // picture covers takes the tint and its own coverage. Kept per path, size and tint, since every
 // tile of an element shows the same icon.
 QPixmap icon(const QString& path, int side, const QColor& tint) {
-    static QHash<QString, QPixmap> cache;
     const QString key = path + QLatin1Char('@') + QString::number(side) + QLatin1Char('/') +
                         (tint.isValid() ? tint.name(QColor::HexArgb) : QString());
-    if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
-    const QPixmap source = ui::getImageSource(path).assetPixmap();
-    QPixmap drawn(side, side);
-    drawn.fill(Qt::transparent);
-    if (!source.isNull() && side > 0) {
-        QPainter painter(&drawn);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPixmap scaled =
-            source.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        painter.drawPixmap((side - scaled.width()) / 2, (side - scaled.height()) / 2, scaled);
-        if (tint.isValid()) {
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.fillRect(drawn.rect(), tint);
+    return iconPictures().get(key, [&path, side, &tint] {
+        const QPixmap source = ui::getImageSource(path).assetPixmap();
+        QPixmap drawn(side, side);
+        drawn.fill(Qt::transparent);
+        if (!source.isNull() && side > 0) {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QPixmap scaled =
+                source.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            painter.drawPixmap((side - scaled.width()) / 2, (side - scaled.height()) / 2, scaled);
+            if (tint.isValid()) {
+                painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                painter.fillRect(drawn.rect(), tint);
+            }
         }
-    }
-    cache.insert(key, drawn);
-    return drawn;
-}
-
-// `shape` filled with `colour` in a pixmap as large as `size`, for drawing at whole-pixel
-// offsets: one antialiased fill blended over nothing and then copied keeps every pixel of filling
-// in place, and every tile of a size shares it.
-QPixmap filledShape(const QString& kind, const QSize& size, const QPainterPath& shape,
-                    const QColor& colour) {
-    static QHash<QString, QPixmap> cache;
-    const QString key = kind + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
-                        QString::number(size.height());
-    if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
-    QPixmap drawn(size);
-    drawn.fill(Qt::transparent);
-    QPainter painter(&drawn);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape, colour);
-    painter.end();
-    cache.insert(key, drawn);
-    return drawn;
+        return drawn;
+    });
 }
 
 // Whether `r` lies on whole pixels, so that a shape kept for its size draws at its place exactly.
@@ -105,6 +97,36 @@ QPainterPath cardShape(const QRectF& card) {
 }
 
 }  // namespace
+
+namespace wiki_tile_pictures {
+
+QPixmap filledShape(const QString& kind, const QSize& size, const QPainterPath& shape,
+                    const QColor& colour) {
+    // One antialiased fill blended over nothing and then copied keeps every pixel of filling in
+    // place, and every tile of a size shares it.
+    const QString key = kind + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+                        QString::number(size.height()) + QLatin1Char('/') +
+                        colour.name(QColor::HexArgb);
+    return shapePictures().get(key, [&size, &shape, &colour] {
+        QPixmap drawn(size);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(shape, colour);
+        painter.end();
+        return drawn;
+    });
+}
+
+std::size_t keptShapes() {
+    return shapePictures().size();
+}
+
+std::size_t keptIcons() {
+    return iconPictures().size();
+}
+
+}  // namespace wiki_tile_pictures
 
 WikiTile::WikiTile(CharacterPtr character, QWidget* parent)
     : QWidget(parent), character_(std::move(character)), hoverFade_(new QVariantAnimation(this)) {
@@ -358,10 +380,11 @@ void WikiTile::paintEvent(QPaintEvent*) {
     if (card.width() <= 0 || card.height() <= 0) return;
     const QPainterPath shape = cardShape(card);
     if (onWholePixels(card) && devicePixelRatioF() == 1) {
-        painter.drawPixmap(card.topLeft().toPoint(),
-                           filledShape(QStringLiteral("card"), card.size().toSize(),
-                                       cardShape(QRectF(QPointF(0, 0), card.size())),
-                                       QColor::fromRgba(kCardFill)));
+        painter.drawPixmap(
+            card.topLeft().toPoint(),
+            wiki_tile_pictures::filledShape(QStringLiteral("card"), card.size().toSize(),
+                                            cardShape(QRectF(QPointF(0, 0), card.size())),
+                                            QColor::fromRgba(kCardFill)));
     } else {
         painter.fillPath(shape, QColor::fromRgba(kCardFill));
     }
@@ -425,9 +448,9 @@ void WikiTile::paintEvent(QPaintEvent*) {
         if (wholePixels && onWholePixels(place)) {
             QPainterPath round;
             round.addEllipse(QRectF(QPointF(0, 0), place.size()));
-            painter.drawPixmap(
-                place.topLeft().toPoint(),
-                filledShape(QStringLiteral("disc"), place.size().toSize(), round, disc));
+            painter.drawPixmap(place.topLeft().toPoint(),
+                               wiki_tile_pictures::filledShape(QStringLiteral("disc"),
+                                                               place.size().toSize(), round, disc));
         } else {
             painter.setPen(Qt::NoPen);
             painter.setBrush(disc);

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <cstddef>
 #include <memory>
 
 #include "core/characters/character_manager.h"
@@ -122,3 +123,24 @@ class WikiTile : public QWidget {
     std::array<CutPortrait, 2> cutPortraits_;
     mutable NameBand nameBand_;
 };
+
+// The pictures every wiki tile draws from: filled shapes for the card and the icon discs, and the
+// element and weapon icons, each kept for the few sizes the grid shows now and showed just
+// before.
+namespace wiki_tile_pictures {
+
+// How many filled shapes and icons are kept at most: a card and a disc, and the twelve icons, for
+// a few sizes.
+inline constexpr std::size_t kKeptShapes = 8;
+inline constexpr std::size_t kKeptIcons = 32;
+
+// `shape` filled with `colour` in a pixmap as large as `size`, for drawing at whole-pixel
+// offsets; kept under `kind`, the size and the colour.
+QPixmap filledShape(const QString& kind, const QSize& size, const QPainterPath& shape,
+                    const QColor& colour);
+
+// How many filled shapes and how many icons are kept now.
+std::size_t keptShapes();
+std::size_t keptIcons();
+
+}  // namespace wiki_tile_pictures
