@@ -181,6 +181,15 @@ TEST_F(AppSettingsTest, AnUnreadableFileIsIgnoredButTheEnvironmentStillApplies) 
     EXPECT_TRUE(log.contains("not a JSON object"));
 }
 
+TEST_F(AppSettingsTest, AFileNestedTooDeeplyIsIgnored) {
+    writeFile(R"({"contentServer": "http://127.0.0.1:1", "deep": )" + QByteArray(100, '[') +
+              QByteArray(100, ']') + "}");
+    LogCapture log;
+    const AppSettings settings = loadAppSettings(environment());
+    EXPECT_EQ(settings.contentServer, AppSettings{}.contentServer);
+    EXPECT_TRUE(log.contains("nested too deeply"));
+}
+
 TEST_F(AppSettingsTest, CloudOptionsComeFromTheFileForTheMobilePlatformsOnly) {
     writeFile(R"({"cloud": {
         "android": {"apiKey": "android-key", "appId": "1:2:android:3", "messagingSenderId": "42",

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "core/logging.h"
+#include "core/util/json_depth.h"
 
 namespace {
 
@@ -189,8 +190,13 @@ void applyFile(AppSettings& settings, const QString& path) {
              QStringLiteral("); using the other sources"));
         return;
     }
+    const QByteArray bytes = file.readAll();
+    if (util::nestedDeeperThan(std::string_view(bytes.constData(), bytes.size()))) {
+        warn(source + QStringLiteral(": nested too deeply; using the other sources"));
+        return;
+    }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         warn(source + QStringLiteral(": not a JSON object (") + error.errorString() +
              QStringLiteral("); using the other sources"));

@@ -11,6 +11,7 @@
 #include "app/platform/file_preferences.h"
 #include "app/platform/service_slot.h"
 #include "core/logging.h"
+#include "core/util/json_depth.h"
 
 Preferences& preferences() {
     return platform_detail::serviceIn<Preferences>(
@@ -29,10 +30,14 @@ FilePreferences::FilePreferences(QString path) : path_(std::move(path)) {
                                 file.errorString().toStdString());
         return;
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QByteArray bytes = file.readAll();
     file.close();
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
+    QJsonParseError error{};
+    // Text nested too deeply counts as damaged, like any other text that is no JSON object.
+    const bool tooDeep = util::nestedDeeperThan(std::string_view(bytes.constData(), bytes.size()));
+    const QJsonDocument document =
+        tooDeep ? QJsonDocument() : QJsonDocument::fromJson(bytes, &error);
+    if (!tooDeep && error.error == QJsonParseError::NoError && document.isObject()) {
         values_ = document.object();
         return;
     }

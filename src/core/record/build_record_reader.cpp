@@ -25,6 +25,7 @@
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/util/alias_table.h"
+#include "core/util/json_depth.h"
 #include "core/weapons/weapon_manager.h"
 
 BuildRecordError::BuildRecordError(std::string member, std::string reason)
@@ -34,6 +35,8 @@ BuildRecordError::BuildRecordError(std::string member, std::string reason)
       reason_(std::move(reason)) {}
 
 nlohmann::json parseBuildRecord(std::string_view text) {
+    if (util::nestedDeeperThan(text))
+        throw BuildRecordFormatError("the record is nested too deeply");
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
