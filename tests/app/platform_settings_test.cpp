@@ -163,7 +163,7 @@ TEST_F(AppSettingsTest, BadValuesAreLoggedAndKeepTheValueFromBefore) {
     EXPECT_EQ(settings.wikiPicture, defaults.wikiPicture);
     EXPECT_EQ(settings.wishCounterName, defaults.wishCounterName);
     for (const auto& c : bad) {
-        EXPECT_TRUE(log.contains('"' + std::string(c.value) + '"')) << c.name << "\n" << log.all();
+        EXPECT_TRUE(log.contains(logging::quoted(c.value))) << c.name << "\n" << log.all();
     }
     EXPECT_TRUE(log.contains("unknownThing"));
     EXPECT_TRUE(log.contains("scoreServer has the wrong type"));
@@ -179,6 +179,29 @@ TEST_F(AppSettingsTest, AnUnreadableFileIsIgnoredButTheEnvironmentStillApplies) 
     EXPECT_EQ(settings.contentServer, AppSettings{}.contentServer);
     EXPECT_EQ(settings.scoreServer, "http://127.0.0.1:3");
     EXPECT_TRUE(log.contains("not a JSON object"));
+}
+
+// A value from outside is quoted short and on one line: a settings file could hold a member of
+// many megabytes, or characters that forge lines or turn the text's direction.
+TEST_F(AppSettingsTest, TheLogQuotesOutsideValuesShortAndEscaped) {
+    const QByteArray huge(5'000'000, 'h');
+    writeFile(R"({"contentServer": ")" + huge + R"(", ")" + huge + R"(": 1})");
+    QProcessEnvironment env = environment();
+    env.insert("SULDANE_WISH_COUNTER_NAME", QString::fromUtf8("abc\u202Edef\nERROR forged"));
+    LogCapture log;
+    loadAppSettings(env);
+    ASSERT_GE(log.lines.size(), 3u) << log.all();
+    for (const std::string& line : log.lines) {
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 200);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(line.find("\u202E"), std::string::npos) << line;
+    }
+    const std::string cut = " more bytes]";
+    EXPECT_TRUE(log.contains("contentServer: \"" + std::string(logging::kQuotedBytes, 'h') +
+                             "\"... [" + std::to_string(huge.size() - logging::kQuotedBytes) + cut))
+        << log.all().substr(0, 2000);
+    EXPECT_TRUE(log.contains("unknown member \"hhh")) << log.all().substr(0, 2000);
+    EXPECT_TRUE(log.contains(R"("abc\u202edef\nERROR forged")")) << log.all();
 }
 
 TEST_F(AppSettingsTest, AFileNestedTooDeeplyIsIgnored) {

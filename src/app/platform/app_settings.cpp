@@ -80,6 +80,11 @@ void warn(const QString& message) {
     logging::logger().error("settings: " + message.toStdString());
 }
 
+// A value or member name from the file or the environment as a warning quotes it.
+QString quoted(const QString& text) {
+    return QString::fromStdString(logging::quoted(text.toStdString()));
+}
+
 // A base address as requests use it: http or https, a host, no query or fragment, and no
 // trailing "/" (requests append paths that begin with "/").
 std::optional<QString> baseAddress(const QString& text) {
@@ -104,8 +109,8 @@ void apply(AppSettings& settings, const Field& field, const QString& text, const
             if (const auto address = baseAddress(text)) {
                 settings.*std::get<QString AppSettings::*>(field.member) = *address;
             } else {
-                warn(where + QStringLiteral(": \"") + text +
-                     QStringLiteral("\" is not an http or https address; ignored"));
+                warn(where + QStringLiteral(": ") + quoted(text) +
+                     QStringLiteral(" is not an http or https address; ignored"));
             }
             return;
         case Kind::pathSegment:
@@ -113,8 +118,8 @@ void apply(AppSettings& settings, const Field& field, const QString& text, const
                 !text.contains(QLatin1Char('?')) && !text.contains(QLatin1Char('#'))) {
                 settings.*std::get<QString AppSettings::*>(field.member) = text;
             } else {
-                warn(where + QStringLiteral(": \"") + text +
-                     QStringLiteral("\" cannot be one segment of an address; ignored"));
+                warn(where + QStringLiteral(": ") + quoted(text) +
+                     QStringLiteral(" cannot be one segment of an address; ignored"));
             }
             return;
         case Kind::label:
@@ -123,8 +128,8 @@ void apply(AppSettings& settings, const Field& field, const QString& text, const
                 !text.contains(QLatin1Char('\n'))) {
                 settings.*std::get<QString AppSettings::*>(field.member) = text.trimmed();
             } else {
-                warn(where + QStringLiteral(": \"") + text +
-                     QStringLiteral("\" is not a short one-line name; ignored"));
+                warn(where + QStringLiteral(": ") + quoted(text) +
+                     QStringLiteral(" is not a short one-line name; ignored"));
             }
             return;
         case Kind::secret:
@@ -142,8 +147,8 @@ void apply(AppSettings& settings, const Field& field, const QString& text, const
                 settings.*std::get<qint64 AppSettings::*>(field.member) = number;
                 return;
             }
-            warn(where + QStringLiteral(": \"") + text +
-                 QStringLiteral("\" is not a positive whole number; ignored"));
+            warn(where + QStringLiteral(": ") + quoted(text) +
+                 QStringLiteral(" is not a positive whole number; ignored"));
             return;
         }
     }
@@ -170,7 +175,7 @@ void applyCloudSection(CloudOptions& options, const QJsonValue& section, const Q
         const auto field = std::find_if(std::begin(kCloudFields), std::end(kCloudFields),
                                         [&](const CloudField& f) { return it.key() == f.fileKey; });
         if (field == std::end(kCloudFields)) {
-            warn(where + QStringLiteral(": unknown member ") + it.key() +
+            warn(where + QStringLiteral(": unknown member ") + quoted(it.key()) +
                  QStringLiteral("; ignored"));
         } else if (!it.value().isString()) {
             warn(where + QStringLiteral(".") + it.key() +
@@ -222,7 +227,7 @@ void applyFile(AppSettings& settings, const QString& path) {
         const auto field = std::find_if(std::begin(kFields), std::end(kFields),
                                         [&](const Field& f) { return it.key() == f.fileKey; });
         if (field == std::end(kFields)) {
-            warn(source + QStringLiteral(": unknown member ") + it.key() +
+            warn(source + QStringLiteral(": unknown member ") + quoted(it.key()) +
                  QStringLiteral("; ignored"));
             continue;
         }

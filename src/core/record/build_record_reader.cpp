@@ -203,9 +203,7 @@ std::string describe(const Json& value) {
             return "nothing";
         case Json::value_t::string: {
             constexpr std::size_t kShown = 40;
-            const std::string& text = value.get_ref<const std::string&>();
-            const Json shown = text.size() > kShown ? Json(text.substr(0, kShown) + "...") : value;
-            return shown.dump(-1, ' ', false, Json::error_handler_t::replace);
+            return logging::quoted(value.get_ref<const std::string&>(), kShown);
         }
         default:
             return value.dump(-1, ' ', false, Json::error_handler_t::replace);
