@@ -99,7 +99,6 @@ std::unique_ptr<QLabel> twinOf(const QLabel& label) {
     for (const QByteArray& name : label.dynamicPropertyNames()) {
         twin->setProperty(name.constData(), label.property(name.constData()));
     }
-    if (label.testAttribute(Qt::WA_SetFont)) twin->setFont(label.font());
     if (label.testAttribute(Qt::WA_SetPalette)) twin->setPalette(label.palette());
     twin->setStyleSheet(label.styleSheet());
     twin->setTextFormat(label.textFormat());
@@ -122,6 +121,12 @@ std::unique_ptr<QLabel> twinOf(const QLabel& label) {
     twin->setEnabled(label.isEnabledTo(label.parentWidget()));
     twin->setText(label.text());
     twin->setGeometry(label.geometry());
+    // The font the label shows, whole, given after the style sheet's polish, which would take the
+    // parent's family: a label styled before its parent's font changed keeps the family of then.
+    twin->ensurePolished();
+    QFont font = label.font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    twin->setFont(font);
     twin->show();
     return twin;
 }

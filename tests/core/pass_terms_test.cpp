@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -64,7 +65,7 @@ DamageTotals plainDamageTotals(const EvalContext& context) {
 // What the terms of a table read from the build: the flags and ids of their conditions and the
 // fields their amounts are.
 struct Reads {
-    std::set<bool Variables::*> flags;
+    std::vector<bool Variables::*> flags;  // member pointers have no order, so no set
     std::set<std::string> weapons{kUnknownId};
     std::set<std::string> characters{kUnknownId};
     std::vector<double Variables::*> fields;
@@ -72,7 +73,10 @@ struct Reads {
 
     void add(const StatTerm& term) {
         const Condition::Parts when = term.when.parts();
-        if (when.flag != nullptr) flags.insert(when.flag);
+        if (when.flag != nullptr &&
+            std::find(flags.begin(), flags.end(), when.flag) == flags.end()) {
+            flags.push_back(when.flag);
+        }
         if (when.idOf == Condition::IdOf::weapon) weapons.emplace(when.id);
         if (when.idOf == Condition::IdOf::character) characters.emplace(when.id);
         const auto& source = term.amount.source();
@@ -94,6 +98,8 @@ void forEveryBuild(const Reads& reads, const std::function<void(const EvalContex
         for (bool Variables::*flag : reads.flags) vars.get()->*flag = flagsOn;
         double next = 1.375;
         for (double Variables::*field : reads.fields) vars.get()->*field = next += 2.25;
+        // The bases the percentage terms take their share of.
+        vars->basicatk = 812.5, vars->basichp = 15123.25, vars->basicdef = 760.75;
         std::int64_t whole = 3;
         for (std::int64_t Variables::*field : reads.wholeFields) vars.get()->*field = whole += 7;
         const auto checkWith = [&](const std::string& weapon, const std::string& character) {
