@@ -98,8 +98,11 @@ void forEveryBuild(const Reads& reads, const std::function<void(const EvalContex
         for (bool Variables::*flag : reads.flags) vars.get()->*flag = flagsOn;
         double next = 1.375;
         for (double Variables::*field : reads.fields) vars.get()->*field = next += 2.25;
-        // The bases the percentage terms take their share of.
+        // The bases and totals the percentage terms take their share of; the HP gives a share
+        // ending in a half, where rounding and cutting off differ.
         vars->basicatk = 812.5, vars->basichp = 15123.25, vars->basicdef = 760.75;
+        vars->totalatk = 2011.3, vars->totalhp = 30500.0, vars->totaldef = 1203.9;
+        vars->totalEM = 187.6;
         std::int64_t whole = 3;
         for (std::int64_t Variables::*field : reads.wholeFields) vars.get()->*field = whole += 7;
         const auto checkWith = [&](const std::string& weapon, const std::string& character) {
