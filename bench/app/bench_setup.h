@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app_root.h"
+#include "app/application.h"
 #include "app/l10n/localization.h"
 #include "app/platform/memory_preferences.h"
 #include "app/platform/preferences.h"
@@ -46,7 +47,7 @@ inline void setUpLikeTheProgram(const std::shared_ptr<MemoryPreferences>& prefer
 // benchmarks' widgets, which must go before the application does.
 inline int runAppBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -111,7 +111,7 @@ void registerAll(const std::string& most) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The catalogs are needed to pick the character, so the application comes first here.
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     fixture();
     registerAll(mostLines());

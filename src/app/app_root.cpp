@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/application.h"
 #include "app/dialogs/import_dialog.h"
 #include "app/l10n/localization.h"
 #include "app/pages/app_widget_page.h"
@@ -118,7 +119,11 @@ bool AppRoot::event(QEvent* event) {
     // A change that rebuilds panels (a character switch) asks for the window's paint before
     // the layouts of its new widgets, which Qt delivers after it: the panels would be painted
     // where they stood and painted again once laid out.
-    if (event->type() == QEvent::UpdateRequest) {
+    // Only for a request the event loop delivers: a widget's repaint() asks at once, from inside
+    // its own event handler (every button press), where laying out the whole window and running
+    // deferred work, which may delete that very widget, must not happen. Such a paint shows what
+    // stands; the loop's next request lays out first.
+    if (event->type() == QEvent::UpdateRequest && inOutermostDelivery()) {
         // What widgets deferred out of the layout pass (a box fitting its content to its new
         // width) changes sizes, which lays out again; a few rounds at most, so that work which
         // keeps asking cannot hold the paint back.

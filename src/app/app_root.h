@@ -21,7 +21,8 @@ class AppRoot : public QMainWindow {
     PageStack* pages() const { return pages_; }
 
   protected:
-    // Lays out what waits to be laid out before the window paints.
+    // Lays out what waits to be laid out, and runs deferred work, before the window paints on the
+    // event loop's own turn; never inside another widget's event handler.
     bool event(QEvent* event) override;
 
   private:

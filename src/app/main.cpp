@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QPointer>
 
+#include "app/application.h"
 #include "app/l10n/localization.h"
 #include "app/platform/resource_asset_store.h"
 #include "app/startup.h"
@@ -50,7 +51,7 @@ void saveScreenshotAndQuit(QWidget* window, const QString& path) {
 int main(int argc, char* argv[]) {
     const QString screenshot = optionValue(argc, argv, "--screenshot");
     if (!screenshot.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
 
     const int width = optionValue(argc, argv, "--width").toInt();

@@ -1,5 +1,6 @@
 #include "core/logging.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -18,6 +19,81 @@ void printLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// The length of the UTF-8 sequence that starts `text` and the character it encodes; 0 when the
+// bytes there are no UTF-8 (a stray continuation byte, an overlong form, a surrogate, a value
+// beyond U+10FFFF, a sequence cut short).
+std::size_t decodeUtf8(std::string_view text, char32_t& character) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        character = lead;
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, minimum = 0x80, character = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, minimum = 0x800, character = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, minimum = 0x10000, character = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        character = (character << 6) | (byte(i) & 0x3F);
+    }
+    if (character < minimum || character > 0x10FFFF ||
+        (character >= 0xD800 && character <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+// Characters that move or break a line, or turn the text's direction, when a log is read.
+bool needsEscape(char32_t c) {
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E ||
+           c == 0x200F || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+void appendEscaped(std::string& out, std::string_view text, bool inQuotes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const std::size_t length = decodeUtf8(text.substr(i), c);
+        if (length == 0) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+            ++i;
+            continue;
+        }
+        if (inQuotes && (c == '"' || c == '\\')) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x80 && needsEscape(c)) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else if (needsEscape(c)) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
 }
 
 std::function<void(const std::string&)>& debugSink() {
@@ -43,6 +119,31 @@ std::string_view levelName(Level level) {
     return "UNKNOWN";
 }
 
+std::string escapedForLog(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    appendEscaped(out, text, false);
+    return out;
+}
+
+std::string quoted(std::string_view text, std::size_t limit) {
+    std::size_t kept = std::min(limit, text.size());
+    // A character cut in two would be written as stray bytes; no character has more than three
+    // continuation bytes.
+    for (int back = 0; back < 3 && kept > 0 && kept < text.size() &&
+                       (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80;
+         ++back) {
+        --kept;
+    }
+    std::string out = "\"";
+    appendEscaped(out, text.substr(0, kept), true);
+    out += '"';
+    if (kept < text.size()) {
+        out += "... [" + std::to_string(text.size() - kept) + " more bytes]";
+    }
+    return out;
+}
+
 std::vector<std::string> CustomLogPrinter::log(const LogEvent& event) {
     const std::tm& t = event.time;
     char stamp[64];
@@ -64,7 +165,7 @@ Logger::Logger()
 
 void Logger::log(Level level, std::string message) {
     if (!enabled(level)) return;
-    LogEvent event{level, std::move(message), clock_()};
+    LogEvent event{level, escapedForLog(message), clock_()};
     if (!filter_->shouldLog(event)) return;
     for (const std::string& line : printer_->log(event)) output_(line);
 }

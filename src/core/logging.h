@@ -58,6 +58,21 @@ class CustomLogPrinter : public LogPrinter {
     std::vector<std::string> log(const LogEvent& event) override;
 };
 
+// How many bytes of an outside value a log line quotes at most.
+inline constexpr std::size_t kQuotedBytes = 120;
+
+// `text` made safe for one log line: control characters (C0, DEL, C1, the line and paragraph
+// separators), bidirectional formatting characters (U+061C, U+200E, U+200F, U+202A-U+202E,
+// U+2066-U+2069) and bytes that are no UTF-8 written as escapes ("\n", "\x1b", "\u202e");
+// everything else as it is.
+std::string escapedForLog(std::string_view text);
+
+// Outside text (a reply, a pasted record, a settings value) as a log line quotes it: in double
+// quotes, with quotes, backslashes and what escapedForLog escapes written as escapes, cut at a
+// character boundary to at most `limit` bytes of the text, then, if cut, how many bytes were left
+// out: "abc..." [52428680 more bytes].
+std::string quoted(std::string_view text, std::size_t limit = kQuotedBytes);
+
 // Text form of a log message: strings as they are, exceptions by what(), else operator<<.
 template <typename T>
 std::string messageText(const T& message) {
@@ -92,7 +107,8 @@ class Logger {
         log(Level::error, messageText(message));
     }
 
-    // Stamps the message with the clock's local time and writes it if the filter passes it.
+    // Stamps the message with the clock's local time and writes it, on one line with the
+    // characters escapedForLog escapes escaped, if the filter passes it.
     void log(Level level, std::string message);
     // Whether a message of `level` can be written; a costly message is worth building only then.
     bool enabled(Level level) const { return filter_->mayLog(level); }

@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_root.h"
@@ -21,6 +24,7 @@
 #include "app/platform/fake_http_client.h"
 #include "app/platform/http_client.h"
 #include "app/platform/test_doubles.h"
+#include "app/widgets/deferred_work.h"
 #include "app/widgets/drawer.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/page_stack.h"
@@ -33,6 +37,21 @@
 namespace {
 
 using shell_test::settle;
+
+// Calls `onPaint` at each paint event of `widget`.
+class PaintWatcher : public QObject {
+  public:
+    PaintWatcher(QWidget* widget, std::function<void()> onPaint) : onPaint_(std::move(onPaint)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) onPaint_();
+        return false;
+    }
+
+  private:
+    std::function<void()> onPaint_;
+};
 
 class AppRootNavigation : public ::testing::Test {
   protected:
@@ -84,6 +103,40 @@ TEST_F(AppRootNavigation, EachDrawerOpeningMakesANewSidePanel) {
     SidePanel* second = openDrawer();
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(first.isNull());
+}
+
+// A press repaints its button at once, from inside the press; the window's paint that makes must
+// not run deferred work there, which here deletes the very button being pressed.
+TEST_F(AppRootNavigation, DeferredWorkWaitsOutAButtonPressThatRepaintsTheWindow) {
+    auto* button = new QPushButton(QStringLiteral("Press"), root.get());
+    button->setGeometry(10, 10, 120, 40);
+    button->show();
+    button->raise();
+    settle();
+    QPointer<QPushButton> alive(button);
+    bool pressing = false;
+    int paintsDuringPress = 0;
+    bool ranDuringPress = false;
+    bool ran = false;
+    PaintWatcher watcher(button, [&] { paintsDuringPress += pressing ? 1 : 0; });
+    QObject owner;
+    deferWork(&owner, [&] {
+        ran = true;
+        ranDuringPress = pressing;
+        delete alive.data();
+    });
+    pressing = true;
+    QTest::mousePress(button, Qt::LeftButton);
+    pressing = false;
+    ASSERT_GT(paintsDuringPress, 0)
+        << "the press no longer repaints at once; this test shows nothing";
+    EXPECT_FALSE(ranDuringPress);
+    QTRY_VERIFY(ran);
+    EXPECT_FALSE(ranDuringPress);
+    EXPECT_TRUE(alive.isNull());
+    // Ends the press the test framework still holds.
+    QTest::mouseRelease(root.get(), Qt::LeftButton, {}, QPoint(20, 20));
+    settle();
 }
 
 TEST_F(AppRootNavigation, TheKeyboardStaysInTheOpenDrawer) {

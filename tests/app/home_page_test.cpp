@@ -514,7 +514,7 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
          "",
          false,
          1,
-         {"server version: 3.1", "notification reply has no notices"}},
+         {"server version: \"3.1\"", "notification reply has no notices"}},
         // A newer version in the body, so only the status keeps it from being applied.
         {"version error",
          Failure::reply(500, versionBody("3.1")),
@@ -525,7 +525,7 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
          "Server maintenance",
          true,
          2,
-         {"version check: Failed to load (status 500)", "notice: Server maintenance"}},
+         {"version check: Failed to load (status 500)", "notice: \"Server maintenance\""}},
         // Last: it points the content server at a port that refuses every connection.
         {"connection refused",
          std::nullopt,

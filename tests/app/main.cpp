@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "app/application.h"
 #include "app/platform/resource_asset_store.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // Keep every default store (preferences, settings, downloads) away from the user's folders.
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -155,7 +155,13 @@ TEST_F(FilePreferencesTest, AFileThatIsNotAnObjectIsKeptAsideAndTheStoreStartsEm
     const struct {
         QByteArray content;
         const char* aside;
-    } cases[] = {{"{\"uid\": \"8000", ".bad"}, {"[1, 2]", ".bad.2"}, {"", ".bad.3"}};
+    } cases[] = {
+        {"{\"uid\": \"8000", ".bad"},
+        {"[1, 2]", ".bad.2"},
+        {"", ".bad.3"},
+        // Whole JSON, but nested deeper than any file the program writes.
+        {"{\"uid\": \"8000\", \"deep\": " + QByteArray(100, '[') + QByteArray(100, ']') + "}",
+         ".bad.4"}};
     for (const auto& c : cases) {
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -164,7 +164,7 @@ TEST_F(AppSettingsTest, BadValuesAreLoggedAndKeepTheValueFromBefore) {
     EXPECT_EQ(settings.wikiPicture, defaults.wikiPicture);
     EXPECT_EQ(settings.wishCounterName, defaults.wishCounterName);
     for (const auto& c : bad) {
-        EXPECT_TRUE(log.contains('"' + std::string(c.value) + '"')) << c.name << "\n" << log.all();
+        EXPECT_TRUE(log.contains(logging::quoted(c.value))) << c.name << "\n" << log.all();
     }
     EXPECT_TRUE(log.contains("unknownThing"));
     EXPECT_TRUE(log.contains("scoreServer has the wrong type"));
@@ -195,6 +195,11 @@ TEST_F(AppSettingsTest, TheReportNamesWhatKeptTheFileFromBeingUsedWhole) {
         {"not JSON", "{\"contentServer\": ", true, {}},
         {"empty", "", true, {}},
         {"an array", "[]", true, {}},
+        {"nested too deeply",
+         R"({"contentServer": "http://127.0.0.1:1", "deep": )" + QByteArray(100, '[') +
+             QByteArray(100, ']') + "}",
+         true,
+         {}},
         {"a folder", std::nullopt, true, {}},
         {"wrong types and values",
          R"({"contentServer": 5, "httpTimeoutMs": "soon", "website": "ftp://x", "laterOption": 1,
@@ -237,6 +242,38 @@ TEST_F(AppSettingsTest, TheReportNamesWhatKeptTheFileFromBeingUsedWhole) {
     std::optional<SettingsFileReport> report = SettingsFileReport{};
     loadAppSettings(environment(), &report);
     EXPECT_FALSE(report) << "no file, nothing to report";
+}
+
+// A value from outside is quoted short and on one line: a settings file could hold a member of
+// many megabytes, or characters that forge lines or turn the text's direction.
+TEST_F(AppSettingsTest, TheLogQuotesOutsideValuesShortAndEscaped) {
+    const QByteArray huge(5'000'000, 'h');
+    writeFile(R"({"contentServer": ")" + huge + R"(", ")" + huge + R"(": 1})");
+    QProcessEnvironment env = environment();
+    env.insert("SULDANE_WISH_COUNTER_NAME", QString::fromUtf8("abc\u202Edef\nERROR forged"));
+    LogCapture log;
+    loadAppSettings(env);
+    ASSERT_GE(log.lines.size(), 3u) << log.all();
+    for (const std::string& line : log.lines) {
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 200);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(line.find("\u202E"), std::string::npos) << line;
+    }
+    const std::string cut = " more bytes]";
+    EXPECT_TRUE(log.contains("contentServer: \"" + std::string(logging::kQuotedBytes, 'h') +
+                             "\"... [" + std::to_string(huge.size() - logging::kQuotedBytes) + cut))
+        << log.all().substr(0, 2000);
+    EXPECT_TRUE(log.contains("unknown member \"hhh")) << log.all().substr(0, 2000);
+    EXPECT_TRUE(log.contains(R"("abc\u202edef\nERROR forged")")) << log.all();
+}
+
+TEST_F(AppSettingsTest, AFileNestedTooDeeplyIsIgnored) {
+    writeFile(R"({"contentServer": "http://127.0.0.1:1", "deep": )" + QByteArray(100, '[') +
+              QByteArray(100, ']') + "}");
+    LogCapture log;
+    const AppSettings settings = loadAppSettings(environment());
+    EXPECT_EQ(settings.contentServer, AppSettings{}.contentServer);
+    EXPECT_TRUE(log.contains("nested too deeply"));
 }
 
 TEST_F(AppSettingsTest, CloudOptionsComeFromTheFileForTheMobilePlatformsOnly) {

@@ -6,15 +6,20 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/app_root.h"
+#include "app/dialogs/import_dialog.h"
 #include "event_rest.h"
 #include "platform_test_support.h"
+#include "shell_test_support.h"
 
 namespace {
 
@@ -48,6 +53,91 @@ struct Pair {
         }
     }
 };
+
+// The program's window as the program opens it: the Fusion style, the program's font and theme,
+// in English, 1400 wide. Its labels are the table the comparisons with QLabel end on.
+class ProgramWindow {
+  public:
+    ProgramWindow() {
+        shell_test::ensureCatalogs();
+        ImportDialog::resetSessionForTests();
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        root_ = std::make_unique<AppRoot>();
+        root_->resize(1400, 900);
+        root_->show();
+        shell_test::settle();
+    }
+    ~ProgramWindow() {
+        root_.reset();
+        shell_test::settle();
+        QApplication::setStyle(style_);
+        ImportDialog::resetSessionForTests();
+    }
+
+    // Its selectable labels on screen that show a text.
+    std::vector<SelectableLabel*> labels() const {
+        std::vector<SelectableLabel*> shown;
+        for (SelectableLabel* label : root_->findChildren<SelectableLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty()) shown.push_back(label);
+        }
+        return shown;
+    }
+
+  private:
+    shell_test::RestoreLook look_;
+    shell_test::ScopedLanguage language_{"en_US"};
+    QString style_ = QApplication::style()->name();
+    std::unique_ptr<AppRoot> root_;
+};
+
+// A QLabel shown in the place of `label` and set up alike: the same parent, so that the same
+// style sheets reach it, the same name and properties for their selectors, the same text and
+// settings.
+std::unique_ptr<QLabel> twinOf(const QLabel& label) {
+    auto twin = std::make_unique<QLabel>(label.parentWidget());
+    twin->setObjectName(label.objectName());
+    for (const QByteArray& name : label.dynamicPropertyNames()) {
+        twin->setProperty(name.constData(), label.property(name.constData()));
+    }
+    if (label.testAttribute(Qt::WA_SetPalette)) twin->setPalette(label.palette());
+    twin->setStyleSheet(label.styleSheet());
+    twin->setTextFormat(label.textFormat());
+    twin->setTextInteractionFlags(label.textInteractionFlags());
+    twin->setAlignment(label.alignment());
+    twin->setWordWrap(label.wordWrap());
+    twin->setMargin(label.margin());
+    twin->setIndent(label.indent());
+    twin->setContentsMargins(label.contentsMargins());
+    twin->setFrameStyle(label.frameStyle());
+    twin->setLineWidth(label.lineWidth());
+    twin->setMidLineWidth(label.midLineWidth());
+    twin->setSizePolicy(label.sizePolicy());
+    twin->setMinimumSize(label.minimumSize());
+    twin->setMaximumSize(label.maximumSize());
+    twin->setLayoutDirection(label.layoutDirection());
+    twin->setForegroundRole(label.foregroundRole());
+    twin->setBackgroundRole(label.backgroundRole());
+    twin->setAutoFillBackground(label.autoFillBackground());
+    twin->setEnabled(label.isEnabledTo(label.parentWidget()));
+    twin->setText(label.text());
+    twin->setGeometry(label.geometry());
+    // The font the label shows, whole, given after the style sheet's polish, which would take the
+    // parent's family: a label styled before its parent's font changed keeps the family of then.
+    twin->ensurePolished();
+    QFont font = label.font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    twin->setFont(font);
+    twin->show();
+    return twin;
+}
+
+std::string describe(const QLabel& label) {
+    return "label \"" + label.objectName().toStdString() + "\" showing \"" +
+           label.text().toStdString() + "\"";
+}
+
+// At least how many selectable labels the program's window shows on opening.
+constexpr std::size_t kProgramLabels = 50;
 
 QFont withPixelSize(QFont font, int pixels) {
     font.setPixelSize(pixels);
@@ -269,7 +359,6 @@ TEST(SelectableLabel, PaintsPlainTextPixelForPixelAsQLabel) {
             fonts.push_back(font);
         }
     }
-    int compared = 0;
     for (const QFont& font : fonts) {
         for (const QString& sheet : sheets) {
             for (const Look& look : looks) {
@@ -279,12 +368,20 @@ TEST(SelectableLabel, PaintsPlainTextPixelForPixelAsQLabel) {
                         << look.name << ", " << text.toStdString() << ", "
                         << font.family().toStdString() << " " << font.pixelSize() << "px, sheet \""
                         << sheet.toStdString() << "\": " << why.toStdString();
-                    ++compared;
                 }
             }
         }
     }
-    EXPECT_GT(compared, 0);
+
+    // The labels of the program's window, with their texts, fonts, colours and settings, each
+    // beside a QLabel set up alike.
+    ProgramWindow program;
+    const std::vector<SelectableLabel*> labels = program.labels();
+    EXPECT_GE(labels.size(), kProgramLabels) << "the window shows fewer texts than it did";
+    for (SelectableLabel* label : labels) {
+        const std::unique_ptr<QLabel> twin = twinOf(*label);
+        EXPECT_EQ(label->grab().toImage(), twin->grab().toImage()) << describe(*label);
+    }
 }
 
 // Measured without QLabel's document, an unwrapped plain text gives QLabel's own size answers.
@@ -323,7 +420,6 @@ TEST(SelectableLabel, MeasuresUnwrappedPlainTextAsQLabelDoes) {
         QStringLiteral("ATK <b> 5"),
         QStringLiteral("Critical Damage:88.4% + 0.0% = 88.4%"),
     };
-    int compared = 0;
     for (const char* language : {"en", "ja"}) {
         for (int pixels : {11, 14, 15, 20, 21}) {
             QFont font = applicationFont(QString::fromLatin1(language));
@@ -341,12 +437,27 @@ TEST(SelectableLabel, MeasuresUnwrappedPlainTextAsQLabelDoes) {
                     pair.expectSameAnswers(language + std::string(" ") + std::to_string(pixels) +
                                            "px, dress " + std::to_string(d) + ", " +
                                            text.toStdString());
-                    ++compared;
                 }
             }
         }
     }
-    EXPECT_GT(compared, 0);
+
+    // The labels of the program's window give the answers a QLabel set up alike gives; labels of
+    // a kind that answers differently on purpose (captions that keep to one line) are left out.
+    ProgramWindow program;
+    std::size_t compared = 0;
+    for (SelectableLabel* label : program.labels()) {
+        if (typeid(*label) != typeid(SelectableLabel)) continue;
+        const std::unique_ptr<QLabel> twin = twinOf(*label);
+        SCOPED_TRACE(describe(*label));
+        EXPECT_EQ(label->sizeHint(), twin->sizeHint());
+        EXPECT_EQ(label->minimumSizeHint(), twin->minimumSizeHint());
+        for (int width : {0, 30, 60, 120, 400, label->width()}) {
+            EXPECT_EQ(label->heightForWidth(width), twin->heightForWidth(width)) << width;
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, kProgramLabels) << "the window shows fewer texts than it did";
 }
 
 // Counts the paint events a widget receives.

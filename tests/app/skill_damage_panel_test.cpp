@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <set>
 
 #include "app/app_root.h"
+#include "app/dialogs/import_dialog.h"
 #include "app/pages/main_frame.h"
 #include "app/panels/skill_damage_rows/damage_row_widget.h"
 #include "app/panels/skill_damage_rows/row_widget.h"
@@ -581,16 +583,23 @@ bool paintsIn(QWidget* widget, const QColor& colour) {
     return false;
 }
 
-TEST(SkillDamagePanel, TextsAreDrawnInTheirColoursUnderTheProgramsStyleSheet) {
+TEST(SkillDamagePanel, TextsAreDrawnInTheirColoursInTheProgramsWindow) {
     GanyuBuild build;
-    // The theme's style sheet re-polishes widgets, which drops palettes set on them.
-    const QString previous = qApp->styleSheet();
-    qApp->setStyleSheet(theme::styleSheetFor(ColorTheme{}));
+    const QString style = QApplication::style()->name();
+    // Styled as the program styles it: the Fusion style, and the window applies the theme, its
+    // palette and the sheets of scroll bars and tool tips; no sheet for the whole application.
+    QApplication::setStyle(QStringLiteral("Fusion"));
     {
-        SkillDamagePanel panel;
-        panel.resize(440, 900);
-        panel.show();
+        ImportDialog::resetSessionForTests();
+        AppRoot root;
+        root.resize(1400, 900);
+        root.show();
         shell_test::settle();
+        EXPECT_TRUE(qApp->styleSheet().isEmpty());
+        auto* shown =
+            dynamic_cast<SkillDamagePanel*>(root.mainFrame()->panel(MainFrameSlot::skillDamage));
+        ASSERT_NE(shown, nullptr);
+        SkillDamagePanel& panel = *shown;
         auto* superconduct =
             qobject_cast<ValueLineRowWidget*>(panel.rowWidget("reactions/reaction/2"));
         ASSERT_NE(superconduct, nullptr);
@@ -615,7 +624,9 @@ TEST(SkillDamagePanel, TextsAreDrawnInTheirColoursUnderTheProgramsStyleSheet) {
                               QColor(0x03, 0xA9, 0xF4)))
             << "captions stay black";
     }
-    qApp->setStyleSheet(previous);
+    shell_test::settle();
+    ImportDialog::resetSessionForTests();
+    QApplication::setStyle(style);
 }
 
 // Not a check: with SULDANE_SKILL_DAMAGE_SCREENSHOT=<file.png> it saves the panel for Ganyu's

@@ -3,6 +3,7 @@
 // count while a test asks them to; outside that window they only forward to malloc and free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -20,22 +21,30 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 
-void* allocate(std::size_t size) {
+void* allocateOrNull(std::size_t size) noexcept {
     if (counting.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+    return std::malloc(size == 0 ? 1 : size);
 }
 
-void* allocateAligned(std::size_t size, std::align_val_t alignment) {
+void* allocateAlignedOrNull(std::size_t size, std::align_val_t alignment) noexcept {
     if (counting.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
     }
     const auto align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return p;
+    return std::aligned_alloc(align, rounded == 0 ? align : rounded);
+}
+
+void* allocate(std::size_t size) {
+    if (void* p = allocateOrNull(size)) return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t alignment) {
+    if (void* p = allocateAlignedOrNull(size, alignment)) return p;
     throw std::bad_alloc();
 }
 
@@ -52,6 +61,9 @@ class AllocationCounter {
 
 }  // namespace
 
+// Every replaceable form is replaced, the nothrow ones too (std::stable_sort asks for its buffer
+// with nothrow new): a form left to the library would allocate with its own new and free here,
+// which AddressSanitizer reports as a mismatched pair.
 void* operator new(std::size_t size) {
     return allocate(size);
 }
@@ -63,6 +75,18 @@ void* operator new(std::size_t size, std::align_val_t alignment) {
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
     return allocateAligned(size, alignment);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return allocateAlignedOrNull(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return allocateAlignedOrNull(size, alignment);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -88,6 +112,18 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -101,6 +137,24 @@ TEST(CalcDmgAllocation, TheCounterSeesAnAllocation) {
         EXPECT_GE(counter.count(), 2);  // the vector's storage and the long key
     }
     EXPECT_EQ(built.size(), 1u);
+}
+
+// std::stable_sort takes its buffer with nothrow new; that form is counted and freed here too.
+TEST(CalcDmgAllocation, TheCounterSeesANothrowAllocation) {
+    std::vector<int> values(64);
+    for (int i = 0; i < 64; ++i) values[i] = (i * 37) % 64;
+    long counted = 0;
+    {
+        AllocationCounter counter;
+        std::stable_sort(values.begin(), values.end());
+        int* single = new (std::nothrow) int(7);
+        int* several = new (std::nothrow) int[3]{1, 2, 3};
+        counted = counter.count();
+        delete single;
+        delete[] several;
+    }
+    EXPECT_GE(counted, 3);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
 }
 
 TEST(CalcDmgAllocation, NoAllocationOnAnyPath) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -93,4 +96,66 @@ TEST(DebugConsole, LinesGoToTheInstalledSinkNotTheLog) {
     logging::debugPrint("asT<double> FormatException trace");
     logging::setDebugSink({});
     EXPECT_EQ(seen, std::vector<std::string>{"asT<double> FormatException trace"});
+}
+
+TEST(LogQuoting, EscapesControlAndDirectionCharactersAndBytesThatAreNoUtf8) {
+    const struct {
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {"plain text, 中文 and é", "plain text, 中文 and é"},
+        {"two\nlines\r\tand\x1b[31mred\x7f", "two\\nlines\\r\\tand\\x1b[31mred\\x7f"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        // C1 controls, the line and paragraph separators.
+        {"\u0085\u009b\u2028\u2029", "\\u0085\\u009b\\u2028\\u2029"},
+        // Every bidirectional formatting character.
+        {"a\u061Cb\u200E\u200F\u202A\u202B\u202C\u202D\u202Ec\u2066\u2067\u2068\u2069d",
+         "a\\u061cb\\u200e\\u200f\\u202a\\u202b\\u202c\\u202d\\u202ec\\u2066\\u2067\\u2068\\u2069"
+         "d"},
+        // Neighbours of those ranges stay as they are.
+        {"\u200D\u2030\u2065\u206A\u00A0", "\u200D\u2030\u2065\u206A\u00A0"},
+        // A stray continuation byte, an overlong slash, a surrogate, a sequence cut short.
+        {"\x80x\xC0\xAFy\xED\xA0\x80z\xE4\xB8", "\\x80x\\xc0\\xafy\\xed\\xa0\\x80z\\xe4\\xb8"},
+        // Outside quotes, quotes and backslashes are the message's own.
+        {"say \"hi\" \\o/", "say \"hi\" \\o/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(logging::escapedForLog(c.text), c.escaped) << c.escaped;
+    }
+}
+
+TEST(LogQuoting, QuotesAShortPrefixAndSaysHowMuchWasCut) {
+    const struct {
+        std::string text;
+        std::size_t limit;
+        std::string expected;
+    } cases[] = {
+        {"", 5, R"("")"},
+        {"abcde", 5, R"("abcde")"},
+        {"abcdef", 5, R"("abcde"... [1 more bytes])"},
+        {"a\"b\\c", 10, R"("a\"b\\c")"},
+        {"x\u202Ey\n", 10, R"("x\u202ey\n")"},
+        // The cut falls inside a character: the whole character goes.
+        {"ab中文", 3, R"("ab"... [6 more bytes])"},
+        {"ab中文", 5, R"("ab中"... [3 more bytes])"},
+        {std::string(50'000'000, 'x'), logging::kQuotedBytes,
+         '"' + std::string(logging::kQuotedBytes, 'x') + "\"... [" +
+             std::to_string(50'000'000 - logging::kQuotedBytes) + " more bytes]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(logging::quoted(c.text, c.limit), c.expected) << c.expected.substr(0, 40);
+    }
+    EXPECT_EQ(logging::quoted(std::string(500, 'y')),
+              logging::quoted(std::string(500, 'y'), logging::kQuotedBytes));
+}
+
+TEST(Logger, WritesEveryMessageOnOneLineWithoutRawControlOrDirectionCharacters) {
+    CapturedLogger log;
+    log.logger.info("pasted: abc\u202Edef\nINFO forged line");
+    log.logger.error(std::runtime_error("bad\x1b[2Jreply"));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{
+                  "2024-03-07 09:05:07\t[INFO]\tpasted: abc\\u202edef\\nINFO forged line",
+                  "2024-03-07 09:05:07\t[ERROR]\tbad\\x1b[2Jreply",
+              }));
 }

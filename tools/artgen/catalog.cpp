@@ -420,10 +420,13 @@ std::vector<ImageJob> collectJobs(const fs::path& repo) {
     // The per-character files are the richest source; the list adds anything they miss.
     for (const fs::path& file : sortedJsonFiles(assets / "character"))
         addCharacterFile(readJson(file));
-    for (const json& entry : readJson(assets / "characterlist.json").at("data"))
-        addCharacterFile(entry);
+    // The lists are held in named values: a range-for over a member of a temporary would walk
+    // memory already freed.
+    const json characterList = readJson(assets / "characterlist.json");
+    for (const json& entry : characterList.at("data")) addCharacterFile(entry);
     for (const fs::path& file : sortedJsonFiles(assets / "weapon")) addWeaponFile(readJson(file));
-    for (const json& entry : readJson(assets / "weaponlist.json").at("data")) addWeaponFile(entry);
+    const json weaponList = readJson(assets / "weaponlist.json");
+    for (const json& entry : weaponList.at("data")) addWeaponFile(entry);
 
     // Talent and constellation pictures may be named outside their character's file.
     for (auto& [path, job] : jobs) {

@@ -352,7 +352,8 @@ void ImportDialog::onReply(const std::string& uid, const HttpReply& reply) {
         case import_uid::ReplyOutcome::Kind::listed: {
             const auto& held = *session().reply();
             const auto list = held.find("avatarInfoList");
-            logging::logger().debug(list == held.end() ? std::string("null") : list->dump());
+            logging::logger().debug(list == held.end() ? std::string("null")
+                                                       : logging::quoted(list->dump()));
             rebuildCards();
             showNotes(session().characters().notes);
             break;

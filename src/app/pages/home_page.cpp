@@ -129,7 +129,9 @@ void HomePage::onVersionReply(const HttpReply& reply) {
         logging::logger().info("version request failed: " + reply.error.toStdString());
     } else {
         check = home::checkVersion(reply.status, reply.body.toStdString());
-        if (check.ok) logging::logger().info("server version: " + check.serverVersion);
+        if (check.ok) {
+            logging::logger().info("server version: " + logging::quoted(check.serverVersion));
+        }
         if (!check.problem.empty()) logging::logger().info("version check: " + check.problem);
     }
     // A failure is shown too: the drawer must not go on saying the program is the latest.
@@ -155,7 +157,7 @@ void HomePage::showNoticesOfLanguage() {
         logging::logger().info("notification reply has no notices for the display language");
         return;
     }
-    logging::logger().info("notice: " + notices->headline);
+    logging::logger().info("notice: " + logging::quoted(notices->headline));
     home::applyNotices(*notices, variables);
     emit serverInfoChanged();
 }
@@ -172,7 +174,7 @@ void HomePage::initDeepLinks() {
 
 void HomePage::handleLink(const QString& link) {
     if (link.isEmpty()) return;
-    logging::logger().info("handle link: " + link.toLower().toStdString());
+    logging::logger().info("handle link: " + logging::quoted(link.toLower().toStdString()));
     const home::DeepLink parsed = home::parseDeepLink(link.toStdString());
     switch (parsed.action) {
         case home::DeepLink::Action::openWidgetPage:
@@ -295,7 +297,7 @@ void HomePage::countUsage() {
         QUrl(address), {},
         [](const HttpReply& reply) {
             if (reply.status == 0) return;
-            logging::logger().info("counter: " + reply.body.toStdString());
+            logging::logger().info("counter: " + logging::quoted(reply.body.toStdString()));
         },
         this);
 }

@@ -333,7 +333,7 @@ void PanelDojoPage::refreshSaved() {
     std::vector<std::string> items;
     items.reserve(std::size_t(stored->size()));
     for (const QString& item : *stored) {
-        logging::logger().info(item.toStdString());
+        logging::logger().info("saved build: " + logging::quoted(item.toStdString()));
         items.push_back(item.toStdString());
     }
     const std::vector<community::SavedEntry> entries = community::readSavedBuilds(items);

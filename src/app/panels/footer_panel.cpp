@@ -176,7 +176,7 @@ void FooterPanel::share() {
                                                     kRed));
                 return;
             }
-            logging::logger().info(reply.body.toStdString());
+            logging::logger().info("share reply: " + logging::quoted(reply.body.toStdString()));
             if (reply.status != 200) {
                 rebuild();
                 SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(

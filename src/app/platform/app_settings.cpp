@@ -9,6 +9,7 @@
 
 #include "app/l10n/localization.h"
 #include "core/logging.h"
+#include "core/util/json_depth.h"
 
 namespace {
 
@@ -84,6 +85,11 @@ void warn(const QString& message) {
     logging::logger().error("settings: " + message.toStdString());
 }
 
+// A value or member name from the file or the environment as a warning quotes it.
+QString quoted(const QString& text) {
+    return QString::fromStdString(logging::quoted(text.toStdString()));
+}
+
 // A base address as requests use it: http or https, a host, no query or fragment, and no
 // trailing "/" (requests append paths that begin with "/").
 std::optional<QString> baseAddress(const QString& text) {
@@ -108,8 +114,8 @@ void apply(AppSettings& settings, const Field& field, const QString& text, const
             if (const auto address = baseAddress(text)) {
                 settings.*std::get<QString AppSettings::*>(field.member) = *address;
             } else {
-                warn(where + QStringLiteral(": \"") + text +
-                     QStringLiteral("\" is not an http or https address; ignored"));
+                warn(where + QStringLiteral(": ") + quoted(text) +
+                     QStringLiteral(" is not an http or https address; ignored"));
             }
             return;
         case Kind::pathSegment:
@@ -117,8 +123,8 @@ void apply(AppSettings& settings, const Field& field, const QString& text, const
                 !text.contains(QLatin1Char('?')) && !text.contains(QLatin1Char('#'))) {
                 settings.*std::get<QString AppSettings::*>(field.member) = text;
             } else {
-                warn(where + QStringLiteral(": \"") + text +
-                     QStringLiteral("\" cannot be one segment of an address; ignored"));
+                warn(where + QStringLiteral(": ") + quoted(text) +
+                     QStringLiteral(" cannot be one segment of an address; ignored"));
             }
             return;
         case Kind::label:
@@ -127,8 +133,8 @@ void apply(AppSettings& settings, const Field& field, const QString& text, const
                 !text.contains(QLatin1Char('\n'))) {
                 settings.*std::get<QString AppSettings::*>(field.member) = text.trimmed();
             } else {
-                warn(where + QStringLiteral(": \"") + text +
-                     QStringLiteral("\" is not a short one-line name; ignored"));
+                warn(where + QStringLiteral(": ") + quoted(text) +
+                     QStringLiteral(" is not a short one-line name; ignored"));
             }
             return;
         case Kind::secret:
@@ -146,8 +152,8 @@ void apply(AppSettings& settings, const Field& field, const QString& text, const
                 settings.*std::get<qint64 AppSettings::*>(field.member) = number;
                 return;
             }
-            warn(where + QStringLiteral(": \"") + text +
-                 QStringLiteral("\" is not a positive whole number; ignored"));
+            warn(where + QStringLiteral(": ") + quoted(text) +
+                 QStringLiteral(" is not a positive whole number; ignored"));
             return;
         }
     }
@@ -176,7 +182,7 @@ void applyCloudSection(CloudOptions& options, const QJsonValue& section, const Q
         const auto field = std::find_if(std::begin(kCloudFields), std::end(kCloudFields),
                                         [&](const CloudField& f) { return it.key() == f.fileKey; });
         if (field == std::end(kCloudFields)) {
-            warn(where + QStringLiteral(": unknown member ") + it.key() +
+            warn(where + QStringLiteral(": unknown member ") + quoted(it.key()) +
                  QStringLiteral("; ignored"));
         } else if (!it.value().isString()) {
             warn(where + QStringLiteral(".") + it.key() +
@@ -199,8 +205,14 @@ void applyFile(AppSettings& settings, const QString& path, SettingsFileReport& r
         report.unreadable = true;
         return;
     }
+    const QByteArray bytes = file.readAll();
+    if (util::nestedDeeperThan(std::string_view(bytes.constData(), bytes.size()))) {
+        warn(source + QStringLiteral(": nested too deeply; using the other sources"));
+        report.unreadable = true;
+        return;
+    }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         warn(source + QStringLiteral(": not a JSON object (") + error.errorString() +
              QStringLiteral("); using the other sources"));
@@ -229,7 +241,7 @@ void applyFile(AppSettings& settings, const QString& path, SettingsFileReport& r
         const auto field = std::find_if(std::begin(kFields), std::end(kFields),
                                         [&](const Field& f) { return it.key() == f.fileKey; });
         if (field == std::end(kFields)) {
-            warn(source + QStringLiteral(": unknown member ") + it.key() +
+            warn(source + QStringLiteral(": unknown member ") + quoted(it.key()) +
                  QStringLiteral("; ignored"));
             continue;
         }

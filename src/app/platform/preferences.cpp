@@ -14,6 +14,7 @@
 #include "app/platform/save_status.h"
 #include "app/platform/service_slot.h"
 #include "core/logging.h"
+#include "core/util/json_depth.h"
 
 Preferences& preferences() {
     return platform_detail::serviceIn<Preferences>(
@@ -59,6 +60,10 @@ Read readFile(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         return {Read::Kind::unreadable, {}, file.errorString()};
+    }
+    // Text nested too deeply counts as damaged, like any other text that is no JSON object.
+    if (util::nestedDeeperThan(std::string_view(bytes.constData(), bytes.size()))) {
+        return {Read::Kind::damaged, {}, QStringLiteral("nested too deeply")};
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);

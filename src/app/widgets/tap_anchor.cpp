@@ -10,6 +10,12 @@ TapAnchor::TapAnchor(QScrollArea* area) : QObject(area), area_(area) {
     // A press lands on the deepest widget under the pointer, never on the view itself; the
     // application's filter sees it there, and the content's own events as well.
     qApp->installEventFilter(this);
+    // A widget tells of its end before it deletes its children, this anchor among them; the
+    // events of that deletion must not reach an area that is no longer one.
+    connect(area_, &QObject::destroyed, this, [this] {
+        qApp->removeEventFilter(this);
+        area_ = nullptr;
+    });
     // Only a move the user makes lets go of the anchor; the moves made here keep it.
     connect(area_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this] { pressed_ = nullptr; });
@@ -20,6 +26,7 @@ int TapAnchor::shownTop() const {
 }
 
 bool TapAnchor::eventFilter(QObject* watched, QEvent* event) {
+    if (!area_) return false;
     QWidget* content = area_->widget();
     switch (event->type()) {
         case QEvent::Wheel:
@@ -57,7 +64,7 @@ bool TapAnchor::eventFilter(QObject* watched, QEvent* event) {
 
 void TapAnchor::holdInPlace() {
     queued_ = false;
-    if (!pressed_ || !pressed_->isVisible()) return;
+    if (!area_ || !pressed_ || !pressed_->isVisible()) return;
     QScrollBar* bar = area_->verticalScrollBar();
     const int shift = shownTop() - top_;
     if (shift != 0) bar->setValue(bar->value() + shift);

@@ -25,6 +25,7 @@
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/util/alias_table.h"
+#include "core/util/json_depth.h"
 #include "core/weapons/weapon_manager.h"
 
 BuildRecordError::BuildRecordError(std::string member, std::string reason,
@@ -36,6 +37,8 @@ BuildRecordError::BuildRecordError(std::string member, std::string reason,
       allowed_(std::move(allowed)) {}
 
 nlohmann::json parseBuildRecord(std::string_view text) {
+    if (util::nestedDeeperThan(text))
+        throw BuildRecordFormatError("the record is nested too deeply");
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
@@ -202,9 +205,7 @@ std::string describe(const Json& value) {
             return "nothing";
         case Json::value_t::string: {
             constexpr std::size_t kShown = 40;
-            const std::string& text = value.get_ref<const std::string&>();
-            const Json shown = text.size() > kShown ? Json(text.substr(0, kShown) + "...") : value;
-            return shown.dump(-1, ' ', false, Json::error_handler_t::replace);
+            return logging::quoted(value.get_ref<const std::string&>(), kShown);
         }
         default:
             return value.dump(-1, ' ', false, Json::error_handler_t::replace);

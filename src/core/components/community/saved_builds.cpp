@@ -2,9 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/util/json_depth.h"
+
 namespace community {
 
 SBuild SBuild::initItem(std::string_view text) {
+    if (util::nestedDeeperThan(text))
+        throw CommunityFormatError("the saved text is nested too deeply");
     nlohmann::json record;
     try {
         record = nlohmann::json::parse(text);

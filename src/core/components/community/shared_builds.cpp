@@ -98,6 +98,10 @@ DBuild DBuild::initItem(const json& item) {
     const std::string where = "attributes.";
     DBuild build;
     build.buildinfo = text(attributes, "buildinfo", where);
+    // The reply's own guard does not reach into this member: it is a string holding more JSON.
+    if (util::nestedDeeperThan(build.buildinfo)) {
+        throw CommunityFormatError("attributes.buildinfo is nested too deeply");
+    }
     json record;
     try {
         record = json::parse(build.buildinfo);

@@ -80,7 +80,7 @@ std::string pagePath(int page) {
 }
 
 VideoPage readVideoPage(std::string_view body) {
-    logging::logger().debug("videos: " + std::string(body));
+    logging::logger().debug("videos: " + logging::quoted(body));
     const json reply = parseObject(body);
     const json& data = member(reply, "data");
     if (!data.is_array()) throw VideoListError("\"data\" is not a list");
@@ -88,8 +88,9 @@ VideoPage readVideoPage(std::string_view body) {
     page.videos.reserve(data.size());
     for (std::size_t i = 0; i < data.size(); ++i) {
         const json& item = data[i];
-        logging::logger().info("video item: " +
-                               item.dump(-1, ' ', false, json::error_handler_t::replace));
+        logging::logger().info(
+            "video item: " +
+            logging::quoted(item.dump(-1, ' ', false, json::error_handler_t::replace)));
         try {
             page.videos.push_back(DVideo::initItem(item));
         } catch (const VideoListError& error) {

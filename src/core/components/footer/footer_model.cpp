@@ -5,6 +5,7 @@
 #include "core/record/build_record_reader.h"
 #include "core/state/panel_states.h"
 #include "core/state/variables.h"
+#include "core/util/json_depth.h"
 #include "core/util/percent_encoding.h"
 
 namespace footer {
@@ -19,6 +20,7 @@ std::string shareRequestBody(const std::string& character, const nlohmann::order
 }
 
 ShareReply parseShareReply(std::string_view body) {
+    if (util::nestedDeeperThan(body)) return {std::nullopt, "the reply is nested too deeply"};
     const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
     if (reply.is_discarded()) return {std::nullopt, "the reply is not JSON"};
     if (!reply.is_object()) return {std::nullopt, "the reply is not an object"};

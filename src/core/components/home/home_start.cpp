@@ -8,6 +8,7 @@
 #include "core/app_version.h"
 #include "core/components/import/showcase_mapping.h"
 #include "core/state/variables.h"
+#include "core/util/json_depth.h"
 
 namespace home {
 
@@ -48,6 +49,10 @@ RestorePlan planRestore(const std::optional<std::string>& stored) {
     RestorePlan plan;
     if (text.empty() || text.front() != '{') return plan;
     plan.kind = RestorePlan::Kind::broken;
+    if (util::nestedDeeperThan(text)) {
+        plan.problem = "the saved build is nested too deeply";
+        return plan;
+    }
     nlohmann::json record = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (record.is_discarded()) {
         plan.problem = "the saved build is not JSON";
@@ -121,6 +126,10 @@ VersionCheck checkVersion(int status, std::string_view body) {
         check.problem = "Failed to load (status " + std::to_string(status) + ")";
         return check;
     }
+    if (util::nestedDeeperThan(body)) {
+        check.problem = "the version reply is nested too deeply";
+        return check;
+    }
     const auto reply = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
     const nlohmann::json* attributes = attributesOf(reply);
     if (attributes == nullptr) {
@@ -149,6 +158,7 @@ std::optional<NoticeLanguage> noticeLanguageFor(std::string_view starTranslation
 }
 
 std::optional<Notices> pickNotices(std::string_view body, NoticeLanguage language) {
+    if (util::nestedDeeperThan(body)) return std::nullopt;
     const auto reply = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
     const nlohmann::json* attributes = attributesOf(reply);
     if (attributes == nullptr) return std::nullopt;

@@ -46,7 +46,7 @@ RestoreOutcome restoreSavedBuild(const std::optional<std::string>& stored, Globa
         case RestorePlan::Kind::saved:
             break;
     }
-    logging::logger().debug("restoring saved build: " + *stored);
+    logging::logger().debug("restoring saved build: " + logging::quoted(*stored));
     try {
         // The full records are read first; they fill the catalogs only. The reader checks the
         // whole record before it sets anything, so a refused record never leaves the build half

@@ -626,7 +626,7 @@ ImportedCharacter applyChanges(const BuildChanges& changes, GlobalState& gs, Var
     gs.setEburstLv(changes.talents.eburst);
     for (const TalentRaise& raise : changes.constellationBonus) setTalent(gs, raise);
 
-    logging::logger().info("showcase weapon: " + changes.weaponEntryText);
+    logging::logger().info("showcase weapon: " + logging::quoted(changes.weaponEntryText));
     if (changes.weapon) {
         gs.setWeaponSelect(changes.weapon->id);
         if (changes.weapon->id != "diy") {

@@ -8,6 +8,7 @@
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "core/util/json_depth.h"
 #include "core/util/number_text.h"
 #include "core/util/percent_encoding.h"
 
@@ -77,6 +78,8 @@ ScoreOutcome readScoreReply(int status, std::string_view body, std::string_view 
     if (status == 0)
         return failedScore(request_failure::noReply(timedOut, std::string(transportError)));
     if (status != 200) return failedScore(request_failure::answered(status));
+    if (util::nestedDeeperThan(body))
+        return failedScore(unreadable("the reply is nested too deeply"));
     const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
     if (reply.is_discarded()) return failedScore(unreadable("the reply is not JSON"));
     if (!reply.is_object()) return failedScore(unreadable("the reply is not a JSON object"));
