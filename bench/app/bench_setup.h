@@ -8,8 +8,10 @@
 #include <QLocale>
 #include <QPixmapCache>
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app_root.h"
@@ -22,6 +24,8 @@
 #include "app/startup_loads.h"
 #include "app/theme/app_style.h"
 #include "app/theme/theme_switcher.h"
+#include "core/characters/character_manager.h"
+#include "core/components/side_panel/side_panel_model.h"
 
 // The value below which a share `q` (0 to 1) of `values` lies, interpolated between neighbours.
 inline double quantile(std::vector<double> values, double q) {
@@ -41,6 +45,26 @@ inline void setUpLikeTheProgram(const std::shared_ptr<MemoryPreferences>& prefer
     QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
     QApplication::setFont(applicationFont(QStringLiteral("en")));
     theme::ThemeSwitcher::instance().setAnimationDuration(0);
+}
+
+// The ids of the characters the drawer offers, in its order, the custom character last. The
+// drawer loads every record it lists before its entry can be chosen; one that cannot be loaded
+// is left out, as the drawer leaves its entry disabled.
+inline std::vector<std::string> drawerCharacterIds() {
+    CharacterMap characters = CharacterManager::getSortedCharacters();
+    for (const std::string& id : side_panel::unloadedIds(characters)) {
+        try {
+            characters.insertOrAssign(id, CharacterManager::loadFromRemote(*characters.find(id)));
+        } catch (const std::exception&) {
+        }
+    }
+    std::vector<std::string> ids;
+    for (const side_panel::CharacterEntry& entry :
+         side_panel::characterEntries(characters, false, "en")) {
+        if (entry.enabled) ids.push_back(entry.id);
+    }
+    ids.push_back("diy");
+    return ids;
 }
 
 // Runs the registered benchmarks offscreen on the packaged files. `beforeExit` drops the

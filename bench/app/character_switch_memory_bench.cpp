@@ -58,21 +58,7 @@ struct Fixture {
         setUpLikeTheProgram(preferences);
         theme::ThemeSwitcher::instance().setCollection(
             CharacterManager::getCharacterThemeCollection());
-        // The drawer loads every record it lists before its entry can be chosen.
-        CharacterMap characters = CharacterManager::getSortedCharacters();
-        for (const std::string& id : side_panel::unloadedIds(characters)) {
-            try {
-                characters.insertOrAssign(id,
-                                          CharacterManager::loadFromRemote(*characters.find(id)));
-            } catch (const std::exception&) {
-                // Left out, as the drawer leaves its entry disabled.
-            }
-        }
-        for (const side_panel::CharacterEntry& entry :
-             side_panel::characterEntries(characters, false, "en")) {
-            if (entry.enabled) ids.push_back(entry.id);
-        }
-        ids.push_back("diy");
+        ids = drawerCharacterIds();
         panel = std::make_unique<BuffPanel>();
         panel->resize(420, 1400);
         panel->show();

@@ -90,22 +90,7 @@ struct Fixture {
         setUpLikeTheProgram(preferences);
         installEventLoopTaskPoster();
         installDragScrollingEverywhere();
-        // The drawer loads every record it lists before its entry can be chosen.
-        CharacterMap characters = CharacterManager::getSortedCharacters();
-        for (const std::string& id : side_panel::unloadedIds(characters)) {
-            try {
-                characters.insertOrAssign(id,
-                                          CharacterManager::loadFromRemote(*characters.find(id)));
-            } catch (const std::exception&) {
-                // Left out, as the drawer leaves its entry disabled.
-            }
-        }
-        std::vector<std::string> offered;
-        for (const side_panel::CharacterEntry& entry :
-             side_panel::characterEntries(characters, false, "en")) {
-            if (entry.enabled) offered.push_back(entry.id);
-        }
-        offered.push_back("diy");
+        const std::vector<std::string> offered = drawerCharacterIds();
         // Each switch changes the colours, as only a new palette repaints every panel: a
         // character whose theme looks like the one before is left out of the round.
         const ThemeCollection themes = CharacterManager::getCharacterThemeCollection();

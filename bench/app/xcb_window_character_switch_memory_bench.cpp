@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,21 +84,7 @@ struct Fixture {
         setUpLikeTheProgram(preferences);
         installEventLoopTaskPoster();
         installDragScrollingEverywhere();
-        // The drawer loads every record it lists before its entry can be chosen.
-        CharacterMap characters = CharacterManager::getSortedCharacters();
-        for (const std::string& id : side_panel::unloadedIds(characters)) {
-            try {
-                characters.insertOrAssign(id,
-                                          CharacterManager::loadFromRemote(*characters.find(id)));
-            } catch (const std::exception&) {
-                // Left out, as the drawer leaves its entry disabled.
-            }
-        }
-        for (const side_panel::CharacterEntry& entry :
-             side_panel::characterEntries(characters, false, "en")) {
-            if (entry.enabled) ids.push_back(entry.id);
-        }
-        ids.push_back("diy");
+        ids = drawerCharacterIds();
         root = std::make_unique<AppRoot>();
         root->resize(1400, 900);
         root->show();
@@ -167,45 +154,12 @@ void report(benchmark::State& state, const Reading& warm, const Reading& half, c
     state.counters["widgets_1000"] = end.widgets;
 }
 
-void BM_XcbWholeWindowCharacterSwitches(benchmark::State& state) {
+// Walks the offered characters round by round with `step` (which says whether it could make the
+// switch), timing each, and reports memory after the warm-up round, halfway and at the end.
+void measureSwitches(benchmark::State& state, int glideMs,
+                     const std::function<bool(Fixture&, const std::string&)>& step) {
     Fixture& f = fixture();
-    theme::ThemeSwitcher::instance().setAnimationDuration(0);
-    if (!f.exposed) {
-        state.SkipWithError("the X server did not show the window");
-        return;
-    }
-    if (f.ids.size() < 2) {
-        state.SkipWithError("the drawer offers fewer than two characters");
-        return;
-    }
-    for (const std::string& id : f.ids) f.switchTo(id);
-    f.switchTo(f.ids.front());
-    const Reading warm = read();
-    Reading half = warm;
-    std::size_t next = 1;
-    int done = 0;
-    for (auto _ : state) {
-        const std::string& id = f.ids[next];
-        next = (next + 1) % f.ids.size();
-        const Clock::time_point start = Clock::now();
-        f.switchTo(id);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (program::state().currentCharacter() != id) {
-            state.SkipWithError(("the switch to " + id + " did not happen").c_str());
-            return;
-        }
-        if (++done == kSwitches / 2) half = read();
-    }
-    report(state, warm, half, read());
-}
-BENCHMARK(BM_XcbWholeWindowCharacterSwitches)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(kSwitches);
-
-void BM_XcbDrawerCharacterClicks(benchmark::State& state) {
-    Fixture& f = fixture();
-    theme::ThemeSwitcher::instance().setAnimationDuration(kGlideMs);
+    theme::ThemeSwitcher::instance().setAnimationDuration(glideMs);
     if (!f.exposed) {
         state.SkipWithError("the X server did not show the window");
         return;
@@ -215,12 +169,12 @@ void BM_XcbDrawerCharacterClicks(benchmark::State& state) {
         return;
     }
     for (const std::string& id : f.ids) {
-        if (!f.click(id)) {
-            state.SkipWithError(("the drawer has no entry to click for " + id).c_str());
+        if (!step(f, id)) {
+            state.SkipWithError(("no way to switch to " + id).c_str());
             return;
         }
     }
-    f.click(f.ids.front());
+    step(f, f.ids.front());
     const Reading warm = read();
     Reading half = warm;
     std::size_t next = 1;
@@ -229,15 +183,30 @@ void BM_XcbDrawerCharacterClicks(benchmark::State& state) {
         const std::string& id = f.ids[next];
         next = (next + 1) % f.ids.size();
         const Clock::time_point start = Clock::now();
-        f.click(id);
+        step(f, id);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (program::state().currentCharacter() != id) {
-            state.SkipWithError(("the click on " + id + " did not switch").c_str());
+            state.SkipWithError(("the switch to " + id + " did not happen").c_str());
             return;
         }
         if (++done == kSwitches / 2) half = read();
     }
     report(state, warm, half, read());
+}
+
+void BM_XcbWholeWindowCharacterSwitches(benchmark::State& state) {
+    measureSwitches(state, 0, [](Fixture& f, const std::string& id) {
+        f.switchTo(id);
+        return true;
+    });
+}
+BENCHMARK(BM_XcbWholeWindowCharacterSwitches)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kSwitches);
+
+void BM_XcbDrawerCharacterClicks(benchmark::State& state) {
+    measureSwitches(state, kGlideMs, [](Fixture& f, const std::string& id) { return f.click(id); });
 }
 BENCHMARK(BM_XcbDrawerCharacterClicks)
     ->Unit(benchmark::kMillisecond)

@@ -79,19 +79,40 @@ TEST(SnackBar, ShowsOneMessageAtATimeAndTheCrossHidesIt) {
     EXPECT_EQ(host->current()->geometry().bottom(), 399);
 }
 
-TEST(SnackBar, TheNewestMessageIsOnScreenAndABriefOneTakesNoFailureAway) {
+namespace {
+
+// A window's snack bars, told messages of each kind by their text.
+struct SnackBars {
     QWidget window;
-    window.resize(800, 600);
-    SnackBarHost* host = SnackBarHost::of(&window);
-    const auto shown = [host] { return host->current() ? host->current()->text() : QString(); };
-    const auto error = [host](const char* text) {
+    SnackBarHost* host;
+
+    SnackBars() {
+        window.resize(800, 600);
+        host = SnackBarHost::of(&window);
+    }
+    QString shown() const { return host->current() ? host->current()->text() : QString(); }
+    void error(const char* text) {
         host->showSnackBar(SnackBarContent::untilDismissed(QString::fromLatin1(text), Qt::red));
-    };
-    const auto brief = [host](const char* text) {
+    }
+    void standing(const char* text) {
+        host->showSnackBar(
+            SnackBarContent::standingUntilDismissed(QString::fromLatin1(text), Qt::red));
+    }
+    void brief(const char* text) {
         SnackBarContent content;
         content.text = QString::fromLatin1(text);
         host->showSnackBar(content);
-    };
+    }
+};
+
+}  // namespace
+
+TEST(SnackBar, TheNewestMessageIsOnScreenAndABriefOneTakesNoFailureAway) {
+    SnackBars bars;
+    SnackBarHost* host = bars.host;
+    const auto shown = [&bars] { return bars.shown(); };
+    const auto error = [&bars](const char* text) { bars.error(text); };
+    const auto brief = [&bars](const char* text) { bars.brief(text); };
     // Three failed actions in a row: each new failure is what the player sees, and an earlier
     // one does not come back after it to be taken for the last action's outcome.
     error("paste failed");
@@ -118,17 +139,11 @@ TEST(SnackBar, TheNewestMessageIsOnScreenAndABriefOneTakesNoFailureAway) {
 }
 
 TEST(SnackBar, AStandingStateWaitsBehindNewerFailuresAndIsShownOnce) {
-    QWidget window;
-    window.resize(800, 600);
-    SnackBarHost* host = SnackBarHost::of(&window);
-    const auto shown = [host] { return host->current() ? host->current()->text() : QString(); };
-    const auto error = [host](const char* text) {
-        host->showSnackBar(SnackBarContent::untilDismissed(QString::fromLatin1(text), Qt::red));
-    };
-    const auto standing = [host](const char* text) {
-        host->showSnackBar(
-            SnackBarContent::standingUntilDismissed(QString::fromLatin1(text), Qt::red));
-    };
+    SnackBars bars;
+    SnackBarHost* host = bars.host;
+    const auto shown = [&bars] { return bars.shown(); };
+    const auto error = [&bars](const char* text) { bars.error(text); };
+    const auto standing = [&bars](const char* text) { bars.standing(text); };
     // A file kept aside at start and then a save that fails: both hold, the newest is on screen.
     standing("kept aside");
     standing("not saved");
