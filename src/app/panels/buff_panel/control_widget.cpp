@@ -131,8 +131,9 @@ void ControlWidget::buildField() {
     edit_->setInputMethodHints(control_.kind == ControlKind::decimalField
                                    ? Qt::ImhFormattedNumbersOnly
                                    : Qt::ImhDigitsOnly);
-    column->addWidget(caption_);
-    column->addWidget(edit_);
+    // In a wider slot the field's box keeps its width at the slot's left edge.
+    column->addWidget(caption_, 0, Qt::AlignLeft);
+    column->addWidget(edit_, 0, Qt::AlignLeft);
     edit_->setText(QString::fromStdString(control_.text->text()));
     // The user's keystrokes go to the handler; the controller's own changes (the handler's
     // filtered text, a build record) only reach the editor's text through this listener.
@@ -327,8 +328,10 @@ void ControlWidget::showCheck(const buff_panel::CheckView& view) {
 void ControlWidget::showField(const buff_panel::FieldView& view) {
     label_ = shownText(view.label);
     caption_->setText(label_);
-    setFixedWidth(view.width);
     fieldWidth_ = view.width;
+    edit_->setFixedWidth(view.width);
+    caption_->setMaximumWidth(view.width);
+    setFixedWidth(std::max(view.width, slotWidth_));
     sizeCaption();
     showText(view.text);
 }
@@ -347,6 +350,33 @@ void ControlWidget::limitCaptionPixels(int pixels) {
     if (pixels == captionLimit_) return;
     captionLimit_ = pixels;
     if (edit_ != nullptr && fieldWidth_ > 0) sizeCaption();
+}
+
+int ControlWidget::naturalWidth() const {
+    if (edit_ != nullptr) return fieldWidth_;
+    int width = 0;
+    for (const Chip* chip : chips_) {
+        if (chip->isVisibleTo(this)) width += (width > 0 ? kGap : 0) + chip->sizeHint().width();
+    }
+    return width;
+}
+
+void ControlWidget::setSlotWidth(int width) {
+    if (width == slotWidth_) return;
+    slotWidth_ = width;
+    if (edit_ != nullptr) {
+        if (fieldWidth_ > 0) setFixedWidth(std::max(fieldWidth_, width));
+        return;
+    }
+    if (auto* flow = dynamic_cast<FlowLayout*>(layout())) {
+        flow->setLineAlignment(width > 0 ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    if (width > 0) {
+        setFixedWidth(std::max(width, naturalWidth()));
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }
 
 void ControlWidget::sizeCaption() {
