@@ -28,7 +28,8 @@ namespace {
 
 constexpr int kFieldHeight = 50;
 constexpr int kCaptionPixels = 11;
-constexpr int kSmallestCaptionPixels = 7;
+// A caption never shrinks below the least readable size; a longer one widens the field's box.
+constexpr int kSmallestCaptionPixels = kCaptionPixels;
 constexpr int kWrappedSliderWidth = 150;
 constexpr int kSliderWidth = 200;
 constexpr int kDropdownWidth = 50;
@@ -330,15 +331,14 @@ void ControlWidget::showField(const buff_panel::FieldView& view) {
     caption_->setText(label_);
     fieldWidth_ = view.width;
     edit_->setFixedWidth(view.width);
-    caption_->setMaximumWidth(view.width);
-    setFixedWidth(std::max(view.width, slotWidth_));
     sizeCaption();
     showText(view.text);
 }
 
 int ControlWidget::captionFitPixels() const {
     if (edit_ == nullptr || fieldWidth_ <= 0) return 0;
-    // A label longer than the field is set smaller rather than cut.
+    // A label longer than the field is set smaller, down to the least readable size, past which
+    // the field's box widens to it.
     QFont small = caption_->font();
     small.setPixelSize(kCaptionPixels);
     const int textWidth = QFontMetrics(small).horizontalAdvance(label_);
@@ -353,7 +353,7 @@ void ControlWidget::limitCaptionPixels(int pixels) {
 }
 
 int ControlWidget::naturalWidth() const {
-    if (edit_ != nullptr) return fieldWidth_;
+    if (edit_ != nullptr) return std::max(fieldWidth_, caption_->sizeHint().width());
     int width = 0;
     for (const Chip* chip : chips_) {
         if (chip->isVisibleTo(this)) width += (width > 0 ? kGap : 0) + chip->sizeHint().width();
@@ -365,7 +365,7 @@ void ControlWidget::setSlotWidth(int width) {
     if (width == slotWidth_) return;
     slotWidth_ = width;
     if (edit_ != nullptr) {
-        if (fieldWidth_ > 0) setFixedWidth(std::max(fieldWidth_, width));
+        if (fieldWidth_ > 0) setFixedWidth(std::max(naturalWidth(), width));
         return;
     }
     if (auto* flow = dynamic_cast<FlowLayout*>(layout())) {
@@ -386,6 +386,7 @@ void ControlWidget::sizeCaption() {
     small.setPixelSize(pixels);
     if (caption_->font() != small) caption_->setFont(small);
     edit_->setFixedHeight(kFieldHeight - caption_->sizeHint().height());
+    setFixedWidth(std::max(naturalWidth(), slotWidth_));
 }
 
 void ControlWidget::showText(const std::string& text) {
