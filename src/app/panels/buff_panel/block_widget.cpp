@@ -90,7 +90,26 @@ void BlockWidget::buildLines(const ActionSink& sink) {
             auto* line = new QWidget(this);
             line->setObjectName(QStringLiteral("blockRow"));
             QWidget* flowOwner = line;
-            if (row.scaleToFit) {
+            const bool onlySliders =
+                std::all_of(row.controls.begin(), row.controls.end(), [](const Control& control) {
+                    return control.kind == buff_panel::ControlKind::stackSlider &&
+                           !control.sliderInWrap;
+                });
+            if (row.scaleToFit && onlySliders) {
+                // A caption and its slider put the slider under the caption where the line is
+                // too short, so they need no scaling to fit.
+                auto* single = new QHBoxLayout(line);
+                single->setContentsMargins(0, 0, 0, 0);
+                single->setSpacing(row.spacing);
+                const bool centred = row.align == buff_panel::RowAlign::center;
+                if (centred) single->addStretch();
+                for (const Control& control : row.controls) {
+                    auto* widget = new ControlWidget(control, sink, line);
+                    single->addWidget(widget, centred ? 0 : 1);
+                    controls_.push_back(widget);
+                }
+                if (centred) single->addStretch();
+            } else if (row.scaleToFit) {
                 // One line at its natural width, drawn smaller as a whole where it is too wide.
                 flowOwner = new QWidget;
                 auto* single = new QHBoxLayout(flowOwner);
@@ -128,14 +147,9 @@ void BlockWidget::buildLines(const ActionSink& sink) {
                     QWidget* host = boxFlow ? boxFlow->parentWidget() : line;
                     const Control& control = row.controls[i];
                     auto* widget = new ControlWidget(control, sink, host);
-                    QWidget* placed = widget;
-                    if (control.kind == buff_panel::ControlKind::stackSlider &&
-                        !control.sliderInWrap) {
-                        // A caption and its slider beside another control are still one row
-                        // that is drawn smaller where the line is too short for it.
-                        placed = new FitBox(widget, FitBox::Fill::centre, host);
-                    }
-                    (boxFlow ? boxFlow : flow)->addWidget(placed);
+                    // A caption and its slider put the slider under the caption where the line
+                    // is too short for both.
+                    (boxFlow ? boxFlow : flow)->addWidget(widget);
                     controls_.push_back(widget);
                     if (block.fieldsInColumns) {
                         lineRows_.push_back(&row);
