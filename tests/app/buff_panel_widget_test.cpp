@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_root.h"
+#include "app/l10n/localization.h"
 #include "app/panels/buff_panel.h"
 #include "app/panels/buff_panel/block_widget.h"
 #include "app/panels/buff_panel/control_widget.h"
@@ -215,6 +216,35 @@ TEST_F(BuffPanelWidgetTest, TheSecondPairOfEachManualLineStandsCentredInABox280W
         ControlWidget* firstField = controls[2 * pair - 1];
         if (box->y() == firstField->y()) {
             EXPECT_EQ(box->x() - (firstField->x() + firstField->width()), buff_panel_widgets::kGap);
+        }
+    }
+}
+
+TEST_F(BuffPanelWidgetTest, TheManualFieldsOfEachColumnStartAtOneEdgeInEveryLanguage) {
+    const std::vector<ControlWidget*>& controls = panel->manualAdjusts()->controls();
+    ASSERT_EQ(controls.size(), 22u);
+    // Wide enough for whole lines, and so narrow that the boxes go under the first pairs.
+    for (const l10n::Locale& locale :
+         {l10n::Locale{"zh", "CN"}, l10n::Locale{"ja", ""}, l10n::Locale{"en", ""}}) {
+        ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
+        for (const int width : {600, 420}) {
+            SCOPED_TRACE(locale.language + " at " + std::to_string(width));
+            panel->resize(width, 1200);
+            shell_test::settle();
+            // Pair k stands in column k % 2 (the eleventh alone in the first).
+            int edges[2] = {-1, -1};
+            for (std::size_t pair = 0; pair < 11; ++pair) {
+                const QLineEdit* edit = controls[2 * pair + 1]->lineEdit();
+                const int left = edit->mapTo(panel->manualAdjusts(), QPoint(0, 0)).x();
+                int& edge = edges[pair % 2];
+                if (edge < 0) edge = left;
+                EXPECT_EQ(left, edge) << "field " << pair + 1;
+                // The chip stays beside its field.
+                const QWidget* chip = controls[2 * pair]->chips().at(0);
+                const int chipRight =
+                    chip->mapTo(panel->manualAdjusts(), QPoint(chip->width(), 0)).x();
+                EXPECT_EQ(left - chipRight, buff_panel_widgets::kGap) << "chip " << pair + 1;
+            }
         }
     }
 }

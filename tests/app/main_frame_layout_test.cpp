@@ -96,6 +96,14 @@ int textWidth(const QWidget* widget, const QString& text) {
     return widest;
 }
 
+// The pixel size a widget's text is drawn at. A scaling box sets the smaller font on the widgets
+// of its row as a fractional point size, which a whole pixel size would round up.
+double drawnPixels(const QWidget* widget) {
+    const QFont& font = widget->font();
+    if (font.pixelSize() > 0) return font.pixelSize();
+    return font.pointSizeF() * widget->logicalDpiY() / 72.0;
+}
+
 // Room a label or button has for its text.
 int roomForText(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
@@ -249,23 +257,30 @@ QStringList layoutFaults(const MainFrame& frame) {
             }
             const bool textWidget =
                 qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget);
-            // Every text of the artifact rows is at least 11 px: where a row on one line would
-            // be drawn smaller, its sub-stat card goes under it.
-            if ((textWidget || qobject_cast<QComboBox*>(widget)) && !textOf(widget).isEmpty() &&
-                frame.slotWidget(MainFrameSlot::artifactPanel)->isAncestorOf(widget)) {
-                const int pixels = QFontInfo(widget->font()).pixelSize();
+            // Every text of the frame is drawn at 11 px or more, also where a scaling box draws
+            // its row smaller (it sets the smaller font on the row's widgets).
+            if ((textWidget || qobject_cast<QComboBox*>(widget)) && !textOf(widget).isEmpty()) {
+                const double pixels = drawnPixels(widget);
                 // A breakdown legend's label and value are 10 px by design.
                 const bool legend =
                     qobject_cast<breakdown_view::LegendItemWidget*>(widget->parentWidget());
-                if (pixels < (legend ? kLegendText : kSmallestText)) {
+                if (pixels < (legend ? kLegendText : kSmallestText) - 0.05) {
                     faults << QStringLiteral("\"%1\" of %2 is drawn at %3 px")
                                   .arg(textOf(widget).left(30), describe(widget))
-                                  .arg(pixels);
+                                  .arg(pixels, 0, 'f', 1);
                 }
             }
             const auto* label = qobject_cast<QLabel*>(widget);
-            if (!textWidget ||
-                (label && (label->wordWrap() || label->textFormat() == Qt::RichText))) {
+            if (!textWidget) continue;
+            if (label && (label->wordWrap() || label->textFormat() == Qt::RichText)) {
+                // A label that wraps its text needs the height of its lines at its width.
+                if (label->wordWrap() && !label->text().isEmpty() &&
+                    label->height() < label->heightForWidth(label->width())) {
+                    faults << QStringLiteral("wrapped text \"%1\" of %2 is cut (%3 < %4 high)")
+                                  .arg(label->text().left(30), describe(label))
+                                  .arg(label->height())
+                                  .arg(label->heightForWidth(label->width()));
+                }
                 continue;
             }
             const QString text = textOf(widget);
@@ -358,7 +373,11 @@ QStringList layoutFaults(const MainFrame& frame) {
                 const QRect place(control->mapTo(view, QPoint(0, 0)), control->size());
                 // Sideways, a damage row scrolls on its own; up and down nothing may be hidden.
                 if (place.top() < 0 || place.bottom() > view->height()) {
-                    faults << describe(control) + QStringLiteral(" is scrolled out of sight");
+                    faults << QStringLiteral("%1 \"%2\" is scrolled out of sight (%3..%4 in %5)")
+                                  .arg(describe(control), textOf(control).left(30))
+                                  .arg(place.top())
+                                  .arg(place.bottom())
+                                  .arg(view->height());
                 }
             }
         }

@@ -219,6 +219,7 @@ TEST_F(BuffPanelTiles, AdjustmentsStandTwoToALineWithTheLaterLinesAtTheStart) {
         if (lines[i].boxWidth > 0) EXPECT_EQ(block.rows[i].boxFrom, 2u) << i;
     }
     EXPECT_EQ(shownBlocks(std::span(&block, 1), gs).size(), 1u);
+    EXPECT_TRUE(block.fieldsInColumns);
 }
 
 TEST_F(BuffPanelTiles, TypingIntoAFieldWhoseChipIsOffStoresTheAmountAndStillRecalculates) {

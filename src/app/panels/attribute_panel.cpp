@@ -10,13 +10,14 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/l10n/localization.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/editor_slider.h"
-#include "app/widgets/fit_box.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/selectable_label.h"
 #include "app/widgets/tap_anchor.h"
@@ -27,8 +28,109 @@
 
 namespace {
 
-// The shortest a slider of the enemy rows gets before its row is scaled down.
+// The shortest a slider of the enemy rows gets before it goes under its caption.
 constexpr int kSliderWidth = 150;
+
+// Columns of a text over a value that share the width evenly: all on one row where they fit at
+// full size, else on two rows (or four, or eight), so that their texts never shrink or cut.
+class ResistanceGrid : public QWidget {
+  public:
+    explicit ResistanceGrid(QWidget* parent) : QWidget(parent) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void addColumn(QWidget* label, QWidget* value) {
+        cells_.push_back({label, value});
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        const int all = int(cells_.size());
+        return {widthFor(all), heightFor(all)};
+    }
+    // Layouts widen a height for a width to the minimum height, so the minimum is one row: the
+    // rows a narrow grid needs come from its height for its width.
+    QSize minimumSizeHint() const override { return {widthFor(1), heightFor(int(cells_.size()))}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return heightFor(columnsFor(width)); }
+
+  protected:
+    bool event(QEvent* event) override {
+        // A new text or font in a cell asks this widget, which has no layout, for a new layout.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+  private:
+    static constexpr int kColumnGap = 15;
+    static constexpr int kRowGap = 10;
+    static constexpr int kValueGap = 6;
+    struct Cell {
+        QWidget* label;
+        QWidget* value;
+    };
+
+    int widestCell() const {
+        int widest = 0;
+        for (const Cell& cell : cells_) {
+            widest =
+                std::max({widest, cell.label->sizeHint().width(), cell.value->sizeHint().width()});
+        }
+        return widest;
+    }
+    int widthFor(int columns) const {
+        return columns * widestCell() + std::max(0, columns - 1) * kColumnGap;
+    }
+    // The most columns of the halvings of all that fit `width`.
+    int columnsFor(int width) const {
+        int columns = std::max(1, int(cells_.size()));
+        while (columns > 1 && widthFor(columns) > width) columns = (columns + 1) / 2;
+        return columns;
+    }
+    // The tallest text and the tallest value.
+    std::pair<int, int> partHeights() const {
+        int label = 0;
+        int value = 0;
+        for (const Cell& cell : cells_) {
+            label = std::max(label, cell.label->sizeHint().height());
+            value = std::max(value, cell.value->sizeHint().height());
+        }
+        return {label, value};
+    }
+    int rowHeight() const {
+        const auto [label, value] = partHeights();
+        return label + kValueGap + value;
+    }
+    int heightFor(int columns) const {
+        const int rows = (int(cells_.size()) + columns - 1) / std::max(1, columns);
+        return rows * rowHeight() + std::max(0, rows - 1) * kRowGap;
+    }
+    void place() {
+        const int columns = columnsFor(width());
+        const int cellWidth = (width() - (columns - 1) * kColumnGap) / columns;
+        const int labelHeight = partHeights().first;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            const int x = (int(i) % columns) * (cellWidth + kColumnGap);
+            const int y = (int(i) / columns) * (rowHeight() + kRowGap);
+            const auto put = [&](QWidget* part, int top) {
+                const QSize hint = part->sizeHint();
+                const int shown = std::min(hint.width(), cellWidth);
+                part->setGeometry(x + (cellWidth - shown) / 2, top, shown, hint.height());
+            };
+            put(cells_[i].label, y);
+            put(cells_[i].value, y + labelHeight + kValueGap);
+        }
+    }
+
+    std::vector<Cell> cells_;
+};
 
 QWidget* box(QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -56,17 +158,61 @@ QLabel* selectable(QWidget* parent, int pixelSize = 0, const QColor& color = {})
 }
 
 // A row of a label and a slider that shares out the width, with a slider long enough to aim.
-QWidget* sliderRow(QLabel* label, QSlider* slider) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    slider->setMinimumWidth(kSliderWidth);
-    label->setParent(row);
-    slider->setParent(row);
-    layout->addWidget(label);
-    layout->addWidget(slider, 1);
-    return row;
-}
+// A caption beside its slider, or above it where the line is too short for both at full size.
+class SliderRow : public QWidget {
+  public:
+    SliderRow(QLabel* label, QSlider* slider) : label_(label), slider_(slider) {
+        label->setParent(this);
+        slider->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    QSize sizeHint() const override { return {oneLine(), heightForWidth(oneLine())}; }
+    // One line high: the height of two lines comes from the height for a narrow width.
+    QSize minimumSizeHint() const override {
+        return {std::max(label_->sizeHint().width(), kSliderWidth), heightForWidth(oneLine())};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int label = label_->sizeHint().height();
+        const int slider = slider_->sizeHint().height();
+        return width >= oneLine() ? std::max(label, slider) : label + slider;
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+  private:
+    static constexpr int kSpacing = 6;
+    int oneLine() const { return label_->sizeHint().width() + kSpacing + kSliderWidth; }
+    void place() {
+        const QSize label = label_->sizeHint();
+        const int slider = slider_->sizeHint().height();
+        if (width() >= oneLine()) {
+            const int line = std::max(label.height(), slider);
+            label_->setGeometry(0, (line - label.height()) / 2, label.width(), label.height());
+            const int left = label.width() + kSpacing;
+            slider_->setGeometry(left, (line - slider) / 2, width() - left, slider);
+        } else {
+            label_->setGeometry(0, 0, std::min(label.width(), width()), label.height());
+            slider_->setGeometry(0, label.height(), width(), slider);
+        }
+    }
+
+    QLabel* label_;
+    QSlider* slider_;
+};
 
 // The column labels come from the model; listed here so the key check sees them.
 [[maybe_unused]] constexpr const char* kColumnKeys[] = {
@@ -125,21 +271,17 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     typeRow->addWidget(enemyCombo_);
     typeRow->addStretch();
     resistanceColumn->addLayout(typeRow);
-    // The eight columns share the row evenly and shrink together when the column is narrow.
-    auto* resistanceRow = new QWidget;
-    auto* grid = new QGridLayout(resistanceRow);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(15);
+    // The eight columns share the row evenly; a column too narrow for them at full size puts
+    // them on more rows instead of drawing their texts smaller.
+    auto* resistanceRow = new ResistanceGrid(resistanceBox);
     const auto columns = editor::resistanceColumns(state_);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         swatches_[i] = QColor::fromRgba(columns[i].labelColor);
         resistanceLabels_[i] = selectable(resistanceRow, 15);
         resistanceValues_[i] = selectable(resistanceRow, 30, Qt::black);
-        grid->addWidget(resistanceLabels_[i], 0, int(i), Qt::AlignHCenter);
-        grid->addWidget(resistanceValues_[i], 1, int(i), Qt::AlignHCenter);
-        grid->setColumnStretch(int(i), 1);
+        resistanceRow->addColumn(resistanceLabels_[i], resistanceValues_[i]);
     }
-    resistanceColumn->addWidget(new FitBox(resistanceRow));
+    resistanceColumn->addWidget(resistanceRow);
     column->addWidget(resistanceBox);
 
     // Enemy defence box.
@@ -150,10 +292,10 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     defenceColumn->addSpacing(10);
     levelLabel_ = selectable(defenceBox);
     levelSlider_ = new EditorSlider(editor::kEnemyLevelSlider);
-    defenceColumn->addWidget(new FitBox(sliderRow(levelLabel_, levelSlider_)));
+    defenceColumn->addWidget(new SliderRow(levelLabel_, levelSlider_));
     defenceLabel_ = selectable(defenceBox);
     defenceSlider_ = new EditorSlider(editor::kEnemyDefenceSlider);
-    defenceColumn->addWidget(new FitBox(sliderRow(defenceLabel_, defenceSlider_)));
+    defenceColumn->addWidget(new SliderRow(defenceLabel_, defenceSlider_));
     column->addWidget(defenceBox);
     connect(levelSlider_, &EditorSlider::positionChosen, this, [this](int position) {
         editor::applyEnemyPosition(state_, editor::EnemyField::level, position);

@@ -14,6 +14,12 @@ FlowLayout::~FlowLayout() {
     for (QLayoutItem* item : items_) delete item;
 }
 
+void FlowLayout::setLineAlignment(Qt::Alignment lineAlignment) {
+    if (lineAlignment_ == lineAlignment) return;
+    lineAlignment_ = lineAlignment;
+    invalidate();
+}
+
 void FlowLayout::addItem(QLayoutItem* item) {
     items_.push_back(item);
 }

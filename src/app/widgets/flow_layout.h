@@ -15,6 +15,9 @@ class FlowLayout : public QLayout {
     FlowLayout(QWidget* parent, int spacing, int runSpacing, Qt::Alignment lineAlignment);
     ~FlowLayout() override;
 
+    // Starts, centres or ends the lines from now on, as the constructor's `lineAlignment`.
+    void setLineAlignment(Qt::Alignment lineAlignment);
+
     void addItem(QLayoutItem* item) override;
     int count() const override { return static_cast<int>(items_.size()); }
     QLayoutItem* itemAt(int index) const override;

@@ -90,7 +90,26 @@ void BlockWidget::buildLines(const ActionSink& sink) {
             auto* line = new QWidget(this);
             line->setObjectName(QStringLiteral("blockRow"));
             QWidget* flowOwner = line;
-            if (row.scaleToFit) {
+            const bool onlySliders =
+                std::all_of(row.controls.begin(), row.controls.end(), [](const Control& control) {
+                    return control.kind == buff_panel::ControlKind::stackSlider &&
+                           !control.sliderInWrap;
+                });
+            if (row.scaleToFit && onlySliders) {
+                // A caption and its slider put the slider under the caption where the line is
+                // too short, so they need no scaling to fit.
+                auto* single = new QHBoxLayout(line);
+                single->setContentsMargins(0, 0, 0, 0);
+                single->setSpacing(row.spacing);
+                const bool centred = row.align == buff_panel::RowAlign::center;
+                if (centred) single->addStretch();
+                for (const Control& control : row.controls) {
+                    auto* widget = new ControlWidget(control, sink, line);
+                    single->addWidget(widget, centred ? 0 : 1);
+                    controls_.push_back(widget);
+                }
+                if (centred) single->addStretch();
+            } else if (row.scaleToFit) {
                 // One line at its natural width, drawn smaller as a whole where it is too wide.
                 flowOwner = new QWidget;
                 auto* single = new QHBoxLayout(flowOwner);
@@ -128,15 +147,14 @@ void BlockWidget::buildLines(const ActionSink& sink) {
                     QWidget* host = boxFlow ? boxFlow->parentWidget() : line;
                     const Control& control = row.controls[i];
                     auto* widget = new ControlWidget(control, sink, host);
-                    QWidget* placed = widget;
-                    if (control.kind == buff_panel::ControlKind::stackSlider &&
-                        !control.sliderInWrap) {
-                        // A caption and its slider beside another control are still one row
-                        // that is drawn smaller where the line is too short for it.
-                        placed = new FitBox(widget, FitBox::Fill::centre, host);
-                    }
-                    (boxFlow ? boxFlow : flow)->addWidget(placed);
+                    // A caption and its slider put the slider under the caption where the line
+                    // is too short for both.
+                    (boxFlow ? boxFlow : flow)->addWidget(widget);
                     controls_.push_back(widget);
+                    if (block.fieldsInColumns) {
+                        lineRows_.push_back(&row);
+                        columnOf_.push_back(int(i / 2));
+                    }
                 }
             }
             column->addWidget(line);
@@ -186,6 +204,72 @@ void BlockWidget::refresh(const GlobalState& state, bool retranslate) {
         }
     }
     if (!tableRows_.empty()) evenCaptions();
+    alignColumns();
+}
+
+void BlockWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    alignColumns();
+}
+
+void BlockWidget::changeEvent(QEvent* event) {
+    // A new font gives the chips new widths.
+    if (event->type() == QEvent::FontChange) alignColumns();
+    QWidget::changeEvent(event);
+}
+
+void BlockWidget::alignColumns() {
+    if (columnOf_.empty()) return;
+    // The widest chip and the widest field of each column.
+    const int columns = *std::max_element(columnOf_.begin(), columnOf_.end()) + 1;
+    std::vector<int> chipWidths(std::size_t(columns), 0);
+    std::vector<int> fieldWidths(std::size_t(columns), 0);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        auto& widths = controls_[i]->lineEdit() ? fieldWidths : chipWidths;
+        int& widest = widths[std::size_t(columnOf_[i])];
+        widest = std::max(widest, controls_[i]->naturalWidth());
+    }
+    const auto pairWidth = [&](int column, int spacing) {
+        return chipWidths[std::size_t(column)] + spacing + fieldWidths[std::size_t(column)];
+    };
+    // A whole line, and the widest part of a line that wraps its box under its first pairs.
+    int whole = 0;
+    int wrapped = 0;
+    for (const RowWidgets& shown : rows_) {
+        const buff_panel::Row& row = *shown.row;
+        if (row.controls.empty()) continue;
+        const int pairs = int(row.controls.size() + 1) / 2;
+        const int boxFrom = row.boxWidth > 0 ? int(row.boxFrom / 2) : pairs;
+        int outside = 0;
+        for (int pair = 0; pair < boxFrom; ++pair) {
+            outside += (pair > 0 ? row.spacing : 0) + pairWidth(pair, row.spacing);
+        }
+        const int box = boxFrom < pairs ? row.boxWidth : 0;
+        whole = std::max(whole, outside + (box > 0 && outside > 0 ? row.spacing : 0) + box);
+        wrapped = std::max({wrapped, outside, box});
+    }
+    const int room = width();
+    const bool oneLine = room >= whole;
+    const int lines = std::min(room, oneLine ? whole : wrapped);
+    // Where the boxes go under the first pairs, those pairs fill the lines' width, so that the
+    // lines at the start begin where the centred ones do, and the pairs in the boxes fill their
+    // boxes, so that all fields end on one edge.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        ControlWidget* control = controls_[i];
+        const int column = columnOf_[i];
+        const buff_panel::Row& row = *lineRows_[i];
+        const bool boxed = row.boxWidth > 0 && column >= int(row.boxFrom / 2);
+        int slot = control->lineEdit() ? fieldWidths[std::size_t(column)]
+                                       : chipWidths[std::size_t(column)];
+        if (!oneLine && !control->lineEdit() && (boxed || column == 0)) {
+            const int along = boxed ? row.boxWidth : lines;
+            slot = std::max(slot, along - row.spacing - fieldWidths[std::size_t(column)]);
+        }
+        control->setSlotWidth(slot);
+    }
+    const int left = std::max(0, (room - lines) / 2);
+    const QMargins margins(left, 0, std::max(0, room - lines - left), 0);
+    if (layout()->contentsMargins() != margins) layout()->setContentsMargins(margins);
 }
 
 bool BlockWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -34,6 +34,8 @@ class BlockWidget : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void buildLines(const ActionSink& sink);
@@ -43,6 +45,10 @@ class BlockWidget : public QWidget {
     // Gives every row of a table `width` wide the height of its tallest: where the column is too
     // narrow, some chips wrap their texts and the rest keep in step.
     void evenRows(int width);
+    // In a block whose fields stand in columns: gives the chips of each column the width of the
+    // widest and the fields that of the widest, and narrows the block's lines to the width of
+    // its widest line, in the middle, so that centred lines and lines at the start begin alike.
+    void alignColumns();
 
     // A row's line of controls (none for a row that is only a gap) and its gap (none without).
     struct RowWidgets {
@@ -57,6 +63,10 @@ class BlockWidget : public QWidget {
     std::vector<RowWidgets> rows_;
     // In a table, the row each control stands in (a table row has no line widget of its own).
     std::vector<const buff_panel::Row*> tableRows_;
+    // Where the block's fields stand in columns, each control's row and its column (the pairs
+    // of a row counted from 0).
+    std::vector<const buff_panel::Row*> lineRows_;
+    std::vector<int> columnOf_;
     QWidget* table_ = nullptr;
 };
 

@@ -28,7 +28,8 @@ namespace {
 
 constexpr int kFieldHeight = 50;
 constexpr int kCaptionPixels = 11;
-constexpr int kSmallestCaptionPixels = 7;
+// A caption never shrinks below the least readable size; a longer one widens the field's box.
+constexpr int kSmallestCaptionPixels = kCaptionPixels;
 constexpr int kWrappedSliderWidth = 150;
 constexpr int kSliderWidth = 200;
 constexpr int kDropdownWidth = 50;
@@ -61,6 +62,67 @@ class CaptionLabel : public SelectableLabel {
 
   private:
     static constexpr int kNarrowestCaption = 40;
+};
+
+// A caption and its slider on one line, the slider taking the rest of it, or the slider under
+// the caption across the whole width where the line is too short for the slider's least width.
+class CaptionAndSlider : public QLayout {
+  public:
+    CaptionAndSlider(QWidget* parent, QWidget* caption, QWidget* slider) : QLayout(parent) {
+        setContentsMargins(0, 0, 0, 0);
+        addWidget(caption);
+        addWidget(slider);
+    }
+    ~CaptionAndSlider() override { qDeleteAll(items_); }
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override {
+        return index >= 0 && index < count() ? items_[std::size_t(index)] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override {
+        if (index < 0 || index >= count()) return nullptr;
+        QLayoutItem* item = items_[std::size_t(index)];
+        items_.erase(items_.begin() + index);
+        return item;
+    }
+    QSize sizeHint() const override { return {oneLine(), heightForWidth(oneLine())}; }
+    // One line high: a narrow control's second line comes from its height for its width.
+    QSize minimumSize() const override {
+        if (count() < 2) return {};
+        return {std::max(caption()->minimumSize().width(), slider()->minimumSize().width()),
+                heightForWidth(oneLine())};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        if (count() < 2) return 0;
+        const int captionHeight = caption()->heightForWidth(std::min(width, captionWidth()));
+        const int label = std::max(captionHeight, caption()->sizeHint().height());
+        const int bar = slider()->sizeHint().height();
+        return width >= oneLine() ? std::max(label, bar) : label + bar;
+    }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        if (count() < 2) return;
+        const int bar = slider()->sizeHint().height();
+        if (rect.width() >= oneLine()) {
+            const int line = rect.height();
+            caption()->setGeometry(QRect(rect.x(), rect.y(), captionWidth(), line));
+            slider()->setGeometry(QRect(rect.x() + captionWidth(), rect.y() + (line - bar) / 2,
+                                        rect.width() - captionWidth(), bar));
+        } else {
+            const int label = rect.height() - bar;
+            caption()->setGeometry(QRect(rect.x(), rect.y(), rect.width(), label));
+            slider()->setGeometry(QRect(rect.x(), rect.y() + label, rect.width(), bar));
+        }
+    }
+
+  private:
+    QLayoutItem* caption() const { return items_[0]; }
+    QLayoutItem* slider() const { return items_[1]; }
+    int captionWidth() const { return caption()->sizeHint().width(); }
+    int oneLine() const { return captionWidth() + slider()->minimumSize().width(); }
+
+    std::vector<QLayoutItem*> items_;
 };
 
 // The caption of a slider, drop-down or check box, or a heading: selectable text of 15 pixels.
@@ -131,8 +193,9 @@ void ControlWidget::buildField() {
     edit_->setInputMethodHints(control_.kind == ControlKind::decimalField
                                    ? Qt::ImhFormattedNumbersOnly
                                    : Qt::ImhDigitsOnly);
-    column->addWidget(caption_);
-    column->addWidget(edit_);
+    // In a wider slot the field's box keeps its width at the slot's left edge.
+    column->addWidget(caption_, 0, Qt::AlignLeft);
+    column->addWidget(edit_, 0, Qt::AlignLeft);
     edit_->setText(QString::fromStdString(control_.text->text()));
     // The user's keystrokes go to the handler; the controller's own changes (the handler's
     // filtered text, a build record) only reach the editor's text through this listener.
@@ -151,20 +214,17 @@ void ControlWidget::buildSlider() {
         // The slider keeps its 150 beside the caption, or goes under it where the line is short.
         new FlowLayout(this, 0, Qt::AlignLeft);
         slider_->setFixedWidth(kWrappedSliderWidth);
+        layout()->addWidget(caption_);
+        layout()->addWidget(slider_);
     } else {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
         slider_->setMinimumWidth(kSliderWidth);
+        new CaptionAndSlider(this, caption_, slider_);
     }
-    layout()->addWidget(caption_);
-    layout()->addWidget(slider_);
     connect(slider_, &EditorSlider::stopChosen, this,
             [this](int stop) { sink_(control_, buff_panel::Slide{stop}); });
-    // A wrapped slider under its caption makes the control taller than its one-line wish, and
-    // a fixed height would hold it to that wish.
-    setSizePolicy(QSizePolicy::Preferred,
-                  control_.sliderInWrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    // A slider under its caption makes the control taller than its one-line wish, and a fixed
+    // height would hold it to that wish.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void ControlWidget::buildDropdown() {
@@ -327,15 +387,16 @@ void ControlWidget::showCheck(const buff_panel::CheckView& view) {
 void ControlWidget::showField(const buff_panel::FieldView& view) {
     label_ = shownText(view.label);
     caption_->setText(label_);
-    setFixedWidth(view.width);
     fieldWidth_ = view.width;
+    edit_->setFixedWidth(view.width);
     sizeCaption();
     showText(view.text);
 }
 
 int ControlWidget::captionFitPixels() const {
     if (edit_ == nullptr || fieldWidth_ <= 0) return 0;
-    // A label longer than the field is set smaller rather than cut.
+    // A label longer than the field is set smaller, down to the least readable size, past which
+    // the field's box widens to it.
     QFont small = caption_->font();
     small.setPixelSize(kCaptionPixels);
     const int textWidth = QFontMetrics(small).horizontalAdvance(label_);
@@ -349,6 +410,33 @@ void ControlWidget::limitCaptionPixels(int pixels) {
     if (edit_ != nullptr && fieldWidth_ > 0) sizeCaption();
 }
 
+int ControlWidget::naturalWidth() const {
+    if (edit_ != nullptr) return std::max(fieldWidth_, caption_->sizeHint().width());
+    int width = 0;
+    for (const Chip* chip : chips_) {
+        if (chip->isVisibleTo(this)) width += (width > 0 ? kGap : 0) + chip->sizeHint().width();
+    }
+    return width;
+}
+
+void ControlWidget::setSlotWidth(int width) {
+    if (width == slotWidth_) return;
+    slotWidth_ = width;
+    if (edit_ != nullptr) {
+        if (fieldWidth_ > 0) setFixedWidth(std::max(naturalWidth(), width));
+        return;
+    }
+    if (auto* flow = dynamic_cast<FlowLayout*>(layout())) {
+        flow->setLineAlignment(width > 0 ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    if (width > 0) {
+        setFixedWidth(std::max(width, naturalWidth()));
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
 void ControlWidget::sizeCaption() {
     QFont small = caption_->font();
     int pixels = captionFitPixels();
@@ -356,6 +444,7 @@ void ControlWidget::sizeCaption() {
     small.setPixelSize(pixels);
     if (caption_->font() != small) caption_->setFont(small);
     edit_->setFixedHeight(kFieldHeight - caption_->sizeHint().height());
+    setFixedWidth(std::max(naturalWidth(), slotWidth_));
 }
 
 void ControlWidget::showText(const std::string& text) {

@@ -59,6 +59,13 @@ class ControlWidget : public QWidget {
     // caption size; 0 lifts the limit.
     void limitCaptionPixels(int pixels);
 
+    // The width the control's chips or field take on their own.
+    int naturalWidth() const;
+    // Makes the control `width` wide (at least its natural width) so that controls of one
+    // column line up: chips end at its right edge, next to their field, and a field starts at
+    // its left edge. 0 gives the control its natural width again.
+    void setSlotWidth(int width);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -98,6 +105,7 @@ class ControlWidget : public QWidget {
     std::string drawnIn_;
     int fieldWidth_ = 0;
     int captionLimit_ = 0;
+    int slotWidth_ = 0;
 };
 
 }  // namespace buff_panel_widgets

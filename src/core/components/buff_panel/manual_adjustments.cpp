@@ -96,6 +96,8 @@ const Multiplier kMultipliers[] = {
 
 Block manualAdjustBlock(BuffPanelState& panel) {
     Block block{"manual adjustments", always(), {}};
+    // The fields of the centred lines and of the lines at the start stand in two columns.
+    block.fieldsInColumns = true;
     for (const Line& line : kLines) {
         Row row{{}, line.align, line.gapAfter};
         if (line.count == 2) {

@@ -435,6 +435,9 @@ struct Block {
     Placement placement = Placement::column;
     // The texts of fields that belong to the block itself rather than to a panel's state.
     std::vector<std::shared_ptr<TextController>> ownTexts{};
+    // The rows are pairs of a chip and its field, and the n-th fields of all rows start on one
+    // line: the chips of one column take one width, as do the fields.
+    bool fieldsInColumns = false;
 };
 
 // The blocks shown for the current build, in table order.
