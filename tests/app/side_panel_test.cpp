@@ -159,7 +159,7 @@ TEST_F(SidePanelTest, WebsiteEntryTellsOfANewVersionAndLinksOpenTheirAddresses) 
     SidePanel* panel = openPanel();
     ListTile* website = panel->entry(EntryKind::officialWebsite);
     ASSERT_NE(website, nullptr);
-    EXPECT_EQ(website->subtitle(), QStringLiteral("New version 3.1 is available,please update"));
+    EXPECT_EQ(website->subtitle(), QStringLiteral("New version 3.1 is available, please update"));
     EXPECT_EQ(website->subtitleLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     variables.newversion = false;

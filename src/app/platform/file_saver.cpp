@@ -40,8 +40,9 @@ QString safeExtension(const QString& extension) {
 SaveProblem problemOf(const QFile& file, const QDir& folder, qint64 size) {
     if (!QFileInfo(folder.absolutePath()).isWritable()) return SaveProblem::readOnly;
     // A full disk shows as a resource error, or only as a short write without any error.
-    if (file.error() == QFileDevice::ResourceError ||
-        QStorageInfo(folder.absolutePath()).bytesAvailable() < size) {
+    const qint64 available = QStorageInfo(folder.absolutePath()).bytesAvailable();
+    // -1: the storage could not be asked, which says nothing of its room.
+    if (file.error() == QFileDevice::ResourceError || (available >= 0 && available < size)) {
         return SaveProblem::diskFull;
     }
     return SaveProblem::writeFailed;
