@@ -364,6 +364,11 @@ TEST_F(HomePageTest, PreferencesThatCouldNotBeReadAreToldAtStart) {
          "The preferences file " + file +
              " cannot be read, so the program started with its defaults and does not save until "
              "it can be read."},
+        {"damaged, not kept aside", std::nullopt,
+         LoadProblem{LoadProblem::Kind::notKeptAside, file, {}},
+         "The preferences file " + file +
+             " is damaged and could not be copied aside, so the program started with its "
+             "defaults and does not save over it until a copy can be kept."},
         {"a folder", std::nullopt, LoadProblem{LoadProblem::Kind::notAFile, file, {}},
          "A folder stands in place of the preferences file " + file +
              ", so the program started with its defaults and cannot save."},

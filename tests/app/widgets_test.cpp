@@ -187,7 +187,9 @@ TEST(SnackBar, ABarStandsApartFromThePageBehindItAndItsTextStillReads) {
         const QColor fill = host->current()->fill();
         EXPECT_GE(theme::contrastRatio(fill, c.page), 3.0) << fill.name().toStdString();
         EXPECT_GE(theme::contrastRatio(fill, Qt::white), 4.5) << fill.name().toStdString();
-        if (c.keepsItsColour) EXPECT_EQ(fill, c.bar);
+        if (c.keepsItsColour) {
+            EXPECT_EQ(fill, c.bar);
+        }
     }
 }
 

@@ -1081,7 +1081,9 @@ TEST_F(ShowcaseTest, NotesAreWholeSentencesInEveryLanguage) {
         ASSERT_EQ(c.notes.size(), 1u);
         EXPECT_EQ(shownNotes(c.notes, "en").front(), c.english);
         EXPECT_EQ(shownNotes(c.notes, "zh").front(), c.chinese);
-        if (c.japanese) EXPECT_EQ(shownNotes(c.notes, "ja").front(), c.japanese);
+        if (c.japanese) {
+            EXPECT_EQ(shownNotes(c.notes, "ja").front(), c.japanese);
+        }
         for (const char* code : {"zh", "ja"}) {
             const std::string shown = shownNotes(c.notes, code).front();
             // Nothing of the English sentence is left but names and numbers.

@@ -323,7 +323,8 @@ void HomePage::autosave() {
                                                    "next start could not restore its %1. The last "
                                                    "build that can be restored is kept."),
                 error.member().empty() ? std::vector<row_values::LabelText>{}
-                                       : footer::fieldName(error.member())};
+                                       : footer::fieldName(error.member()),
+                {}};
             refusedText_ = QString::fromStdString(footer::refusalText(refusal, l10n::translated));
             showLasting(refusedText_);
         }

@@ -114,7 +114,7 @@ SavedFile DownloadsFileSaver::save(const QString& name, const QByteArray& bytes,
         }
         file.close();
         logging::logger().info("saved " + path.toStdString());
-        return {path, {}};
+        return {path, {}, SaveProblem::none, {}};
     }
     return {
         {},

@@ -129,7 +129,7 @@ FilePreferences::FilePreferences(QString path) : path_(std::move(path)) {
     keptAside_ = keepAside();
     if (!keptAside_) {
         // Not copied: each write tries again before it replaces the file, and fails without.
-        loadProblem_ = LoadProblem{LoadProblem::Kind::unreadable, path_, {}};
+        loadProblem_ = LoadProblem{LoadProblem::Kind::notKeptAside, path_, {}};
         return;
     }
     keptStamp_ = seen_;

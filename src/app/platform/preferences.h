@@ -32,9 +32,10 @@ struct WriteFailure {
 // Why a store started without the values of its file.
 struct LoadProblem {
     enum class Kind {
-        keptAside,   // the file was no JSON object; it was copied to keptAs
-        unreadable,  // the file could not be read; it is left as it is
-        notAFile,    // a folder stands where the file belongs
+        keptAside,     // the file was no JSON object; it was copied to keptAs
+        unreadable,    // the file could not be read; it is left as it is
+        notAFile,      // a folder stands where the file belongs
+        notKeptAside,  // the file was no JSON object and could not be copied aside; it is left
     };
     Kind kind = Kind::unreadable;
     QString file;

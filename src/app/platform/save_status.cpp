@@ -74,6 +74,12 @@ QString loadProblemText(const LoadProblem& problem) {
                        "The preferences file %1 cannot be read, so the program started with "
                        "its defaults and does not save until it can be read.")
                 .arg(problem.file);
+        case LoadProblem::Kind::notKeptAside:
+            return l10n::t(
+                       "The preferences file %1 is damaged and could not be copied aside, so the "
+                       "program started with its defaults and does not save over it until a "
+                       "copy can be kept.")
+                .arg(problem.file);
         case LoadProblem::Kind::notAFile:
             return l10n::t(
                        "A folder stands in place of the preferences file %1, so the program "

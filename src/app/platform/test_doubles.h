@@ -190,6 +190,8 @@ class RecordingFileSaver : public FileSaver {
         if (failure) return {{}, *failure, failureProblem, QStringLiteral("/downloads")};
         return {
             QStringLiteral("/downloads/") + safeFileName(name) + QStringLiteral(".") + extension,
+            {},
+            SaveProblem::none,
             {}};
     }
 
