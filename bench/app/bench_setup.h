@@ -67,6 +67,16 @@ inline std::vector<std::string> drawerCharacterIds() {
     return ids;
 }
 
+// Delivers everything posted, deferred deletions included, five rounds over, so that work one
+// round posts is done by the next.
+inline void settlePostedEvents() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 // Runs the registered benchmarks offscreen on the packaged files. `beforeExit` drops the
 // benchmarks' widgets, which must go before the application does.
 inline int runAppBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit) {

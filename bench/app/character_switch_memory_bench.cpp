@@ -66,13 +66,7 @@ struct Fixture {
     }
 
     // Everything posted, deferred deletions included, until a round finds nothing left.
-    static void settle() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
+    static void settle() { settlePostedEvents(); }
 
     // One switch as the drawer makes it, delivered until settled.
     void switchTo(const std::string& id) {

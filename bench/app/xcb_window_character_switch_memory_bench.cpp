@@ -95,11 +95,7 @@ struct Fixture {
     // Everything posted, deferred deletions and the X server's replies included, until a
     // round finds nothing left.
     static void settle() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
+        settlePostedEvents();
         QApplication::sync();
         QCoreApplication::processEvents();
     }

@@ -31,11 +31,32 @@ namespace {
 // The shortest a slider of the enemy rows gets before it goes under its caption.
 constexpr int kSliderWidth = 150;
 
+// A widget without a layout that places its children itself: again when its size changes, and
+// when a child's new text or font asks it for a new layout.
+class SelfPlacing : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    virtual void place() = 0;
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        place();
+    }
+};
+
 // Columns of a text over a value that share the width evenly: all on one row where they fit at
 // full size, else on two rows (or four, or eight), so that their texts never shrink or cut.
-class ResistanceGrid : public QWidget {
+class ResistanceGrid : public SelfPlacing {
   public:
-    explicit ResistanceGrid(QWidget* parent) : QWidget(parent) {
+    explicit ResistanceGrid(QWidget* parent) : SelfPlacing(parent) {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -53,20 +74,6 @@ class ResistanceGrid : public QWidget {
     QSize minimumSizeHint() const override { return {widthFor(1), heightFor(int(cells_.size()))}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return heightFor(columnsFor(width)); }
-
-  protected:
-    bool event(QEvent* event) override {
-        // A new text or font in a cell asks this widget, which has no layout, for a new layout.
-        if (event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            place();
-        }
-        return QWidget::event(event);
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        place();
-    }
 
   private:
     static constexpr int kColumnGap = 15;
@@ -112,7 +119,7 @@ class ResistanceGrid : public QWidget {
         const int rows = (int(cells_.size()) + columns - 1) / std::max(1, columns);
         return rows * rowHeight() + std::max(0, rows - 1) * kRowGap;
     }
-    void place() {
+    void place() override {
         const int columns = columnsFor(width());
         const int cellWidth = (width() - (columns - 1) * kColumnGap) / columns;
         const int labelHeight = partHeights().first;
@@ -159,7 +166,7 @@ QLabel* selectable(QWidget* parent, int pixelSize = 0, const QColor& color = {})
 
 // A row of a label and a slider that shares out the width, with a slider long enough to aim.
 // A caption beside its slider, or above it where the line is too short for both at full size.
-class SliderRow : public QWidget {
+class SliderRow : public SelfPlacing {
   public:
     SliderRow(QLabel* label, QSlider* slider) : label_(label), slider_(slider) {
         label->setParent(this);
@@ -180,23 +187,10 @@ class SliderRow : public QWidget {
         return width >= oneLine() ? std::max(label, slider) : label + slider;
     }
 
-  protected:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            place();
-        }
-        return QWidget::event(event);
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        place();
-    }
-
   private:
     static constexpr int kSpacing = 6;
     int oneLine() const { return label_->sizeHint().width() + kSpacing + kSliderWidth; }
-    void place() {
+    void place() override {
         const QSize label = label_->sizeHint();
         const int slider = slider_->sizeHint().height();
         if (width() >= oneLine()) {
