@@ -49,7 +49,6 @@ class FilePreferences : public Preferences {
     std::optional<QStringList> getStringList(const QString& key) const override;
     std::optional<qint64> getInt(const QString& key) const override;
     bool contains(const QString& key) const override;
-    std::optional<QString> keptAsideFile() const override { return keptAside_; }
     std::optional<LoadProblem> loadProblem() const override { return loadProblem_; }
 
     // Each write replaces the file through a temporary file and a rename, so a crash or a full
@@ -94,7 +93,6 @@ class FilePreferences : public Preferences {
     QString path_;
     mutable QJsonObject values_;
     mutable Stamp seen_;
-    std::optional<QString> keptAside_;
     // The version of the damaged file last kept aside, so that it is kept only once.
     Stamp keptStamp_;
     std::optional<LoadProblem> loadProblem_;

@@ -31,7 +31,6 @@ class MemoryPreferences : public Preferences {
     }
 
     bool contains(const QString& key) const override { return values_.contains(key); }
-    std::optional<QString> keptAsideFile() const override { return keptAside; }
     std::optional<LoadProblem> loadProblem() const override {
         if (problem) return problem;
         if (keptAside) return LoadProblem{LoadProblem::Kind::keptAside, file, *keptAside};
@@ -53,7 +52,8 @@ class MemoryPreferences : public Preferences {
     std::optional<LoadProblem> problem;
     // Number of successful writes and removes, for tests that check a value was (not) saved.
     int writeCount = 0;
-    // What keptAsideFile() answers, as a file store that started on a damaged file would.
+    // The copy a damaged file was kept as, reported as a file store that started on one would
+    // (unless `problem` is set).
     std::optional<QString> keptAside;
 
   private:

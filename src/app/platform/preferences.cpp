@@ -126,17 +126,17 @@ FilePreferences::FilePreferences(QString path) : path_(std::move(path)) {
         case Read::Kind::damaged:
             break;
     }
-    keptAside_ = keepAside();
-    if (!keptAside_) {
+    const std::optional<QString> aside = keepAside();
+    if (!aside) {
         // Not copied: each write tries again before it replaces the file, and fails without.
         loadProblem_ = LoadProblem{LoadProblem::Kind::notKeptAside, path_, {}};
         return;
     }
     keptStamp_ = seen_;
-    loadProblem_ = LoadProblem{LoadProblem::Kind::keptAside, path_, *keptAside_};
+    loadProblem_ = LoadProblem{LoadProblem::Kind::keptAside, path_, *aside};
     logError(path_.toStdString() +
              " is not a JSON object, starting empty; the old file is kept as " +
-             keptAside_->toStdString());
+             aside->toStdString());
 }
 
 std::optional<QString> FilePreferences::keepAside() {

@@ -62,12 +62,16 @@ class Preferences {
     // Whether anything is stored under the key, of whatever type: a value the getters answer
     // nothing for may still be there, and must not be written over as if it were absent.
     virtual bool contains(const QString& key) const = 0;
-    // Where a store file that could not be read was kept aside when this store started, or
-    // nothing when there was none; values that were in it are not in the store.
-    virtual std::optional<QString> keptAsideFile() const { return std::nullopt; }
     // Why the store started without its file's values, or nothing when it read them (or there
     // was no file).
     virtual std::optional<LoadProblem> loadProblem() const { return std::nullopt; }
+    // Where a store file that could not be read was kept aside when this store started, or
+    // nothing when there was none; values that were in it are not in the store.
+    std::optional<QString> keptAsideFile() const {
+        const std::optional<LoadProblem> problem = loadProblem();
+        if (problem && problem->kind == LoadProblem::Kind::keptAside) return problem->keptAs;
+        return std::nullopt;
+    }
 
     // Stores the value durably before returning; false when it could not be written.
     virtual bool setString(const QString& key, const QString& value) = 0;

@@ -16,19 +16,16 @@ void SaveStatus::writeFailed(const WriteFailure& failure) {
 void SaveStatus::writeSucceeded() {
     if (!failure_) return;
     failure_.reset();
-    told_ = false;
     const QStringList texts = std::exchange(toldTexts_, {});
     emit recovered(texts);
 }
 
 void SaveStatus::noteTold(const QString& text) {
-    told_ = true;
     if (!toldTexts_.contains(text)) toldTexts_.append(text);
 }
 
 void SaveStatus::reset() {
     failure_.reset();
-    told_ = false;
     toldTexts_.clear();
 }
 

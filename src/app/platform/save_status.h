@@ -22,7 +22,7 @@ class SaveStatus : public QObject {
     const std::optional<WriteFailure>& failure() const { return failure_; }
 
     // Whether the player was already told of the failure in force.
-    bool told() const { return told_; }
+    bool told() const { return !toldTexts_.isEmpty(); }
     // Notes that the player was told of the failure in force by `text`, so it is not told again
     // and the message can be taken back once saving works again.
     void noteTold(const QString& text);
@@ -40,7 +40,6 @@ class SaveStatus : public QObject {
 
   private:
     std::optional<WriteFailure> failure_;
-    bool told_ = false;
     QStringList toldTexts_;
 };
 
