@@ -77,11 +77,7 @@ const CloudSection kCloudSections[] = {
     {"ios", &AppSettings::cloudIos},
 };
 
-// Warnings logged so far: a value that drew one was not taken.
-int warningCount = 0;
-
 void warn(const QString& message) {
-    ++warningCount;
     logging::logger().error("settings: " + message.toStdString());
 }
 
@@ -105,58 +101,59 @@ std::optional<QString> baseAddress(const QString& text) {
     return normal;
 }
 
-// Stores the text in the field if it passes the field's check; `source` names where it came
-// from in the log line. Only non-secret values are quoted back.
-void apply(AppSettings& settings, const Field& field, const QString& text, const QString& source) {
+// Stores the text in the field if it passes the field's check, and says whether it did; `source`
+// names where it came from in the log line. Only non-secret values are quoted back.
+bool apply(AppSettings& settings, const Field& field, const QString& text, const QString& source) {
     const QString where = source + QStringLiteral(" ") + QLatin1String(field.fileKey);
     switch (field.kind) {
         case Kind::address:
             if (const auto address = baseAddress(text)) {
                 settings.*std::get<QString AppSettings::*>(field.member) = *address;
-            } else {
-                warn(where + QStringLiteral(": ") + quoted(text) +
-                     QStringLiteral(" is not an http or https address; ignored"));
+                return true;
             }
-            return;
+            warn(where + QStringLiteral(": ") + quoted(text) +
+                 QStringLiteral(" is not an http or https address; ignored"));
+            return false;
         case Kind::pathSegment:
             if (!text.isEmpty() && !text.contains(QLatin1Char('/')) &&
                 !text.contains(QLatin1Char('?')) && !text.contains(QLatin1Char('#'))) {
                 settings.*std::get<QString AppSettings::*>(field.member) = text;
-            } else {
-                warn(where + QStringLiteral(": ") + quoted(text) +
-                     QStringLiteral(" cannot be one segment of an address; ignored"));
+                return true;
             }
-            return;
+            warn(where + QStringLiteral(": ") + quoted(text) +
+                 QStringLiteral(" cannot be one segment of an address; ignored"));
+            return false;
         case Kind::label:
             // A label on a button: one short line.
             if (!text.trimmed().isEmpty() && text.size() <= 64 &&
                 !text.contains(QLatin1Char('\n'))) {
                 settings.*std::get<QString AppSettings::*>(field.member) = text.trimmed();
-            } else {
-                warn(where + QStringLiteral(": ") + quoted(text) +
-                     QStringLiteral(" is not a short one-line name; ignored"));
+                return true;
             }
-            return;
+            warn(where + QStringLiteral(": ") + quoted(text) +
+                 QStringLiteral(" is not a short one-line name; ignored"));
+            return false;
         case Kind::secret:
             settings.*std::get<Secret AppSettings::*>(field.member) = Secret(text);
-            return;
+            return true;
         case Kind::positiveInteger: {
             bool ok = false;
             const qint64 number = text.trimmed().toLongLong(&ok);
             if (auto* asInt = std::get_if<int AppSettings::*>(&field.member)) {
                 if (ok && number > 0 && number <= std::numeric_limits<int>::max()) {
                     settings.** asInt = int(number);
-                    return;
+                    return true;
                 }
             } else if (ok && number > 0) {
                 settings.*std::get<qint64 AppSettings::*>(field.member) = number;
-                return;
+                return true;
             }
             warn(where + QStringLiteral(": ") + quoted(text) +
                  QStringLiteral(" is not a positive whole number; ignored"));
-            return;
+            return false;
         }
     }
+    return false;
 }
 
 // The file's value as text: addresses and other texts must be JSON strings, numbers may be JSON
@@ -246,9 +243,7 @@ void applyFile(AppSettings& settings, const QString& path, SettingsFileReport& r
             continue;
         }
         if (const auto text = fileText(it.value(), field->kind)) {
-            const int warningsBefore = warningCount;
-            apply(settings, *field, *text, source);
-            if (warningCount != warningsBefore) report.ignored << it.key();
+            if (!apply(settings, *field, *text, source)) report.ignored << it.key();
         } else {
             warn(source + QStringLiteral(": ") + it.key() +
                  QStringLiteral(" has the wrong type; ignored"));
