@@ -60,16 +60,21 @@ bool needsEscape(char32_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
+constexpr char kHex[] = "0123456789abcdef";
+
+// A backslash, "x" and two hex digits: a stray byte, or an ASCII control character.
+void appendHexByte(std::string& out, unsigned char byte) {
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+}
+
 void appendEscaped(std::string& out, std::string_view text, bool inQuotes) {
-    static constexpr char kHex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < text.size();) {
         char32_t c = 0;
         const std::size_t length = decodeUtf8(text.substr(i), c);
         if (length == 0) {
-            const auto b = static_cast<unsigned char>(text[i]);
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
+            appendHexByte(out, static_cast<unsigned char>(text[i]));
             ++i;
             continue;
         }
@@ -83,9 +88,7 @@ void appendEscaped(std::string& out, std::string_view text, bool inQuotes) {
         } else if (c == '\t') {
             out += "\\t";
         } else if (c < 0x80 && needsEscape(c)) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            appendHexByte(out, static_cast<unsigned char>(c));
         } else if (needsEscape(c)) {
             out += "\\u";
             for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];

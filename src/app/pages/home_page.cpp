@@ -283,6 +283,10 @@ void HomePage::tellSaveRecovered(const QStringList& toldTexts) {
     if (toldTexts.isEmpty()) return;
     for (const QString& text : toldTexts) withdraw(text);
     if (toldTexts.contains(unwritableFileText_)) unwritableFileText_.clear();
+    tellSavingWorksAgain();
+}
+
+void HomePage::tellSavingWorksAgain() {
     if (!window_) return;
     SnackBarContent notice;
     notice.text = l10n::t("Saving works again.");
@@ -346,10 +350,6 @@ void HomePage::autosaveWrote() {
     withdraw(std::exchange(restoreFailedText_, {}));
     if (!refusedText_.isEmpty()) {
         withdraw(std::exchange(refusedText_, {}));
-        if (!window_) return;
-        SnackBarContent notice;
-        notice.text = l10n::t("Saving works again.");
-        notice.duration = std::chrono::seconds(6);
-        SnackBarHost::of(window_)->showSnackBar(notice);
+        tellSavingWorksAgain();
     }
 }

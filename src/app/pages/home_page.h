@@ -80,6 +80,8 @@ class HomePage : public QObject {
     void tellSaveFailing();
     // Writes work again: takes back the messages of the failure and says so once.
     void tellSaveRecovered(const QStringList& toldTexts);
+    // Says, briefly, that the build is being saved again.
+    void tellSavingWorksAgain();
     // The autosave's record reached the store.
     void autosaveWrote();
     void showLasting(const QString& text);

@@ -9,6 +9,11 @@
 
 namespace {
 constexpr int kSidePadding = 16;
+
+// The content's own fill: its colour, or the dark grey of a plain message.
+QColor ownFill(const SnackBarContent& content) {
+    return content.background.isValid() ? content.background : QColor(0x32, 0x30, 0x33);
+}
 }  // namespace
 
 SnackBarContent SnackBarContent::untilDismissed(const QString& text, const QColor& background) {
@@ -31,7 +36,7 @@ SnackBarContent SnackBarContent::standingUntilDismissed(const QString& text,
 SnackBar::SnackBar(const SnackBarContent& content, QWidget* parent)
     : QWidget(parent),
       content_(content),
-      fill_(content.background.isValid() ? content.background : QColor(0x32, 0x30, 0x33)),
+      fill_(ownFill(content)),
       label_(new QLabel(content.text, this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kSidePadding, 6, 8, 6);
@@ -68,8 +73,7 @@ QString SnackBar::text() const {
 void SnackBar::standApartFrom(const QColor& page) {
     constexpr double kApart = 3.0;
     constexpr double kReadable = 4.5;
-    const QColor own =
-        content_.background.isValid() ? content_.background : QColor(0x32, 0x30, 0x33);
+    const QColor own = ownFill(content_);
     // The white text reads on the fill, and the fill stands apart from the page: darker shades
     // of the fill's own hue serve both.
     QColor shown = own;
