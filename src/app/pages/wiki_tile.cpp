@@ -205,9 +205,9 @@ QRectF WikiTile::portraitRect() const {
 QRectF WikiTile::weaponIconRect() const {
     const QRectF card = cardRect();
     const QRectF portrait = portraitRect();
-    const double initialsTop =
-        portrait.isEmpty() ? card.height()
-                           : portrait.top() + kInitialsTop * portrait.height() - card.top();
+    const double initialsTop = portrait.isEmpty()
+                                   ? card.height()
+                                   : portrait.top() + kInitialsTop * portrait.height() - card.top();
     const double room =
         std::floor(std::min(card.height() * kInitialsTop, initialsTop)) - kIconInset;
     const double side = std::max(0.0, std::min<double>(iconSize_, room));
@@ -337,13 +337,13 @@ QPixmap WikiTile::scaledPortrait(const QSize& target) const {
     return scaled;
 }
 
-void WikiTile::drawCutPortrait(QPainter& painter, const QRectF& card, const QPainterPath& shape) {
+void WikiTile::drawCutPortrait(QPainter& painter, const QRectF& card, const QRectF& place,
+                               const QPainterPath& shape) {
     // Drawing through the antialiased outline on every paint hands each tile's pixels to worker
     // threads; the portrait cut once into a pixmap blends to the same pixels, as it is one layer
     // over nothing. The pixmap reaches past the card far enough that the portrait's corner lies on
     // positive pixels there as it does in the window, so that it is rounded onto the same pixel.
     // Filtering the grid changes the tiles' size and back, so the last two sizes are kept.
-    const QRectF place = portraitRect();
     auto found = std::find_if(
         cutPortraits_.begin(), cutPortraits_.end(),
         [&card, &place](const CutPortrait& cut) { return cut.card == card && cut.place == place; });
@@ -390,23 +390,23 @@ void WikiTile::paintEvent(QPaintEvent*) {
     }
 
     painter.save();
+    const QRectF portraitPlace = portraitRect();
     // A portrait drawn smaller than the card stands on the element's colour.
-    if (portraitRect().width() < card.width()) {
+    if (portraitPlace.width() < card.width()) {
         painter.setClipPath(shape);
         painter.fillRect(card, highlightColor());
         painter.setClipping(false);
     }
-    if (!portrait_.isNull() && !portraitRect().isEmpty()) {
+    if (!portrait_.isNull() && !portraitPlace.isEmpty()) {
         if (onWholePixels(card) && devicePixelRatioF() == 1) {
-            drawCutPortrait(painter, card, shape);
+            drawCutPortrait(painter, card, portraitPlace, shape);
         } else {
-            const QRectF place = portraitRect();
-            const QSize target = place.size().toSize() * devicePixelRatioF();
+            const QSize target = portraitPlace.size().toSize() * devicePixelRatioF();
             if (scaledPortrait_.isNull() || scaledPortrait_.size() != target) {
                 scaledPortrait_ = scaledPortrait(target);
             }
             painter.setClipPath(shape);
-            painter.drawPixmap(place.topLeft(), scaledPortrait_);
+            painter.drawPixmap(portraitPlace.topLeft(), scaledPortrait_);
         }
     }
     painter.setClipPath(shape);

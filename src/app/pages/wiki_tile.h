@@ -99,8 +99,9 @@ class WikiTile : public QWidget {
     const NameBand& nameBand() const;
     // The portrait scaled to `target` device pixels.
     QPixmap scaledPortrait(const QSize& target) const;
-    // Draws the portrait at its place on whole pixels, cut to `shape` (the card's outline).
-    void drawCutPortrait(QPainter& painter, const QRectF& card, const QPainterPath& shape);
+    // Draws the portrait at `place` on whole pixels, cut to `shape` (the card's outline).
+    void drawCutPortrait(QPainter& painter, const QRectF& card, const QRectF& place,
+                         const QPainterPath& shape);
 
     CharacterPtr character_;
     QString name_;
