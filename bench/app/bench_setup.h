@@ -77,11 +77,16 @@ inline void settlePostedEvents() {
     }
 }
 
-// Runs the registered benchmarks offscreen on the packaged files. `beforeExit` drops the
-// benchmarks' widgets, which must go before the application does.
-inline int runAppBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+// Runs the registered benchmarks on the packaged files in the program's own application, on
+// the Qt platform `platform` (offscreen unless asked). `beforeExit` drops the benchmarks' widgets,
+// which must go before the application does. When `ready`, asked once the application is up,
+// answers false, nothing runs and the program ends successfully.
+inline int runAppBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit,
+                            const char* platform = "offscreen",
+                            const std::function<bool()>& ready = {}) {
+    qputenv("QT_QPA_PLATFORM", platform);
     Application app(argc, argv);
+    if (ready && !ready()) return 0;
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

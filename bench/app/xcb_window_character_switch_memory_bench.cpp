@@ -220,16 +220,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Falls back to offscreen when the display cannot be reached, to tell it and skip.
-    qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
-    QApplication app(argc, argv);
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::fputs(skipped, stderr);
-        return 0;
-    }
-    util::setAssetStore(std::make_shared<ResourceAssetStore>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    made.reset();
-    return 0;
+    return runAppBenchmarks(
+        argc, argv, [] { made.reset(); }, "xcb;offscreen",
+        [skipped] {
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) return true;
+            std::fputs(skipped, stderr);
+            return false;
+        });
 }
