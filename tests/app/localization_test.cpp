@@ -15,6 +15,7 @@
 #include "app/pages/main_frame.h"
 #include "core/state/variables.h"
 #include "shell_test_support.h"
+#include "support/language_files.h"
 
 using l10n::Locale;
 using l10n::Localization;
@@ -34,12 +35,6 @@ std::shared_ptr<util::MemoryAssetStore> smallFiles() {
 struct ServiceReset {
     ~ServiceReset() { Localization::instance().resetForTests(); }
 };
-
-nlohmann::json readLanguageFile(const char* code) {
-    QFile file(QStringLiteral(SULDANE_SOURCE_DIR "/langs/%1.json").arg(QLatin1String(code)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code;
-    return nlohmann::json::parse(file.readAll().toStdString());
-}
 
 // The C++ text of a run of adjacent string literals (escapes resolved).
 std::string unescape(const QString& literals) {
@@ -171,7 +166,7 @@ TEST(Localization, AnUnreadableFileIsReportedAndChangesNothing) {
 }
 
 TEST(TranslationFiles, EveryKeyTheCodeLooksUpIsInEnglish) {
-    const nlohmann::json english = readLanguageFile("en");
+    const nlohmann::json english = test_support::languageJson("en");
     static const QRegularExpression call(
         QStringLiteral(R"re(l10n::(?:t|key)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"));
     int found = 0;
@@ -213,34 +208,13 @@ TEST(TranslationFiles, TheWindowsFailureMessagesAreTranslatedInEveryLanguage) {
                                 SaveProblem::writeFailed, SaveProblem::noFreeName}) {
         keys.push_back(CharacterCardDialog::saveProblemKey(problem));
     }
-    const auto places = [](const std::string& text) {
-        std::multiset<std::string> found;
-        for (std::size_t at = text.find('%'); at != std::string::npos;
-             at = text.find('%', at + 1)) {
-            if (at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9') {
-                found.insert(text.substr(at, 2));
-            }
-        }
-        return found;
-    };
-    const nlohmann::json english = readLanguageFile("en");
-    for (const char* code : {"zh", "ja"}) {
-        const nlohmann::json other = readLanguageFile(code);
-        for (const std::string& key : keys) {
-            ASSERT_TRUE(english.contains(key)) << "en lacks \"" << key << "\"";
-            ASSERT_TRUE(other.contains(key) && other[key].is_string())
-                << code << " lacks \"" << key << "\"";
-            EXPECT_NE(other[key], english[key])
-                << code << " keeps the English of \"" << key << "\"";
-            EXPECT_EQ(places(other[key].get<std::string>()), places(key)) << code << " " << key;
-        }
-    }
+    test_support::expectTranslatedInEveryLanguage(keys);
 }
 
 TEST(TranslationFiles, ChineseAndJapaneseTranslateEveryEnglishKey) {
-    const nlohmann::json english = readLanguageFile("en");
+    const nlohmann::json english = test_support::languageJson("en");
     for (const char* code : {"zh", "ja"}) {
-        const nlohmann::json other = readLanguageFile(code);
+        const nlohmann::json other = test_support::languageJson(code);
         for (const auto& [key, text] : english.items()) {
             ASSERT_TRUE(other.contains(key)) << code << " lacks \"" << key << "\"";
             EXPECT_TRUE(other[key].is_string() && !other[key].get<std::string>().empty())
@@ -249,8 +223,8 @@ TEST(TranslationFiles, ChineseAndJapaneseTranslateEveryEnglishKey) {
     }
     EXPECT_EQ(english["title"], "Suldane Damage Calculator & Visualizer");
     // The drawer shows the videos entry exactly when this translation is in force.
-    EXPECT_EQ(readLanguageFile("zh")["Recommended Video"], "推荐视频&专栏");
-    EXPECT_NE(readLanguageFile("ja")["Recommended Video"], "推荐视频&专栏");
+    EXPECT_EQ(test_support::languageJson("zh")["Recommended Video"], "推荐视频&专栏");
+    EXPECT_NE(test_support::languageJson("ja")["Recommended Video"], "推荐视频&专栏");
     EXPECT_NE(english["Recommended Video"], "推荐视频&专栏");
 }
 

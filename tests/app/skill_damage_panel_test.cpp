@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
@@ -39,6 +38,7 @@
 #include "core/state/variables.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
+#include "support/language_files.h"
 
 using skill_damage::EvaluatedEntry;
 using skill_damage::EvaluatedRow;
@@ -218,12 +218,6 @@ void finishAllBars(const SkillDamagePanel& panel) {
     for (RowWidget* row : panel.rowWidgets()) {
         if (row->bar()) row->bar()->finishAnimations();
     }
-}
-
-nlohmann::json readLanguageFile(const char* code) {
-    QFile file(QStringLiteral(SULDANE_SOURCE_DIR "/langs/%1.json").arg(QLatin1String(code)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code;
-    return nlohmann::json::parse(file.readAll().toStdString());
 }
 
 }  // namespace
@@ -532,9 +526,9 @@ TEST(SkillDamagePanel, TakesItsContentHeightInTheFrameUpToTwelveHundredWide) {
 }
 
 TEST(SkillDamagePanel, ShowsEveryTextInTheCurrentLanguage) {
-    const nlohmann::json english = readLanguageFile("en");
-    const nlohmann::json chinese = readLanguageFile("zh");
-    const nlohmann::json japanese = readLanguageFile("ja");
+    const nlohmann::json english = test_support::languageJson("en");
+    const nlohmann::json chinese = test_support::languageJson("zh");
+    const nlohmann::json japanese = test_support::languageJson("ja");
     for (const std::string& key : skill_damage::translationKeys()) {
         EXPECT_TRUE(english.contains(key)) << "en lacks \"" << key << "\"";
         EXPECT_TRUE(chinese.contains(key)) << "zh lacks \"" << key << "\"";

@@ -2,9 +2,7 @@
 // the refused field in the words of the panels, never the reader's account of the member.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "core/components/footer/footer_model.h"
@@ -16,16 +14,10 @@
 #include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "support/language_files.h"
 #include "support/pass_fixture.h"
 
 namespace {
-
-l10n::TranslationTable languageFile(const std::string& code) {
-    std::ifstream file(std::string(SULDANE_SOURCE_DIR) + "/langs/" + code + ".json");
-    std::stringstream text;
-    text << file.rdbuf();
-    return l10n::TranslationTable::fromJson(text.str());
-}
 
 class RefusedRecord : public test_support::FreshVariables {
   protected:
@@ -36,9 +28,9 @@ class RefusedRecord : public test_support::FreshVariables {
 };
 
 TEST_F(RefusedRecord, TheSentenceNamesTheFieldInThePlayersLanguage) {
-    const l10n::TranslationTable english = languageFile("en");
-    const l10n::TranslationTable chinese = languageFile("zh");
-    const l10n::TranslationTable japanese = languageFile("ja");
+    const l10n::TranslationTable english = test_support::translationTable("en");
+    const l10n::TranslationTable chinese = test_support::translationTable("zh");
+    const l10n::TranslationTable japanese = test_support::translationTable("ja");
     const auto in = [](const l10n::TranslationTable& table) {
         return [&table](const std::string& key) {
             const std::string* text = table.find(key);

@@ -28,6 +28,7 @@
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/weapons/weapon_manager.h"
+#include "support/language_files.h"
 #include "support/pass_fixture.h"
 
 namespace {
@@ -83,17 +84,10 @@ std::string talentText(const TalentLevels& t) {
     return std::to_string(t.natk) + "/" + std::to_string(t.eskill) + "/" + std::to_string(t.eburst);
 }
 
-l10n::TranslationTable languageFile(const std::string& code) {
-    std::ifstream file(std::string(SULDANE_SOURCE_DIR) + "/langs/" + code + ".json");
-    std::stringstream text;
-    text << file.rdbuf();
-    return l10n::TranslationTable::fromJson(text.str());
-}
-
 // The notes as a player of `code` reads them.
 std::vector<std::string> shownNotes(const std::vector<showcase::ImportNote>& notes,
                                     const std::string& code = "en") {
-    const l10n::TranslationTable table = languageFile(code);
+    const l10n::TranslationTable table = test_support::translationTable(code);
     std::vector<std::string> shown;
     for (const showcase::ImportNote& note : notes) {
         shown.push_back(showcase::noteText(note, [&](const std::string& key) {

@@ -4,10 +4,8 @@
 // later is checked as soon as it exists.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -44,19 +42,12 @@
 #include "core/state/variables.h"
 #include "core/util/request_failure.h"
 #include "core/weapons/weapon_manager.h"
+#include "support/language_files.h"
 #include "support/pass_fixture.h"
 
 namespace {
 
 using KeySet = std::set<std::string>;
-
-nlohmann::json languageFile(const std::string& code) {
-    std::ifstream file(std::string(SULDANE_SOURCE_DIR) + "/langs/" + code + ".json");
-    EXPECT_TRUE(file) << code;
-    std::stringstream text;
-    text << file.rdbuf();
-    return nlohmann::json::parse(text.str());
-}
 
 // ---------------------------------------------------------------------------------------------
 // Keys of the label forms
@@ -315,35 +306,12 @@ class ShownKeys : public ::testing::Test {
     std::string character_;
 };
 
-// The placeholders "%1" to "%9" a text holds.
-std::multiset<std::string> placeholders(const std::string& text) {
-    std::multiset<std::string> found;
-    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
-        if (at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9') {
-            found.insert(text.substr(at, 2));
-        }
-    }
-    return found;
-}
-
 // A failure told in English to a Chinese or Japanese player is no message to them: each failure
 // sentence has its own text in every language, with the same places for what it names.
 TEST_F(ShownKeys, EveryFailureMessageIsTranslatedInEveryLanguage) {
     const KeySet keys = failureMessageKeys();
     ASSERT_TRUE(keys.count(showcase::kNoteAboveHighest));
-    const nlohmann::json english = languageFile("en");
-    for (const char* code : {"zh", "ja"}) {
-        const nlohmann::json file = languageFile(code);
-        for (const std::string& key : keys) {
-            ASSERT_TRUE(english.contains(key)) << "langs/en.json lacks \"" << key << "\"";
-            ASSERT_TRUE(file.contains(key) && file[key].is_string())
-                << "langs/" << code << ".json lacks \"" << key << "\"";
-            const std::string text = file[key].get<std::string>();
-            EXPECT_NE(text, english[key].get<std::string>())
-                << "langs/" << code << ".json keeps the English of \"" << key << "\"";
-            EXPECT_EQ(placeholders(text), placeholders(key)) << code << " \"" << key << "\"";
-        }
-    }
+    test_support::expectTranslatedInEveryLanguage(keys);
 }
 
 TEST_F(ShownKeys, EveryLanguageHasEveryKeyTheDataCanShow) {
@@ -380,7 +348,7 @@ TEST_F(ShownKeys, EveryLanguageHasEveryKeyTheDataCanShow) {
     }
 
     for (const char* code : {"en", "zh", "ja"}) {
-        const nlohmann::json file = languageFile(code);
+        const nlohmann::json file = test_support::languageJson(code);
         for (const auto& [kind, kindKeys] : keys) {
             for (const std::string& key : kindKeys) {
                 const auto text = file.find(key);
