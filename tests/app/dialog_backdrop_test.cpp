@@ -29,17 +29,13 @@
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
-#include "options_state_support.h"
+#include "dialog_test_support.h"
 #include "shell_test_support.h"
 
 namespace {
 
+using shell_test::buildNow;
 using shell_test::settle;
-
-// The build as a record, to compare whole.
-nlohmann::json buildNow() {
-    return nlohmann::json(helper::exportdata(program::state(), variables));
-}
 
 // What shows `widget`: the viewport of the nearest scroll area it scrolls in, else `dialog`.
 QWidget* shownIn(QWidget* widget, QWidget* dialog) {
@@ -82,37 +78,7 @@ void expectShownWhole(QWidget* dialog, const std::string& where) {
     }
 }
 
-struct DialogBackdrop : ::testing::Test {
-    shell_test::ScopedLanguage language{"en_US"};
-    nlohmann::json savedBuild;
-    std::unique_ptr<QWidget> window;
-    WeaponPanel* weapons = nullptr;
-    ArtifactPanel* artifacts = nullptr;
-    FooterPanel* footer = nullptr;
-
-    void SetUp() override {
-        shell_test::ensureCatalogs();
-        ImportDialog::resetSessionForTests();
-        savedBuild = buildNow();
-        window = std::make_unique<QWidget>();
-        window->resize(1100, 900);
-        weapons = new WeaponPanel(window.get());
-        artifacts = new ArtifactPanel(window.get());
-        artifacts->move(0, 300);
-        footer = new FooterPanel([] {}, window.get());
-        footer->move(0, 800);
-        window->show();
-        settle();
-    }
-    void TearDown() override {
-        window.reset();
-        settle();
-        ImportDialog::resetSessionForTests();
-        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
-        shell_test::resetInputTexts(program::inputs());
-        settle();
-    }
-};
+using DialogBackdrop = shell_test::DialogPanelsFixture;
 
 }  // namespace
 

@@ -30,8 +30,8 @@
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "dialog_test_support.h"
 #include "keyboard_test_support.h"
-#include "options_state_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -59,32 +59,12 @@ QList<QAbstractButton*> buttons(const QList<T*>& list) {
     return all;
 }
 
-struct DialogKeyboard : ::testing::Test {
-    shell_test::ScopedLanguage language{"en_US"};
-    nlohmann::json savedBuild;
-    std::unique_ptr<QWidget> window;
-    WeaponPanel* weapons = nullptr;
-    ArtifactPanel* artifacts = nullptr;
+struct DialogKeyboard : shell_test::DialogPanelsFixture {
     QPointer<QDialog> dialog;
 
-    void SetUp() override {
-        shell_test::ensureCatalogs();
-        savedBuild = nlohmann::json(helper::exportdata(program::state(), variables));
-        window = std::make_unique<QWidget>();
-        window->resize(1100, 900);
-        weapons = new WeaponPanel(window.get());
-        artifacts = new ArtifactPanel(window.get());
-        artifacts->move(0, 300);
-        window->show();
-        settle();
-    }
     void TearDown() override {
         delete dialog;
-        window.reset();
-        settle();
-        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
-        shell_test::resetInputTexts(program::inputs());
-        settle();
+        DialogPanelsFixture::TearDown();
     }
 
     // Shows `opened` as the active window, as a click that opens a dialog leaves it.

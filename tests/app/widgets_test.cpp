@@ -91,7 +91,8 @@ struct SnackBars {
         host = SnackBarHost::of(&window);
     }
     QString shown() const { return host->current() ? host->current()->text() : QString(); }
-    void error(const char* text) {
+    // A message that lasts until dismissed: a failure, or an action under way.
+    void lasting(const char* text) {
         host->showSnackBar(SnackBarContent::untilDismissed(QString::fromLatin1(text), Qt::red));
     }
     void standing(const char* text) {
@@ -110,29 +111,26 @@ struct SnackBars {
 TEST(SnackBar, TheNewestMessageIsOnScreenAndABriefOneTakesNoFailureAway) {
     SnackBars bars;
     SnackBarHost* host = bars.host;
-    const auto shown = [&bars] { return bars.shown(); };
-    const auto error = [&bars](const char* text) { bars.error(text); };
-    const auto brief = [&bars](const char* text) { bars.brief(text); };
     // Three failed actions in a row: each new failure is what the player sees, and an earlier
     // one does not come back after it to be taken for the last action's outcome.
-    error("paste failed");
-    error("share failed");
-    error("import failed");
-    EXPECT_EQ(shown(), QStringLiteral("import failed"));
+    bars.lasting("paste failed");
+    bars.lasting("share failed");
+    bars.lasting("import failed");
+    EXPECT_EQ(bars.shown(), QStringLiteral("import failed"));
     EXPECT_EQ(host->waiting(), 0);
     // A brief message is shown at once; the failure it pushes aside comes back after it.
-    brief("copied");
-    EXPECT_EQ(shown(), QStringLiteral("copied"));
+    bars.brief("copied");
+    EXPECT_EQ(bars.shown(), QStringLiteral("copied"));
     EXPECT_EQ(host->waiting(), 1);
     host->hideCurrent();
-    EXPECT_EQ(shown(), QStringLiteral("import failed"));
+    EXPECT_EQ(bars.shown(), QStringLiteral("import failed"));
     // A brief message pushed aside in turn is gone, and a new action under way replaces all.
-    brief("copied");
-    brief("saved");
-    EXPECT_EQ(shown(), QStringLiteral("saved"));
+    bars.brief("copied");
+    bars.brief("saved");
+    EXPECT_EQ(bars.shown(), QStringLiteral("saved"));
     EXPECT_EQ(host->waiting(), 1);
-    error("Loading");
-    EXPECT_EQ(shown(), QStringLiteral("Loading"));
+    bars.lasting("Loading");
+    EXPECT_EQ(bars.shown(), QStringLiteral("Loading"));
     EXPECT_EQ(host->waiting(), 0);
     host->hideCurrent();
     EXPECT_EQ(host->current(), nullptr);
@@ -141,22 +139,19 @@ TEST(SnackBar, TheNewestMessageIsOnScreenAndABriefOneTakesNoFailureAway) {
 TEST(SnackBar, AStandingStateWaitsBehindNewerFailuresAndIsShownOnce) {
     SnackBars bars;
     SnackBarHost* host = bars.host;
-    const auto shown = [&bars] { return bars.shown(); };
-    const auto error = [&bars](const char* text) { bars.error(text); };
-    const auto standing = [&bars](const char* text) { bars.standing(text); };
     // A file kept aside at start and then a save that fails: both hold, the newest is on screen.
-    standing("kept aside");
-    standing("not saved");
-    error("import failed");
-    error("share failed");
-    EXPECT_EQ(shown(), QStringLiteral("share failed"));
+    bars.standing("kept aside");
+    bars.standing("not saved");
+    bars.lasting("import failed");
+    bars.lasting("share failed");
+    EXPECT_EQ(bars.shown(), QStringLiteral("share failed"));
     EXPECT_EQ(host->waiting(), 2) << "the earlier action's failure goes, the states wait";
     // The same state told again is not listed twice.
-    standing("not saved");
-    EXPECT_EQ(shown(), QStringLiteral("not saved"));
+    bars.standing("not saved");
+    EXPECT_EQ(bars.shown(), QStringLiteral("not saved"));
     EXPECT_EQ(host->waiting(), 1);
     host->hideCurrent();
-    EXPECT_EQ(shown(), QStringLiteral("kept aside"));
+    EXPECT_EQ(bars.shown(), QStringLiteral("kept aside"));
     host->hideCurrent();
     EXPECT_EQ(host->current(), nullptr);
 }
@@ -245,35 +240,28 @@ TEST(SnackBar, TheActionRunsItsHandlerBeforeHiding) {
 }
 
 TEST(SnackBar, AWithdrawnMessageGoesWhetherShownOrWaitingAndTakesNoOtherWithIt) {
-    QWidget window;
-    window.resize(400, 300);
-    SnackBarHost* host = SnackBarHost::of(&window);
+    SnackBars bars;
+    SnackBarHost* host = bars.host;
     const QString loading = QStringLiteral("Loading");
-    const auto show = [host](const char* text) {
-        host->showSnackBar(SnackBarContent::untilDismissed(QString::fromLatin1(text), Qt::blue));
-    };
-    const auto shown = [host] { return host->current() ? host->current()->text() : QString(); };
 
     // Shown: it hides and the next waiting message comes up.
-    show("Loading");
-    show("later");
+    bars.lasting("Loading");
+    bars.lasting("later");
     host->withdraw(loading);
-    EXPECT_EQ(shown(), QStringLiteral("later"));
+    EXPECT_EQ(bars.shown(), QStringLiteral("later"));
     EXPECT_EQ(host->waiting(), 0);
 
     // Pushed aside by a brief message: it is dropped while it waits and the shown one stays.
-    show("Loading");
-    SnackBarContent after;
-    after.text = QStringLiteral("after");
-    host->showSnackBar(after);
+    bars.lasting("Loading");
+    bars.brief("after");
     EXPECT_EQ(host->waiting(), 1);
     host->withdraw(loading);
-    EXPECT_EQ(shown(), QStringLiteral("after"));
+    EXPECT_EQ(bars.shown(), QStringLiteral("after"));
     EXPECT_EQ(host->waiting(), 0);
 
     // Not there at all: nothing changes.
     host->withdraw(loading);
-    EXPECT_EQ(shown(), QStringLiteral("after"));
+    EXPECT_EQ(bars.shown(), QStringLiteral("after"));
     host->hideCurrent();
     EXPECT_EQ(host->current(), nullptr);
 }
