@@ -16,6 +16,7 @@
 
 #include "app/l10n/localization.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/caption_and_slider.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/panel_slot.h"
@@ -31,32 +32,12 @@ namespace {
 // The shortest a slider of the enemy rows gets before it goes under its caption.
 constexpr int kSliderWidth = 150;
 
-// A widget without a layout that places its children itself: again when its size changes, and
-// when a child's new text or font asks it for a new layout.
-class SelfPlacing : public QWidget {
-  public:
-    using QWidget::QWidget;
-
-  protected:
-    virtual void place() = 0;
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            place();
-        }
-        return QWidget::event(event);
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        place();
-    }
-};
-
 // Columns of a text over a value that share the width evenly: all on one row where they fit at
-// full size, else on two rows (or four, or eight), so that their texts never shrink or cut.
-class ResistanceGrid : public SelfPlacing {
+// full size, else on two rows (or four, or eight), so that their texts never shrink or cut. It
+// places them itself: again when its size changes, and when a text or font asks for a new layout.
+class ResistanceGrid : public QWidget {
   public:
-    explicit ResistanceGrid(QWidget* parent) : SelfPlacing(parent) {
+    explicit ResistanceGrid(QWidget* parent) : QWidget(parent) {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -74,6 +55,19 @@ class ResistanceGrid : public SelfPlacing {
     QSize minimumSizeHint() const override { return {widthFor(1), heightFor(int(cells_.size()))}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return heightFor(columnsFor(width)); }
+
+  protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        place();
+    }
 
   private:
     static constexpr int kColumnGap = 15;
@@ -119,7 +113,7 @@ class ResistanceGrid : public SelfPlacing {
         const int rows = (int(cells_.size()) + columns - 1) / std::max(1, columns);
         return rows * rowHeight() + std::max(0, rows - 1) * kRowGap;
     }
-    void place() override {
+    void place() {
         const int columns = columnsFor(width());
         const int cellWidth = (width() - (columns - 1) * kColumnGap) / columns;
         const int labelHeight = partHeights().first;
@@ -164,49 +158,14 @@ QLabel* selectable(QWidget* parent, int pixelSize = 0, const QColor& color = {})
     return label;
 }
 
-// A row of a label and a slider that shares out the width, with a slider long enough to aim.
-// A caption beside its slider, or above it where the line is too short for both at full size.
-class SliderRow : public SelfPlacing {
-  public:
-    SliderRow(QLabel* label, QSlider* slider) : label_(label), slider_(slider) {
-        label->setParent(this);
-        slider->setParent(this);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    QSize sizeHint() const override { return {oneLine(), heightForWidth(oneLine())}; }
-    // One line high: the height of two lines comes from the height for a narrow width.
-    QSize minimumSizeHint() const override {
-        return {std::max(label_->sizeHint().width(), kSliderWidth), heightForWidth(oneLine())};
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        const int label = label_->sizeHint().height();
-        const int slider = slider_->sizeHint().height();
-        return width >= oneLine() ? std::max(label, slider) : label + slider;
-    }
-
-  private:
-    static constexpr int kSpacing = 6;
-    int oneLine() const { return label_->sizeHint().width() + kSpacing + kSliderWidth; }
-    void place() override {
-        const QSize label = label_->sizeHint();
-        const int slider = slider_->sizeHint().height();
-        if (width() >= oneLine()) {
-            const int line = std::max(label.height(), slider);
-            label_->setGeometry(0, (line - label.height()) / 2, label.width(), label.height());
-            const int left = label.width() + kSpacing;
-            slider_->setGeometry(left, (line - slider) / 2, width() - left, slider);
-        } else {
-            label_->setGeometry(0, 0, std::min(label.width(), width()), label.height());
-            slider_->setGeometry(0, label.height(), width(), slider);
-        }
-    }
-
-    QLabel* label_;
-    QSlider* slider_;
-};
+// A row of a label and a slider that shares out the width, with a slider long enough to aim; the
+// slider goes under the label where the line is too short for both.
+QWidget* sliderRow(QLabel* label, QSlider* slider) {
+    auto* row = new QWidget;
+    slider->setMinimumWidth(kSliderWidth);
+    new CaptionAndSlider(row, label, slider, 6);
+    return row;
+}
 
 // The column labels come from the model; listed here so the key check sees them.
 [[maybe_unused]] constexpr const char* kColumnKeys[] = {
@@ -286,10 +245,10 @@ AttributePanel::AttributePanel(GlobalState& state, QWidget* parent)
     defenceColumn->addSpacing(10);
     levelLabel_ = selectable(defenceBox);
     levelSlider_ = new EditorSlider(editor::kEnemyLevelSlider);
-    defenceColumn->addWidget(new SliderRow(levelLabel_, levelSlider_));
+    defenceColumn->addWidget(sliderRow(levelLabel_, levelSlider_));
     defenceLabel_ = selectable(defenceBox);
     defenceSlider_ = new EditorSlider(editor::kEnemyDefenceSlider);
-    defenceColumn->addWidget(new SliderRow(defenceLabel_, defenceSlider_));
+    defenceColumn->addWidget(sliderRow(defenceLabel_, defenceSlider_));
     column->addWidget(defenceBox);
     connect(levelSlider_, &EditorSlider::positionChosen, this, [this](int position) {
         editor::applyEnemyPosition(state_, editor::EnemyField::level, position);

@@ -12,6 +12,7 @@
 
 #include "app/l10n/localization.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/caption_and_slider.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/flow_layout.h"
@@ -62,67 +63,6 @@ class CaptionLabel : public SelectableLabel {
 
   private:
     static constexpr int kNarrowestCaption = 40;
-};
-
-// A caption and its slider on one line, the slider taking the rest of it, or the slider under
-// the caption across the whole width where the line is too short for the slider's least width.
-class CaptionAndSlider : public QLayout {
-  public:
-    CaptionAndSlider(QWidget* parent, QWidget* caption, QWidget* slider) : QLayout(parent) {
-        setContentsMargins(0, 0, 0, 0);
-        addWidget(caption);
-        addWidget(slider);
-    }
-    ~CaptionAndSlider() override { qDeleteAll(items_); }
-    void addItem(QLayoutItem* item) override { items_.push_back(item); }
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override {
-        return index >= 0 && index < count() ? items_[std::size_t(index)] : nullptr;
-    }
-    QLayoutItem* takeAt(int index) override {
-        if (index < 0 || index >= count()) return nullptr;
-        QLayoutItem* item = items_[std::size_t(index)];
-        items_.erase(items_.begin() + index);
-        return item;
-    }
-    QSize sizeHint() const override { return {oneLine(), heightForWidth(oneLine())}; }
-    // One line high: a narrow control's second line comes from its height for its width.
-    QSize minimumSize() const override {
-        if (count() < 2) return {};
-        return {std::max(caption()->minimumSize().width(), slider()->minimumSize().width()),
-                heightForWidth(oneLine())};
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        if (count() < 2) return 0;
-        const int captionHeight = caption()->heightForWidth(std::min(width, captionWidth()));
-        const int label = std::max(captionHeight, caption()->sizeHint().height());
-        const int bar = slider()->sizeHint().height();
-        return width >= oneLine() ? std::max(label, bar) : label + bar;
-    }
-    void setGeometry(const QRect& rect) override {
-        QLayout::setGeometry(rect);
-        if (count() < 2) return;
-        const int bar = slider()->sizeHint().height();
-        if (rect.width() >= oneLine()) {
-            const int line = rect.height();
-            caption()->setGeometry(QRect(rect.x(), rect.y(), captionWidth(), line));
-            slider()->setGeometry(QRect(rect.x() + captionWidth(), rect.y() + (line - bar) / 2,
-                                        rect.width() - captionWidth(), bar));
-        } else {
-            const int label = rect.height() - bar;
-            caption()->setGeometry(QRect(rect.x(), rect.y(), rect.width(), label));
-            slider()->setGeometry(QRect(rect.x(), rect.y() + label, rect.width(), bar));
-        }
-    }
-
-  private:
-    QLayoutItem* caption() const { return items_[0]; }
-    QLayoutItem* slider() const { return items_[1]; }
-    int captionWidth() const { return caption()->sizeHint().width(); }
-    int oneLine() const { return captionWidth() + slider()->minimumSize().width(); }
-
-    std::vector<QLayoutItem*> items_;
 };
 
 // The caption of a slider, drop-down or check box, or a heading: selectable text of 15 pixels.
