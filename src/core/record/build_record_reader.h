@@ -25,8 +25,6 @@ class BuildRecordFormatError : public std::runtime_error {
     explicit BuildRecordFormatError(const std::string& detail) : std::runtime_error(detail) {}
 };
 
-// A decoded record the reader refuses: the first member, in the order the record is applied,
-// that is missing, of the wrong kind or outside what the program's tables hold.
 // What a refused number may be, as the reader knows it: from `low` to `high`, or one of `oneOf`
 // (then `low` and `high` are empty); each written as the reader's account writes it.
 struct AllowedNumbers {
@@ -35,6 +33,8 @@ struct AllowedNumbers {
     std::vector<std::string> oneOf;
 };
 
+// A decoded record the reader refuses: the first member, in the order the record is applied,
+// that is missing, of the wrong kind or outside what the program's tables hold.
 class BuildRecordError : public std::runtime_error {
   public:
     BuildRecordError(std::string member, std::string reason,
