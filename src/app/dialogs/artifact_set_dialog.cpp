@@ -58,9 +58,7 @@ ArtifactSetDialog::ArtifactSetDialog(GlobalState& state, editor::SetSlot slot, Q
     scroll->setWidget(list);
     outer->addWidget(scroll);
     resize(440, 640);
-    keyboard_reach::walkWithArrows(options);
-    if (current == nullptr && !options.isEmpty()) current = options.first();
-    if (current != nullptr) keyboard_reach::startFocusOn(current);
+    keyboard_reach::pickFrom(options, current);
 }
 
 QPushButton* ArtifactSetDialog::option(const QString& setName) const {

@@ -238,9 +238,8 @@ PanelAnalysisDialog::PanelAnalysisDialog(QWidget* parent) : BackdropDialog(paren
     fitInto(parentWidget() ? roomIn(parentWidget()->window()) : QSize(naturalWidth(), 900));
     QList<QAbstractButton*> buttons;
     for (AnalysisCardOption* option : options_) buttons << option;
-    keyboard_reach::walkWithArrows(buttons);
     // No card is in force: the keyboard starts on the first.
-    if (!buttons.isEmpty()) keyboard_reach::startFocusOn(buttons.first());
+    keyboard_reach::pickFrom(buttons);
 }
 
 int PanelAnalysisDialog::naturalWidth() const {

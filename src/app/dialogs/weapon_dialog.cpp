@@ -61,9 +61,7 @@ WeaponDialog::WeaponDialog(GlobalState& state, QWidget* parent)
     scroll->setWidget(list);
     outer->addWidget(scroll);
     resize(480, 640);
-    keyboard_reach::walkWithArrows(options);
-    if (current == nullptr && !options.isEmpty()) current = options.first();
-    if (current != nullptr) keyboard_reach::startFocusOn(current);
+    keyboard_reach::pickFrom(options, current);
 }
 
 void WeaponDialog::fitInto(QSize room) {

@@ -86,6 +86,12 @@ void walkWithArrows(const QList<QAbstractButton*>& options) {
     for (QAbstractButton* option : options) new Keys(option, list);
 }
 
+void pickFrom(const QList<QAbstractButton*>& options, QAbstractButton* inForce) {
+    walkWithArrows(options);
+    if (inForce == nullptr && !options.isEmpty()) inForce = options.first();
+    if (inForce != nullptr) startFocusOn(inForce);
+}
+
 void pressOnReturn(QAbstractButton* button) {
     new Keys(button, {});
 }

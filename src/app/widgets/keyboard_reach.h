@@ -14,6 +14,10 @@ namespace keyboard_reach {
 // scrolled into view; Return and Enter press the focused option.
 void walkWithArrows(const QList<QAbstractButton*>& options);
 
+// A dialog's list of options to pick from: walked with the arrows as above, the focus starting
+// on `inForce` (on the first option when none is in force) each time the dialog shows.
+void pickFrom(const QList<QAbstractButton*>& options, QAbstractButton* inForce = nullptr);
+
 // Return and Enter press `button` while it has the focus, as Space does.
 void pressOnReturn(QAbstractButton* button);
 
