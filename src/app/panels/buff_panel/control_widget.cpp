@@ -227,7 +227,7 @@ void ControlWidget::refresh(const GlobalState& state, bool retranslate) {
     ControlView view = buff_panel::evaluate(control_, state);
     // A control hidden while the language changed missed that redraw; it catches up when next
     // refreshed, whichever refresh that is.
-    const std::string language = l10n::Localization::instance().locale().name();
+    const l10n::Locale& language = l10n::Localization::instance().locale();
     if (view_ && *view_ == view && !retranslate && drawnIn_ == language) return;
     drawnIn_ = language;
     if (view.field) {

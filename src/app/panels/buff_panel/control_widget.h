@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/components/buff_panel/option_control.h"
+#include "core/l10n/translations.h"
 
 class Chip;
 class EditorSlider;
@@ -102,7 +103,7 @@ class ControlWidget : public QWidget {
     QCheckBox* checkBox_ = nullptr;
     QString label_;
     // The locale the texts were last drawn in.
-    std::string drawnIn_;
+    l10n::Locale drawnIn_;
     int fieldWidth_ = 0;
     int captionLimit_ = 0;
     int slotWidth_ = 0;
