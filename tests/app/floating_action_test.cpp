@@ -422,6 +422,29 @@ TEST_F(FloatingActionTest, EveryRepliesPointsAndFailuresReachTheCard) {
     }
 }
 
+// The score reply is outside text of any size and content: its log line is cut short and
+// escaped, so a reply of megabytes with line breaks stays one short line.
+TEST_F(FloatingActionTest, TheScoreReplyIsLoggedShortAndOnOneLine) {
+    const std::string reply =
+        "{\"allpt\": 123.5,\n\"stat1pt\": 20,\r\n\"stat2pt\": 40.5,\n"
+        "\"stat3pt\": 22.4, \"stat4pt\": 20.6, \"stat5pt\": 20,\n"
+        "\"result\": \"B\", \"pad\": \"" +
+        std::string(3'000'000, 'p') + "\"}";
+    server.setFailure(devserver::Route::Score, devserver::Failure::reply(200, reply).limitedTo(1));
+    LogCapture log;
+    openCardAndWait();
+    EXPECT_EQ(variables.rankresult, "B") << "the reply was read whole";
+    ASSERT_TRUE(log.contains("artifact score reply: \"{")) << log.all().substr(0, 2000);
+    // Every line after the request's own address, which the program makes itself.
+    for (const std::string& line : log.lines) {
+        if (line.find("/?cid=") != std::string::npos) continue;
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 200);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line.substr(0, 200);
+        EXPECT_EQ(line.find('\r'), std::string::npos) << line.substr(0, 200);
+    }
+    closeCards();
+}
+
 namespace {
 
 // The program's client, with each reply held back until the test lets it through: a request
