@@ -309,7 +309,8 @@ TEST_F(FloatingActionTest, PasteBuildAppliesRecordsAndRefusesEverythingElseInRed
         {"qjx", "Error: The copied text is not a build record"},
         {missing.dump(), "Error: The build record lacks the Refinement, so nothing was changed"},
         {mistyped.dump(),
-         "Error: The build record's Character level cannot be used here, so nothing was changed"},
+         "Error: The build record's Character level must be one of 1, 10, 20, 30, 40, 50, 60, 70, "
+         "80, 90, so nothing was changed"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text.substr(0, 40));

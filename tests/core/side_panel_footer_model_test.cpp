@@ -253,7 +253,7 @@ TEST_F(CatalogFixture, PasteHandlesNoTextTheHiddenCodeRecordsAndJunk) {
         {"{\"lv\":", footer::kNotARecordText, "", ""},
         {"[1,2]", footer::kNotARecordText, "",
          "build record: must be a JSON object, found an array"},
-        {"{\"level\":\"high\"}", footer::kRecordFieldUnusable, "Character level",
+        {"{\"level\":\"high\"}", footer::kRecordFieldNotOffered, "Character level",
          "build record member \"level\": must be an integer"},
     };
     for (const auto& c : cases) {
