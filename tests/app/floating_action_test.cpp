@@ -336,12 +336,18 @@ TEST_F(FloatingActionTest, PasteBuildAppliesRecordsAndRefusesEverythingElseInRed
     EXPECT_TRUE(variables.bennetqOn);
     EXPECT_EQ(snackBar(), nullptr) << "a pasted build shows no message";
 
-    // Without text on the clipboard the build stays and the player is told why.
-    clip->content.reset();
-    choose("pasteBuildEntry");
-    EXPECT_EQ(gs.level(), 60);
-    EXPECT_EQ(snackText(), QStringLiteral("Error: There is no text on the clipboard to paste"));
-    EXPECT_EQ(snackBar()->content().background, kErrorRed);
+    // Without text on the clipboard, or with an empty one, the build stays and the player is
+    // told why.
+    for (const std::optional<QString>& nothing :
+         {std::optional<QString>(), std::optional(QString())}) {
+        clip->content = nothing;
+        choose("pasteBuildEntry");
+        EXPECT_EQ(gs.level(), 60);
+        EXPECT_EQ(snackText(), QStringLiteral("Error: There is no text on the clipboard to paste"));
+        EXPECT_EQ(snackBar()->content().background, kErrorRed);
+        SnackBarHost::of(frame())->hideCurrent();
+        settle();
+    }
 }
 
 TEST_F(FloatingActionTest, TheScoreServiceGradesThePiecesBeforeTheCardOpens) {

@@ -229,6 +229,11 @@ TEST_F(CatalogFixture, PasteHandlesNoTextTheHiddenCodeRecordsAndJunk) {
 
     EXPECT_EQ(footer::paste(std::nullopt, gs, variables, inputs).result,
               footer::PasteResult::nothing);
+    // An empty text is no text to paste, not a text that is no build record.
+    EXPECT_EQ(footer::paste(std::string(), gs, variables, inputs).result,
+              footer::PasteResult::nothing);
+    EXPECT_EQ(footer::pasteRecord(std::string(), gs, variables, inputs).result,
+              footer::PasteResult::nothing);
 
     const auto before = helper::exportdata(gs, variables).dump();
     EXPECT_EQ(footer::paste(std::string("qjx"), gs, variables, inputs).result,

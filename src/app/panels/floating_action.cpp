@@ -180,7 +180,8 @@ void FloatingAction::resetBuffs() {
 
 void FloatingAction::pasteBuild() {
     const std::optional<QString> text = clipboard().text();
-    if (!text) {
+    // An empty text is no text to paste either, rather than a text that is no build record.
+    if (!text || text->isEmpty()) {
         showError(l10n::t("Error: ") + l10n::t(footer::kNothingToPaste));
         return;
     }
