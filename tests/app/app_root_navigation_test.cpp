@@ -178,6 +178,9 @@ TEST_F(AppRootNavigation, TheKeyboardStaysInTheOpenDrawer) {
 }
 
 TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
+    // Entries with a second line, as after the start-up's replies: a notice and the version.
+    variables.emergencynotice = "Server maintenance";
+    variables.versionchecked = true;
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     SidePanel* panel = openDrawer();
@@ -191,7 +194,7 @@ TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
         return nullptr;
     };
     // A character far down the list and a language below the characters, each picked with the
-    // pointer and with Return.
+    // pointer and with Return, and both again with the list scrolled to its very end.
     std::vector<std::string> ids;
     for (const auto& [id, character] : panel->characterMap()) {
         if (character->supported && id != program::state().currentCharacter()) ids.push_back(id);
@@ -203,22 +206,37 @@ TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
         const char* name;
         std::function<ListTile*()> entry;
         bool byKey;
+        bool atEnd = false;
     };
     const Case cases[] = {
         {"character by pointer", [&] { return panel->characterEntry(last); }, false},
         {"character by Return", [&] { return panel->characterEntry(middle); }, true},
         {"language by pointer", [&] { return panel->languageEntry("ja"); }, false},
         {"language by Return", [&] { return panel->languageEntry("en"); }, true},
+        {"character at the end", [&] { return panel->characterEntry(last); }, false, true},
+        {"language at the end", [&] { return panel->languageEntry("en"); }, false, true},
+        {"character at the end again", [&] { return panel->characterEntry(ids[ids.size() - 2]); },
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ListTile* entry = c.entry();
         ASSERT_NE(entry, nullptr);
         ASSERT_NE(view(), nullptr);
-        view()->ensureWidgetVisible(entry);
+        if (c.atEnd) {
+            view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum());
+        } else {
+            view()->ensureWidgetVisible(entry);
+        }
         settle();
         const int before = view()->verticalScrollBar()->value();
         ASSERT_GT(before, 0) << "the entry is down the list";
+        if (c.atEnd) {
+            ASSERT_EQ(before, view()->verticalScrollBar()->maximum());
+            ASSERT_TRUE(view()->viewport()->rect().contains(
+                QRect(entry->mapTo(view()->viewport(), QPoint(0, 0)), entry->size())))
+                << "the entry is in view at the list's end";
+        }
         const int shownAt = entry->mapTo(view()->viewport(), QPoint(0, 0)).y();
         if (c.byKey) {
             entry->setFocus(Qt::TabFocusReason);
@@ -234,6 +252,7 @@ TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
         EXPECT_EQ(again->mapTo(view()->viewport(), QPoint(0, 0)).y(), shownAt);
         EXPECT_EQ(QApplication::focusWidget(), again) << "the keyboard stays on the entry";
     }
+    variables.versionchecked = false;
     program::state().setCurrentCharacter("10000037");
     program::state().setWeaponSelect("15502");
     variables.currentcharacter = "10000037";

@@ -531,6 +531,18 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
          true,
          2,
          {"version check: Failed to load (status 500)", "notice: \"Server maintenance\""}},
+        // A version that cannot be compared is no answer: the drawer must not call it the latest.
+        {"version not a decimal number",
+         Failure::reply(200, versionBody("3.0.1")),
+         std::nullopt,
+         false,
+         "3.0",
+         false,
+         "Server maintenance",
+         true,
+         2,
+         {"server version: \"3.0.1\"", "version check: the server's version is not a decimal",
+          "notice: \"Server maintenance\""}},
         // Last: it points the content server at a port that refuses every connection.
         {"connection refused",
          std::nullopt,

@@ -129,7 +129,8 @@ void HomePage::onVersionReply(const HttpReply& reply) {
         logging::logger().info("version request failed: " + reply.error.toStdString());
     } else {
         check = home::checkVersion(reply.status, reply.body.toStdString());
-        if (check.ok) {
+        // Also a version that cannot be compared is logged, so the log shows what the server said.
+        if (!check.serverVersion.empty()) {
             logging::logger().info("server version: " + logging::quoted(check.serverVersion));
         }
         if (!check.problem.empty()) logging::logger().info("version check: " + check.problem);
