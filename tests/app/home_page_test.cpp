@@ -496,15 +496,16 @@ TEST_F(HomePageTest, AFileReadableOnlyAfterTheStartIsNeverWrittenOverWithTheDefa
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(contents), contents.size());
         file.close();
-        takeSnackTexts();
         timers->advance(5s);
         EXPECT_EQ(FilePreferences(path).getString(kKey), stored) << "not written over";
+        // The start's message of a folder in the file's place is taken back.
         if (c.changedBefore) {
             EXPECT_EQ(program::state().level(), 70) << "the player's build stays on screen";
             EXPECT_EQ(snackText(), kept);
+            EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
         } else {
             EXPECT_EQ(program::state().level(), 90) << "restored";
-            EXPECT_FALSE(takeSnackTexts().contains(kept));
+            EXPECT_EQ(takeSnackTexts(), QStringList());
         }
         timers->advance(30s);
         window.close();

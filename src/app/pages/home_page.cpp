@@ -256,6 +256,8 @@ void HomePage::restoreFailed(const std::string& problem) {
 void HomePage::takeUpReadableFile() {
     if (!awaitingFile_ || !preferences().holdsFileValues()) return;
     awaitingFile_ = false;
+    // The start's message that the file cannot be read or written no longer holds.
+    withdraw(std::exchange(unwritableFileText_, {}));
     const std::optional<QString> stored = preferences().getString(kSavedStateKey);
     // No build in it, or the one this copy wrote there itself: nothing to take up.
     if (!stored || stored == lastSaved_ ||
