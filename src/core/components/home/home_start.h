@@ -96,6 +96,9 @@ class SavedBuildGuard {
     void restoreSucceeded() { protected_ = false; }
     // The build changed by the user's hand: the build on screen is the one to keep.
     void buildChanged() { protected_ = false; }
+    // A stored build that is not the one on screen must be kept until the user changes the
+    // build (the preferences file could be read only after the user had changed it).
+    void keepStored() { protected_ = true; }
     // Whether an autosave tick may write now.
     bool mayWrite() const { return !protected_; }
 
