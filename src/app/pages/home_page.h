@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "app/platform/preferences.h"
+#include "app/widgets/save_notice.h"
 #include "core/components/home/home_start.h"
 #include "core/state/change_notifier.h"
 
@@ -76,16 +78,23 @@ class HomePage : public QObject {
     void showNoticesOfLanguage();
     void restoreFailed(const std::string& problem);
     void closePagesAboveHome();
-    // Writes to the preferences began to fail: tells the player, unless told already.
+    // Writes to the preferences fail: tells the player, unless the file's problem at start,
+    // which stops every write, says so already.
     void tellSaveFailing();
     // Writes work again: takes back the messages of the failure and says so once.
-    void tellSaveRecovered(const QStringList& toldTexts);
+    void tellSaveRecovered();
+    // The store kept a damaged file aside: names the copy in place of what was said of the file.
+    void tellKeptAside(const QString& file, const QString& copy, bool startFile);
+    // The file the store could not use at start is usable: what was said of it no longer holds.
+    void endStartProblem();
+    // Whether the file's problem told at start stops every write.
+    bool fileProblemStopsWrites() const;
     // Says, briefly, that the build is being saved again.
     void tellSavingWorksAgain();
     // The autosave's record reached the store.
     void autosaveWrote();
-    void showLasting(const QString& text);
-    void withdraw(const QString& text);
+    void tell(save_notice::Standing state, const QString& text);
+    void end(save_notice::Standing state);
 
     QPointer<QWidget> window_;
     QPointer<PageStack> pages_;
@@ -99,12 +108,13 @@ class HomePage : public QObject {
     // Whether the restore has run (whatever its outcome).
     bool restoreRan_ = false;
     QString pendingUid_;
-    // The messages on screen (or waiting) that a later event takes back: the saved build that
-    // could not be restored, the build the autosave refused, and the start's preferences
-    // problem that also stops every write.
-    QString restoreFailedText_;
-    QString refusedText_;
-    QString unwritableFileText_;
+    // The preferences file's problem the window tells of, while it holds.
+    std::optional<LoadProblem> fileProblem_;
+    // Whether the player was told that writes fail (by the file's problem or on its own), so
+    // that their end is told too.
+    bool failureTold_ = false;
+    // Whether the autosave refuses the build on screen.
+    bool buildRefused_ = false;
     // The last notification reply, whose notices follow the display language.
     std::optional<std::string> noticeBody_;
 };
