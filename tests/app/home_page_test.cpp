@@ -3,6 +3,7 @@
 // version and notices fetch, the usage counter and the deep links.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -653,6 +654,40 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
         EXPECT_EQ(variables.versionchecked, !c.versionFailed);
         EXPECT_EQ(changed.count(), c.changes);
     }
+}
+
+// A folder stood in the file's place at start and is gone now, but the disk is full: the start's
+// message no longer holds and goes, and the failure is told in its own words.
+TEST_F(HomePageTest, AStartProblemThatEndsWhileWritesStillFailGivesWayToTheFailure) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    ASSERT_TRUE(QDir().mkpath(path));
+    const auto previous = setPreferences(std::make_shared<FilePreferences>(path));
+    struct Restore {
+        std::shared_ptr<Preferences> store;
+        ~Restore() { setPreferences(store); }
+    } restore{previous};
+    page->start();
+    timers->advance(15s);
+    shell_test::settle();
+    EXPECT_EQ(snackText(), "A folder stands in place of the preferences file " + path +
+                               ", so the program started with its defaults and cannot save.");
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    {
+        FileSizeLimit full(16);
+        timers->advance(5s);
+        shell_test::settle();
+    }
+    const QString told = snackText();
+    EXPECT_TRUE(told.startsWith("Your changes are not being saved.\n" + path +
+                                " could not be written because "))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("folder")) << told.toStdString();
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+    timers->advance(5s);
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
 }
 
 // No reason a write failed shows English inside a Chinese or Japanese sentence: only the file's

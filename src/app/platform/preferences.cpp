@@ -73,6 +73,20 @@ Read readFile(const QString& path) {
     return {Read::Kind::damaged, {}, error.errorString()};
 }
 
+// Whether the facts show that the file is no longer what it was at start (`kind`).
+bool startProblemGone(LoadProblem::Kind kind, const WriteFacts& facts) {
+    switch (kind) {
+        case LoadProblem::Kind::notAFile:
+            return !facts.pathIsFolder;
+        case LoadProblem::Kind::unreadable:
+            return !facts.fileExists || facts.fileReadable;
+        case LoadProblem::Kind::keptAside:
+        case LoadProblem::Kind::notKeptAside:
+            break;
+    }
+    return false;
+}
+
 }  // namespace
 
 WriteFailureReason classifyWriteFailure(const WriteFacts& facts) {
@@ -276,7 +290,11 @@ UpdateResult FilePreferences::commit(const Change& change) {
     // knows what failed, so that only the system's own words are ever shown as they are.
     const auto failWithFacts = [&](qint64 bytesNeeded, const QString& detail,
                                    WriteFailureReason known = WriteFailureReason::other) {
-        const WriteFailureReason seen = classifyWriteFailure(writeFactsOf(path_, bytesNeeded));
+        const WriteFacts facts = writeFactsOf(path_, bytesNeeded);
+        // A write that fails before it reads the file may still see that the start's problem
+        // with it is gone, and the failure then has another reason.
+        if (loadProblem_ && startProblemGone(loadProblem_->kind, facts)) noteStartProblemOver();
+        const WriteFailureReason seen = classifyWriteFailure(facts);
         return fail({path_, seen == WriteFailureReason::other ? known : seen, detail});
     };
     if (!QDir().mkpath(info.absolutePath())) {

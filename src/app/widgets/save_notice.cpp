@@ -16,10 +16,6 @@ void end(QWidget* from, Standing state) {
     SnackBarHost::of(from)->endStanding(int(state));
 }
 
-bool holds(QWidget* from, Standing state) {
-    return SnackBarHost::of(from)->holds(int(state));
-}
-
 QString tellWriteFailed(QWidget* from, const QString& lead) {
     SnackBarContent content =
         SnackBarContent::untilDismissed(l10n::t("Error: ") + lead, kFailureColor);

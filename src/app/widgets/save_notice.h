@@ -26,8 +26,6 @@ void tell(QWidget* from, Standing state, const QString& text,
           const QColor& background = kFailureColor);
 // `state` no longer holds: its message goes, and every message that told of it.
 void end(QWidget* from, Standing state);
-// Whether `state` is told and has not ended.
-bool holds(QWidget* from, Standing state);
 
 // Tells the player, in a message that lasts until dismissed or until saving works again, that
 // the write behind `lead` (what the player's action came to) failed, naming the file and why
