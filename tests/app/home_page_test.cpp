@@ -656,9 +656,10 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
     }
 }
 
-// A folder stood in the file's place at start and is gone now, but the disk is full: the start's
-// message no longer holds and goes, and the failure is told in its own words.
-TEST_F(HomePageTest, AStartProblemThatEndsWhileWritesStillFailGivesWayToTheFailure) {
+// A folder stood in the file's place at start and is gone now: the start's message no longer
+// holds and goes. Writes that still fail (a full disk) are told in their own words; once they
+// work, or when the first write works, "Saving works again."
+TEST_F(HomePageTest, TheStartMessageAboutTheFileGoesOnceTheFileIsUsable) {
     QTemporaryDir dir;
     const QString path = dir.filePath("preferences.json");
     ASSERT_TRUE(QDir().mkpath(path));
@@ -687,6 +688,19 @@ TEST_F(HomePageTest, AStartProblemThatEndsWhileWritesStillFailGivesWayToTheFailu
     EXPECT_FALSE(told.contains("folder")) << told.toStdString();
     EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
     timers->advance(5s);
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+
+    // Gone before any write was tried: the first write that works ends the message and says so.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    renewPage();
+    setPreferences(std::make_shared<FilePreferences>(path));
+    page->start();
+    shell_test::settle();
+    ASSERT_TRUE(snackText().startsWith("A folder stands in place"));
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    timers->advance(15s);
+    shell_test::settle();
     EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
 }
 

@@ -247,6 +247,8 @@ void HomePage::showStartNotices() {
     if (const std::optional<LoadProblem> problem = preferences().loadProblem()) {
         fileProblem_ = problem;
         tell(save_notice::Standing::fileProblem, loadProblemText(*problem));
+        // Its message says that nothing is saved: the end of that is told too.
+        failureTold_ = fileProblemStopsWrites();
     }
     if (const std::optional<SettingsFileReport> report = settingsFileReport(); report && window_) {
         SnackBarContent notice;
@@ -301,6 +303,11 @@ void HomePage::endStartProblem() {
     if (!fileProblemStopsWrites()) return;
     fileProblem_.reset();
     end(save_notice::Standing::fileProblem);
+    // Writes that still fail are told in their own words (tellSaveFailing); else nothing stops
+    // them now.
+    if (!SaveStatus::instance().failure() && std::exchange(failureTold_, false)) {
+        tellSavingWorksAgain();
+    }
 }
 
 void HomePage::tellSavingWorksAgain() {
