@@ -69,8 +69,8 @@ HomePage::HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Time
     // The reply holds the notices of every language: a language switch shows its own at once.
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &HomePage::showNoticesOfLanguage);
-    // Queued, so that an action whose write failed tells of it first in its own words.
     SaveStatus* status = &SaveStatus::instance();
+    // Queued, so that an action whose write failed tells of it first in its own words.
     connect(status, &SaveStatus::failingStarted, this, &HomePage::tellSaveFailing,
             Qt::QueuedConnection);
     connect(status, &SaveStatus::recovered, this, &HomePage::tellSaveRecovered);
@@ -342,22 +342,20 @@ void HomePage::autosave() {
     } catch (const BuildRecordError& error) {
         logging::logger().error(std::string("autosave skipped: the build could not be restored: ") +
                                 error.what());
-        {
-            const footer::RecordRefusal refusal{
-                error.member().empty() ? l10n::key("Your build is not being saved, because the "
-                                                   "next start could not restore it. The last "
-                                                   "build that can be restored is kept.")
-                                       : l10n::key("Your build is not being saved, because the "
-                                                   "next start could not restore its %1. The last "
-                                                   "build that can be restored is kept."),
-                error.member().empty() ? std::vector<row_values::LabelText>{}
-                                       : footer::fieldName(error.member()),
-                {}};
-            // Told again in the same words, it stays as the player left it.
-            buildRefused_ = true;
-            tell(save_notice::Standing::buildRefused,
-                 QString::fromStdString(footer::refusalText(refusal, l10n::translated)));
-        }
+        const footer::RecordRefusal refusal{
+            error.member().empty() ? l10n::key("Your build is not being saved, because the "
+                                               "next start could not restore it. The last "
+                                               "build that can be restored is kept.")
+                                   : l10n::key("Your build is not being saved, because the "
+                                               "next start could not restore its %1. The last "
+                                               "build that can be restored is kept."),
+            error.member().empty() ? std::vector<row_values::LabelText>{}
+                                   : footer::fieldName(error.member()),
+            {}};
+        // Told again in the same words, it stays as the player left it.
+        buildRefused_ = true;
+        tell(save_notice::Standing::buildRefused,
+             QString::fromStdString(footer::refusalText(refusal, l10n::translated)));
         return;
     }
     const QString text = QString::fromStdString(record.dump());
