@@ -326,6 +326,42 @@ TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {
     gs.setLevel(80);
 }
 
+// A failure's message says what the last try came to: once the same action succeeds, it goes, and
+// nothing comes back from behind the success to say otherwise.
+TEST_F(FooterFixture, AnActionThatSucceedsTakesItsEarlierFailureAway) {
+    SnackBarHost* host = SnackBarHost::of(footer);
+    const auto messages = [host] {
+        QStringList texts;
+        while (SnackBar* bar = host->current()) {
+            texts << bar->text();
+            host->hideCurrent();
+        }
+        return texts;
+    };
+    auto refused = helper::exportdata(program::state(), variables);
+    refused["level"] = 85;
+    auto applied = helper::exportdata(program::state(), variables);
+    applied["level"] = 70;
+    clip->content = QString::fromStdString(refused.dump());
+    button("pasteBuild")->click();
+    ASSERT_TRUE(snackText().endsWith("so nothing was changed")) << snackText().toStdString();
+    clip->content = QString::fromStdString(applied.dump());
+    button("pasteBuild")->click();
+    EXPECT_EQ(program::state().level(), 70);
+    EXPECT_EQ(messages(), QStringList());
+
+    auto& store = *language.prefs.store;
+    store.failWrites = true;
+    button("saveBuild")->click();
+    ASSERT_TRUE(snackText().startsWith("Error: The saved builds could not be written"));
+    store.failWrites = false;
+    button("saveBuild")->click();
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].startsWith("Your build is saved"));
+    program::state().setLevel(80);
+}
+
 // The unreleased-content code changes no build value; what it unlocks shows at once all the same.
 TEST_F(FooterFixture, TheUnreleasedCodeShowsTheWikiButtonWithoutABuildChange) {
     MainFrame frame{MainFrame::ImportCallback{}};

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -16,9 +19,11 @@
 #include <iterator>
 
 #include "app/pages/home_page.h"
+#include "app/panels/footer_panel.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/file_preferences.h"
 #include "app/platform/network_http_client.h"
+#include "app/platform/save_status.h"
 #include "app/platform/saved_builds_store.h"
 #include "app/platform/test_doubles.h"
 #include "app/widgets/save_notice.h"
@@ -388,18 +393,99 @@ TEST_F(HomePageTest, AFailedSaveIsToldOnceNamingTheFileAndWhyAndSoIsItsRecovery)
     EXPECT_EQ(takeSnackTexts(), QStringList());
 }
 
-TEST_F(HomePageTest, AnActionThatToldOfItsFailedWriteIsNotFollowedByASecondMessage) {
-    prefs().failWrites = true;
-    ASSERT_EQ(saved_builds::save(prefs(), "{}"), saved_builds::SaveResult::failed);
-    save_notice::tellWriteFailed(&window, QStringLiteral("The saved builds could not be written"));
+// Save Build meets the failure first: its error is on screen, and the lasting message of the
+// failure stands behind it while saving fails, whether the error is dismissed or not.
+TEST_F(HomePageTest, ASaveBuildThatFailsFirstLeavesTheFailureToldWhileItHolds) {
+    auto* footer = new FooterPanel({}, &window);
+    const QString failing = QStringLiteral(
+        "Your changes are not being saved.\n/config/suldane/preferences.json could not be "
+        "written because the disk is full.");
+    const QString saveError = QStringLiteral(
+        "Error: The saved builds could not be written\n/config/suldane/preferences.json could "
+        "not be written because the disk is full.");
+    page->start();
     shell_test::settle();
-    EXPECT_EQ(snackText(),
-              "Error: The saved builds could not be written\n/config/suldane/preferences.json "
-              "could not be written because the disk is full.");
-    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+    prefs().failWrites = true;
+    footer->findChild<QPushButton*>(QStringLiteral("saveBuild"))->click();
+    timers->advance(15s);
+    shell_test::settle();
+    EXPECT_EQ(snackText(), saveError);
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 1);
+    // The player dismisses the error; saving still fails, and the window says so.
+    SnackBarHost::of(&window)->hideCurrent();
+    EXPECT_EQ(snackText(), failing);
+    timers->advance(5s);
+    shell_test::settle();
+    EXPECT_EQ(snackText(), failing);
     prefs().failWrites = false;
-    page->autosave();
+    timers->advance(5s);
     EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+
+    // Not dismissed: the error, whose reason is the failure's, goes with the failure.
+    prefs().failWrites = true;
+    footer->findChild<QPushButton*>(QStringLiteral("saveBuild"))->click();
+    shell_test::settle();
+    EXPECT_EQ(snackText(), saveError);
+    prefs().failWrites = false;
+    // The autosave writes only a changed build: the player's change is what reaches the disk.
+    const int level = program::state().level();
+    program::state().setLevel(level - 10);
+    timers->advance(5s);
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+    program::state().setLevel(level);
+    delete footer;
+}
+
+// The settings notice is brief; a standing state told in the same moment comes up after it.
+TEST_F(HomePageTest, AStartNoticeIsNotPushedAsideByAStateToldInTheSameMoment) {
+    setAppSettings(appSettings(),
+                   SettingsFileReport{QStringLiteral("/config/suldane/settings.json"), true, {}});
+    prefs().setString(kKey, QStringLiteral("{broken"));
+    page->start();
+    shell_test::settle();
+    EXPECT_EQ(takeSnackTexts(),
+              QStringList({"The settings file /config/suldane/settings.json could not be read, "
+                           "so the built-in settings are used.",
+                           l10n::t("The saved build could not be restored")}));
+}
+
+// The real file store, on a damaged file it cannot copy aside until room is made: one message
+// for that state, which names the copy once it is made and gives way to "Saving works again."
+TEST_F(HomePageTest, ADamagedFileNotCopiedAsideIsToldOnceAndItsCopyNamedWhenMade) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8 * 1024, 'x'));
+    }
+    std::optional<FileSizeLimit> full(std::in_place, 4 * 1024);
+    const auto previous = setPreferences(std::make_shared<FilePreferences>(path));
+    struct Restore {
+        std::shared_ptr<Preferences> store;
+        ~Restore() { setPreferences(store); }
+    } restore{previous};
+    const QString banner = "The preferences file " + path +
+                           " is damaged and could not be copied aside, so the program started "
+                           "with its defaults and does not save over it until a copy can be kept.";
+    page->start();
+    shell_test::settle();
+    EXPECT_EQ(snackText(), banner);
+    timers->advance(20s);
+    shell_test::settle();
+    EXPECT_EQ(snackText(), banner);
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0) << "one message for one state";
+
+    full.reset();
+    timers->advance(5s);
+    shell_test::settle();
+    EXPECT_EQ(takeSnackTexts(),
+              QStringList({"Saving works again.",
+                           "The preferences file " + path +
+                               " could not be read, so the program started with its defaults. "
+                               "The damaged file is kept as " +
+                               path + ".bad."}));
+    EXPECT_TRUE(QFileInfo::exists(path + ".bad"));
 }
 
 TEST_F(HomePageTest, PreferencesThatCouldNotBeReadAreToldAtStart) {
@@ -497,6 +583,8 @@ TEST_F(HomePageTest, AFileReadableOnlyAfterTheStartIsNeverWrittenOverWithTheDefa
         ASSERT_EQ(file.write(contents), contents.size());
         file.close();
         timers->advance(5s);
+        // The end of the start's problem is told on the event loop's next turn.
+        shell_test::settle();
         EXPECT_EQ(FilePreferences(path).getString(kKey), stored) << "not written over";
         // The start's message of a folder in the file's place is taken back.
         if (c.changedBefore) {
@@ -696,6 +784,73 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
         EXPECT_EQ(variables.versioncheckfailed, c.versionFailed);
         EXPECT_EQ(variables.versionchecked, !c.versionFailed);
         EXPECT_EQ(changed.count(), c.changes);
+    }
+}
+
+// A folder stood in the file's place at start and is gone now: the start's message no longer
+// holds and goes. Writes that still fail (a full disk) are told in their own words; once they
+// work, or when the first write works, "Saving works again."
+TEST_F(HomePageTest, TheStartMessageAboutTheFileGoesOnceTheFileIsUsable) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    ASSERT_TRUE(QDir().mkpath(path));
+    const auto previous = setPreferences(std::make_shared<FilePreferences>(path));
+    struct Restore {
+        std::shared_ptr<Preferences> store;
+        ~Restore() { setPreferences(store); }
+    } restore{previous};
+    page->start();
+    timers->advance(15s);
+    shell_test::settle();
+    EXPECT_EQ(snackText(), "A folder stands in place of the preferences file " + path +
+                               ", so the program started with its defaults and cannot save.");
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    {
+        FileSizeLimit full(16);
+        timers->advance(5s);
+        shell_test::settle();
+    }
+    const QString told = snackText();
+    EXPECT_TRUE(told.startsWith("Your changes are not being saved.\n" + path +
+                                " could not be written because "))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("folder")) << told.toStdString();
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+    timers->advance(5s);
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+
+    // Gone before any write was tried: the first write that works ends the message and says so.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    renewPage();
+    setPreferences(std::make_shared<FilePreferences>(path));
+    page->start();
+    shell_test::settle();
+    ASSERT_TRUE(snackText().startsWith("A folder stands in place"));
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    timers->advance(15s);
+    shell_test::settle();
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+}
+
+// No reason a write failed shows English inside a Chinese or Japanese sentence: only the file's
+// name and the system's own words stay as they are.
+TEST(HomePageSaveMessages, EveryWriteFailureReasonIsInThePlayersLanguage) {
+    const QString file = QStringLiteral("/config/suldane/preferences.json");
+    const QString systemWords = QStringLiteral("Input/output error");
+    for (const char* locale : {"zh_CN", "ja_JP"}) {
+        shell_test::ScopedLanguage language(locale);
+        for (int reason = 0; reason <= int(WriteFailureReason::other); ++reason) {
+            QString text =
+                writeFailureText(WriteFailure{file, WriteFailureReason(reason), systemWords});
+            SCOPED_TRACE(locale + (" " + text.toStdString()));
+            EXPECT_TRUE(text.contains(file));
+            EXPECT_EQ(reason == int(WriteFailureReason::other), text.contains(systemWords));
+            text.remove(file).remove(systemWords);
+            EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+        }
     }
 }
 

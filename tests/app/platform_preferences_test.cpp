@@ -232,26 +232,6 @@ TEST_F(FilePreferencesTest, StoringTheValuesAlreadyStoredLeavesTheFileAlone) {
               QStringLiteral("{\"weapon\":\"amos\"}"));
 }
 
-// Caps the size of any file this process writes, as a full disk would; restores on scope exit.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(FilePreferencesTest, AFailedWriteLeavesThePreviousFileAndValuesWhole) {
     FilePreferences store(path());
     ASSERT_TRUE(store.setString("savedstate", QStringLiteral("small")));
@@ -451,6 +431,52 @@ TEST_F(FilePreferencesTest, AStoreThatStartedWithoutItsFilesValuesTakesThemUpOnc
     EXPECT_FALSE(store.holdsFileValues());
     ASSERT_TRUE(store.setInt("theme", 5));
     EXPECT_TRUE(store.holdsFileValues());
+}
+
+// A damaged file that could not be copied aside at start is never written over; the first write
+// after a copy can be made keeps it, says where, and writes. Every reason is the player's words.
+TEST_F(FilePreferencesTest, ADamagedFileIsKeptAsideAtLastBeforeItIsWrittenOver) {
+    QDir().mkpath(dir.filePath("config"));
+    const QByteArray damaged(8 * 1024, 'x');
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    SaveStatus::instance().reset();
+    QSignalSpy kept(&SaveStatus::instance(), &SaveStatus::keptAside);
+    std::optional<FilePreferences> store;
+    {
+        // The copy cannot be made where no file may grow beyond 4 KB.
+        FileSizeLimit limit(4 * 1024);
+        store.emplace(path());
+        EXPECT_EQ(store->loadProblem(), LoadProblem({LoadProblem::Kind::notKeptAside, path(), {}}));
+        EXPECT_FALSE(store->setInt("theme", 3));
+        ASSERT_TRUE(store->lastFailure());
+        EXPECT_EQ(store->lastFailure()->reason, WriteFailureReason::damagedNotKeptAside);
+        EXPECT_EQ(readAll(path()), damaged);
+        EXPECT_EQ(kept.count(), 0);
+    }
+    ASSERT_TRUE(store->setInt("theme", 3));
+    EXPECT_EQ(readAll(path() + ".bad"), damaged);
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 3);
+    ASSERT_EQ(kept.count(), 1);
+    EXPECT_EQ(kept[0][0].toString(), path());
+    EXPECT_EQ(kept[0][1].toString(), path() + ".bad");
+    EXPECT_TRUE(kept[0][2].toBool()) << "the file the store started on";
+    EXPECT_EQ(store->loadProblem(),
+              LoadProblem({LoadProblem::Kind::keptAside, path(), path() + ".bad"}));
+
+    // Damaged again while the program runs: kept aside again, as damaged since it was read.
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{\"theme\": ");
+    }
+    ASSERT_TRUE(store->setInt("theme", 4));
+    ASSERT_EQ(kept.count(), 2);
+    EXPECT_EQ(kept[1][1].toString(), path() + ".bad.2");
+    EXPECT_FALSE(kept[1][2].toBool());
 }
 
 TEST_F(FilePreferencesTest, AWriteChangesOnlyItsOwnKeyInTheFileAsItIsNow) {
@@ -675,19 +701,19 @@ TEST(SaveStatusTest, FailingIsAnnouncedOnceAndSoIsTheRecovery) {
     EXPECT_FALSE(store->setString("savedstate", QStringLiteral("x")));
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(status.failure(), store->failure);
-    EXPECT_FALSE(status.told());
-    status.noteTold(QStringLiteral("told once"));
-    status.noteTold(QStringLiteral("told twice"));
-    EXPECT_TRUE(status.told());
     EXPECT_EQ(recovered.count(), 0);
+    // Once the file changed its state, the failure that goes on may have another reason: the
+    // next one is announced anew.
+    status.startProblemOver(store->file);
+    EXPECT_FALSE(store->setInt("theme", 2));
+    EXPECT_FALSE(store->setInt("theme", 2));
+    EXPECT_EQ(started.count(), 2);
 
     store->failWrites = false;
     ASSERT_TRUE(store->setInt("theme", 3));
     ASSERT_TRUE(store->setInt("theme", 4));
     ASSERT_EQ(recovered.count(), 1);
-    EXPECT_EQ(recovered[0][0].toStringList(), QStringList({"told once", "told twice"}));
     EXPECT_FALSE(status.failure());
-    EXPECT_FALSE(status.told());
 
     // A new store starts with a clean slate.
     store->failWrites = true;

@@ -1,10 +1,14 @@
-// Helpers shared by the platform-layer tests: capturing the log and waiting on the event loop.
+// Helpers shared by the platform-layer tests: capturing the log, waiting on the event loop and
+// capping the size of written files.
 #pragma once
+
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QString>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -59,3 +63,23 @@ bool waitUntil(Condition condition, int timeoutMs = 10000) {
     }
     return true;
 }
+
+// Caps the size of any file this process writes, as a full disk would; restores on scope exit.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};

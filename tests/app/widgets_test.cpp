@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/gestures/custom_gesture_detector.h"
 #include "app/theme/theme_switcher.h"
@@ -95,9 +96,10 @@ struct SnackBars {
     void lasting(const char* text) {
         host->showSnackBar(SnackBarContent::untilDismissed(QString::fromLatin1(text), Qt::red));
     }
-    void standing(const char* text) {
-        host->showSnackBar(
-            SnackBarContent::standingUntilDismissed(QString::fromLatin1(text), Qt::red));
+    // Tells of `state` in `text`, until the state ends.
+    void standing(int state, const char* text) {
+        host->showStanding(state,
+                           SnackBarContent::untilDismissed(QString::fromLatin1(text), Qt::red));
     }
     void brief(const char* text) {
         SnackBarContent content;
@@ -111,6 +113,8 @@ struct SnackBars {
 TEST(SnackBar, TheNewestMessageIsOnScreenAndABriefOneTakesNoFailureAway) {
     SnackBars bars;
     SnackBarHost* host = bars.host;
+    // Every message here is taken as read the moment it is shown.
+    host->setReadingTime(std::chrono::milliseconds(0));
     // Three failed actions in a row: each new failure is what the player sees, and an earlier
     // one does not come back after it to be taken for the last action's outcome.
     bars.lasting("paste failed");
@@ -139,21 +143,102 @@ TEST(SnackBar, TheNewestMessageIsOnScreenAndABriefOneTakesNoFailureAway) {
 TEST(SnackBar, AStandingStateWaitsBehindNewerFailuresAndIsShownOnce) {
     SnackBars bars;
     SnackBarHost* host = bars.host;
+    enum { keptAside, notSaved };
     // A file kept aside at start and then a save that fails: both hold, the newest is on screen.
-    bars.standing("kept aside");
-    bars.standing("not saved");
+    bars.standing(keptAside, "kept aside");
+    bars.standing(notSaved, "not saved");
+    EXPECT_EQ(bars.shown(), QStringLiteral("not saved"));
     bars.lasting("import failed");
     bars.lasting("share failed");
     EXPECT_EQ(bars.shown(), QStringLiteral("share failed"));
     EXPECT_EQ(host->waiting(), 2) << "the earlier action's failure goes, the states wait";
-    // The same state told again is not listed twice.
-    bars.standing("not saved");
-    EXPECT_EQ(bars.shown(), QStringLiteral("not saved"));
-    EXPECT_EQ(host->waiting(), 1);
+    // The same state told again in the same words changes nothing; in other words, it is
+    // listed once, with the new words.
+    bars.standing(notSaved, "not saved");
+    EXPECT_EQ(bars.shown(), QStringLiteral("share failed"));
+    EXPECT_EQ(host->waiting(), 2);
+    bars.standing(notSaved, "still not saved");
+    EXPECT_EQ(host->waiting(), 2);
+    host->hideCurrent();
+    EXPECT_EQ(bars.shown(), QStringLiteral("still not saved"));
     host->hideCurrent();
     EXPECT_EQ(bars.shown(), QStringLiteral("kept aside"));
     host->hideCurrent();
     EXPECT_EQ(host->current(), nullptr);
+}
+
+// A state the window shows while it holds: no message of an action hides it for good, it goes
+// when it ends, and so do the messages that told of it; a dismissed state stays away.
+TEST(SnackBar, AStandingStateIsShownWhileItHoldsAndGoesWhenItEnds) {
+    SnackBars bars;
+    SnackBarHost* host = bars.host;
+    enum { notSaved, refused };
+    // An action's failure on screen keeps it; the state comes up once it is dismissed.
+    bars.lasting("save failed");
+    bars.standing(notSaved, "not saved");
+    EXPECT_EQ(bars.shown(), QStringLiteral("save failed"));
+    EXPECT_EQ(host->waiting(), 1);
+    host->hideCurrent();
+    EXPECT_EQ(bars.shown(), QStringLiteral("not saved"));
+    // A brief message over it, and the state is back when it goes.
+    bars.brief("copied");
+    EXPECT_EQ(bars.shown(), QStringLiteral("copied"));
+    host->hideCurrent();
+    EXPECT_EQ(bars.shown(), QStringLiteral("not saved"));
+
+    // The state's end takes its message away, and an action's message that told of it.
+    SnackBarContent toldOfIt = SnackBarContent::untilDismissed(QStringLiteral("save failed: "
+                                                                              "disk full"),
+                                                               Qt::red);
+    toldOfIt.endsWithState = notSaved;
+    host->showSnackBar(toldOfIt);
+    bars.standing(refused, "refused");
+    EXPECT_TRUE(host->holds(notSaved));
+    host->endStanding(notSaved);
+    EXPECT_FALSE(host->holds(notSaved));
+    EXPECT_EQ(bars.shown(), QStringLiteral("refused"));
+    EXPECT_EQ(host->waiting(), 0);
+
+    // Dismissed, a state stays away while it holds in the same words.
+    host->hideCurrent();
+    EXPECT_EQ(host->current(), nullptr);
+    EXPECT_TRUE(host->holds(refused));
+    bars.standing(refused, "refused");
+    EXPECT_EQ(host->current(), nullptr);
+    bars.brief("copied");
+    host->hideCurrent();
+    EXPECT_EQ(host->current(), nullptr);
+    bars.standing(refused, "refused for another reason");
+    EXPECT_EQ(bars.shown(), QStringLiteral("refused for another reason"));
+    host->endStanding(refused);
+    EXPECT_EQ(host->current(), nullptr);
+}
+
+// Two messages in the same moment: the player sees the second at once and the first after it,
+// whether the first is brief or stays until dismissed.
+TEST(SnackBar, ABriefMessageNotYetReadComesBackAfterTheOneThatPushedItAside) {
+    struct Case {
+        const char* name;
+        std::function<void(SnackBars&)> second;
+    };
+    const Case cases[] = {
+        {"brief", [](SnackBars& bars) { bars.brief("saving works again"); }},
+        {"until dismissed", [](SnackBars& bars) { bars.lasting("restore failed"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnackBars bars;
+        // However long a loaded machine takes between the two, the first is not yet read.
+        bars.host->setReadingTime(std::chrono::hours(1));
+        bars.brief("settings notice");
+        c.second(bars);
+        EXPECT_NE(bars.shown(), QStringLiteral("settings notice"));
+        EXPECT_EQ(bars.host->waiting(), 1);
+        bars.host->hideCurrent();
+        EXPECT_EQ(bars.shown(), QStringLiteral("settings notice"));
+        bars.host->hideCurrent();
+        EXPECT_EQ(bars.host->current(), nullptr);
+    }
 }
 
 TEST(SnackBar, ABarStandsApartFromThePageBehindItAndItsTextStillReads) {

@@ -77,10 +77,16 @@ HomePage::HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Time
     // The reply holds the notices of every language: a language switch shows its own at once.
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &HomePage::showNoticesOfLanguage);
+    SaveStatus* status = &SaveStatus::instance();
     // Queued, so that an action whose write failed tells of it first in its own words.
-    connect(&SaveStatus::instance(), &SaveStatus::failingStarted, this, &HomePage::tellSaveFailing,
+    connect(status, &SaveStatus::failingStarted, this, &HomePage::tellSaveFailing,
             Qt::QueuedConnection);
-    connect(&SaveStatus::instance(), &SaveStatus::recovered, this, &HomePage::tellSaveRecovered);
+    connect(status, &SaveStatus::recovered, this, &HomePage::tellSaveRecovered);
+    connect(status, &SaveStatus::keptAside, this, &HomePage::tellKeptAside);
+    // Queued, so that the write that found the file usable has come to its end: a failure of its
+    // own is told then, a success ends every message of the failure.
+    connect(status, &SaveStatus::startProblemEnded, this, &HomePage::endStartProblem,
+            Qt::QueuedConnection);
 }
 
 HomePage::~HomePage() {
@@ -248,17 +254,16 @@ bool HomePage::restoreSavedState() {
 
 void HomePage::restoreFailed(const std::string& problem) {
     logging::logger().error("saved build not restored, keeping it: " + problem);
-    if (!guard_.restoreFailed() || !window_) return;
-    restoreFailedText_ = l10n::t(kRestoreFailedText);
-    SnackBarHost::of(window_)->showSnackBar(
-        SnackBarContent::standingUntilDismissed(restoreFailedText_, QColor(Qt::red)));
+    if (!guard_.restoreFailed()) return;
+    if (window_) {
+        save_notice::tell(window_, save_notice::Standing::savedBuildKept,
+                          l10n::t(kRestoreFailedText), QColor(Qt::red));
+    }
 }
 
 void HomePage::takeUpReadableFile() {
     if (!awaitingFile_ || !preferences().holdsFileValues()) return;
     awaitingFile_ = false;
-    // The start's message that the file cannot be read or written no longer holds.
-    withdraw(std::exchange(unwritableFileText_, {}));
     const std::optional<QString> stored = preferences().getString(kSavedStateKey);
     // No build in it, or the one this copy wrote there itself: nothing to take up.
     if (!stored || stored == lastSaved_ ||
@@ -274,20 +279,16 @@ void HomePage::takeUpReadableFile() {
         "the preferences file can be read now; its build is kept until the build changes");
     guard_.keepStored();
     lastSaved_.reset();
-    tellStoredBuildKept();
-}
-
-void HomePage::tellStoredBuildKept() {
-    storedKeptText_ = l10n::t(kStoredBuildKeptText);
-    showLasting(storedKeptText_);
+    // Ended, as a saved build that could not be restored, once the player's build is written.
+    tell(save_notice::Standing::savedBuildKept, l10n::t(kStoredBuildKeptText));
 }
 
 void HomePage::showStartNotices() {
     if (const std::optional<LoadProblem> problem = preferences().loadProblem()) {
-        const QString text = loadProblemText(*problem);
-        showLasting(text);
-        // Such a file stops every write too: this message tells of that as well.
-        if (problem->kind != LoadProblem::Kind::keptAside) unwritableFileText_ = text;
+        fileProblem_ = problem;
+        tell(save_notice::Standing::fileProblem, loadProblemText(*problem));
+        // Its message says that nothing is saved: the end of that is told too.
+        failureTold_ = fileProblemStopsWrites();
     }
     if (const std::optional<SettingsFileReport> report = settingsFileReport(); report && window_) {
         SnackBarContent notice;
@@ -298,38 +299,55 @@ void HomePage::showStartNotices() {
     }
 }
 
-void HomePage::showLasting(const QString& text) {
-    if (!window_) return;
-    SnackBarHost::of(window_)->showSnackBar(
-        SnackBarContent::standingUntilDismissed(text, save_notice::kFailureColor));
+void HomePage::tell(save_notice::Standing state, const QString& text) {
+    if (window_) save_notice::tell(window_, state, text);
 }
 
-void HomePage::withdraw(const QString& text) {
-    if (window_ && !text.isEmpty()) SnackBarHost::of(window_)->withdraw(text);
+void HomePage::end(save_notice::Standing state) {
+    if (window_) save_notice::end(window_, state);
+}
+
+bool HomePage::fileProblemStopsWrites() const {
+    return fileProblem_ && fileProblem_->kind != LoadProblem::Kind::keptAside;
 }
 
 void HomePage::tellSaveFailing() {
-    SaveStatus& status = SaveStatus::instance();
-    const std::optional<WriteFailure>& failure = status.failure();
-    if (!failure || status.told()) return;
-    const bool sameFile = failure->reason == WriteFailureReason::unreadable ||
-                          failure->reason == WriteFailureReason::notAFile;
-    if (!unwritableFileText_.isEmpty() && sameFile) {
-        status.noteTold(unwritableFileText_);
-        return;
-    }
-    const QString text = l10n::t("Your changes are not being saved.") + QLatin1Char('\n') +
-                         writeFailureText(*failure);
-    status.noteTold(text);
-    showLasting(text);
+    const std::optional<WriteFailure>& failure = SaveStatus::instance().failure();
+    // Over before the event loop came round: nothing to tell.
+    if (!failure) return;
+    failureTold_ = true;
+    // The message of the file that stops every write says already that nothing is saved.
+    if (fileProblemStopsWrites()) return;
+    tell(save_notice::Standing::savingFails, l10n::t("Your changes are not being saved.") +
+                                                 QLatin1Char('\n') + writeFailureText(*failure));
 }
 
-void HomePage::tellSaveRecovered(const QStringList& toldTexts) {
+void HomePage::tellSaveRecovered() {
+    end(save_notice::Standing::savingFails);
+    // A write reached the file: whatever stopped writes to it is over.
+    if (fileProblemStopsWrites()) {
+        fileProblem_.reset();
+        end(save_notice::Standing::fileProblem);
+    }
     // A failure that was over before anyone told of it needs no word about its end.
-    if (toldTexts.isEmpty()) return;
-    for (const QString& text : toldTexts) withdraw(text);
-    if (toldTexts.contains(unwritableFileText_)) unwritableFileText_.clear();
-    tellSavingWorksAgain();
+    if (std::exchange(failureTold_, false)) tellSavingWorksAgain();
+}
+
+void HomePage::tellKeptAside(const QString& file, const QString& copy, bool startFile) {
+    if (startFile) fileProblem_ = LoadProblem{LoadProblem::Kind::keptAside, file, copy};
+    tell(save_notice::Standing::fileProblem,
+         startFile ? loadProblemText(*fileProblem_) : damagedSinceReadText(file, copy));
+}
+
+void HomePage::endStartProblem() {
+    if (!fileProblemStopsWrites()) return;
+    fileProblem_.reset();
+    end(save_notice::Standing::fileProblem);
+    // Writes that still fail are told in their own words (tellSaveFailing); else nothing stops
+    // them now.
+    if (!SaveStatus::instance().failure() && std::exchange(failureTold_, false)) {
+        tellSavingWorksAgain();
+    }
 }
 
 void HomePage::tellSavingWorksAgain() {
@@ -365,20 +383,20 @@ void HomePage::autosave() {
     } catch (const BuildRecordError& error) {
         logging::logger().error(std::string("autosave skipped: the build could not be restored: ") +
                                 error.what());
-        if (refusedText_.isEmpty()) {
-            const footer::RecordRefusal refusal{
-                error.member().empty() ? l10n::key("Your build is not being saved, because the "
-                                                   "next start could not restore it. The last "
-                                                   "build that can be restored is kept.")
-                                       : l10n::key("Your build is not being saved, because the "
-                                                   "next start could not restore its %1. The last "
-                                                   "build that can be restored is kept."),
-                error.member().empty() ? std::vector<row_values::LabelText>{}
-                                       : footer::fieldName(error.member()),
-                {}};
-            refusedText_ = QString::fromStdString(footer::refusalText(refusal, l10n::translated));
-            showLasting(refusedText_);
-        }
+        const footer::RecordRefusal refusal{
+            error.member().empty() ? l10n::key("Your build is not being saved, because the "
+                                               "next start could not restore it. The last "
+                                               "build that can be restored is kept.")
+                                   : l10n::key("Your build is not being saved, because the "
+                                               "next start could not restore its %1. The last "
+                                               "build that can be restored is kept."),
+            error.member().empty() ? std::vector<row_values::LabelText>{}
+                                   : footer::fieldName(error.member()),
+            {}};
+        // Told again in the same words, it stays as the player left it.
+        buildRefused_ = true;
+        tell(save_notice::Standing::buildRefused,
+             QString::fromStdString(footer::refusalText(refusal, l10n::translated)));
         return;
     }
     const QString text = QString::fromStdString(record.dump());
@@ -400,10 +418,9 @@ void HomePage::autosave() {
 
 void HomePage::autosaveWrote() {
     // The record that could not be restored is written over: its message no longer holds.
-    withdraw(std::exchange(restoreFailedText_, {}));
-    withdraw(std::exchange(storedKeptText_, {}));
-    if (!refusedText_.isEmpty()) {
-        withdraw(std::exchange(refusedText_, {}));
+    end(save_notice::Standing::savedBuildKept);
+    if (std::exchange(buildRefused_, false)) {
+        end(save_notice::Standing::buildRefused);
         tellSavingWorksAgain();
     }
 }

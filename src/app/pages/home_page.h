@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "app/platform/preferences.h"
+#include "app/widgets/save_notice.h"
 #include "core/components/home/home_start.h"
 #include "core/state/change_notifier.h"
 
@@ -83,19 +85,24 @@ class HomePage : public QObject {
     // written over unseen. It is restored when the player has not changed the build since the
     // start, else kept until the player changes it again, and the player is told so.
     void takeUpReadableFile();
-    // Tells, while it holds, that the stored build is kept over the player's.
-    void tellStoredBuildKept();
     void closePagesAboveHome();
-    // Writes to the preferences began to fail: tells the player, unless told already.
+    // Writes to the preferences fail: tells the player, unless the file's problem at start,
+    // which stops every write, says so already.
     void tellSaveFailing();
     // Writes work again: takes back the messages of the failure and says so once.
-    void tellSaveRecovered(const QStringList& toldTexts);
+    void tellSaveRecovered();
+    // The store kept a damaged file aside: names the copy in place of what was said of the file.
+    void tellKeptAside(const QString& file, const QString& copy, bool startFile);
+    // The file the store could not use at start is usable: what was said of it no longer holds.
+    void endStartProblem();
+    // Whether the file's problem told at start stops every write.
+    bool fileProblemStopsWrites() const;
     // Says, briefly, that the build is being saved again.
     void tellSavingWorksAgain();
     // The autosave's record is in the store (written by this tick or an earlier one).
     void autosaveWrote();
-    void showLasting(const QString& text);
-    void withdraw(const QString& text);
+    void tell(save_notice::Standing state, const QString& text);
+    void end(save_notice::Standing state);
 
     QPointer<QWidget> window_;
     QPointer<PageStack> pages_;
@@ -115,13 +122,13 @@ class HomePage : public QObject {
     // The build record this copy last wrote or restored; nothing before either.
     std::optional<QString> lastSaved_;
     QString pendingUid_;
-    // The messages on screen (or waiting) that a later event takes back: the saved build that
-    // could not be restored, the build the autosave refused, the stored build kept over the
-    // player's, and the start's preferences problem that also stops every write.
-    QString restoreFailedText_;
-    QString refusedText_;
-    QString storedKeptText_;
-    QString unwritableFileText_;
+    // The preferences file's problem the window tells of, while it holds.
+    std::optional<LoadProblem> fileProblem_;
+    // Whether the player was told that writes fail (by the file's problem or on its own), so
+    // that their end is told too.
+    bool failureTold_ = false;
+    // Whether the autosave refuses the build on screen.
+    bool buildRefused_ = false;
     // The last notification reply, whose notices follow the display language.
     std::optional<std::string> noticeBody_;
 };

@@ -148,9 +148,14 @@ void FooterPanel::rebuild() {
     credit_->setText(l10n::t("Provided by ") + QUrl(appSettings().website).host());
 }
 
-void FooterPanel::showError(const QString& text) {
-    SnackBarHost::of(this)->showSnackBar(
-        SnackBarContent::untilDismissed(l10n::t("Error: ") + text, kRed));
+QString FooterPanel::showError(const QString& text) {
+    const QString shown = l10n::t("Error: ") + text;
+    SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(shown, kRed));
+    return shown;
+}
+
+void FooterPanel::withdrawError(QString& error) {
+    if (!error.isEmpty()) SnackBarHost::of(this)->withdraw(std::exchange(error, {}));
 }
 
 void FooterPanel::share() {
@@ -247,7 +252,7 @@ void FooterPanel::paste() {
     const std::optional<QString> text = clipboard().text();
     // An empty text is no text to paste either, rather than a text that is no build record.
     if (!text || text->isEmpty()) {
-        showError(l10n::t(footer::kNothingToPaste));
+        pasteError_ = showError(l10n::t(footer::kNothingToPaste));
         return;
     }
     // The clipboard may hold anything the user copied: only its size goes to the log.
@@ -271,12 +276,14 @@ void FooterPanel::paste() {
             logging::logger().info("paste refused" +
                                    (outcome.detail.empty() ? "" : ": " + outcome.detail));
             rebuild();
-            showError(
+            pasteError_ = showError(
                 QString::fromStdString(footer::refusalText(outcome.refusal, l10n::translated)));
             return;
         default:
             break;
     }
+    // Something was applied: "so nothing was changed" no longer holds.
+    withdrawError(pasteError_);
     rebuild();
 }
 
@@ -290,15 +297,17 @@ void FooterPanel::save() {
         case saved_builds::SaveResult::unreadable:
             logging::logger().error("the saved builds are not a list of texts; nothing was saved");
             rebuild();
-            showError(l10n::t(footer::kSavedBuildsUnreadable));
+            saveError_ = showError(l10n::t(footer::kSavedBuildsUnreadable));
             return;
         case saved_builds::SaveResult::failed:
             // "Saved" only once the list is really written; a failed write keeps the stored list.
             logging::logger().error("writing the saved builds failed");
             rebuild();
-            save_notice::tellWriteFailed(this, l10n::t("The saved builds could not be written"));
+            saveError_ = save_notice::tellWriteFailed(
+                this, l10n::t("The saved builds could not be written"));
             return;
     }
+    withdrawError(saveError_);
     SnackBarContent saved;
     saved.text = l10n::t("Your build is saved.Please check your saved builds in Panel Dojo");
     // Success reads apart from the red of the error messages, whatever the theme's primary.

@@ -43,7 +43,10 @@ class FooterPanel : public QWidget {
     void rebuild();
 
   private:
-    void showError(const QString& text);
+    // Shows "Error: <text>" until dismissed; returns what is shown.
+    QString showError(const QString& text);
+    // Takes back the last failure of an action (`error`, emptied) that has now succeeded.
+    void withdrawError(QString& error);
 
     std::function<void()> importCallback_;
     GlobalState& globalState_;
@@ -58,4 +61,8 @@ class FooterPanel : public QWidget {
     QSlider* dmgSlider_;
     QLabel* credit_;
     QPointer<QDialog> shareDialog_;
+    // The messages of the last paste and the last save that failed, while they may be on
+    // screen: a later success of the same action takes its failure away.
+    QString pasteError_;
+    QString saveError_;
 };

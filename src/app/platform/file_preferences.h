@@ -35,7 +35,8 @@ class FilePreferences : public Preferences {
     // "<path>.bad" (so a later write cannot destroy what might be recovered) and the store starts
     // empty. A file kept aside before is never replaced: the next one is "<path>.bad.2", and so on.
     // A file that cannot be read at all, or a folder in its place, is left as it is, and the
-    // store starts empty (loadProblem() says which).
+    // store starts empty (loadProblem() says which). A damaged file that could not be copied
+    // aside at start is copied before a write replaces it; loadProblem() then names the copy.
     explicit FilePreferences(QString path);
 
     // "preferences.json" in the user's configuration folder for this program.
@@ -92,6 +93,9 @@ class FilePreferences : public Preferences {
     void refresh() const;
     // Copies the damaged file to the first free "<path>.bad[.n]"; the copy's name, or nothing.
     std::optional<QString> keepAside();
+    // The file read whole (or found gone): a start that could not read it, or found no file in
+    // its place, is over, which SaveStatus hears once.
+    void noteStartProblemOver() const;
 
     QString path_;
     mutable QJsonObject values_;
@@ -100,6 +104,7 @@ class FilePreferences : public Preferences {
     Stamp keptStamp_;
     std::optional<LoadProblem> loadProblem_;
     mutable bool holdsFileValues_ = true;
+    mutable bool startProblemOver_ = false;
     std::optional<WriteFailure> lastFailure_;
     int lockWaitMs_ = 3000;
 };

@@ -73,6 +73,20 @@ Read readFile(const QString& path) {
     return {Read::Kind::damaged, {}, error.errorString()};
 }
 
+// Whether the facts show that the file is no longer what it was at start (`kind`).
+bool startProblemGone(LoadProblem::Kind kind, const WriteFacts& facts) {
+    switch (kind) {
+        case LoadProblem::Kind::notAFile:
+            return !facts.pathIsFolder;
+        case LoadProblem::Kind::unreadable:
+            return !facts.fileExists || facts.fileReadable;
+        case LoadProblem::Kind::keptAside:
+        case LoadProblem::Kind::notKeptAside:
+            break;
+    }
+    return false;
+}
+
 }  // namespace
 
 WriteFailureReason classifyWriteFailure(const WriteFacts& facts) {
@@ -167,15 +181,23 @@ void FilePreferences::refresh() const {
     // Only a whole object replaces what the store knows: a file gone, damaged or unreadable
     // meanwhile leaves the values as they were, and the next write settles what the file holds.
     Read read = readFile(path_);
-    if (read.kind == Read::Kind::object) {
-        values_ = std::move(read.object);
-        holdsFileValues_ = true;
-    }
+    if (read.kind != Read::Kind::object) return;
+    values_ = std::move(read.object);
+    holdsFileValues_ = true;
+    noteStartProblemOver();
 }
 
 bool FilePreferences::holdsFileValues() const {
     refresh();
     return holdsFileValues_;
+}
+
+void FilePreferences::noteStartProblemOver() const {
+    if (!loadProblem_ || startProblemOver_) return;
+    const LoadProblem::Kind kind = loadProblem_->kind;
+    if (kind != LoadProblem::Kind::unreadable && kind != LoadProblem::Kind::notAFile) return;
+    startProblemOver_ = true;
+    SaveStatus::instance().startProblemOver(path_);
 }
 
 std::optional<QString> FilePreferences::getString(const QString& key) const {
@@ -273,11 +295,20 @@ UpdateResult FilePreferences::fail(WriteFailure failure) {
 
 UpdateResult FilePreferences::commit(const Change& change) {
     const QFileInfo info(path_);
-    const auto failWithFacts = [&](qint64 bytesNeeded, const QString& detail) {
-        return fail({path_, classifyWriteFailure(writeFactsOf(path_, bytesNeeded)), detail});
+    // The reason the file and its folder show; `known` where they show none but the program
+    // knows what failed, so that only the system's own words are ever shown as they are.
+    const auto failWithFacts = [&](qint64 bytesNeeded, const QString& detail,
+                                   WriteFailureReason known = WriteFailureReason::other) {
+        const WriteFacts facts = writeFactsOf(path_, bytesNeeded);
+        // A write that fails before it reads the file may still see that the start's problem
+        // with it is gone, and the failure then has another reason.
+        if (loadProblem_ && startProblemGone(loadProblem_->kind, facts)) noteStartProblemOver();
+        const WriteFailureReason seen = classifyWriteFailure(facts);
+        return fail({path_, seen == WriteFailureReason::other ? known : seen, detail});
     };
     if (!QDir().mkpath(info.absolutePath())) {
-        return failWithFacts(0, QStringLiteral("cannot create the folder ") + info.absolutePath());
+        return failWithFacts(0, QStringLiteral("cannot create the folder ") + info.absolutePath(),
+                             WriteFailureReason::folderNotMade);
     }
     // Held from the read to the rename, so another copy's write cannot fall between them.
     QLockFile lock(path_ + QStringLiteral(".lock"));
@@ -286,15 +317,18 @@ UpdateResult FilePreferences::commit(const Change& change) {
             return fail({path_, WriteFailureReason::busy,
                          QStringLiteral("another copy of the program holds the lock")});
         }
-        return failWithFacts(0, QStringLiteral("cannot lock the file"));
+        return failWithFacts(0, QStringLiteral("cannot lock the file"),
+                             WriteFailureReason::lockNotMade);
     }
     Read read = readFile(path_);
     QJsonObject next;
     switch (read.kind) {
         case Read::Kind::object:
+            noteStartProblemOver();
             next = std::move(read.object);
             break;
         case Read::Kind::absent:
+            noteStartProblemOver();
             // Gone since the store last looked: written again from what the store knows.
             next = values_;
             break;
@@ -308,11 +342,26 @@ UpdateResult FilePreferences::commit(const Change& change) {
             if (damaged != keptStamp_) {
                 const std::optional<QString> aside = keepAside();
                 if (!aside) {
-                    return failWithFacts(0, QStringLiteral("cannot keep the damaged file aside"));
+                    return failWithFacts(0, QStringLiteral("cannot keep the damaged file aside"),
+                                         WriteFailureReason::damagedNotKeptAside);
                 }
-                logError(path_.toStdString() + " was damaged since it was read; it is kept as " +
-                         aside->toStdString());
                 keptStamp_ = damaged;
+                // The file the store could not use at start is kept at last: what the store
+                // started without is in that copy.
+                const bool startFile = loadProblem_ &&
+                                       loadProblem_->kind != LoadProblem::Kind::keptAside &&
+                                       !startProblemOver_;
+                if (startFile) {
+                    loadProblem_ = LoadProblem{LoadProblem::Kind::keptAside, path_, *aside};
+                    startProblemOver_ = true;
+                    logError(path_.toStdString() + " is kept as " + aside->toStdString() +
+                             " at last");
+                } else {
+                    logError(path_.toStdString() +
+                             " was damaged since it was read; it is kept as " +
+                             aside->toStdString());
+                }
+                SaveStatus::instance().damagedFileKept(path_, *aside, startFile);
             }
             next = values_;
             break;

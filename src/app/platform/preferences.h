@@ -10,14 +10,16 @@
 
 // Why a write of a preferences file failed, as far as the program can tell.
 enum class WriteFailureReason {
-    folderNotMade,   // the file's folder is missing and could not be made
-    folderReadOnly,  // the folder takes no new files
-    fileReadOnly,    // the file may not be replaced
-    notAFile,        // a folder (or another non-file) stands where the file belongs
-    unreadable,      // the file is there but cannot be read, so it is not written over
-    diskFull,        // less room is left than the file needs
-    busy,            // another copy of the program held the file's lock too long
-    other,           // anything else; the detail has the system's own words
+    folderNotMade,        // the file's folder is missing and could not be made
+    folderReadOnly,       // the folder takes no new files
+    fileReadOnly,         // the file may not be replaced
+    notAFile,             // a folder (or another non-file) stands where the file belongs
+    unreadable,           // the file is there but cannot be read, so it is not written over
+    diskFull,             // less room is left than the file needs
+    busy,                 // another copy of the program held the file's lock too long
+    lockNotMade,          // the file's lock could not be made, for no reason the facts show
+    damagedNotKeptAside,  // the file is damaged and no copy of it could be kept, so it is left
+    other,                // anything else; the detail has the system's own words (stays last)
 };
 
 struct WriteFailure {

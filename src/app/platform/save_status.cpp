@@ -1,6 +1,9 @@
 #include "app/platform/save_status.h"
 
+#include <array>
+
 #include "app/l10n/localization.h"
+#include "core/util/enum_table.h"
 
 SaveStatus& SaveStatus::instance() {
     static SaveStatus status;
@@ -8,7 +11,7 @@ SaveStatus& SaveStatus::instance() {
 }
 
 void SaveStatus::writeFailed(const WriteFailure& failure) {
-    const bool first = !failure_;
+    const bool first = !failure_ || std::exchange(stale_, false);
     failure_ = failure;
     if (first) emit failingStarted();
 }
@@ -16,47 +19,59 @@ void SaveStatus::writeFailed(const WriteFailure& failure) {
 void SaveStatus::writeSucceeded() {
     if (!failure_) return;
     failure_.reset();
-    const QStringList texts = std::exchange(toldTexts_, {});
-    emit recovered(texts);
+    stale_ = false;
+    emit recovered();
 }
 
-void SaveStatus::noteTold(const QString& text) {
-    if (!toldTexts_.contains(text)) toldTexts_.append(text);
+void SaveStatus::damagedFileKept(const QString& file, const QString& copy, bool startFile) {
+    stale_ = failure_.has_value();
+    emit keptAside(file, copy, startFile);
+}
+
+void SaveStatus::startProblemOver(const QString& file) {
+    stale_ = failure_.has_value();
+    emit startProblemEnded(file);
 }
 
 void SaveStatus::reset() {
     failure_.reset();
-    toldTexts_.clear();
+    stale_ = false;
 }
 
 namespace {
 
-QString reasonText(const WriteFailure& failure) {
-    switch (failure.reason) {
-        case WriteFailureReason::folderNotMade:
-            return l10n::t("its folder could not be created");
-        case WriteFailureReason::folderReadOnly:
-            return l10n::t("its folder is read-only");
-        case WriteFailureReason::fileReadOnly:
-            return l10n::t("the file is read-only");
-        case WriteFailureReason::notAFile:
-            return l10n::t("a folder stands in its place");
-        case WriteFailureReason::unreadable:
-            return l10n::t("the file cannot be read, so it is not written over");
-        case WriteFailureReason::diskFull:
-            return l10n::t("the disk is full");
-        case WriteFailureReason::busy:
-            return l10n::t("another copy of the program kept it locked");
-        case WriteFailureReason::other:
-            break;
-    }
-    return l10n::t("the system reported: %1").arg(failure.detail);
-}
+struct ReasonText {
+    WriteFailureReason value;
+    // The translation key; "%1" stands for the system's own account of the failure.
+    const char* key;
+};
+
+// Why a write failed, as the player reads it: one row a reason, in the order they are declared.
+constexpr std::array kReasonTexts{
+    ReasonText{WriteFailureReason::folderNotMade, l10n::key("its folder could not be created")},
+    ReasonText{WriteFailureReason::folderReadOnly, l10n::key("its folder is read-only")},
+    ReasonText{WriteFailureReason::fileReadOnly, l10n::key("the file is read-only")},
+    ReasonText{WriteFailureReason::notAFile, l10n::key("a folder stands in its place")},
+    ReasonText{WriteFailureReason::unreadable,
+               l10n::key("the file cannot be read, so it is not written over")},
+    ReasonText{WriteFailureReason::diskFull, l10n::key("the disk is full")},
+    ReasonText{WriteFailureReason::busy, l10n::key("another copy of the program kept it locked")},
+    ReasonText{WriteFailureReason::lockNotMade, l10n::key("its lock file could not be made")},
+    ReasonText{WriteFailureReason::damagedNotKeptAside,
+               l10n::key("the file is damaged and could not be copied aside, so it is not "
+                         "written over")},
+    ReasonText{WriteFailureReason::other, l10n::key("the system reported: %1")},
+};
+static_assert(enum_table::inDeclarationOrder(kReasonTexts) &&
+                  kReasonTexts.size() == std::size_t(WriteFailureReason::other) + 1,
+              "one row a reason, in order");
 
 }  // namespace
 
 QString writeFailureText(const WriteFailure& failure) {
-    return l10n::t("%1 could not be written because %2.").arg(failure.file, reasonText(failure));
+    QString reason = l10n::t(kReasonTexts[std::size_t(failure.reason)].key);
+    if (reason.contains(QLatin1String("%1"))) reason = reason.arg(failure.detail);
+    return l10n::t("%1 could not be written because %2.").arg(failure.file, reason);
 }
 
 QString loadProblemText(const LoadProblem& problem) {
@@ -84,4 +99,11 @@ QString loadProblemText(const LoadProblem& problem) {
                 .arg(problem.file);
     }
     return {};
+}
+
+QString damagedSinceReadText(const QString& file, const QString& copy) {
+    return l10n::t(
+               "The preferences file %1 was damaged since the program read it, so it was "
+               "written again from the program's values. The damaged file is kept as %2.")
+        .arg(file, copy);
 }

@@ -7,15 +7,25 @@
 
 namespace save_notice {
 
-void tellWriteFailed(QWidget* from, const QString& lead) {
-    SaveStatus& status = SaveStatus::instance();
-    QString text = l10n::t("Error: ") + lead;
-    if (const auto& failure = status.failure()) {
-        text += QLatin1Char('\n') + writeFailureText(*failure);
-        status.noteTold(text);
+void tell(QWidget* from, Standing state, const QString& text, const QColor& background) {
+    SnackBarHost::of(from)->showStanding(int(state),
+                                         SnackBarContent::untilDismissed(text, background));
+}
+
+void end(QWidget* from, Standing state) {
+    SnackBarHost::of(from)->endStanding(int(state));
+}
+
+QString tellWriteFailed(QWidget* from, const QString& lead) {
+    SnackBarContent content =
+        SnackBarContent::untilDismissed(l10n::t("Error: ") + lead, kFailureColor);
+    if (const auto& failure = SaveStatus::instance().failure()) {
+        content.text += QLatin1Char('\n') + writeFailureText(*failure);
+        // The reason is the failure's, which saving again ends.
+        content.endsWithState = int(Standing::savingFails);
     }
-    SnackBarHost::of(from)->showSnackBar(
-        SnackBarContent::standingUntilDismissed(text, kFailureColor));
+    SnackBarHost::of(from)->showSnackBar(content);
+    return content.text;
 }
 
 }  // namespace save_notice

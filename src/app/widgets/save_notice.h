@@ -11,9 +11,25 @@ namespace save_notice {
 // The red of the lasting save messages.
 inline const QColor kFailureColor{0xF4, 0x43, 0x36};
 
+// The states the window tells of while they hold, each in one message of its own that the player
+// may dismiss. A new state is one more name here, told with tell() and ended with end().
+enum class Standing {
+    fileProblem,     // the preferences file could not be used as it was at start, or was kept aside
+    savingFails,     // writes to the preferences fail
+    buildRefused,    // the autosave does not write a build the next start could not restore
+    savedBuildKept,  // a saved build that could not be restored is kept instead of written over
+};
+
+// Tells, until end(from, state), that `state` holds, in `text`; telling it again in other words
+// replaces its message.
+void tell(QWidget* from, Standing state, const QString& text,
+          const QColor& background = kFailureColor);
+// `state` no longer holds: its message goes, and every message that told of it.
+void end(QWidget* from, Standing state);
+
 // Tells the player, in a message that lasts until dismissed or until saving works again, that
 // the write behind `lead` (what the player's action came to) failed, naming the file and why
-// when the store said so. Counts as telling of the failure in force (see SaveStatus).
-void tellWriteFailed(QWidget* from, const QString& lead);
+// when the store said so. Returns the text shown, for the action to take back once it succeeds.
+QString tellWriteFailed(QWidget* from, const QString& lead);
 
 }  // namespace save_notice

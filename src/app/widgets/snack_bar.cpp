@@ -29,13 +29,6 @@ SnackBarContent SnackBarContent::untilDismissed(const QString& text, const QColo
     return content;
 }
 
-SnackBarContent SnackBarContent::standingUntilDismissed(const QString& text,
-                                                        const QColor& background) {
-    SnackBarContent content = untilDismissed(text, background);
-    content.standing = true;
-    return content;
-}
-
 SnackBar::SnackBar(const SnackBarContent& content, QWidget* parent)
     : QWidget(parent),
       content_(content),

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -26,15 +27,12 @@ struct SnackBarContent {
     // Runs when the action is pressed, before the bar hides.
     std::function<void()> onAction;
 
-    // Tells of a state that holds until it ends (a file that cannot be saved, a build kept aside)
-    // rather than of one action's outcome: a newer message puts it back in line behind itself
-    // instead of taking it away.
-    bool standing = false;
+    // The standing state (see SnackBarHost::showStanding) this message tells of as part of an
+    // action's outcome, or none: it goes when that state ends, as its words stop holding then.
+    std::optional<int> endsWithState;
 
     // A message that lasts one day with a white "×" action that hides it.
     static SnackBarContent untilDismissed(const QString& text, const QColor& background);
-    // The same, for a standing state.
-    static SnackBarContent standingUntilDismissed(const QString& text, const QColor& background);
 };
 
 // One shown message.

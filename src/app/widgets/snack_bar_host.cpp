@@ -28,40 +28,88 @@ SnackBarHost* SnackBarHost::of(QWidget* widget) {
 }
 
 void SnackBarHost::showSnackBar(const SnackBarContent& content) {
-    const bool lasting = content.duration >= kOneDay;
-    // A newer failure or a new action under way supersedes what earlier actions left; a standing
-    // state still holds and waits behind it. The same text again is shown once.
-    std::erase_if(queue_, [&content, lasting](const SnackBarContent& waiting) {
-        return waiting.text == content.text || (lasting && !waiting.standing);
+    const auto lasts = [](const SnackBarContent& message) { return message.duration >= kOneDay; };
+    const bool lasting = lasts(content);
+    // A newer failure or a new action under way supersedes what earlier actions left; the same
+    // text again is shown once.
+    std::erase_if(queue_, [&](const SnackBarContent& waiting) {
+        return waiting.text == content.text || (lasting && lasts(waiting));
     });
-    if (current_) {
+    if (current_ && !currentState_) {
         const SnackBarContent shown = current_->content();
-        timer_->stop();
-        current_->hide();
-        current_->deleteLater();
-        current_ = nullptr;
-        // A brief message must not take away a failure the player has not dismissed yet.
-        if (shown.duration >= kOneDay && (!lasting || shown.standing) && shown.text != content.text)
+        // A brief message must not take away a failure the player has not dismissed yet, and
+        // one that came in the same moment as this one is still to be read.
+        const bool unread = !lasts(shown) && shownFor_.elapsed() < readingTime_.count();
+        if (shown.text != content.text && ((lasts(shown) && !lasting) || unread)) {
             queue_.push_front(shown);
+        }
     }
+    takeDownCurrent();
     queue_.push_front(content);
     showNext();
 }
 
-void SnackBarHost::hideCurrent() {
+void SnackBarHost::showStanding(int state, const SnackBarContent& content) {
+    const auto told = std::find_if(standing_.begin(), standing_.end(),
+                                   [state](const Standing& s) { return s.state == state; });
+    if (told != standing_.end()) {
+        if (told->content.text == content.text) return;
+        standing_.erase(told);
+    }
+    standing_.push_back({state, content});
+    // An action's message on screen keeps it; the state comes up after it.
+    if (current_ && !currentState_) return;
+    takeDownCurrent();
+    showNext();
+}
+
+void SnackBarHost::endStanding(int state) {
+    std::erase_if(standing_, [state](const Standing& s) { return s.state == state; });
+    std::erase_if(
+        queue_, [state](const SnackBarContent& waiting) { return waiting.endsWithState == state; });
+    if (current_ && (currentState_ == state || current_->content().endsWithState == state)) {
+        takeDownCurrent();
+        showNext();
+        if (!current_) emit currentChanged();
+    }
+}
+
+bool SnackBarHost::holds(int state) const {
+    return std::any_of(standing_.begin(), standing_.end(),
+                       [state](const Standing& s) { return s.state == state; });
+}
+
+void SnackBarHost::takeDownCurrent() {
     timer_->stop();
     if (current_) {
         current_->hide();
         current_->deleteLater();
         current_ = nullptr;
     }
+    currentState_.reset();
+}
+
+void SnackBarHost::hideCurrent() {
+    if (currentState_) {
+        for (Standing& s : standing_) {
+            if (s.state == *currentState_) s.dismissed = true;
+        }
+    }
+    takeDownCurrent();
     showNext();
     if (!current_) emit currentChanged();
 }
 
 void SnackBarHost::withdraw(const QString& text) {
     std::erase_if(queue_, [&text](const SnackBarContent& waiting) { return waiting.text == text; });
-    if (current_ && current_->content().text == text) hideCurrent();
+    if (current_ && !currentState_ && current_->content().text == text) hideCurrent();
+}
+
+int SnackBarHost::waiting() const {
+    const auto pending = std::count_if(
+        standing_.begin(), standing_.end(),
+        [this](const Standing& s) { return !s.dismissed && s.state != currentState_; });
+    return int(queue_.size() + pending);
 }
 
 qint64 SnackBarHost::currentDurationMs() const {
@@ -69,11 +117,20 @@ qint64 SnackBarHost::currentDurationMs() const {
 }
 
 void SnackBarHost::showNext() {
-    if (queue_.empty()) return;
-    SnackBarContent content = std::move(queue_.front());
-    queue_.pop_front();
+    SnackBarContent content;
+    if (!queue_.empty()) {
+        content = std::move(queue_.front());
+        queue_.pop_front();
+    } else {
+        const auto state = std::find_if(standing_.rbegin(), standing_.rend(),
+                                        [](const Standing& s) { return !s.dismissed; });
+        if (state == standing_.rend()) return;
+        content = state->content;
+        currentState_ = state->state;
+    }
     auto* bar = new SnackBar(content, window_);
     current_ = bar;
+    shownFor_.start();
     connect(bar, &SnackBar::actionTriggered, this, [this, bar] {
         if (bar->content().onAction) bar->content().onAction();
         if (current_ == bar) hideCurrent();

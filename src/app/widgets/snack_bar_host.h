@@ -1,11 +1,16 @@
 // Brief messages at the bottom of a window, one at a time: a new message comes up at once, so
-// that the last action's outcome is the one on screen.
+// that the last action's outcome is the one on screen. States that hold for a while (a file that
+// cannot be saved, a build kept aside) are shown whenever no such message is.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <deque>
+#include <optional>
+#include <vector>
 
 #include "app/widgets/snack_bar.h"
 
@@ -19,11 +24,21 @@ class SnackBarHost : public QObject {
     // The host of the window `widget` belongs to, made on first use.
     static SnackBarHost* of(QWidget* widget);
 
-    // Shows the message now. One that stays until dismissed replaces every message shown or
-    // waiting but standing ones, which wait behind it; a brief one pushes aside the shown
-    // message, which comes back after it when it stays until dismissed.
+    // Shows the message now. One that stays until dismissed replaces every such message waiting;
+    // a brief one pushes aside the shown message, which comes back after it when it stays until
+    // dismissed. A brief message pushed aside before the player could read it comes back too.
     void showSnackBar(const SnackBarContent& content);
-    // Hides the shown message; the next waiting one, if any, comes up.
+    // Tells of `state` (the caller's own number for it), which holds until endStanding(state):
+    // one message a state, whose words are replaced when it is told in other words. It is shown
+    // whenever no other message is on screen or waiting, the state told last first; dismissed,
+    // it stays away until it is told in other words.
+    void showStanding(int state, const SnackBarContent& content);
+    // `state` no longer holds: its message goes, shown or waiting, and so does every message
+    // that ends with it (SnackBarContent::endsWithState).
+    void endStanding(int state);
+    // Whether `state` is told and has not ended, its message shown, waiting or dismissed.
+    bool holds(int state) const;
+    // Hides the shown message (a standing state's as dismissed); the next waiting one comes up.
     void hideCurrent();
     // Takes back every message of exactly `text`: hides it when shown, drops it while it waits.
     // For a progress message, whose end must not take away another message shown meanwhile.
@@ -31,12 +46,15 @@ class SnackBarHost : public QObject {
 
     // The shown message, or null.
     SnackBar* current() const { return current_; }
-    // Messages pushed aside, waiting behind the shown one.
-    int waiting() const { return int(queue_.size()); }
+    // Messages waiting behind the shown one: those pushed aside and the standing states not
+    // dismissed.
+    int waiting() const;
     // How long the shown message stays unless dismissed, in milliseconds (0 when none).
     qint64 currentDurationMs() const;
     // Ends the shown message's slide-in at once, where it settles.
     void finishAnimations();
+    // How long a brief message must have been on screen to be taken as read (two seconds).
+    void setReadingTime(std::chrono::milliseconds time) { readingTime_ = time; }
 
   signals:
     void currentChanged();
@@ -45,8 +63,18 @@ class SnackBarHost : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // A standing state and its message.
+    struct Standing {
+        int state;
+        SnackBarContent content;
+        bool dismissed = false;
+    };
+
     explicit SnackBarHost(QWidget* window);
+    // Shows the first waiting message, else the standing state told last that is not dismissed.
     void showNext();
+    // Takes the shown bar off the screen; whether what it showed comes back is the caller's call.
+    void takeDownCurrent();
     void place();
     // The colour of what the window shows at `place`, taken as its average.
     QColor pageColourBehind(const QRect& place) const;
@@ -55,5 +83,11 @@ class SnackBarHost : public QObject {
     QPointer<SnackBar> current_;
     QPointer<QPropertyAnimation> slide_;
     std::deque<SnackBarContent> queue_;
+    // Oldest told first.
+    std::vector<Standing> standing_;
+    // The standing state the shown bar tells of, if it tells of one.
+    std::optional<int> currentState_;
+    QElapsedTimer shownFor_;
+    std::chrono::milliseconds readingTime_ = std::chrono::seconds(2);
     QTimer* timer_;
 };
