@@ -229,6 +229,14 @@ QStringList layoutFaults(const MainFrame& frame) {
                 if (!scrollsSideways(area) && inner.width() > parent->width() + 1) {
                     faults << describe(widget) + QStringLiteral(" is wider than its scroll view");
                 }
+                // Nor up and down where it cannot scroll that way: the view would cut its rows.
+                if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                    (inner.top() < 0 || inner.bottom() > parent->height())) {
+                    faults << QStringLiteral("%1 is %2 high in a view %3 high that cannot scroll")
+                                  .arg(describe(widget))
+                                  .arg(inner.height())
+                                  .arg(parent->height());
+                }
             } else if (!parent->rect().adjusted(-1, -1, 1, 1).contains(inner)) {
                 faults << QStringLiteral("%1 %2 sticks out of %3 %4")
                               .arg(describe(widget), textOf(widget).left(30), describe(parent))
@@ -472,7 +480,8 @@ TEST_F(MainFrameLayout, ChineseAndJapaneseTextsFitToo) {
     for (const l10n::Locale& locale : {l10n::Locale{"zh", "CN"}, l10n::Locale{"ja", ""}}) {
         ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
         settle();
-        for (const char* id : {"10000037", "diy"}) {
+        // Sangonomiya Kokomi's Crit block holds a row more than any other.
+        for (const char* id : {"10000037", "diy", "10000054"}) {
             side_panel::switchCharacter(id, program::state(), variables,
                                         program::inputs().switchTheme);
             settle();
