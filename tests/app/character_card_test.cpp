@@ -29,6 +29,7 @@
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "options_state_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -202,6 +203,50 @@ TEST_F(CharacterCard, SignatureTitlesStayClearOfTheStripsAndBarsBelowThem) {
     variables.currentcharacter = "10000037";
     program::state().setCurrentCharacter("10000037");
     program::state().updateBuff();
+}
+
+TEST_F(CharacterCard, ABuildOfTheLargestNumbersTheReaderAcceptsKeepsItsBuffsInTheirBox) {
+    shell_test::ScopedLanguage language{"en_US"};
+    // The signature area, under the enemy and buffs panel.
+    const QRectF signatureArea(430, 570, 640, 118);
+    for (const auto& [character, weapon] :
+         {std::pair{"10000046", "13501"}, std::pair{"10000052", "13509"}}) {
+        SCOPED_TRACE(character);
+        applyBuildRecord(nlohmann::json(shell_test::largestRecord(character, weapon)),
+                         program::state(), variables, program::inputs());
+        auto* d = dialog();
+        const damage_card::CardModel& model = d->cardView()->model();
+        ASSERT_GT(model.buffChips.size(), 40u) << "every switch is on";
+        const BuffChipLayout chips = buffChipLayout(model);
+        ASSERT_EQ(chips.boxes.size(), model.buffChips.size());
+        EXPECT_LT(chips.scale, 1.0) << "so many chips need more than their area at full size";
+        EXPECT_LE(chips.area.bottom(), signatureArea.top());
+        for (std::size_t i = 0; i < chips.boxes.size(); ++i) {
+            EXPECT_TRUE(chips.area.adjusted(-0.01, -0.01, 0.01, 0.01).contains(chips.boxes[i]))
+                << "chip " << i << " runs out of its area";
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_FALSE(chips.boxes[i].intersects(chips.boxes[j]))
+                    << "chips " << j << " and " << i << " overlap";
+            }
+        }
+        if (const QString path = qEnvironmentVariable("SULDANE_LARGEST_CARD"); !path.isEmpty()) {
+            d->capture().save(path.arg(QLatin1String(character)));
+        }
+        d->close();
+    }
+    applyBuildRecord(nlohmann::json(shell_test::defaultRecord()), program::state(), variables,
+                     program::inputs());
+}
+
+TEST(CharacterCardChips, AShortBuffListKeepsItsSizeAndWrapsAtTheAreasWidth) {
+    damage_card::CardModel model;
+    for (int i = 0; i < 12; ++i)
+        model.buffChips.push_back({{{"Chip number " + std::to_string(i)}}});
+    const BuffChipLayout chips = buffChipLayout(model);
+    EXPECT_EQ(chips.scale, 1.0);
+    ASSERT_EQ(chips.boxes.size(), 12u);
+    EXPECT_GT(chips.boxes.back().top(), chips.boxes.front().top()) << "the list wraps";
+    for (const QRectF& box : chips.boxes) EXPECT_TRUE(chips.area.contains(box));
 }
 
 TEST_F(CharacterCard, TheNoteFieldKeepsFiftyCharactersAndFollowsEveryChange) {

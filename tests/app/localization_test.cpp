@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,11 @@
 
 #include "app/dialogs/character_card.h"
 #include "app/pages/main_frame.h"
+#include "app/panels/buff_panel.h"
+#include "app/widgets/expansion_tile.h"
+#include "core/components/side_panel/side_panel_model.h"
+#include "core/program.h"
+#include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "shell_test_support.h"
 #include "support/language_files.h"
@@ -56,6 +63,24 @@ std::string unescape(const QString& literals) {
         }
     }
     return text;
+}
+
+// Every text the options panel shows with all its tiles open, with the tool tips, sorted: a
+// panel that followed every language switch shows what a panel built now shows.
+QStringList optionsPanelTexts(BuffPanel& panel) {
+    for (ExpansionTile* tile : panel.findChildren<ExpansionTile*>()) tile->setExpanded(true, false);
+    QStringList texts;
+    for (const QWidget* widget : panel.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&panel)) continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) texts << label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts << button->text();
+        }
+        texts << widget->toolTip();
+    }
+    texts.removeAll(QString());
+    texts.sort();
+    return texts;
 }
 
 }  // namespace
@@ -163,6 +188,45 @@ TEST(Localization, AnUnreadableFileIsReportedAndChangesNothing) {
     EXPECT_FALSE(Localization::instance().setLocale(Locale{"ja", ""}));
     EXPECT_EQ(l10n::t("title"), QStringLiteral("Title"));
     EXPECT_FALSE(prefs.contains(l10n::kLocalePreferenceKey));
+}
+
+TEST(Localization, EveryTextOfTheOptionsPanelFollowsTheLanguageWhateverTheOrderOfSwitches) {
+    shell_test::ensureCatalogs();
+    shell_test::ScopedLanguage language("en_US");
+    const auto pick = [](const char* id) {
+        side_panel::switchCharacter(id, program::state(), variables, program::inputs().switchTheme);
+    };
+    // The custom character's tile is hidden for every other character, and its title missed the
+    // languages chosen meanwhile.
+    struct Step {
+        const char* character;  // null: the language is chosen
+        const char* language;
+    };
+    const Step steps[] = {{nullptr, "zh_CN"},    {"diy", nullptr},      {"10000037", nullptr},
+                          {nullptr, "en"},       {"diy", nullptr},      {nullptr, "ja"},
+                          {"10000052", nullptr}, {nullptr, "zh_CN"},    {"diy", nullptr},
+                          {nullptr, "en"},       {"10000037", nullptr}, {nullptr, "ja"},
+                          {"diy", nullptr},      {nullptr, "en"},       {"10000037", nullptr}};
+    {
+        BuffPanel panel;
+        panel.resize(600, 1200);
+        panel.show();
+        shell_test::settle();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.character ? step.character : step.language);
+            if (step.character) {
+                pick(step.character);
+            } else {
+                ASSERT_TRUE(Localization::instance().setLocale(Locale::parse(step.language)));
+            }
+            shell_test::settle();
+            const QStringList shown = optionsPanelTexts(panel);
+            BuffPanel fresh(nullptr);
+            EXPECT_EQ(shown, optionsPanelTexts(fresh));
+        }
+    }
+    pick("10000037");
+    shell_test::settle();
 }
 
 TEST(TranslationFiles, EveryKeyTheCodeLooksUpIsInEnglish) {

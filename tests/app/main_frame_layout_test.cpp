@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -54,6 +55,7 @@
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "event_rest.h"
+#include "options_state_support.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -228,6 +230,14 @@ QStringList layoutFaults(const MainFrame& frame) {
                 // Content of a scroll area may run past the view only where it can scroll.
                 if (!scrollsSideways(area) && inner.width() > parent->width() + 1) {
                     faults << describe(widget) + QStringLiteral(" is wider than its scroll view");
+                }
+                // Nor up and down where it cannot scroll that way: the view would cut its rows.
+                if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                    (inner.top() < 0 || inner.bottom() > parent->height())) {
+                    faults << QStringLiteral("%1 is %2 high in a view %3 high that cannot scroll")
+                                  .arg(describe(widget))
+                                  .arg(inner.height())
+                                  .arg(parent->height());
                 }
             } else if (!parent->rect().adjusted(-1, -1, 1, 1).contains(inner)) {
                 faults << QStringLiteral("%1 %2 sticks out of %3 %4")
@@ -472,7 +482,8 @@ TEST_F(MainFrameLayout, ChineseAndJapaneseTextsFitToo) {
     for (const l10n::Locale& locale : {l10n::Locale{"zh", "CN"}, l10n::Locale{"ja", ""}}) {
         ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
         settle();
-        for (const char* id : {"10000037", "diy"}) {
+        // Sangonomiya Kokomi's Crit block holds a row more than any other.
+        for (const char* id : {"10000037", "diy", "10000054"}) {
             side_panel::switchCharacter(id, program::state(), variables,
                                         program::inputs().switchTheme);
             settle();
@@ -731,4 +742,70 @@ TEST_F(MainFrameLayout, ArtifactsScreenshot) {
     QWidget* panel = root->mainFrame()->panel(MainFrameSlot::artifactPanel);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->grab().save(path, "PNG"));
+}
+
+namespace {
+
+// The Qt warnings given while it lives.
+class WarningsKept {
+  public:
+    WarningsKept() {
+        kept_ = this;
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtWarningMsg) kept_->warnings << message;
+            });
+    }
+    ~WarningsKept() {
+        qInstallMessageHandler(previous_);
+        kept_ = nullptr;
+    }
+    QStringList warnings;
+
+  private:
+    static inline WarningsKept* kept_ = nullptr;
+    QtMessageHandler previous_;
+};
+
+// Faults of the damage rows' value lines: each shows its six texts side by side from the row's
+// start, whatever the length of its bars.
+QStringList valueLineFaults(const MainFrame& frame) {
+    QStringList faults;
+    QWidget* damage = frame.panel(MainFrameSlot::skillDamage);
+    for (auto* row : damage->findChildren<skill_damage_view::RowWidget*>()) {
+        if (!row->isVisibleTo(&frame)) continue;
+        int end = 0;
+        for (const char* name :
+             {"caption0", "value0", "caption1", "value1", "caption2", "value2"}) {
+            const QLabel* text = row->widget()->findChild<QLabel*>(QLatin1String(name));
+            if (text == nullptr) break;
+            if (!text->isVisibleTo(&frame) || text->text().isEmpty() || text->x() != end) {
+                faults << QStringLiteral("%1 of row %2 is at %3, not %4")
+                              .arg(QLatin1String(name), row->labelText())
+                              .arg(text->x())
+                              .arg(end);
+            }
+            end = text->geometry().right() + 1;
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+TEST_F(MainFrameLayout, ABuildOfTheLargestNumbersTheReaderAcceptsShowsEveryLine) {
+    // Every number at its largest and every switch on: damage in the hundreds of millions and
+    // bars far wider than any screen.
+    for (const auto& [character, weapon] :
+         {std::pair{"10000046", "13501"}, std::pair{"10000052", "13509"}}) {
+        SCOPED_TRACE(character);
+        WarningsKept kept;
+        applyBuildRecord(nlohmann::json(shell_test::largestRecord(character, weapon)),
+                         program::state(), variables, program::inputs());
+        expectEverythingUncut(*root, std::string(character) + " at the largest numbers");
+        EXPECT_EQ(valueLineFaults(*root->mainFrame()), QStringList());
+        EXPECT_EQ(kept.warnings.filter(QStringLiteral("largest allowed size")), QStringList());
+    }
+    applyBuildRecord(nlohmann::json(shell_test::defaultRecord()), program::state(), variables,
+                     program::inputs());
 }

@@ -3,6 +3,11 @@
 // not pull in the record reader.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "core/program.h"
@@ -21,6 +26,52 @@ inline nlohmann::ordered_json defaultRecord() {
     GlobalState fresh([] {});
     nlohmann::ordered_json record = helper::exportdata(fresh, variables);
     variables = saved;
+    return record;
+}
+
+// The record of `character` with `weapon` in which every number is the largest the reader
+// accepts and every switch is on: the reader itself, asked about a number beyond any, says what
+// the member may hold. Names (the sets, the enemy type) stay as a fresh build has them.
+inline nlohmann::ordered_json largestRecord(const std::string& character,
+                                            const std::string& weapon) {
+    nlohmann::ordered_json record = defaultRecord();
+    record["character"] = character;
+    record["weapon"] = weapon;
+    const GlobalState fresh([] {});
+    for (auto& [key, value] : record.items()) {
+        if (value.is_boolean()) {
+            value = true;
+            continue;
+        }
+        if (!value.is_number()) continue;
+        const nlohmann::ordered_json kept = value;
+        if (value.is_number_integer()) {
+            value = std::numeric_limits<std::int64_t>::max();
+        } else {
+            value = std::numeric_limits<double>::max();
+        }
+        try {
+            checkBuildRecord(nlohmann::json(record), fresh);
+            // A member the reader takes at any size is left as it was.
+            value = kept;
+        } catch (const BuildRecordError& error) {
+            const Requirement& needs = error.requirement();
+            const bool number = needs.kind == Requirement::Kind::range ||
+                                needs.kind == Requirement::Kind::fraction ||
+                                needs.kind == Requirement::Kind::oneOf;
+            if (error.member() != key || !number) {
+                value = kept;
+                continue;
+            }
+            double most = needs.oneOf.empty() ? std::stod(needs.high) : 0;
+            for (const std::string& one : needs.oneOf) most = std::max(most, std::stod(one));
+            if (kept.is_number_integer()) {
+                value = static_cast<std::int64_t>(most);
+            } else {
+                value = most;
+            }
+        }
+    }
     return record;
 }
 

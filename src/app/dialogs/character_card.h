@@ -55,6 +55,16 @@ struct SignatureLineBoxes {
     double bottom = 0;  // where the next line starts
 };
 
+// Where the buff chips go: their area under the enemy chips, and each chip's box on the card,
+// in the model's order. A list too long for the area is drawn smaller, all chips at one scale,
+// so that it never runs out of its area.
+struct BuffChipLayout {
+    QRectF area;
+    double scale = 1;
+    std::vector<QRectF> boxes;
+};
+BuffChipLayout buffChipLayout(const damage_card::CardModel& model);
+
 // Where the signature lines go, one entry a line, top to bottom.
 std::vector<SignatureLineBoxes> signatureLayout(const damage_card::CardModel& model);
 // The font the signature lines' titles are drawn in.

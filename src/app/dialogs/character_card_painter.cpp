@@ -256,12 +256,21 @@ void paintStats(QPainter& p, const CardModel& model, const QRectF& area) {
 void paintArtifactBox(QPainter& p, const damage_card::ArtifactBox& box, const QRectF& panel,
                       const CardLook& look) {
     drawContained(p, picture(look, box.backgroundImage), panel);
-    const QRectF area = panel.adjusted(10, 10, -10, -10);
+    const QRectF inset = panel.adjusted(10, 10, -10, -10);
     const Style mainLabel{white(0.8), 18, true, 1.1};
     const Style subLabel{white(0.8), 16, true, 1.1};
     const Style value{Qt::white, 15, true, 1.0};
     std::vector<double> heights{mainLabel.height(), 2};
     for (std::size_t i = 0; i < box.subs.size(); ++i) heights.push_back(subLabel.height());
+    double total = 0;
+    for (double h : heights) total += h;
+    // More sub-stats than a piece can roll (a record may switch on all ten) are drawn smaller,
+    // all rows at one scale, so that they stay inside the box.
+    const double scale = total > inset.height() ? inset.height() / total : 1.0;
+    p.save();
+    p.translate(inset.topLeft());
+    p.scale(scale, scale);
+    const QRectF area(0, 0, inset.width() / scale, inset.height() / scale);
     const std::vector<double> tops = spreadBetween(heights, area.top(), area.height());
     const auto row = [&](const damage_card::ArtifactRow& r, const Style& labelStyle, double top) {
         drawFitted(p, shown(r.label), labelStyle,
@@ -273,6 +282,7 @@ void paintArtifactBox(QPainter& p, const damage_card::ArtifactBox& box, const QR
     row(box.main, mainLabel, tops[0]);
     divider(p, area.left(), tops[1], area.width(), 2);
     for (std::size_t i = 0; i < box.subs.size(); ++i) row(box.subs[i], subLabel, tops[2 + i]);
+    p.restore();
 }
 
 void paintGrade(QPainter& p, const CardModel& model, const QRectF& panel) {
@@ -319,40 +329,69 @@ QString chipText(const damage_card::Chip& chip) {
     return chip.translateJoined ? l10n::t(joined) : joined;
 }
 
-void paintEnemyAndBuffs(QPainter& p, const CardModel& model, const QRectF& panel,
-                        const QColor& primary) {
-    const double left = panel.left() + 10;
-    double y = panel.top() + 10;
-    double x = left;
+// The enemy and buffs panel: a row of enemy chips, a divider, then the buff chips' area.
+constexpr QRectF kEnemyAndBuffsPanel(420, 420, 660, 130);
+constexpr double kBuffAreaHeight = 75;
+
+// The top of the buff chips' area: under the enemy chips and the divider.
+double buffAreaTop(const CardModel& model) {
     double rowHeight = 0;
+    for (const auto& chip : model.enemyChips) {
+        rowHeight = std::max(rowHeight, chipSize(chipText(chip)).height());
+    }
+    return kEnemyAndBuffsPanel.top() + 10 + rowHeight + 6;
+}
+
+// The chips wrapped into lines `width` wide from (0, 0), at their own size.
+std::vector<QRectF> wrapChips(const std::vector<QSizeF>& sizes, double width) {
+    std::vector<QRectF> boxes;
+    double x = 0;
+    double y = 0;
+    double lineHeight = 0;
+    for (const QSizeF& size : sizes) {
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += lineHeight + 2;
+            lineHeight = 0;
+        }
+        boxes.emplace_back(QPointF(x, y), size);
+        x += size.width() + 2;
+        lineHeight = std::max(lineHeight, size.height());
+    }
+    return boxes;
+}
+
+double bottomOf(const std::vector<QRectF>& boxes) {
+    double bottom = 0;
+    for (const QRectF& box : boxes) bottom = std::max(bottom, box.bottom());
+    return bottom;
+}
+
+void paintEnemyAndBuffs(QPainter& p, const CardModel& model, const QColor& primary) {
+    const QRectF& panel = kEnemyAndBuffsPanel;
+    const double left = panel.left() + 10;
+    double x = left;
+    const double y = panel.top() + 10;
     for (const auto& chip : model.enemyChips) {
         const QString text = chipText(chip);
         drawChip(p, text, {x, y}, primary);
         x += chipSize(text).width() + 5;
-        rowHeight = std::max(rowHeight, chipSize(text).height());
     }
-    y += rowHeight;
-    divider(p, left, y, panel.width() - 20, 6);
-    y += 6;
-    // The chip area is 640 x 75 and does not clip: further lines run on below it.
-    const double areaTop = y;
-    const double areaWidth = panel.width() - 20;
-    x = left;
-    double lineHeight = 0;
-    for (const auto& chip : model.buffChips) {
-        const QString text = chipText(chip);
-        const QSizeF size = chipSize(text);
-        if (x > left && x + size.width() > left + areaWidth) {
-            x = left;
-            y += lineHeight + 2;
-            lineHeight = 0;
-        }
-        drawChip(p, text, {x, y}, primary);
-        x += size.width() + 2;
-        lineHeight = std::max(lineHeight, size.height());
+    const double areaTop = buffAreaTop(model);
+    divider(p, left, areaTop - 6, panel.width() - 20, 6);
+    const BuffChipLayout chips = buffChipLayout(model);
+    p.save();
+    p.translate(left, areaTop);
+    p.scale(chips.scale, chips.scale);
+    for (std::size_t i = 0; i < model.buffChips.size(); ++i) {
+        const QRectF& box = chips.boxes[i];
+        drawChip(p, chipText(model.buffChips[i]),
+                 QPointF(box.left() - left, box.top() - areaTop) / chips.scale, primary);
     }
+    p.restore();
     if (!model.note.empty()) {
-        drawText(p, shown(model.note), Style{white(0.8), 12, true, 0}, {left, areaTop + 75});
+        drawText(p, shown(model.note), Style{white(0.8), 12, true, 0},
+                 {left, areaTop + kBuffAreaHeight});
     }
 }
 
@@ -372,22 +411,28 @@ double valueEntryWidth(const QString& label, const std::string& value) {
     return kValueLabel.width(label) + kValue.width(QString::fromStdString(value));
 }
 
-double lineWidth(const CardLine& line, const std::array<QString, 3>& labels) {
-    double width = 0;
-    if (!line.title.empty()) width = std::max(width, kTitle.width(shown(line.title)));
+// The widths a line needs: for its texts (and the strip's base, which every strip reaches), and
+// for its longest strip or bar.
+struct LineWidths {
+    double texts = 0;
+    double bars = 0;
+};
+
+LineWidths lineWidths(const CardLine& line, const std::array<QString, 3>& labels) {
+    LineWidths widths;
+    if (!line.title.empty()) widths.texts = kTitle.width(shown(line.title));
     if (line.values) {
-        double stripWidth = damage_card::kStripBaseWidth;
+        widths.texts = std::max(widths.texts, damage_card::kStripBaseWidth);
         if (line.strip) {
-            for (double w : line.strip->widths) stripWidth = std::max(stripWidth, w);
+            for (double w : line.strip->widths) widths.bars = std::max(widths.bars, w);
         }
-        width = std::max(width, stripWidth);
         double valuesWidth = 20;
         for (std::size_t i = 0; i < 3; ++i)
             valuesWidth += valueEntryWidth(labels[i], line.valueTexts[i]);
-        width = std::max(width, valuesWidth);
+        widths.texts = std::max(widths.texts, valuesWidth);
     }
-    if (line.bar) width = std::max(width, line.bar->width);
-    return width;
+    if (line.bar) widths.bars = std::max(widths.bars, line.bar->width);
+    return widths;
 }
 
 // Lays out one line from `top`: where its title, strip or bar and values go.
@@ -416,6 +461,7 @@ SignatureLineBoxes lineBoxes(const CardLine& line, double top) {
     return boxes;
 }
 
+// Draws one line; strips and bars end at `columnWidth`, the column's edge.
 void paintLine(QPainter& p, const CardLine& line, const SignatureLineBoxes& boxes,
                double columnWidth, const std::array<QString, 3>& labels) {
     if (!line.title.empty()) drawText(p, shown(line.title), kTitle, boxes.title.topLeft());
@@ -426,7 +472,8 @@ void paintLine(QPainter& p, const CardLine& line, const SignatureLineBoxes& boxe
             for (int i = 2; i >= 0; --i) {
                 if (!line.strip->colours) continue;
                 p.setBrush(argb((*line.strip->colours)[std::size_t(i)]));
-                p.drawRect(QRectF(0, boxes.strip.top(), line.strip->widths[std::size_t(i)],
+                p.drawRect(QRectF(0, boxes.strip.top(),
+                                  std::min(line.strip->widths[std::size_t(i)], columnWidth),
                                   damage_card::kStripHeight));
             }
         }
@@ -455,7 +502,8 @@ void paintLine(QPainter& p, const CardLine& line, const SignatureLineBoxes& boxe
     if (line.bar) {
         p.setPen(Qt::NoPen);
         p.setBrush(argb(line.bar->colour));
-        p.drawRect(boxes.strip);
+        p.drawRect(QRectF(boxes.strip.topLeft(), QSizeF(std::min(boxes.strip.width(), columnWidth),
+                                                        boxes.strip.height())));
     }
 }
 
@@ -464,10 +512,19 @@ void paintSignature(QPainter& p, const CardModel& model, const QRectF& area) {
     if (model.lines.empty()) return;
     const auto labels = valueLabels();
     const std::vector<SignatureLineBoxes> boxes = signatureLayout(model);
-    double width = 0;
-    for (const CardLine& line : model.lines) width = std::max(width, lineWidth(line, labels));
+    double texts = 0;
+    double bars = 0;
+    for (const CardLine& line : model.lines) {
+        const LineWidths widths = lineWidths(line, labels);
+        texts = std::max(texts, widths.texts);
+        bars = std::max(bars, widths.bars);
+    }
     const double height = boxes.back().bottom;
-    if (width <= 0 || height <= 0) return;
+    if (std::max(texts, bars) <= 0 || height <= 0) return;
+    // The texts set the least scale: a strip longer than the area holds at that scale is cut at
+    // the area's edge rather than shrinking the numbers out of sight.
+    const double textScale = std::min({1.0, area.width() / texts, area.height() / height});
+    const double width = std::max(texts, std::min(bars, area.width() / textScale));
     const double scale = std::min({1.0, area.width() / width, area.height() / height});
     p.save();
     p.translate(area.left() + (area.width() - width * scale) / 2,
@@ -538,6 +595,36 @@ QFont signatureTitleFont() {
     return kTitle.font();
 }
 
+BuffChipLayout buffChipLayout(const CardModel& model) {
+    BuffChipLayout layout;
+    layout.area = QRectF(kEnemyAndBuffsPanel.left() + 10, buffAreaTop(model),
+                         kEnemyAndBuffsPanel.width() - 20, kBuffAreaHeight);
+    std::vector<QSizeF> sizes;
+    for (const auto& chip : model.buffChips) sizes.push_back(chipSize(chipText(chip)));
+    const auto fits = [&](double scale) {
+        return bottomOf(wrapChips(sizes, layout.area.width() / scale)) * scale <=
+               layout.area.height();
+    };
+    // The largest scale that fits, found to a thousandth: a long list wraps into more lines as
+    // it shrinks, so the scale is searched for rather than worked out.
+    double scale = 1;
+    if (!fits(1)) {
+        double low = 0;
+        double high = 1;
+        while (high - low > 0.001) {
+            const double middle = (low + high) / 2;
+            (fits(middle) ? low : high) = middle;
+        }
+        scale = std::max(low, 0.001);
+    }
+    layout.scale = scale;
+    for (const QRectF& box : wrapChips(sizes, layout.area.width() / scale)) {
+        layout.boxes.emplace_back(layout.area.topLeft() + box.topLeft() * scale,
+                                  box.size() * scale);
+    }
+    return layout;
+}
+
 std::vector<SignatureLineBoxes> signatureLayout(const CardModel& model) {
     std::vector<SignatureLineBoxes> boxes;
     double top = 0;
@@ -599,8 +686,8 @@ void paintCharacterCard(QPainter& p, const CardModel& model, const CardLook& loo
         drawFitted(p, l10n::t("No buffs have been selected"), Style{white(0.4), 30, true, 1.1},
                    QRectF(420, 480, 660, 33), Qt::AlignHCenter);
     }
-    tintedPanel(p, QRectF(420, 420, 660, 130));
-    paintEnemyAndBuffs(p, model, QRectF(420, 420, 660, 130), look.primary);
+    tintedPanel(p, kEnemyAndBuffsPanel);
+    paintEnemyAndBuffs(p, model, look.primary);
     // 24: the signature lines in a 640 x 118 area.
     tintedPanel(p, QRectF(420, 560, 660, 130));
     paintSignature(p, model, QRectF(430, 570, 640, 118));

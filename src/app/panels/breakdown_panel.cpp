@@ -1,5 +1,6 @@
 #include "app/panels/breakdown_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -53,6 +54,37 @@ QLabel* selectableLabel(int pixelSize, QWidget* parent) {
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
+
+// The sideways scrolling strip of a block: as high as the block's rows and the scroll bar under
+// them, following the block whenever its rows change. A row made while the panel was on screen
+// counts only once Qt shows it, after the strip was first measured.
+class BlockStrip : public QScrollArea {
+  public:
+    explicit BlockStrip(QWidget* parent) : QScrollArea(parent) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), fullHeight()}; }
+    QSize minimumSizeHint() const override {
+        return {QScrollArea::minimumSizeHint().width(), fullHeight()};
+    }
+
+  protected:
+    bool viewportEvent(QEvent* event) override {
+        // The block asks for another layout when a row shows, hides or changes height.
+        if (event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::viewportEvent(event);
+    }
+
+  private:
+    int fullHeight() const {
+        const QWidget* block = widget();
+        const int rows = block != nullptr ? block->sizeHint().height() : 0;
+        // The bar's room is kept while it is hidden, so that the strip's height does not
+        // depend on its width.
+        return rows + horizontalScrollBar()->sizeHint().height();
+    }
+};
 
 }  // namespace
 
@@ -503,7 +535,7 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
         return;
     }
     if (strip == nullptr) {
-        strip = new QScrollArea(body_);
+        strip = new BlockStrip(body_);
         strip->setObjectName(QStringLiteral("blockStrip"));
         strip->setFrameShape(QFrame::NoFrame);
         strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -519,8 +551,7 @@ void BreakdownPanel::buildRows(const breakdown::EvaluatedSection& section, QVBox
         // A strip taken again starts from the left, as a new one would.
         strip->horizontalScrollBar()->setValue(0);
     }
-    strip->setFixedHeight(block->sizeHint().height() +
-                          strip->horizontalScrollBar()->sizeHint().height());
+    strip->updateGeometry();
     scrollingBlocks_.push_back(strip);
     auto* inset = new QVBoxLayout;
     inset->setContentsMargins(kInset, kInset, kInset, kInset);

@@ -231,6 +231,7 @@ void BuffPanel::rebuildNow() {
 
     const auto children = buff_panel::panelChildren(variables.currentcharacter);
     expansion_.show(children);
+    const l10n::Locale& locale = l10n::Localization::instance().locale();
     const auto isShownChild = [&children](PanelChild child) {
         return std::any_of(children.begin(), children.end(),
                            [child](const auto& entry) { return entry.child == child; });
@@ -242,15 +243,20 @@ void BuffPanel::rebuildNow() {
         }
         ExpansionTile* shownTile = tile(entry.child);
         if (shownTile == nullptr) continue;
-        // A tile shown for the first time (the custom character's) gets its title now.
-        if (retranslate || shownTile->title().isEmpty()) shownTile->setTitle(l10n::t(entry.title));
+        // A tile hidden while the language changed (the custom character's) missed that
+        // retranslation; it catches up when shown again, whatever happened in between.
+        l10n::Locale& titledIn = titledIn_[static_cast<std::size_t>(entry.child)];
+        if (retranslate || titledIn != locale) {
+            titledIn = locale;
+            shownTile->setTitle(l10n::t(entry.title));
+            if (!entry.heading.empty()) {
+                QLabel* heading =
+                    entry.child == PanelChild::weaponTile ? weaponHeading_ : artifactHeading_;
+                heading->setText(l10n::t(entry.heading));
+            }
+        }
         if (shownTile->isExpanded() != expansion_.expanded(entry.child)) {
             shownTile->setExpanded(expansion_.expanded(entry.child), false);
-        }
-        if (retranslate && !entry.heading.empty()) {
-            QLabel* heading =
-                entry.child == PanelChild::weaponTile ? weaponHeading_ : artifactHeading_;
-            heading->setText(l10n::t(entry.heading));
         }
     }
     const bool custom = isShownChild(PanelChild::customCharacterTile);

@@ -8,12 +8,14 @@
 
 #include <QHash>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "app/widgets/card.h"
 #include "core/components/buff_panel/option_control.h"
 #include "core/components/buff_panel/options_panel.h"
+#include "core/l10n/translations.h"
 #include "core/state/build_inputs.h"
 #include "core/state/panel_states.h"
 
@@ -94,6 +96,8 @@ class BuffPanel : public Card, public BuffPanelState {
     buff_panel::TileExpansion expansion_;
     bool retranslate_ = false;
     int rebuilds_ = 0;
+    // The locale each tile's title and heading were last set in, by card child.
+    std::array<l10n::Locale, buff_panel::kPanelChildCount> titledIn_{};
 
     QLabel* title_ = nullptr;
     CharacterBuff* characterBuffs_ = nullptr;

@@ -14,6 +14,11 @@ QEasingCurve easeInCurve() {
     return curve;
 }
 
+int AnimatedBar::laidOutWidth(double width) {
+    if (!(width > 0)) return 0;
+    return width >= kLongest ? kLongest : int(std::ceil(width));
+}
+
 AnimatedBar::AnimatedBar(int layers, QWidget* parent) : QWidget(parent) {
     layers_.resize(std::max(1, layers));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -99,20 +104,22 @@ void AnimatedBar::followLayers() {
     if (!widthFollows_) return;
     double widest = 0;
     for (const Layer& l : layers_) widest = std::max(widest, l.shown);
-    const int width = int(std::lround(widest * scale_));
+    const int width = int(std::lround(std::min(widest * scale_, double(kLongest))));
     if (width != this->width() || minimumWidth() != width) setFixedWidth(width);
 }
 
 QSize AnimatedBar::sizeHint() const {
     double widest = 0;
     for (const Layer& l : layers_) widest = std::max(widest, l.target);
-    return {int(std::ceil(widest * scale_)), kHeight};
+    return {laidOutWidth(widest * scale_), kHeight};
 }
 
 void AnimatedBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (const Layer& l : layers_) {
         if (!l.shownColor.isValid() || l.shown <= 0) continue;
-        painter.fillRect(QRectF(0, 0, l.shown * scale_, height()), l.shownColor);
+        // Drawn no further than the bar's own box.
+        painter.fillRect(QRectF(0, 0, std::min(l.shown * scale_, double(width())), height()),
+                         l.shownColor);
     }
 }

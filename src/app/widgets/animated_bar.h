@@ -14,6 +14,13 @@ class AnimatedBar : public QWidget {
   public:
     static constexpr int kHeight = 20;
     static constexpr int kDurationMs = 500;
+    // The longest a bar is laid out, in logical pixels: the window system draws no wider widget
+    // (X11 places and draws in 16-bit coordinates), and layouts stop placing rows sensibly long
+    // before the toolkit's own limit. A longer bar is drawn to this edge.
+    static constexpr int kLongest = 32767;
+
+    // `width` as a bar lays it out: rounded up, from 0 to kLongest (not a number counts as 0).
+    static int laidOutWidth(double width);
 
     // A bar of `layers` layers, all of width 0.
     explicit AnimatedBar(int layers = 1, QWidget* parent = nullptr);

@@ -237,8 +237,9 @@ void RowWidget::finishBar(bool animate) {
     if (!animate) bar_->finishAnimations();
     double widest = 0;
     for (int i = 0; i < bar_->layerCount(); ++i) widest = std::max(widest, bar_->targetWidth(i));
-    // The bar line is as wide as its longest bar, so a long bar scrolls instead of being cut.
-    const int minimum = int(std::ceil(widest));
+    // The bar line is as wide as its longest bar, so a long bar scrolls instead of being cut;
+    // one beyond what a bar lays out stops at that edge.
+    const int minimum = AnimatedBar::laidOutWidth(widest);
     if (bar_->minimumWidth() != minimum) bar_->setMinimumWidth(minimum);
 }
 
