@@ -5,9 +5,11 @@
 // (their requests are never answered), so the page's cost beyond its frame is the saved builds'.
 //
 // One benchmark per count of saved builds: 10, 101 (the most the program keeps) and 5,000 (a
-// hand-made list). The time column is the median open; the counters are the medians over the
-// runs of the resident set (VmRSS) the open page adds, and of what the runs so far still add
-// once each page is deleted and its deferred deletions delivered.
+// hand-made list). The counters are resident memory (VmRSS) above what the process held before
+// its first open: with a page open ("opened_MiB") and once it is deleted and its deferred
+// deletions delivered ("after_leaving_MiB"), medians over the runs. Memory that is never given
+// back stays in both for every later open, so run one count per process for its own figures:
+// --benchmark_filter=/101/.
 #include <benchmark/benchmark.h>
 
 #include "bench_setup.h"
@@ -52,6 +54,12 @@ struct Fixture {
     }
 };
 
+// VmRSS before the first open of this process, in KiB.
+double residentBeforeFirstOpen() {
+    static const double resident = residentKiB();
+    return resident;
+}
+
 Fixture& fixture() {
     static Fixture instance;
     return instance;
@@ -68,11 +76,8 @@ void openPanelDojo(benchmark::State& state) {
     settlePostedEvents();
     std::vector<double> opened;
     std::vector<double> left;
-    const double start = residentKiB();
+    const double start = residentBeforeFirstOpen();
     for (auto _ : state) {
-        state.PauseTiming();
-        const double before = residentKiB();
-        state.ResumeTiming();
         auto page = std::make_unique<PanelDojoPage>();
         page->resize(1400, 900);
         page->show();
@@ -80,7 +85,7 @@ void openPanelDojo(benchmark::State& state) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         page->repaint();
         state.PauseTiming();
-        opened.push_back((residentKiB() - before) / 1024.0);
+        opened.push_back((residentKiB() - start) / 1024.0);
         page.reset();
         settlePostedEvents();
         left.push_back((residentKiB() - start) / 1024.0);
