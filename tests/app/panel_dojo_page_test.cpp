@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include "app/widgets/pager.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
+#include "app/widgets/wheel_guard.h"
 #include "core/game/constant_tables.h"
 #include "devserver.h"
 #include "platform_test_support.h"
@@ -80,6 +83,23 @@ QStringList numbers(const QList<BuildCard*>& cards) {
     QStringList list;
     for (const BuildCard* card : cards) list << text(card, "number");
     return list;
+}
+
+// A wheel turn at `at` in `widget` as the event loop delivers one from the window system: to the
+// widget under the pointer, then to its parents until one handles and accepts it.
+void turnWheelAt(QWidget* widget, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers) {
+    QWidget* window = widget->window();
+    const QPoint global = widget->mapToGlobal(at);
+    QWidget* under = window->childAt(window->mapFromGlobal(global));
+    ASSERT_NE(under, nullptr);
+    for (QWidget* w = under; w; w = w->parentWidget()) {
+        QWheelEvent wheel(QPointF(w->mapFromGlobal(global)), QPointF(global), QPoint(), angle,
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        wheel.setAccepted(true);
+        if (QApplication::sendEvent(w, &wheel) && wheel.isAccepted()) break;
+        if (w->isWindow()) break;
+    }
+    shell_test::settle();
 }
 
 struct PanelDojo : ::testing::Test {
@@ -581,6 +601,68 @@ TEST_F(PanelDojo, CopyPanelReportsOnlyAWriteThatHappened) {
     page->savedCards()[0]->copyButton()->click();
     EXPECT_EQ(snackText(), "Error: The build could not be copied to the clipboard");
     EXPECT_FALSE(clip->content);
+}
+
+TEST_F(PanelDojo, AnUpOrDownWheelOverACardRowScrollsThePageAndOnlySidewaysTurnsMoveTheRow) {
+    installWheelGuardEverywhere();
+    saveItems({QString::fromStdString(fixtureText("default.json")),
+               QString::fromStdString(fixtureText("hutao-witch.json")),
+               QString::fromStdString(fixtureText("raiden-emblem.json"))});
+    open();
+    ASSERT_TRUE(loaded());
+    // Narrow: every row scrolls sideways, and the rows fill most of the view.
+    page->resize(420, 700);
+    shell_test::settle();
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* pageBar = scroll->verticalScrollBar();
+    ASSERT_GT(pageBar->maximum(), 0);
+
+    const struct {
+        const char* name;
+        QWidget* section;
+    } rows[] = {{"verified", page->list(BuildList::verified)},
+                {"saved", page->savedSection()},
+                {"everybody", page->list(BuildList::everybody)}};
+    const struct {
+        const char* name;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        bool pageMoves;
+    } turns[] = {
+        {"down", {0, -120}, Qt::NoModifier, true},
+        {"up", {0, 120}, Qt::NoModifier, true},
+        {"sideways", {-120, 0}, Qt::NoModifier, false},
+        {"shift and down", {0, -120}, Qt::ShiftModifier, false},
+        {"shift and up", {0, 120}, Qt::ShiftModifier, false},
+    };
+    for (const auto& row : rows) {
+        auto* strip = row.section->findChild<QScrollArea*>(QStringLiteral("cardStrip"));
+        ASSERT_NE(strip, nullptr) << row.name;
+        QScrollBar* sideways = strip->horizontalScrollBar();
+        ASSERT_GT(sideways->maximum(), 0) << row.name;
+        for (const auto& turn : turns) {
+            SCOPED_TRACE(std::string(row.name) + ", " + turn.name);
+            // The row's middle at the view's middle, the page and the row free to move either way.
+            const int middle = strip->mapTo(scroll->widget(), QPoint(0, strip->height() / 2)).y();
+            pageBar->setValue(
+                std::clamp(middle - scroll->viewport()->height() / 2, 1, pageBar->maximum() - 1));
+            sideways->setValue(sideways->maximum() / 2);
+            shell_test::settle();
+            const QPoint centre = scroll->viewport()->rect().center();
+            ASSERT_TRUE(strip->rect().contains(strip->mapFrom(scroll->viewport(), centre)));
+            const int pageBefore = pageBar->value();
+            const int rowBefore = sideways->value();
+            turnWheelAt(scroll->viewport(), centre, turn.angle, turn.modifiers);
+            if (turn.pageMoves) {
+                EXPECT_NE(pageBar->value(), pageBefore);
+                EXPECT_EQ(sideways->value(), rowBefore);
+            } else {
+                EXPECT_EQ(pageBar->value(), pageBefore);
+                EXPECT_NE(sideways->value(), rowBefore);
+            }
+        }
+    }
 }
 
 // Renders the page against the fixtures with three saved builds:
