@@ -32,6 +32,7 @@
 #include "app/widgets/wheel_guard.h"
 #include "core/game/constant_tables.h"
 #include "devserver.h"
+#include "keyboard_test_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -83,6 +84,14 @@ QStringList numbers(const QList<BuildCard*>& cards) {
     QStringList list;
     for (const BuildCard* card : cards) list << text(card, "number");
     return list;
+}
+
+// The card `widget` stands in, or null.
+const BuildCard* cardOf(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (const auto* card = qobject_cast<const BuildCard*>(widget)) return card;
+    }
+    return nullptr;
 }
 
 // A wheel turn at `at` in `widget` as the event loop delivers one from the window system: to the
@@ -663,6 +672,67 @@ TEST_F(PanelDojo, AnUpOrDownWheelOverACardRowScrollsThePageAndOnlySidewaysTurnsM
             }
         }
     }
+}
+
+TEST_F(PanelDojo, SavedCardsAreMadeAsTheyComeIntoViewAndTheKeyboardWalksThemInOrder) {
+    // The most the program keeps, one card each: a page holds the few a view shows.
+    constexpr int kSaved = 101;
+    saveItems(QStringList(kSaved, QString::fromStdString(fixtureText("default.json"))));
+    open();
+    auto* strip = page->savedSection()->findChild<QScrollArea*>(QStringLiteral("cardStrip"));
+    ASSERT_NE(strip, nullptr);
+    QScrollBar* bar = strip->horizontalScrollBar();
+    const int view = strip->viewport()->width();
+    EXPECT_EQ(bar->maximum(), kSaved * BuildCard::kWidth - view) << "the row is as long as ever";
+    // The cards in view, the first and last perhaps in part, and one on each side.
+    const qsizetype most = (view - 1) / BuildCard::kWidth + 4;
+    for (const int left : {0, bar->maximum() / 2, bar->maximum(), 0}) {
+        SCOPED_TRACE(left);
+        bar->setValue(left);
+        shell_test::settle();
+        const QList<BuildCard*> cards = page->savedCards();
+        EXPECT_LE(cards.size(), most);
+        // Each card stands in its own slot, newest at the left, as in a row of them all.
+        QList<int> made;
+        for (const BuildCard* card : cards) {
+            const int slot = kSaved - 1 - text(card, "number").mid(1).toInt();
+            EXPECT_EQ(card->pos(), QPoint(slot * BuildCard::kWidth, 0));
+            made << slot;
+        }
+        for (int slot = left / BuildCard::kWidth; slot <= (left + view - 1) / BuildCard::kWidth;
+             ++slot) {
+            EXPECT_TRUE(made.contains(slot)) << "slot " << slot << " is in view without a card";
+        }
+        // Cards of the same character draw one decoded picture.
+        ASSERT_GE(cards.size(), 2);
+        const auto splash = [](const BuildCard* card) {
+            return card->findChild<CoverImage*>(QStringLiteral("splash"))->pixmap().cacheKey();
+        };
+        EXPECT_EQ(splash(cards[0]), splash(cards[1]));
+    }
+
+    // Tab walks the cards left to right, each brought into view, past those made on the way.
+    page->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return page->isActiveWindow(); }));
+    page->savedCards()[0]->copyButton()->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    QStringList expected;
+    for (int step = 0; step < 20; ++step) {
+        QWidget* focus = QApplication::focusWidget();
+        const BuildCard* card = cardOf(focus);
+        ASSERT_NE(card, nullptr) << "step " << step << ": " << shell_test::nameOf(focus);
+        const QRect shown(card->mapTo(strip->viewport(), QPoint(0, 0)), card->size());
+        EXPECT_TRUE(strip->viewport()->rect().intersects(shown)) << "step " << step;
+        walked << text(card, "number") + QLatin1Char(' ') + focus->objectName();
+        expected << QStringLiteral("#%1 %2")
+                        .arg(kSaved - 1 - step / 2)
+                        .arg(step % 2 == 0 ? QStringLiteral("copyPanel")
+                                           : QStringLiteral("deletePanel"));
+        QTest::keyClick(focus, Qt::Key_Tab);
+        shell_test::settle();
+    }
+    EXPECT_EQ(walked, expected);
+    EXPECT_LE(page->savedCards().size(), most + 1) << "the focus holds at most one more";
 }
 
 // Renders the page against the fixtures with three saved builds:

@@ -1,5 +1,6 @@
 #include "app/pages/panel_dojo_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,10 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
 
 #include "app/l10n/localization.h"
 #include "app/pages/build_card.h"
@@ -87,6 +92,92 @@ QScrollArea* cardStrip(const QList<BuildCard*>& cards, int cardHeight, QWidget* 
     return area;
 }
 
+// A strip that scrolls sideways through `count` cards `cardWidth` wide, as cardStrip() does, but
+// makes a card only while it is in view or next to the view and deletes it once it is further
+// away: however many cards the strip holds, it costs what the cards of one view cost. `make`
+// makes the card of a slot, 0 at the left.
+class LazyCardStrip : public QScrollArea {
+  public:
+    LazyCardStrip(int count, int cardWidth, int cardHeight,
+                  std::function<BuildCard*(int slot)> make, QWidget* parent)
+        : QScrollArea(parent), count_(count), cardWidth_(cardWidth), make_(std::move(make)) {
+        setObjectName(QStringLiteral("cardStrip"));
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setFixedHeight(rowHeight(cardHeight, parent));
+        row_ = new QWidget(this);
+        row_->setObjectName(QStringLiteral("cardRow"));
+        row_->setFixedSize(count * cardWidth, cardHeight);
+        setWidget(row_);
+        viewport()->setAutoFillBackground(false);
+        row_->setAutoFillBackground(false);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+        place();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        place();
+    }
+
+  private:
+    // Makes the cards in view and one on each side, which the keyboard reaches next, and lets
+    // the others go, except the one holding the focus.
+    void place() {
+        if (count_ == 0) return;
+        const int left = horizontalScrollBar()->value();
+        const int first = std::max(0, left / cardWidth_ - 1);
+        const int last = std::min(count_ - 1, (left + viewport()->width()) / cardWidth_ + 1);
+        const QWidget* focus = QApplication::focusWidget();
+        for (auto it = made_.begin(); it != made_.end();) {
+            BuildCard* card = it->second;
+            const bool near = it->first >= first && it->first <= last;
+            if (near || (focus && card->isAncestorOf(focus))) {
+                ++it;
+                continue;
+            }
+            // Later: the wheel or press that scrolled the strip may still be on its way through
+            // the card.
+            card->hide();
+            card->setParent(nullptr);
+            card->deleteLater();
+            it = made_.erase(it);
+        }
+        bool added = false;
+        for (int slot = first; slot <= last; ++slot) {
+            if (made_.count(slot) != 0) continue;
+            BuildCard* card = make_(slot);
+            card->setParent(row_);
+            card->move(slot * cardWidth_, 0);
+            card->show();
+            made_[slot] = card;
+            added = true;
+        }
+        if (added) orderFocus();
+    }
+
+    // A card made later would come last in the window's focus chain: the cards' controls follow
+    // the strip left to right, as they do when all are made at once.
+    void orderFocus() {
+        QWidget* previous = this;
+        for (const auto& [slot, card] : made_) {
+            for (QWidget* control : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if ((control->focusPolicy() & Qt::TabFocus) == 0) continue;
+                QWidget::setTabOrder(previous, control);
+                previous = control;
+            }
+        }
+    }
+
+    int count_;
+    int cardWidth_;
+    std::function<BuildCard*(int)> make_;
+    QWidget* row_ = nullptr;
+    std::map<int, BuildCard*> made_;
+};
+
 QList<BuildCard*> cardsIn(const QWidget* content) {
     QList<BuildCard*> cards;
     if (content == nullptr) return cards;
@@ -95,7 +186,9 @@ QList<BuildCard*> cardsIn(const QWidget* content) {
     for (QObject* child : row->children()) {
         if (auto* card = qobject_cast<BuildCard*>(child)) cards.append(card);
     }
-    // Children keep the order they were added in, which is the layout's, left to right.
+    // A lazy strip makes its cards in any order.
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const BuildCard* a, const BuildCard* b) { return a->x() < b->x(); });
     return cards;
 }
 
@@ -330,17 +423,19 @@ void PanelDojoPage::refreshSaved() {
                                (stored ? "[]" : "null"));
         return;
     }
-    std::vector<std::string> items;
-    items.reserve(std::size_t(stored->size()));
-    for (const QString& item : *stored) {
-        logging::logger().info("saved build: " + logging::quoted(item.toStdString()));
-        items.push_back(item.toStdString());
+    // Each entry is read here for its slot, and read again when its card comes into view: the
+    // page keeps the stored texts it was given and which of them the slots show, no more.
+    const QStringList texts = *stored;
+    const auto entryAt = [texts](std::size_t index) {
+        return community::readSavedBuild(index, texts[qsizetype(index)].toStdString());
+    };
+    for (const QString& text : texts) {
+        logging::logger().info("saved build: " + logging::quoted(text.toStdString()));
     }
-    const std::vector<community::SavedEntry> entries = community::readSavedBuilds(items);
-
-    QList<BuildCard*> cards;
-    for (std::size_t p = 0; p < entries.size(); ++p) {
-        const community::SavedEntry& entry = entries[community::slotIndex(entries.size(), p)];
+    std::vector<std::size_t> shown;
+    for (std::size_t p = 0; p < std::size_t(texts.size()); ++p) {
+        const community::SavedEntry entry =
+            entryAt(community::slotIndex(std::size_t(texts.size()), p));
         const community::SlotContent content =
             community::slotContent(entry, selectedCharacter_.toStdString());
         if (content == community::SlotContent::nothing) continue;
@@ -348,24 +443,28 @@ void PanelDojoPage::refreshSaved() {
             logging::logger().info("saved build " + std::to_string(entry.index) +
                                    " cannot be read: " + entry.error);
         }
-        auto* card = new BuildCard(content == community::SlotContent::card
-                                       ? BuildCardData::saved(*entry.build, entry.index)
-                                       : BuildCardData::unreadable(entry.index),
+        shown.push_back(entry.index);
+    }
+    const auto makeCard = [this, entryAt, shown](int slot) {
+        const community::SavedEntry entry = entryAt(shown[std::size_t(slot)]);
+        auto* card = new BuildCard(entry.build ? BuildCardData::saved(*entry.build, entry.index)
+                                               : BuildCardData::unreadable(entry.index),
                                    kSavedHeight);
         const QString text = QString::fromStdString(entry.text);
         const std::size_t index = entry.index;
         connect(card, &BuildCard::copyClicked, this, [this, text] { copyRecord(text); });
         connect(card, &BuildCard::deleteClicked, this,
                 [this, card, index, text] { deleteSaved(card, index, text); });
-        cards.append(card);
-    }
+        return card;
+    };
     auto* content = new QWidget(savedSection_);
     content->setObjectName(QStringLiteral("savedContent"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(heading(l10n::t("See Your Saved builds"), content));
-    column->addWidget(cardStrip(cards, kSavedHeight, content));
+    column->addWidget(
+        new LazyCardStrip(int(shown.size()), BuildCard::kWidth, kSavedHeight, makeCard, content));
     savedColumn_->addWidget(content);
     savedContent_ = content;
 }
