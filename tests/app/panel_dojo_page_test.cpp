@@ -683,7 +683,9 @@ TEST_F(PanelDojo, SavedCardsAreMadeAsTheyComeIntoViewAndTheKeyboardWalksThemInOr
     ASSERT_NE(strip, nullptr);
     QScrollBar* bar = strip->horizontalScrollBar();
     const int view = strip->viewport()->width();
-    EXPECT_EQ(bar->maximum(), kSaved * BuildCard::kWidth - view) << "the row is as long as ever";
+    // Read a few at a time, the row grows to its whole length.
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() == kSaved * BuildCard::kWidth - view; }))
+        << bar->maximum();
     // The cards in view, the first and last perhaps in part, and one on each side.
     const qsizetype most = (view - 1) / BuildCard::kWidth + 4;
     for (const int left : {0, bar->maximum() / 2, bar->maximum(), 0}) {

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -92,15 +93,15 @@ QScrollArea* cardStrip(const QList<BuildCard*>& cards, int cardHeight, QWidget* 
     return area;
 }
 
-// A strip that scrolls sideways through `count` cards `cardWidth` wide, as cardStrip() does, but
-// makes a card only while it is in view or next to the view and deletes it once it is further
-// away: however many cards the strip holds, it costs what the cards of one view cost. `make`
-// makes the card of a slot, 0 at the left.
+// A strip that scrolls sideways through cards `cardWidth` wide, as cardStrip() does, but makes a
+// card only while it is in view or next to the view and deletes it once it is further away:
+// however many cards the strip holds, it costs what the cards of one view cost. `make` makes the
+// card of a slot, 0 at the left. It starts empty; setCount() tells it how many slots there are.
 class LazyCardStrip : public QScrollArea {
   public:
-    LazyCardStrip(int count, int cardWidth, int cardHeight,
-                  std::function<BuildCard*(int slot)> make, QWidget* parent)
-        : QScrollArea(parent), count_(count), cardWidth_(cardWidth), make_(std::move(make)) {
+    LazyCardStrip(int cardWidth, int cardHeight, std::function<BuildCard*(int slot)> make,
+                  QWidget* parent)
+        : QScrollArea(parent), cardWidth_(cardWidth), make_(std::move(make)) {
         setObjectName(QStringLiteral("cardStrip"));
         setFrameShape(QFrame::NoFrame);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -108,11 +109,17 @@ class LazyCardStrip : public QScrollArea {
         setFixedHeight(rowHeight(cardHeight, parent));
         row_ = new QWidget(this);
         row_->setObjectName(QStringLiteral("cardRow"));
-        row_->setFixedSize(count * cardWidth, cardHeight);
+        row_->setFixedSize(0, cardHeight);
         setWidget(row_);
         viewport()->setAutoFillBackground(false);
         row_->setAutoFillBackground(false);
         connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+    }
+
+    // The number of slots, which may grow as the cards' data is read.
+    void setCount(int count) {
+        count_ = count;
+        row_->setFixedWidth(count * cardWidth_);
         place();
     }
 
@@ -171,12 +178,54 @@ class LazyCardStrip : public QScrollArea {
         }
     }
 
-    int count_;
+    int count_ = 0;
     int cardWidth_;
     std::function<BuildCard*(int)> make_;
     QWidget* row_ = nullptr;
     std::map<int, BuildCard*> made_;
 };
+
+// How many saved entries a turn of the event loop reads: a few milliseconds' work, so that the
+// page opens after the first turn's and a long list never stops the window.
+constexpr std::size_t kSavedEntriesPerTurn = 32;
+
+// The saved entries a strip shows, read newest first a turn at a time. Only the stored texts and
+// the slots' entries are kept; an entry is read again when its card is made.
+struct SavedReading {
+    QStringList texts;
+    std::string filter;
+    // The stored index of each slot's entry, left to right.
+    std::vector<std::size_t> shown;
+    // How many entries, newest first, have been looked at.
+    std::size_t read = 0;
+
+    community::SavedEntry entry(std::size_t index) const {
+        return community::readSavedBuild(index, texts[qsizetype(index)].toStdString());
+    }
+};
+
+// Reads the next turn's entries into the strip and leaves the rest to the next turn.
+void readSavedEntries(LazyCardStrip* strip, const std::shared_ptr<SavedReading>& reading) {
+    const std::size_t count = std::size_t(reading->texts.size());
+    const std::size_t end = std::min(count, reading->read + kSavedEntriesPerTurn);
+    for (; reading->read < end; ++reading->read) {
+        const community::SavedEntry entry =
+            reading->entry(community::slotIndex(count, reading->read));
+        logging::logger().info("saved build: " + logging::quoted(entry.text));
+        const community::SlotContent content = community::slotContent(entry, reading->filter);
+        if (content == community::SlotContent::nothing) continue;
+        if (content == community::SlotContent::placeholder) {
+            logging::logger().info("saved build " + std::to_string(entry.index) +
+                                   " cannot be read: " + entry.error);
+        }
+        reading->shown.push_back(entry.index);
+    }
+    strip->setCount(int(reading->shown.size()));
+    // Dropped with the strip when the section is read again or the page goes.
+    if (reading->read < count) {
+        QTimer::singleShot(0, strip, [strip, reading] { readSavedEntries(strip, reading); });
+    }
+}
 
 QList<BuildCard*> cardsIn(const QWidget* content) {
     QList<BuildCard*> cards;
@@ -423,30 +472,11 @@ void PanelDojoPage::refreshSaved() {
                                (stored ? "[]" : "null"));
         return;
     }
-    // Each entry is read here for its slot, and read again when its card comes into view: the
-    // page keeps the stored texts it was given and which of them the slots show, no more.
-    const QStringList texts = *stored;
-    const auto entryAt = [texts](std::size_t index) {
-        return community::readSavedBuild(index, texts[qsizetype(index)].toStdString());
-    };
-    for (const QString& text : texts) {
-        logging::logger().info("saved build: " + logging::quoted(text.toStdString()));
-    }
-    std::vector<std::size_t> shown;
-    for (std::size_t p = 0; p < std::size_t(texts.size()); ++p) {
-        const community::SavedEntry entry =
-            entryAt(community::slotIndex(std::size_t(texts.size()), p));
-        const community::SlotContent content =
-            community::slotContent(entry, selectedCharacter_.toStdString());
-        if (content == community::SlotContent::nothing) continue;
-        if (content == community::SlotContent::placeholder) {
-            logging::logger().info("saved build " + std::to_string(entry.index) +
-                                   " cannot be read: " + entry.error);
-        }
-        shown.push_back(entry.index);
-    }
-    const auto makeCard = [this, entryAt, shown](int slot) {
-        const community::SavedEntry entry = entryAt(shown[std::size_t(slot)]);
+    auto reading = std::make_shared<SavedReading>();
+    reading->texts = *stored;
+    reading->filter = selectedCharacter_.toStdString();
+    const auto makeCard = [this, reading](int slot) {
+        const community::SavedEntry entry = reading->entry(reading->shown[std::size_t(slot)]);
         auto* card = new BuildCard(entry.build ? BuildCardData::saved(*entry.build, entry.index)
                                                : BuildCardData::unreadable(entry.index),
                                    kSavedHeight);
@@ -463,10 +493,11 @@ void PanelDojoPage::refreshSaved() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(heading(l10n::t("See Your Saved builds"), content));
-    column->addWidget(
-        new LazyCardStrip(int(shown.size()), BuildCard::kWidth, kSavedHeight, makeCard, content));
+    auto* strip = new LazyCardStrip(BuildCard::kWidth, kSavedHeight, makeCard, content);
+    column->addWidget(strip);
     savedColumn_->addWidget(content);
     savedContent_ = content;
+    readSavedEntries(strip, reading);
 }
 
 void PanelDojoPage::copyRecord(const QString& text) {
