@@ -5,11 +5,13 @@
 // (their requests are never answered), so the page's cost beyond its frame is the saved builds'.
 //
 // One benchmark per count of saved builds: 10, 101 (the most the program keeps) and 5,000 (a
-// hand-made list). The counters are resident memory (VmRSS) above what the process held before
-// its first open: with a page open ("opened_MiB") and once it is deleted and its deferred
-// deletions delivered ("after_leaving_MiB"), medians over the runs. Memory that is never given
-// back stays in both for every later open, so run one count per process for its own figures:
-// --benchmark_filter=/101/.
+// hand-made list). "all_read_ms" is the median time from building the page until every saved
+// build has its slot in the row, the event loop running after the timed paint: a long list may
+// be read a few entries a turn. The other counters are resident memory (VmRSS) above what the
+// process held before its first open: with the page open and every build read ("opened_MiB")
+// and once it is deleted and its deferred deletions delivered ("after_leaving_MiB"), medians
+// over the runs. Memory that is never given back stays in both for every later open, so run one
+// count per process for its own figures: --benchmark_filter=/101/.
 #include <benchmark/benchmark.h>
 
 #include "bench_setup.h"
@@ -19,15 +21,19 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "app/pages/build_card.h"
 #include "app/pages/panel_dojo_page.h"
 #include "app/platform/fake_http_client.h"
 #include "app/platform/http_client.h"
 #include "core/components/footer/footer_model.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 struct Fixture {
     std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
@@ -77,7 +83,10 @@ void openPanelDojo(benchmark::State& state) {
     std::vector<double> opened;
     std::vector<double> left;
     const double start = residentBeforeFirstOpen();
+    std::vector<double> allRead;
+    const int rowWidth = int(state.range(0)) * BuildCard::kWidth;
     for (auto _ : state) {
+        const auto begun = Clock::now();
         auto page = std::make_unique<PanelDojoPage>();
         page->resize(1400, 900);
         page->show();
@@ -85,12 +94,19 @@ void openPanelDojo(benchmark::State& state) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         page->repaint();
         state.PauseTiming();
+        // Every saved build has its slot once the row is as long as all of them.
+        const QWidget* row = page->savedSection()->findChild<QWidget*>(QStringLiteral("cardRow"));
+        while (row && row->width() < rowWidth && Clock::now() - begun < std::chrono::minutes(2)) {
+            QCoreApplication::processEvents();
+        }
+        allRead.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begun).count());
         opened.push_back((residentKiB() - start) / 1024.0);
         page.reset();
         settlePostedEvents();
         left.push_back((residentKiB() - start) / 1024.0);
         state.ResumeTiming();
     }
+    state.counters["all_read_ms"] = quantile(allRead, 0.5);
     state.counters["opened_MiB"] = quantile(opened, 0.5);
     state.counters["after_leaving_MiB"] = quantile(left, 0.5);
 }
