@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "app/platform/fake_http_client.h"
 #include "app/platform/network_http_client.h"
 #include "app/platform/test_doubles.h"
+#include "app/widgets/drag_scrolling.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/pager.h"
@@ -735,6 +737,38 @@ TEST_F(PanelDojo, SavedCardsAreMadeAsTheyComeIntoViewAndTheKeyboardWalksThemInOr
     }
     EXPECT_EQ(walked, expected);
     EXPECT_LE(page->savedCards().size(), most + 1) << "the focus holds at most one more";
+}
+
+TEST_F(PanelDojo, ADragAcrossManySavedCardsCarriesTheRowAllTheWay) {
+    installDragScrollingEverywhere();
+    saveItems(QStringList(20, QString::fromStdString(fixtureText("default.json"))));
+    open();
+    auto* strip = page->savedSection()->findChild<QScrollArea*>(QStringLiteral("cardStrip"));
+    ASSERT_NE(strip, nullptr);
+    QScrollBar* bar = strip->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 5 * BuildCard::kWidth);
+    // On the first card's number, which leaves the press to the row; the card it stands on goes
+    // out of view and far beyond while the pointer is down.
+    QWidget* number = page->savedCards()[0]->findChild<QLabel*>(QStringLiteral("number"));
+    ASSERT_NE(number, nullptr);
+    page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"))->ensureWidgetVisible(number);
+    shell_test::settle();
+    // Through the window, as the window system sends them: the press goes to the widget under
+    // the pointer, the moves to the one that took the press.
+    QWindow* window = page->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint press = number->mapTo(page.get(), number->rect().center());
+    const int distance = 4 * BuildCard::kWidth;
+    QTest::mousePress(window, Qt::LeftButton, {}, press);
+    for (int moved = 40; moved <= distance; moved += 40) {
+        QTest::mouseMove(window, press - QPoint(moved, 0));
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, press - QPoint(distance, 0));
+    shell_test::settle();
+    EXPECT_EQ(bar->value(), distance) << "the row follows the pointer to the end of the drag";
+    const int view = strip->viewport()->width();
+    EXPECT_LE(page->savedCards().size(), (view - 1) / BuildCard::kWidth + 4)
+        << "the cards the drag carried away go after the release";
 }
 
 // Renders the page against the fixtures with three saved builds:

@@ -114,6 +114,7 @@ class LazyCardStrip : public QScrollArea {
         viewport()->setAutoFillBackground(false);
         row_->setAutoFillBackground(false);
         connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+        row_->installEventFilter(this);
     }
 
     // The number of slots, which may grow as the cards' data is read.
@@ -129,6 +130,16 @@ class LazyCardStrip : public QScrollArea {
         place();
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A drag over the row has ended: the cards it carried far away can go, once the release
+        // has passed through them.
+        if (watched == row_ && event->type() == QEvent::MouseButtonRelease) {
+            QMetaObject::invokeMethod(
+                this, [this] { place(); }, Qt::QueuedConnection);
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
   private:
     // Makes the cards in view and one on each side, which the keyboard reaches next, and lets
     // the others go, except the one holding the focus.
@@ -138,10 +149,13 @@ class LazyCardStrip : public QScrollArea {
         const int first = std::max(0, left / cardWidth_ - 1);
         const int last = std::min(count_ - 1, (left + viewport()->width()) / cardWidth_ + 1);
         const QWidget* focus = QApplication::focusWidget();
+        // A card that took a press would leave the pointer's drag or click without a receiver
+        // in the window: the cards wait for the release.
+        const bool pressed = QGuiApplication::mouseButtons() != Qt::NoButton;
         for (auto it = made_.begin(); it != made_.end();) {
             BuildCard* card = it->second;
             const bool near = it->first >= first && it->first <= last;
-            if (near || (focus && card->isAncestorOf(focus))) {
+            if (near || pressed || (focus && card->isAncestorOf(focus))) {
                 ++it;
                 continue;
             }
