@@ -142,7 +142,7 @@ class LazyCardStrip : public QScrollArea {
 
   private:
     // Makes the cards in view and one on each side, which the keyboard reaches next, and lets
-    // the others go, except the one holding the focus.
+    // the others go, except the one holding the focus and any while a mouse button is down.
     void place() {
         if (count_ == 0) return;
         const int left = horizontalScrollBar()->value();
