@@ -13,6 +13,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,13 +25,16 @@
 #include "app/platform/fake_http_client.h"
 #include "app/platform/network_http_client.h"
 #include "app/platform/test_doubles.h"
+#include "app/widgets/drag_scrolling.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/pager.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
+#include "app/widgets/wheel_guard.h"
 #include "core/game/constant_tables.h"
 #include "devserver.h"
+#include "keyboard_test_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -80,6 +86,31 @@ QStringList numbers(const QList<BuildCard*>& cards) {
     QStringList list;
     for (const BuildCard* card : cards) list << text(card, "number");
     return list;
+}
+
+// The card `widget` stands in, or null.
+const BuildCard* cardOf(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (const auto* card = qobject_cast<const BuildCard*>(widget)) return card;
+    }
+    return nullptr;
+}
+
+// A wheel turn at `at` in `widget` as the event loop delivers one from the window system: to the
+// widget under the pointer, then to its parents until one handles and accepts it.
+void turnWheelAt(QWidget* widget, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers) {
+    QWidget* window = widget->window();
+    const QPoint global = widget->mapToGlobal(at);
+    QWidget* under = window->childAt(window->mapFromGlobal(global));
+    ASSERT_NE(under, nullptr);
+    for (QWidget* w = under; w; w = w->parentWidget()) {
+        QWheelEvent wheel(QPointF(w->mapFromGlobal(global)), QPointF(global), QPoint(), angle,
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        wheel.setAccepted(true);
+        if (QApplication::sendEvent(w, &wheel) && wheel.isAccepted()) break;
+        if (w->isWindow()) break;
+    }
+    shell_test::settle();
 }
 
 struct PanelDojo : ::testing::Test {
@@ -606,6 +637,163 @@ TEST_F(PanelDojo, CopyPanelReportsOnlyAWriteThatHappened) {
     page->savedCards()[0]->copyButton()->click();
     EXPECT_EQ(snackText(), "Error: The build could not be copied to the clipboard");
     EXPECT_FALSE(clip->content);
+}
+
+TEST_F(PanelDojo, AnUpOrDownWheelOverACardRowScrollsThePageAndOnlySidewaysTurnsMoveTheRow) {
+    installWheelGuardEverywhere();
+    saveItems({QString::fromStdString(fixtureText("default.json")),
+               QString::fromStdString(fixtureText("hutao-witch.json")),
+               QString::fromStdString(fixtureText("raiden-emblem.json"))});
+    open();
+    ASSERT_TRUE(loaded());
+    // Narrow: every row scrolls sideways, and the rows fill most of the view.
+    page->resize(420, 700);
+    shell_test::settle();
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* pageBar = scroll->verticalScrollBar();
+    ASSERT_GT(pageBar->maximum(), 0);
+
+    const struct {
+        const char* name;
+        QWidget* section;
+    } rows[] = {{"verified", page->list(BuildList::verified)},
+                {"saved", page->savedSection()},
+                {"everybody", page->list(BuildList::everybody)}};
+    const struct {
+        const char* name;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        bool pageMoves;
+    } turns[] = {
+        {"down", {0, -120}, Qt::NoModifier, true},
+        {"up", {0, 120}, Qt::NoModifier, true},
+        {"sideways", {-120, 0}, Qt::NoModifier, false},
+        {"shift and down", {0, -120}, Qt::ShiftModifier, false},
+        {"shift and up", {0, 120}, Qt::ShiftModifier, false},
+    };
+    for (const auto& row : rows) {
+        auto* strip = row.section->findChild<QScrollArea*>(QStringLiteral("cardStrip"));
+        ASSERT_NE(strip, nullptr) << row.name;
+        QScrollBar* sideways = strip->horizontalScrollBar();
+        ASSERT_GT(sideways->maximum(), 0) << row.name;
+        for (const auto& turn : turns) {
+            SCOPED_TRACE(std::string(row.name) + ", " + turn.name);
+            // The row's middle at the view's middle, the page and the row free to move either way.
+            const int middle = strip->mapTo(scroll->widget(), QPoint(0, strip->height() / 2)).y();
+            pageBar->setValue(
+                std::clamp(middle - scroll->viewport()->height() / 2, 1, pageBar->maximum() - 1));
+            sideways->setValue(sideways->maximum() / 2);
+            shell_test::settle();
+            const QPoint centre = scroll->viewport()->rect().center();
+            ASSERT_TRUE(strip->rect().contains(strip->mapFrom(scroll->viewport(), centre)));
+            const int pageBefore = pageBar->value();
+            const int rowBefore = sideways->value();
+            turnWheelAt(scroll->viewport(), centre, turn.angle, turn.modifiers);
+            if (turn.pageMoves) {
+                EXPECT_NE(pageBar->value(), pageBefore);
+                EXPECT_EQ(sideways->value(), rowBefore);
+            } else {
+                EXPECT_EQ(pageBar->value(), pageBefore);
+                EXPECT_NE(sideways->value(), rowBefore);
+            }
+        }
+    }
+}
+
+TEST_F(PanelDojo, SavedCardsAreMadeAsTheyComeIntoViewAndTheKeyboardWalksThemInOrder) {
+    // The most the program keeps, one card each: a page holds the few a view shows.
+    constexpr int kSaved = 101;
+    saveItems(QStringList(kSaved, QString::fromStdString(fixtureText("default.json"))));
+    open();
+    auto* strip = page->savedSection()->findChild<QScrollArea*>(QStringLiteral("cardStrip"));
+    ASSERT_NE(strip, nullptr);
+    QScrollBar* bar = strip->horizontalScrollBar();
+    const int view = strip->viewport()->width();
+    // Read a few at a time, the row grows to its whole length.
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() == kSaved * BuildCard::kWidth - view; }))
+        << bar->maximum();
+    // The cards in view, the first and last perhaps in part, and one on each side.
+    const qsizetype most = (view - 1) / BuildCard::kWidth + 4;
+    for (const int left : {0, bar->maximum() / 2, bar->maximum(), 0}) {
+        SCOPED_TRACE(left);
+        bar->setValue(left);
+        shell_test::settle();
+        const QList<BuildCard*> cards = page->savedCards();
+        EXPECT_LE(cards.size(), most);
+        // Each card stands in its own slot, newest at the left, as in a row of them all.
+        QList<int> made;
+        for (const BuildCard* card : cards) {
+            const int slot = kSaved - 1 - text(card, "number").mid(1).toInt();
+            EXPECT_EQ(card->pos(), QPoint(slot * BuildCard::kWidth, 0));
+            made << slot;
+        }
+        for (int slot = left / BuildCard::kWidth; slot <= (left + view - 1) / BuildCard::kWidth;
+             ++slot) {
+            EXPECT_TRUE(made.contains(slot)) << "slot " << slot << " is in view without a card";
+        }
+        // Cards of the same character draw one decoded picture.
+        ASSERT_GE(cards.size(), 2);
+        const auto splash = [](const BuildCard* card) {
+            return card->findChild<CoverImage*>(QStringLiteral("splash"))->pixmap().cacheKey();
+        };
+        EXPECT_EQ(splash(cards[0]), splash(cards[1]));
+    }
+
+    // Tab walks the cards left to right, each brought into view, past those made on the way.
+    page->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return page->isActiveWindow(); }));
+    page->savedCards()[0]->copyButton()->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    QStringList expected;
+    for (int step = 0; step < 20; ++step) {
+        QWidget* focus = QApplication::focusWidget();
+        const BuildCard* card = cardOf(focus);
+        ASSERT_NE(card, nullptr) << "step " << step << ": " << shell_test::nameOf(focus);
+        const QRect shown(card->mapTo(strip->viewport(), QPoint(0, 0)), card->size());
+        EXPECT_TRUE(strip->viewport()->rect().intersects(shown)) << "step " << step;
+        walked << text(card, "number") + QLatin1Char(' ') + focus->objectName();
+        expected << QStringLiteral("#%1 %2")
+                        .arg(kSaved - 1 - step / 2)
+                        .arg(step % 2 == 0 ? QStringLiteral("copyPanel")
+                                           : QStringLiteral("deletePanel"));
+        QTest::keyClick(focus, Qt::Key_Tab);
+        shell_test::settle();
+    }
+    EXPECT_EQ(walked, expected);
+    EXPECT_LE(page->savedCards().size(), most + 1) << "the focus holds at most one more";
+}
+
+TEST_F(PanelDojo, ADragAcrossManySavedCardsCarriesTheRowAllTheWay) {
+    installDragScrollingEverywhere();
+    saveItems(QStringList(20, QString::fromStdString(fixtureText("default.json"))));
+    open();
+    auto* strip = page->savedSection()->findChild<QScrollArea*>(QStringLiteral("cardStrip"));
+    ASSERT_NE(strip, nullptr);
+    QScrollBar* bar = strip->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 5 * BuildCard::kWidth);
+    // On the first card's number, which leaves the press to the row; the card it stands on goes
+    // out of view and far beyond while the pointer is down.
+    QWidget* number = page->savedCards()[0]->findChild<QLabel*>(QStringLiteral("number"));
+    ASSERT_NE(number, nullptr);
+    page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"))->ensureWidgetVisible(number);
+    shell_test::settle();
+    // Through the window, as the window system sends them: the press goes to the widget under
+    // the pointer, the moves to the one that took the press.
+    QWindow* window = page->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint press = number->mapTo(page.get(), number->rect().center());
+    const int distance = 4 * BuildCard::kWidth;
+    QTest::mousePress(window, Qt::LeftButton, {}, press);
+    for (int moved = 40; moved <= distance; moved += 40) {
+        QTest::mouseMove(window, press - QPoint(moved, 0));
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, press - QPoint(distance, 0));
+    shell_test::settle();
+    EXPECT_EQ(bar->value(), distance) << "the row follows the pointer to the end of the drag";
+    const int view = strip->viewport()->width();
+    EXPECT_LE(page->savedCards().size(), (view - 1) / BuildCard::kWidth + 4)
+        << "the cards the drag carried away go after the release";
 }
 
 // Renders the page against the fixtures with three saved builds:

@@ -1,5 +1,6 @@
 #include "app/pages/panel_dojo_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,8 +8,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
 
 #include "app/l10n/localization.h"
 #include "app/pages/build_card.h"
@@ -87,6 +93,154 @@ QScrollArea* cardStrip(const QList<BuildCard*>& cards, int cardHeight, QWidget* 
     return area;
 }
 
+// A strip that scrolls sideways through cards `cardWidth` wide, as cardStrip() does, but makes a
+// card only while it is in view or next to the view and deletes it once it is further away:
+// however many cards the strip holds, it costs what the cards of one view cost. `make` makes the
+// card of a slot, 0 at the left. It starts empty; setCount() tells it how many slots there are.
+class LazyCardStrip : public QScrollArea {
+  public:
+    LazyCardStrip(int cardWidth, int cardHeight, std::function<BuildCard*(int slot)> make,
+                  QWidget* parent)
+        : QScrollArea(parent), cardWidth_(cardWidth), make_(std::move(make)) {
+        setObjectName(QStringLiteral("cardStrip"));
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setFixedHeight(rowHeight(cardHeight, parent));
+        row_ = new QWidget(this);
+        row_->setObjectName(QStringLiteral("cardRow"));
+        row_->setFixedSize(0, cardHeight);
+        setWidget(row_);
+        viewport()->setAutoFillBackground(false);
+        row_->setAutoFillBackground(false);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+        row_->installEventFilter(this);
+    }
+
+    // The number of slots, which may grow as the cards' data is read.
+    void setCount(int count) {
+        count_ = count;
+        row_->setFixedWidth(count * cardWidth_);
+        place();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        place();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A drag over the row has ended: the cards it carried far away can go, once the release
+        // has passed through them.
+        if (watched == row_ && event->type() == QEvent::MouseButtonRelease) {
+            QMetaObject::invokeMethod(
+                this, [this] { place(); }, Qt::QueuedConnection);
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+  private:
+    // Makes the cards in view and one on each side, which the keyboard reaches next, and lets
+    // the others go, except the one holding the focus and any while a mouse button is down.
+    void place() {
+        if (count_ == 0) return;
+        const int left = horizontalScrollBar()->value();
+        const int first = std::max(0, left / cardWidth_ - 1);
+        const int last = std::min(count_ - 1, (left + viewport()->width()) / cardWidth_ + 1);
+        const QWidget* focus = QApplication::focusWidget();
+        // A card that took a press would leave the pointer's drag or click without a receiver
+        // in the window: the cards wait for the release.
+        const bool pressed = QGuiApplication::mouseButtons() != Qt::NoButton;
+        for (auto it = made_.begin(); it != made_.end();) {
+            BuildCard* card = it->second;
+            const bool near = it->first >= first && it->first <= last;
+            if (near || pressed || (focus && card->isAncestorOf(focus))) {
+                ++it;
+                continue;
+            }
+            // Later: the wheel or press that scrolled the strip may still be on its way through
+            // the card.
+            card->hide();
+            card->setParent(nullptr);
+            card->deleteLater();
+            it = made_.erase(it);
+        }
+        bool added = false;
+        for (int slot = first; slot <= last; ++slot) {
+            if (made_.count(slot) != 0) continue;
+            BuildCard* card = make_(slot);
+            card->setParent(row_);
+            card->move(slot * cardWidth_, 0);
+            card->show();
+            made_[slot] = card;
+            added = true;
+        }
+        if (added) orderFocus();
+    }
+
+    // A card made later would come last in the window's focus chain: the cards' controls follow
+    // the strip left to right, as they do when all are made at once.
+    void orderFocus() {
+        QWidget* previous = this;
+        for (const auto& [slot, card] : made_) {
+            for (QWidget* control : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if ((control->focusPolicy() & Qt::TabFocus) == 0) continue;
+                QWidget::setTabOrder(previous, control);
+                previous = control;
+            }
+        }
+    }
+
+    int count_ = 0;
+    int cardWidth_;
+    std::function<BuildCard*(int)> make_;
+    QWidget* row_ = nullptr;
+    std::map<int, BuildCard*> made_;
+};
+
+// How many saved entries a turn of the event loop reads: a few milliseconds' work, so that the
+// page opens after the first turn's and a long list never stops the window.
+constexpr std::size_t kSavedEntriesPerTurn = 32;
+
+// The saved entries a strip shows, read newest first a turn at a time. Only the stored texts and
+// the slots' entries are kept; an entry is read again when its card is made.
+struct SavedReading {
+    QStringList texts;
+    std::string filter;
+    // The stored index of each slot's entry, left to right.
+    std::vector<std::size_t> shown;
+    // How many entries, newest first, have been looked at.
+    std::size_t read = 0;
+
+    community::SavedEntry entry(std::size_t index) const {
+        return community::readSavedBuild(index, texts[qsizetype(index)].toStdString());
+    }
+};
+
+// Reads the next turn's entries into the strip and leaves the rest to the next turn.
+void readSavedEntries(LazyCardStrip* strip, const std::shared_ptr<SavedReading>& reading) {
+    const std::size_t count = std::size_t(reading->texts.size());
+    const std::size_t end = std::min(count, reading->read + kSavedEntriesPerTurn);
+    for (; reading->read < end; ++reading->read) {
+        const community::SavedEntry entry =
+            reading->entry(community::slotIndex(count, reading->read));
+        logging::logger().info("saved build: " + logging::quoted(entry.text));
+        const community::SlotContent content = community::slotContent(entry, reading->filter);
+        if (content == community::SlotContent::nothing) continue;
+        if (content == community::SlotContent::placeholder) {
+            logging::logger().info("saved build " + std::to_string(entry.index) +
+                                   " cannot be read: " + entry.error);
+        }
+        reading->shown.push_back(entry.index);
+    }
+    strip->setCount(int(reading->shown.size()));
+    // Dropped with the strip when the section is read again or the page goes.
+    if (reading->read < count) {
+        QTimer::singleShot(0, strip, [strip, reading] { readSavedEntries(strip, reading); });
+    }
+}
+
 QList<BuildCard*> cardsIn(const QWidget* content) {
     QList<BuildCard*> cards;
     if (content == nullptr) return cards;
@@ -95,7 +249,9 @@ QList<BuildCard*> cardsIn(const QWidget* content) {
     for (QObject* child : row->children()) {
         if (auto* card = qobject_cast<BuildCard*>(child)) cards.append(card);
     }
-    // Children keep the order they were added in, which is the layout's, left to right.
+    // A lazy strip makes its cards in any order.
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const BuildCard* a, const BuildCard* b) { return a->x() < b->x(); });
     return cards;
 }
 
@@ -330,44 +486,32 @@ void PanelDojoPage::refreshSaved() {
                                (stored ? "[]" : "null"));
         return;
     }
-    std::vector<std::string> items;
-    items.reserve(std::size_t(stored->size()));
-    for (const QString& item : *stored) {
-        logging::logger().info("saved build: " + logging::quoted(item.toStdString()));
-        items.push_back(item.toStdString());
-    }
-    const std::vector<community::SavedEntry> entries = community::readSavedBuilds(items);
-
-    QList<BuildCard*> cards;
-    for (std::size_t p = 0; p < entries.size(); ++p) {
-        const community::SavedEntry& entry = entries[community::slotIndex(entries.size(), p)];
-        const community::SlotContent content =
-            community::slotContent(entry, selectedCharacter_.toStdString());
-        if (content == community::SlotContent::nothing) continue;
-        if (content == community::SlotContent::placeholder) {
-            logging::logger().info("saved build " + std::to_string(entry.index) +
-                                   " cannot be read: " + entry.error);
-        }
-        auto* card = new BuildCard(content == community::SlotContent::card
-                                       ? BuildCardData::saved(*entry.build, entry.index)
-                                       : BuildCardData::unreadable(entry.index),
+    auto reading = std::make_shared<SavedReading>();
+    reading->texts = *stored;
+    reading->filter = selectedCharacter_.toStdString();
+    const auto makeCard = [this, reading](int slot) {
+        const community::SavedEntry entry = reading->entry(reading->shown[std::size_t(slot)]);
+        auto* card = new BuildCard(entry.build ? BuildCardData::saved(*entry.build, entry.index)
+                                               : BuildCardData::unreadable(entry.index),
                                    kSavedHeight);
         const QString text = QString::fromStdString(entry.text);
         const std::size_t index = entry.index;
         connect(card, &BuildCard::copyClicked, this, [this, text] { copyRecord(text); });
         connect(card, &BuildCard::deleteClicked, this,
                 [this, card, index, text] { deleteSaved(card, index, text); });
-        cards.append(card);
-    }
+        return card;
+    };
     auto* content = new QWidget(savedSection_);
     content->setObjectName(QStringLiteral("savedContent"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(heading(l10n::t("See Your Saved builds"), content));
-    column->addWidget(cardStrip(cards, kSavedHeight, content));
+    auto* strip = new LazyCardStrip(BuildCard::kWidth, kSavedHeight, makeCard, content);
+    column->addWidget(strip);
     savedColumn_->addWidget(content);
     savedContent_ = content;
+    readSavedEntries(strip, reading);
 }
 
 void PanelDojoPage::copyRecord(const QString& text) {

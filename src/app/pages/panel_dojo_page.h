@@ -47,7 +47,8 @@ class PanelDojoPage : public Page {
 
     // The saved builds' section; it has no height when nothing is saved.
     QWidget* savedSection() const { return savedSection_; }
-    // The saved builds' cards left to right, placeholders of unreadable entries included.
+    // The saved builds' cards made now, left to right, placeholders of unreadable entries
+    // included: those in view and one on each side (a long list is read a few entries a turn).
     QList<BuildCard*> savedCards() const;
     // The section's message about saved builds it cannot show; hidden when there is none.
     QLabel* savedMessage() const { return savedMessage_; }

@@ -1,5 +1,6 @@
 #include "app/widgets/image_component.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -12,10 +13,42 @@ QPixmap ImageSource::assetPixmap() const {
     return QPixmap(QStringLiteral(":/") + path);
 }
 
+namespace {
+
+// A decoded packaged image and how many views show it.
+struct AssetInUse {
+    QPixmap pixmap;
+    int users = 0;
+};
+
+// The packaged images some view shows now, by path. A row of cards repeats the same art, and a
+// copy decoded for each view cost a megabyte or more a card; an image goes with its last view,
+// so that a page's pictures leave with the page.
+QHash<QString, AssetInUse>& assetsInUse() {
+    static QHash<QString, AssetInUse> assets;
+    return assets;
+}
+
+QPixmap borrowAsset(const ImageSource& source) {
+    AssetInUse& asset = assetsInUse()[source.path];
+    if (asset.users == 0) asset.pixmap = source.assetPixmap();
+    ++asset.users;
+    return asset.pixmap;
+}
+
+void returnAsset(const QString& path) {
+    const auto found = assetsInUse().find(path);
+    if (found == assetsInUse().end()) return;
+    if (--found->users == 0) assetsInUse().erase(found);
+}
+
+}  // namespace
+
 CoverImage::CoverImage(ImageSource source, QWidget* parent)
     : QWidget(parent), source_(std::move(source)) {
     if (source_.kind == util::ImageSourceKind::asset) {
-        pixmap_ = source_.assetPixmap();
+        pixmap_ = borrowAsset(source_);
+        borrowed_ = true;
         state_ = pixmap_.isNull() ? WebPictureState::failed : WebPictureState::loaded;
         return;
     }
@@ -28,6 +61,10 @@ CoverImage::CoverImage(ImageSource source, QWidget* parent)
             emit settled();
         },
         this);
+}
+
+CoverImage::~CoverImage() {
+    if (borrowed_) returnAsset(source_.path);
 }
 
 void CoverImage::setCornerRadius(int radius) {

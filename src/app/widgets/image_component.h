@@ -26,10 +26,12 @@ enum class WebPictureState { loading, loaded, failed };
 
 // Shows a source scaled to cover its box, centred and cropped; a web image arrives later through
 // the web-image loader, a tinted placeholder standing in while it loads and when it fails.
+// Views of the same packaged image share one decoded copy while any of them is alive.
 class CoverImage : public QWidget {
     Q_OBJECT
   public:
     explicit CoverImage(ImageSource source, QWidget* parent = nullptr);
+    ~CoverImage() override;
     const ImageSource& source() const { return source_; }
     const QPixmap& pixmap() const { return pixmap_; }
     // A packaged image counts as loaded (or failed, when missing) from the start.
@@ -57,6 +59,8 @@ class CoverImage : public QWidget {
   private:
     ImageSource source_;
     QPixmap pixmap_;
+    // Whether pixmap_ is borrowed from the packaged images in use, to be returned when this goes.
+    bool borrowed_ = false;
     WebPictureState state_ = WebPictureState::loading;
     int cornerRadius_ = 0;
     bool whole_ = false;

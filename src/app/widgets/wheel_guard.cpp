@@ -61,14 +61,13 @@ QAbstractScrollArea* sidewaysStripOf(const QObject* receiver) {
 }
 
 // Whether a scroll area around `strip` can scroll up or down: then an up-or-down turn over the
-// strip is the page's; where none can, the strip takes it sideways.
+// strip is the page's; where none can, the strip takes it sideways. An area scrolls whenever its
+// content is taller than its view, also with its bar hidden: a page's area that asks for its
+// content's whole height hides the bar, yet a window shorter than that still scrolls it.
 bool pageScrollsUpAndDown(const QWidget* strip) {
     for (const QWidget* w = strip->parentWidget(); w; w = w->parentWidget()) {
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w)) {
-            if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
-                canScroll(area->verticalScrollBar())) {
-                return true;
-            }
+            if (canScroll(area->verticalScrollBar())) return true;
         }
         if (w->isWindow()) break;
     }

@@ -21,20 +21,22 @@ SBuild SBuild::initItem(std::string_view text) {
         keys.artifactBselect, std::string(text)};
 }
 
+SavedEntry readSavedBuild(std::size_t index, std::string text) {
+    SavedEntry entry;
+    entry.index = index;
+    entry.text = std::move(text);
+    try {
+        entry.build = SBuild::initItem(entry.text);
+    } catch (const CommunityFormatError& error) {
+        entry.error = error.what();
+    }
+    return entry;
+}
+
 std::vector<SavedEntry> readSavedBuilds(const std::vector<std::string>& items) {
     std::vector<SavedEntry> entries;
     entries.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        SavedEntry entry;
-        entry.index = i;
-        entry.text = items[i];
-        try {
-            entry.build = SBuild::initItem(items[i]);
-        } catch (const CommunityFormatError& error) {
-            entry.error = error.what();
-        }
-        entries.push_back(std::move(entry));
-    }
+    for (std::size_t i = 0; i < items.size(); ++i) entries.push_back(readSavedBuild(i, items[i]));
     return entries;
 }
 

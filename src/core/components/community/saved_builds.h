@@ -47,6 +47,10 @@ struct SavedEntry {
     std::string error;  // set when build is empty
 };
 
+// The stored entry at `index` of the list, whose text is `text`: its build, or why it cannot be
+// read.
+SavedEntry readSavedBuild(std::size_t index, std::string text);
+
 // Every stored entry in stored order (oldest first), the unreadable ones included.
 std::vector<SavedEntry> readSavedBuilds(const std::vector<std::string>& items);
 
