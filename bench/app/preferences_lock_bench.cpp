@@ -43,6 +43,8 @@ void makeFile(const QByteArray& content) {
     QFile file(lockPath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     file.write(content);
+    file.close();  // written first: the write would make it new again
+    if (!file.open(QIODevice::ReadWrite)) return;
     file.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime);
 }
 

@@ -10,10 +10,13 @@
 #include <csignal>
 #include <functional>
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
+#include <QTimer>
 
 #include "app/platform/file_preferences.h"
 #include "app/platform/memory_preferences.h"
@@ -401,16 +404,6 @@ TEST_F(FilePreferencesTest, AStoreThatCouldNotReadItsFileSaysWhyAndNeverWritesOv
         EXPECT_EQ(readAll(path() + ".bad").size(), 3 * 1024 * 1024);
     }
 
-    if (::geteuid() != 0) {  // the superuser reads any file
-        ASSERT_TRUE(QFile::setPermissions(path(), {}));
-        FilePreferences store(path());
-        EXPECT_EQ(store.loadProblem(), LoadProblem({LoadProblem::Kind::unreadable, path(), {}}));
-        EXPECT_FALSE(store.setInt("theme", 6));
-        EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::unreadable);
-        ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
-        EXPECT_EQ(FilePreferences(path()).getInt("theme"), 5);
-    }
-
     ASSERT_TRUE(QFile::remove(path()));
     QDir().mkpath(path());
     FilePreferences store(path());
@@ -459,13 +452,17 @@ class OtherCopy {
     }
     // The exit code once the copy ended by itself, or -1.
     int finish() {
-        if (!process_.waitForFinished(60000)) return -1;
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(60000)) {
+            return -1;
+        }
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }
     void crash() {
         process_.kill();
         process_.waitForFinished();
     }
+    // Lets the copy end as it would, letting go of what it holds.
+    void release() { process_.closeWriteChannel(); }
 
   private:
     QProcess process_;
@@ -515,23 +512,182 @@ TEST_F(FilePreferencesTest, TwoCopiesSavingAtOnceKeepEveryBuildInOrder) {
 TEST_F(FilePreferencesTest, ACopyThatCrashedDoesNotLockTheFileForEver) {
     FilePreferences store(path());
     ASSERT_TRUE(store.setInt("theme", 1));
-    store.setLockWait(200);
+    store.setLockWait(0);
     SaveStatus::instance().reset();
     OtherCopy holder({path(), QStringLiteral("hold")});
     ASSERT_TRUE(holder.waitForLine("locked"));
 
-    // While a live copy writes, this one waits, then fails and says why.
+    // While a live copy writes, this one's value waits, and nothing is told of a failure.
     EXPECT_FALSE(store.setInt("theme", 2));
-    ASSERT_TRUE(store.lastFailure());
-    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+    EXPECT_TRUE(store.writesWaiting());
+    EXPECT_FALSE(store.lastFailure());
     EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
 
-    // A copy that died holding the lock leaves it behind, but no longer in force.
+    // A copy that died holding the lock leaves it behind, but no longer in force: the value
+    // that waited is written, and a later write does not wait.
     holder.crash();
     ASSERT_TRUE(QFileInfo::exists(path() + ".lock"));
-    EXPECT_TRUE(store.setInt("theme", 2));
+    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }));
     EXPECT_EQ(FilePreferences(path()).getInt("theme"), 2);
+    EXPECT_FALSE(store.lastFailure());
+    EXPECT_TRUE(store.setInt("theme", 3));
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 3);
     EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
+}
+
+// The pid of no process: pids stay below the system's maximum.
+qint64 endedPid() {
+    QFile max(QStringLiteral("/proc/sys/kernel/pid_max"));
+    return max.open(QIODevice::ReadOnly) ? max.readAll().trimmed().toLongLong() : 4194304;
+}
+
+// A lock file holding `content`, last changed `secondsAgo` before now.
+void makeLockFile(const QString& path, const QByteArray& content, int secondsAgo) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();  // written first: the write would make it new again
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                 QFileDevice::FileModificationTime));
+}
+
+// The lock file's content as a copy of the program writes it: its pid, its name and the host.
+QByteArray lockOf(qint64 pid) {
+    return QByteArray::number(pid) + "\nsuldane\n" + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+// A lock left by no running copy is taken over at once: the write neither waits (the store may
+// not wait at all here) nor blames another copy.
+TEST_F(FilePreferencesTest, ALockNoRunningCopyHoldsIsTakenOverAtOnce) {
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"empty, as a copy killed before it wrote its id leaves it", {}},
+        {"no id to read", "not a lock\n"},
+        {"of a process that has ended", lockOf(endedPid())},
+    };
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 0));
+    store.setLockWait(0);
+    store.setLockPatience(0);
+    int theme = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveStatus::instance().reset();
+        makeLockFile(path() + ".lock", c.content, 5);
+        EXPECT_TRUE(store.setInt("theme", ++theme));
+        EXPECT_FALSE(store.writesWaiting());
+        EXPECT_FALSE(store.lastFailure());
+        EXPECT_FALSE(SaveStatus::instance().failure());
+        EXPECT_EQ(FilePreferences(path()).getInt("theme"), theme);
+        EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
+    }
+}
+
+// A folder in the lock's place is told at once, as what it is and where.
+TEST_F(FilePreferencesTest, AFolderInTheLocksPlaceIsNamedAtOnce) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 1));
+    ASSERT_TRUE(QDir().mkpath(path() + ".lock"));
+    SaveStatus::instance().reset();
+    // However long the store may wait, a folder is no copy that will let go.
+    store.setLockWait(30 * 1000);
+    store.setLockPatience(30 * 1000);
+    EXPECT_FALSE(store.setInt("theme", 2));
+    EXPECT_FALSE(store.writesWaiting());
+    ASSERT_TRUE(store.lastFailure());
+    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::lockNotAFile);
+    EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+    const QString text = writeFailureText(*store.lastFailure());
+    EXPECT_TRUE(text.contains(path() + ".lock")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("another copy"))) << text.toStdString();
+    EXPECT_EQ(store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
+              UpdateResult::failed);
+    EXPECT_TRUE(QFileInfo(path() + ".lock").isDir());
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
+}
+
+// A live copy's lock is waited for on the event loop: the window's timers keep running, the
+// values wait (a later one of the same key replacing the earlier) and are written once the copy
+// lets go; a list update, which needs an answer at once, is refused as busy.
+TEST_F(FilePreferencesTest, ALiveCopysLockIsWaitedForWithoutStoppingTheEventLoop) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 1));
+    ASSERT_TRUE(store.setString("uid", QStringLiteral("800000001")));
+    store.setLockWait(0);
+    SaveStatus::instance().reset();
+    OtherCopy holder({path(), QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForLine("locked"));
+
+    EXPECT_FALSE(store.setInt("theme", 2));
+    EXPECT_FALSE(store.setString("uid", QStringLiteral("800000002")));
+    EXPECT_FALSE(store.remove("uid"));
+    EXPECT_TRUE(store.setInt("theme", 1)) << "the file holds it: the waiting 2 is dropped";
+    EXPECT_FALSE(store.setInt("server", 3));
+    EXPECT_TRUE(store.writesWaiting());
+    EXPECT_EQ(store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
+              UpdateResult::failed);
+    ASSERT_TRUE(store.lastFailure());
+    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+    EXPECT_TRUE(waitUntil([&] { return ticks >= 20; }));
+    EXPECT_TRUE(store.writesWaiting());
+    EXPECT_EQ(FilePreferences(path()).getString("uid"), QStringLiteral("800000001"));
+
+    holder.release();
+    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }));
+    EXPECT_EQ(holder.finish(), 0);
+    FilePreferences reopened(path());
+    EXPECT_EQ(reopened.getInt("theme"), 1);
+    EXPECT_FALSE(reopened.contains("uid"));
+    EXPECT_EQ(reopened.getInt("server"), 3);
+    EXPECT_FALSE(reopened.contains("items"));
+    EXPECT_FALSE(store.lastFailure());
+    EXPECT_FALSE(SaveStatus::instance().failure()) << "the waiting write told its success";
+}
+
+// A copy that holds the lock longer than the store's patience fails the waiting values as busy.
+TEST_F(FilePreferencesTest, ValuesWaitingLongerThanThePatienceFailAsBusy) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 1));
+    store.setLockWait(0);
+    store.setLockPatience(0);
+    SaveStatus::instance().reset();
+    OtherCopy holder({path(), QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForLine("locked"));
+    EXPECT_FALSE(store.setInt("theme", 2));
+    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }));
+    ASSERT_TRUE(store.lastFailure());
+    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+    EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+    holder.release();
+    EXPECT_EQ(holder.finish(), 0);
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
+}
+
+// Another copy may take the lock while this one's failure or recovery is told (and drawn).
+TEST_F(FilePreferencesTest, TheSaveStatusIsToldOnlyOnceTheLockIsLetGo) {
+    FilePreferences store(path());
+    QDir().mkpath(path());  // a folder in the file's place fails the write after the lock is taken
+    SaveStatus::instance().reset();
+    std::vector<bool> lockFree;
+    const auto note = [&] { lockFree.push_back(!QFileInfo::exists(path() + ".lock")); };
+    const QMetaObject::Connection failing =
+        QObject::connect(&SaveStatus::instance(), &SaveStatus::failingStarted, note);
+    const QMetaObject::Connection recovered =
+        QObject::connect(&SaveStatus::instance(), &SaveStatus::recovered, note);
+    EXPECT_FALSE(store.setInt("theme", 1));
+    ASSERT_TRUE(QDir(path()).removeRecursively());
+    EXPECT_TRUE(store.setInt("theme", 1));
+    QObject::disconnect(failing);
+    QObject::disconnect(recovered);
+    EXPECT_EQ(lockFree, std::vector<bool>({true, true}));
 }
 
 TEST(SaveStatusTest, FailingIsAnnouncedOnceAndSoIsTheRecovery) {

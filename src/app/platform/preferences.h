@@ -17,6 +17,8 @@ enum class WriteFailureReason {
     unreadable,      // the file is there but cannot be read, so it is not written over
     diskFull,        // less room is left than the file needs
     busy,            // another copy of the program held the file's lock too long
+    lockNotAFile,    // a folder (or another non-file) stands where the file's lock belongs
+    strayLock,       // a lock file that no running copy holds cannot be removed
     other,           // anything else; the detail has the system's own words
 };
 
@@ -73,7 +75,8 @@ class Preferences {
         return std::nullopt;
     }
 
-    // Stores the value durably before returning; false when it could not be written.
+    // Stores the value durably before returning; false when the store does not hold it on
+    // return: the write failed, or (a file store) it waits for another copy's write to end.
     virtual bool setString(const QString& key, const QString& value) = 0;
     virtual bool setStringList(const QString& key, const QStringList& value) = 0;
     virtual bool setInt(const QString& key, qint64 value) = 0;

@@ -1,6 +1,7 @@
 #include "app/platform/save_status.h"
 
 #include "app/l10n/localization.h"
+#include "app/platform/file_preferences.h"
 
 SaveStatus& SaveStatus::instance() {
     static SaveStatus status;
@@ -47,6 +48,14 @@ QString reasonText(const WriteFailure& failure) {
             return l10n::t("the disk is full");
         case WriteFailureReason::busy:
             return l10n::t("another copy of the program kept it locked");
+        case WriteFailureReason::lockNotAFile:
+            return l10n::t("a folder stands in place of its lock file %1")
+                .arg(lockPathOf(failure.file));
+        case WriteFailureReason::strayLock:
+            return l10n::t(
+                       "no running copy of the program holds its lock file %1, which cannot be "
+                       "removed")
+                .arg(lockPathOf(failure.file));
         case WriteFailureReason::other:
             break;
     }
