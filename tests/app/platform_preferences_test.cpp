@@ -1,5 +1,7 @@
 // The preferences stores: typed values, persistence across instances, atomic writes.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -583,6 +585,104 @@ TEST_F(FilePreferencesTest, ALockNoRunningCopyHoldsIsTakenOverAtOnce) {
         EXPECT_FALSE(SaveStatus::instance().failure());
         EXPECT_EQ(FilePreferences(path()).getInt("theme"), theme);
         EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
+    }
+}
+
+// Set in the child that runs a permission case as an unprivileged user.
+constexpr char kUnprivilegedChild[] = "SULDANE_TEST_UNPRIVILEGED";
+
+// Whether the running test may try its permission cases in this process. The superuser may read
+// and write any file, so where the suite runs as root the test runs again in a child process
+// that becomes `nobody` first (taking `dir` along), and its result is checked here instead.
+bool permissionsHoldHere(const QTemporaryDir& dir) {
+    if (::geteuid() != 0) return true;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) {
+        ADD_FAILURE() << "no user \"nobody\" to run the permission cases as";
+        return false;
+    }
+    if (qEnvironmentVariableIsSet(kUnprivilegedChild)) {
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const bool dropped = ::chown(folder.constData(), nobody->pw_uid, nobody->pw_gid) == 0 &&
+                             ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+                             ::setuid(nobody->pw_uid) == 0;
+        EXPECT_TRUE(dropped) << "could not become nobody";
+        return dropped && ::geteuid() != 0;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kUnprivilegedChild), QStringLiteral("1"));
+    // Where the unprivileged user may make its folders.
+    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(test->test_suite_name()),
+                          QString::fromLatin1(test->name()))});
+    const bool ended = child.waitForFinished(120000);
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(ended) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[       OK ]")) << output.toStdString();
+    return false;
+}
+
+// Files and folders the user may not read or write, and a stray lock the user may not remove,
+// are each named for what they are; nothing is written over.
+TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
+    if (!permissionsHoldHere(dir)) return;
+    const auto readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct {
+        const char* name;
+        // Makes the case in a folder holding a preferences file with {"theme": 5}.
+        std::function<void(const QString& folder, const QString& file)> make;
+        WriteFailureReason reason;
+        std::optional<LoadProblem::Kind> problem;
+    } cases[] = {
+        {"file mode 000",
+         [](const QString&, const QString& file) { QFile::setPermissions(file, {}); },
+         WriteFailureReason::unreadable, LoadProblem::Kind::unreadable},
+        {"read-only file",
+         [](const QString&, const QString& file) { QFile::setPermissions(file, QFile::ReadOwner); },
+         WriteFailureReason::fileReadOnly, std::nullopt},
+        {"read-only folder",
+         [](const QString& folder, const QString&) {
+             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+         },
+         WriteFailureReason::folderReadOnly, std::nullopt},
+        {"stray lock that may not be removed",
+         [](const QString&, const QString& file) {
+             makeLockFile(file + ".lock", lockOf(endedPid()), 5);
+             QFile::setPermissions(file + ".lock", QFile::ReadOwner);
+         },
+         WriteFailureReason::strayLock, std::nullopt},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QStringLiteral("case%1").arg(++n));
+        const QString file = folder + QStringLiteral("/preferences.json");
+        ASSERT_TRUE(FilePreferences(file).setInt("theme", 5));
+        c.make(folder, file);
+        SaveStatus::instance().reset();
+        {
+            FilePreferences store(file);
+            store.setLockWait(0);
+            store.setLockPatience(0);
+            EXPECT_EQ(store.loadProblem().has_value(), c.problem.has_value());
+            if (c.problem && store.loadProblem()) EXPECT_EQ(store.loadProblem()->kind, *c.problem);
+            EXPECT_FALSE(store.setInt("theme", 6));
+            EXPECT_FALSE(store.writesWaiting());
+            ASSERT_TRUE(store.lastFailure());
+            EXPECT_EQ(store.lastFailure()->reason, c.reason);
+            EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+        }
+        QFile::setPermissions(folder, readWrite);
+        QFile::setPermissions(file, readWrite);
+        EXPECT_EQ(FilePreferences(file).getInt("theme"), 5);
     }
 }
 
