@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -178,6 +179,9 @@ TEST_F(AppRootNavigation, TheKeyboardStaysInTheOpenDrawer) {
 }
 
 TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
+    // Entries with a second line, as after the start-up's replies: a notice and the version.
+    variables.emergencynotice = "Server maintenance";
+    variables.versionchecked = true;
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     SidePanel* panel = openDrawer();
@@ -191,7 +195,7 @@ TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
         return nullptr;
     };
     // A character far down the list and a language below the characters, each picked with the
-    // pointer and with Return.
+    // pointer and with Return, and both again with the list scrolled to its very end.
     std::vector<std::string> ids;
     for (const auto& [id, character] : panel->characterMap()) {
         if (character->supported && id != program::state().currentCharacter()) ids.push_back(id);
@@ -203,22 +207,37 @@ TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
         const char* name;
         std::function<ListTile*()> entry;
         bool byKey;
+        bool atEnd = false;
     };
     const Case cases[] = {
         {"character by pointer", [&] { return panel->characterEntry(last); }, false},
         {"character by Return", [&] { return panel->characterEntry(middle); }, true},
         {"language by pointer", [&] { return panel->languageEntry("ja"); }, false},
         {"language by Return", [&] { return panel->languageEntry("en"); }, true},
+        {"character at the end", [&] { return panel->characterEntry(last); }, false, true},
+        {"language at the end", [&] { return panel->languageEntry("en"); }, false, true},
+        {"character at the end again", [&] { return panel->characterEntry(ids[ids.size() - 2]); },
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ListTile* entry = c.entry();
         ASSERT_NE(entry, nullptr);
         ASSERT_NE(view(), nullptr);
-        view()->ensureWidgetVisible(entry);
+        if (c.atEnd) {
+            view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum());
+        } else {
+            view()->ensureWidgetVisible(entry);
+        }
         settle();
         const int before = view()->verticalScrollBar()->value();
         ASSERT_GT(before, 0) << "the entry is down the list";
+        if (c.atEnd) {
+            ASSERT_EQ(before, view()->verticalScrollBar()->maximum());
+            ASSERT_TRUE(view()->viewport()->rect().contains(
+                QRect(entry->mapTo(view()->viewport(), QPoint(0, 0)), entry->size())))
+                << "the entry is in view at the list's end";
+        }
         const int shownAt = entry->mapTo(view()->viewport(), QPoint(0, 0)).y();
         if (c.byKey) {
             entry->setFocus(Qt::TabFocusReason);
@@ -234,6 +253,83 @@ TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
         EXPECT_EQ(again->mapTo(view()->viewport(), QPoint(0, 0)).y(), shownAt);
         EXPECT_EQ(QApplication::focusWidget(), again) << "the keyboard stays on the entry";
     }
+    variables.versionchecked = false;
+    program::state().setCurrentCharacter("10000037");
+    program::state().setWeaponSelect("15502");
+    variables.currentcharacter = "10000037";
+}
+
+// After picks in the open drawer over a scrolled page, what the window shows of the drawer is
+// what the drawer paints: the bar's shadow, which the page's scrolling shows, stays under the
+// drawer, and a row picked with the pointer shows no shade once the pointer has left it, though
+// it keeps the keyboard's focus; the keyboard in use marks the focus again.
+TEST_F(AppRootNavigation, AfterAPickTheDrawerShowsNeitherTheBarsShadowNorAStaleShade) {
+    // Without the theme's glide, which repaints the whole drawer for a while after a pick.
+    shell_test::InstantThemeSwitches instant;
+    root->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    MainFrame* frame = root->mainFrame();
+    frame->scrollArea()->verticalScrollBar()->setValue(200);
+    settle();
+    SidePanel* panel = openDrawer();
+    ASSERT_NE(panel, nullptr);
+    settle();
+    std::vector<std::string> ids;
+    for (const auto& [id, character] : panel->characterMap()) {
+        if (character->supported && id != program::state().currentCharacter()) ids.push_back(id);
+    }
+    ASSERT_GT(ids.size(), 3u);
+    const QWidget* drawerPanel = frame->drawer()->content()->parentWidget();
+    const auto onScreen = [&](const QRect& area) {
+        return root->screen()
+            ->grabWindow(root->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto onScreenAsPainted = [&] {
+        const QRect area(drawerPanel->mapTo(root.get(), QPoint(0, 0)), drawerPanel->size());
+        return onScreen(area) == root->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // A bare spot of the row, right of its texts, as the window shows it.
+    const auto shaded = [&](const ListTile* row) {
+        const QPoint at = row->mapTo(root.get(), QPoint(row->width() - 4, 3));
+        return onScreen(QRect(at, QSize(1, 1))).pixelColor(0, 0) !=
+               drawerPanel->palette().color(QPalette::Base);
+    };
+    for (const std::string& id : {ids[0], ids[1]}) {
+        SCOPED_TRACE(id);
+        ListTile* entry = panel->characterEntry(id);
+        ASSERT_NE(entry, nullptr);
+        for (QScrollArea* list : panel->findChildren<QScrollArea*>()) {
+            if (list->isVisible() && list->isAncestorOf(entry)) list->ensureWidgetVisible(entry);
+        }
+        settle();
+        QTest::mouseMove(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        settle();
+        const QWidget* shadow = frame->findChild<QWidget*>(QStringLiteral("appBarShadow"));
+        ASSERT_NE(shadow, nullptr);
+        ASSERT_TRUE(shadow->isVisible()) << "the page is still scrolled";
+        const QObjectList& stack = frame->children();
+        EXPECT_LT(stack.indexOf(shadow), stack.indexOf(frame->drawer()));
+        // The pointer goes on to another row: the picked one shows no shade.
+        ListTile* picked = panel->characterEntry(id);
+        ListTile* next = panel->characterEntry(ids[2]);
+        ASSERT_NE(picked, nullptr);
+        ASSERT_NE(next, nullptr);
+        QTest::mouseMove(next);
+        settle();
+        EXPECT_TRUE(waitUntil(onScreenAsPainted)) << "the window shows a shade not painted now";
+        EXPECT_EQ(QApplication::focusWidget(), picked);
+        EXPECT_FALSE(shaded(picked));
+    }
+    // With the keyboard the focused row is marked.
+    QTest::mouseMove(frame->drawer(), QPoint(frame->drawer()->width() - 10, 300));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    auto* focused = qobject_cast<ListTile*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return shaded(focused); }));
     program::state().setCurrentCharacter("10000037");
     program::state().setWeaponSelect("15502");
     variables.currentcharacter = "10000037";

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -65,8 +66,9 @@ class CharacterCard : public ::testing::Test {
         return d;
     }
 
-    QString snackText() {
-        SnackBar* bar = SnackBarHost::of(&window_)->current();
+    // The message shown in the window of `in` (the dialog, a window of its own).
+    static QString snackText(QWidget* in) {
+        SnackBar* bar = SnackBarHost::of(in)->current();
         return bar ? bar->text() : QString();
     }
 
@@ -255,19 +257,19 @@ TEST_F(CharacterCard, SaveCardWritesNamedPngsIntoDownloadsOnEveryDesktop) {
         auto* d = dialog();
         // Two saves in the same second keep both cards.
         d->saveCard();
-        SnackBarHost::of(&window_)->hideCurrent();
+        SnackBarHost::of(d)->hideCurrent();
         d->saveCard();
         for (const QString& file : k.files) {
             const QImage saved(downloads.filePath(file));
             EXPECT_EQ(saved.size(), QSize(1090, 800) * d->devicePixelRatioF())
                 << file.toStdString();
         }
-        EXPECT_EQ(snackText(), QStringLiteral("Saved to the Downloads folder"));
-        EXPECT_EQ(SnackBarHost::of(&window_)->currentDurationMs(), 3000);
-        ASSERT_NE(SnackBarHost::of(&window_)->current()->actionButton(), nullptr);
-        EXPECT_EQ(SnackBarHost::of(&window_)->current()->actionButton()->text(),
-                  QStringLiteral("×"));
-        SnackBarHost::of(&window_)->hideCurrent();
+        EXPECT_EQ(snackText(d), QStringLiteral("Saved to the Downloads folder"));
+        EXPECT_EQ(SnackBarHost::of(d)->currentDurationMs(), 3000);
+        ASSERT_NE(SnackBarHost::of(d)->current(), nullptr);
+        ASSERT_NE(SnackBarHost::of(d)->current()->actionButton(), nullptr);
+        EXPECT_EQ(SnackBarHost::of(d)->current()->actionButton()->text(), QStringLiteral("×"));
+        SnackBarHost::of(d)->hideCurrent();
         d->close();
     }
     EXPECT_EQ(QDir(downloads.path()).entryList(QDir::Files).size(), 6);
@@ -285,13 +287,13 @@ TEST_F(CharacterCard, AFailedSaveShowsItsReasonInRedAndTheDialogStays) {
     ASSERT_EQ(saver->saves.size(), 1);
     EXPECT_EQ(saver->saves[0].name, QStringLiteral("1000003720240131090507"));
     EXPECT_EQ(saver->saves[0].extension, QStringLiteral("png"));
-    EXPECT_EQ(snackText(), QStringLiteral("Error: The card could not be saved to Downloads: the "
-                                          "disk is full\n/downloads"));
-    EXPECT_EQ(SnackBarHost::of(&window_)->current()->content().background,
-              QColor(0xF4, 0x43, 0x36));
+    EXPECT_EQ(snackText(d), QStringLiteral("Error: The card could not be saved to Downloads: the "
+                                           "disk is full\n/downloads"));
+    ASSERT_NE(SnackBarHost::of(d)->current(), nullptr);
+    EXPECT_EQ(SnackBarHost::of(d)->current()->content().background, QColor(0xF4, 0x43, 0x36));
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->saveButton()->isEnabled());
-    SnackBarHost::of(&window_)->hideCurrent();
+    SnackBarHost::of(d)->hideCurrent();
 
     // Each reason in the player's language, the place as the detail.
     const struct {
@@ -313,11 +315,77 @@ TEST_F(CharacterCard, AFailedSaveShowsItsReasonInRedAndTheDialogStays) {
         shell_test::ScopedLanguage language(c.locale);
         saver->failureProblem = c.problem;
         d->saveCard();
-        EXPECT_EQ(snackText(), QString::fromUtf8(c.shown));
-        EXPECT_FALSE(snackText().contains(QStringLiteral("No space left"))) << "the system's words";
-        SnackBarHost::of(&window_)->hideCurrent();
+        EXPECT_EQ(snackText(d), QString::fromUtf8(c.shown));
+        EXPECT_FALSE(snackText(d).contains(QStringLiteral("No space left")))
+            << "the system's words";
+        SnackBarHost::of(d)->hideCurrent();
     }
     d->close();
+}
+
+// With Downloads unwritable the red message is read whole in the dialog, where the player is
+// looking, not in the window the dialog covers: below Save Card, over neither the card, the note
+// nor the button, with the dialog still inside its window. Dismissed, its room goes back to the
+// card; still shown when the dialog closes, it stays in the window below until dismissed.
+TEST_F(CharacterCard, AFailedSaveIsReadWholeInTheDialog) {
+    PlatformOverride platform(Platform::linux);
+    auto saver = std::make_shared<RecordingFileSaver>();
+    saver->failure = QStringLiteral("cannot write /downloads/card.png: Permission denied");
+    saver->failureProblem = SaveProblem::readOnly;
+    setFileSaver(saver);
+    for (const QSize size : {QSize(1400, 900), QSize(1920, 1200), QSize(420, 900)}) {
+        for (const char* locale : {"en_US", "ja_JP"}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " +
+                         locale);
+            shell_test::ScopedLanguage language(locale);
+            window_.resize(size);
+            shell_test::settle();
+            auto* d = dialog();
+            shell_test::settle();
+            const double scale = d->cardView()->scale();
+            d->saveCard();
+            SnackBarHost::of(d)->finishAnimations();
+            shell_test::settle();
+            SnackBar* bar = SnackBarHost::of(d)->current();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(bar->text().startsWith(l10n::t("Error: ")));
+            EXPECT_EQ(bar->content().background, QColor(0xF4, 0x43, 0x36));
+            EXPECT_EQ(bar->window(), d);
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_EQ(SnackBarHost::of(&window_)->current(), nullptr) << "none under the dialog";
+            // The whole bar in the dialog and the whole text in the bar.
+            EXPECT_TRUE(d->rect().contains(bar->geometry()));
+            const QLabel* text = bar->findChild<QLabel*>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+            for (const QWidget* part :
+                 {static_cast<QWidget*>(d->cardView()), static_cast<QWidget*>(d->noteField()),
+                  static_cast<QWidget*>(d->saveButton())}) {
+                const QRect at(part->mapTo(d, QPoint(0, 0)), part->size());
+                EXPECT_TRUE(d->rect().contains(at)) << part->objectName().toStdString();
+                EXPECT_FALSE(bar->geometry().intersects(at)) << part->objectName().toStdString();
+            }
+            const QSize room = size - QSize(80, 48);
+            EXPECT_LE(d->width(), room.width());
+            EXPECT_LE(d->height(), room.height());
+
+            ASSERT_NE(bar->actionButton(), nullptr);
+            QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+            shell_test::settle();
+            EXPECT_EQ(SnackBarHost::of(d)->current(), nullptr);
+            EXPECT_DOUBLE_EQ(d->cardView()->scale(), scale) << "the room goes back to the card";
+            d->close();
+            shell_test::settle();
+        }
+    }
+    auto* d = dialog();
+    d->saveCard();
+    const QString shown = snackText(d);
+    ASSERT_FALSE(shown.isEmpty());
+    d->close();
+    shell_test::settle();
+    EXPECT_EQ(snackText(&window_), shown);
+    SnackBarHost::of(&window_)->hideCurrent();
 }
 
 TEST_F(CharacterCard, PhonesShareTheCardAndToastByTheChosenTarget) {
@@ -362,6 +430,7 @@ TEST_F(CharacterCard, PhonesShareTheCardAndToastByTheChosenTarget) {
         EXPECT_EQ(QImage::fromData(sheet->shares[0].files[0].bytes).size(),
                   QSize(1090, 800) * d->devicePixelRatioF());
         EXPECT_EQ(toasts->messages, k.toasts);
+        EXPECT_EQ(SnackBarHost::of(d)->current(), nullptr);
         EXPECT_EQ(SnackBarHost::of(&window_)->current(), nullptr);
         d->close();
     }
@@ -387,7 +456,7 @@ TEST_F(CharacterCard, Screenshot) {
     QFile::remove(path);
     EXPECT_TRUE(
         QFile::copy(downloads.filePath(QStringLiteral("1000003720240131090507.png")), path));
-    SnackBarHost::of(&window_)->hideCurrent();
+    SnackBarHost::of(d)->hideCurrent();
     d->close();
 }
 

@@ -309,7 +309,8 @@ TEST_F(FloatingActionTest, PasteBuildAppliesRecordsAndRefusesEverythingElseInRed
         {"qjx", "Error: The copied text is not a build record"},
         {missing.dump(), "Error: The build record lacks the Refinement, so nothing was changed"},
         {mistyped.dump(),
-         "Error: The build record's Character level cannot be used here, so nothing was changed"},
+         "Error: The build record's Character level must be one of 1, 10, 20, 30, 40, 50, 60, 70, "
+         "80, 90, so nothing was changed"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -335,12 +336,18 @@ TEST_F(FloatingActionTest, PasteBuildAppliesRecordsAndRefusesEverythingElseInRed
     EXPECT_TRUE(variables.bennetqOn);
     EXPECT_EQ(snackBar(), nullptr) << "a pasted build shows no message";
 
-    // Without text on the clipboard the build stays and the player is told why.
-    clip->content.reset();
-    choose("pasteBuildEntry");
-    EXPECT_EQ(gs.level(), 60);
-    EXPECT_EQ(snackText(), QStringLiteral("Error: There is no text on the clipboard to paste"));
-    EXPECT_EQ(snackBar()->content().background, kErrorRed);
+    // Without text on the clipboard, or with an empty one, the build stays and the player is
+    // told why.
+    for (const std::optional<QString>& nothing :
+         {std::optional<QString>(), std::optional(QString())}) {
+        clip->content = nothing;
+        choose("pasteBuildEntry");
+        EXPECT_EQ(gs.level(), 60);
+        EXPECT_EQ(snackText(), QStringLiteral("Error: There is no text on the clipboard to paste"));
+        EXPECT_EQ(snackBar()->content().background, kErrorRed);
+        SnackBarHost::of(frame())->hideCurrent();
+        settle();
+    }
 }
 
 TEST_F(FloatingActionTest, TheScoreServiceGradesThePiecesBeforeTheCardOpens) {
@@ -420,6 +427,29 @@ TEST_F(FloatingActionTest, EveryRepliesPointsAndFailuresReachTheCard) {
         closeCards();
         server.clearFailures();
     }
+}
+
+// The score reply is outside text of any size and content: its log line is cut short and
+// escaped, so a reply of megabytes with line breaks stays one short line.
+TEST_F(FloatingActionTest, TheScoreReplyIsLoggedShortAndOnOneLine) {
+    const std::string reply =
+        "{\"allpt\": 123.5,\n\"stat1pt\": 20,\r\n\"stat2pt\": 40.5,\n"
+        "\"stat3pt\": 22.4, \"stat4pt\": 20.6, \"stat5pt\": 20,\n"
+        "\"result\": \"B\", \"pad\": \"" +
+        std::string(3'000'000, 'p') + "\"}";
+    server.setFailure(devserver::Route::Score, devserver::Failure::reply(200, reply).limitedTo(1));
+    LogCapture log;
+    openCardAndWait();
+    EXPECT_EQ(variables.rankresult, "B") << "the reply was read whole";
+    ASSERT_TRUE(log.contains("artifact score reply: \"{")) << log.all().substr(0, 2000);
+    // Every line after the request's own address, which the program makes itself.
+    for (const std::string& line : log.lines) {
+        if (line.find("/?cid=") != std::string::npos) continue;
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 200);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line.substr(0, 200);
+        EXPECT_EQ(line.find('\r'), std::string::npos) << line.substr(0, 200);
+    }
+    closeCards();
 }
 
 namespace {

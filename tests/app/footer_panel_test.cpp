@@ -313,12 +313,15 @@ TEST_F(FooterFixture, PasteAppliesRecordsSwitchesTheModeAndRefusesJunk) {
     EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
     SnackBarHost::of(footer)->hideCurrent();
 
-    // A clipboard without text is told, not passed over in silence.
-    clip->content.reset();
-    button("pasteBuild")->click();
-    EXPECT_EQ(snackText(), "Error: There is no text on the clipboard to paste");
-    EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
-    SnackBarHost::of(footer)->hideCurrent();
+    // A clipboard without text, or with an empty one, is told, not passed over in silence.
+    for (const std::optional<QString>& nothing :
+         {std::optional<QString>(), std::optional(QString())}) {
+        clip->content = nothing;
+        button("pasteBuild")->click();
+        EXPECT_EQ(snackText(), "Error: There is no text on the clipboard to paste");
+        EXPECT_EQ(helper::exportdata(program::state(), variables).dump(), before);
+        SnackBarHost::of(footer)->hideCurrent();
+    }
 
     gs.setLevel(80);
 }

@@ -3,7 +3,12 @@
 // version and notices fetch, the usage counter and the deep links.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +17,7 @@
 
 #include "app/pages/home_page.h"
 #include "app/platform/app_settings.h"
+#include "app/platform/file_preferences.h"
 #include "app/platform/network_http_client.h"
 #include "app/platform/saved_builds_store.h"
 #include "app/platform/test_doubles.h"
@@ -120,7 +126,25 @@ class HomePageTest : public ::testing::Test {
     HomePage* page = nullptr;
 };
 
-TEST_F(HomePageTest, FirstRunWritesTheBuildAfterTheDelayThenEveryPeriod) {
+// Makes `store` the program's preferences for as long as this lives.
+class ScopedStore {
+  public:
+    explicit ScopedStore(std::shared_ptr<Preferences> store)
+        : previous_(setPreferences(std::move(store))) {}
+    ~ScopedStore() { setPreferences(previous_); }
+    ScopedStore(const ScopedStore&) = delete;
+    ScopedStore& operator=(const ScopedStore&) = delete;
+
+  private:
+    std::shared_ptr<Preferences> previous_;
+};
+
+std::int64_t storedLevel(const std::optional<QString>& stored) {
+    if (!stored) return 0;
+    return nlohmann::json::parse(stored->toStdString()).value("level", std::int64_t(0));
+}
+
+TEST_F(HomePageTest, FirstRunWritesTheBuildAfterTheDelayThenEachChangeWithinAPeriod) {
     page->start();
     shell_test::settle();
     EXPECT_EQ(program::state().currentCharacter(), "10000037");
@@ -130,9 +154,41 @@ TEST_F(HomePageTest, FirstRunWritesTheBuildAfterTheDelayThenEveryPeriod) {
     ASSERT_TRUE(prefs().contains(kKey));
     EXPECT_EQ(prefs().getString(kKey)->toStdString(),
               helper::exportdata(program::state(), variables).dump());
+    // The build written already is not written again.
     const int writes = prefs().writeCount;
     timers->advance(10000ms);
-    EXPECT_EQ(prefs().writeCount, writes + 2);
+    EXPECT_EQ(prefs().writeCount, writes);
+    program::state().setLevel(70);
+    timers->advance(5000ms);
+    EXPECT_EQ(prefs().writeCount, writes + 1);
+    EXPECT_EQ(storedLevel(prefs().getString(kKey)), 70);
+    program::state().setLevel(80);
+}
+
+TEST_F(HomePageTest, AnIdleCopyNeverWritesItsBuildOverOneStoredBehindItsBack) {
+    auto saved = helper::exportdata(program::state(), variables);
+    saved["level"] = 90;
+    prefs().setString(kKey, QString::fromStdString(saved.dump()));
+    window.show();
+    page->start();
+    shell_test::settle();
+    ASSERT_EQ(program::state().level(), 90) << "restored";
+
+    // Another copy stores its build; this copy, left idle, keeps ticking and is closed.
+    auto other = saved;
+    other["level"] = 70;
+    prefs().setString(kKey, QString::fromStdString(other.dump()));
+    const int writes = prefs().writeCount;
+    timers->advance(60s);
+    window.close();
+    EXPECT_EQ(prefs().getString(kKey), QString::fromStdString(other.dump()));
+    EXPECT_EQ(prefs().writeCount, writes);
+
+    // The player's own change is written over whatever is stored.
+    window.show();
+    program::state().setLevel(80);
+    timers->advance(5s);
+    EXPECT_EQ(storedLevel(prefs().getString(kKey)), 80);
 }
 
 TEST_F(HomePageTest, TextsThatAreNoBuildBehaveLikeAFirstRun) {
@@ -378,6 +434,8 @@ TEST_F(HomePageTest, PreferencesThatCouldNotBeReadAreToldAtStart) {
         renewPage();
         prefs().keptAside = c.keptAside;
         prefs().problem = c.problem;
+        // A store that could not read its file holds no build; the autosave has one to write.
+        prefs().remove(kKey);
         page->start();
         shell_test::settle();
         EXPECT_EQ(snackText(), c.text);
@@ -401,6 +459,65 @@ TEST_F(HomePageTest, PreferencesThatCouldNotBeReadAreToldAtStart) {
         prefs().problem.reset();
     }
     prefs().keptAside.reset();
+}
+
+TEST_F(HomePageTest, AFileReadableOnlyAfterTheStartIsNeverWrittenOverWithTheDefaults) {
+    auto saved = helper::exportdata(program::state(), variables);
+    saved["level"] = 90;
+    const QString stored = QString::fromStdString(saved.dump());
+    const QByteArray contents = QJsonDocument(QJsonObject{{kKey, stored}}).toJson();
+    const QString kept = QStringLiteral(
+        "The preferences file can be read now; the build saved in it is kept until you change "
+        "the build");
+    struct Case {
+        const char* name;
+        bool changedBefore;  // the player changed the build before the file could be read
+    };
+    for (const Case& c : {Case{"unchanged: restored", false}, Case{"changed: kept", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        // A folder in the file's place fails every read, as a file of another owner does.
+        ASSERT_TRUE(QDir().mkpath(path));
+        auto store = std::make_shared<FilePreferences>(path);
+        store->setLockWait(60000);
+        const ScopedStore scoped(store);
+        renewPage();
+        window.show();
+        page->start();
+        shell_test::settle();
+        ASSERT_EQ(program::state().level(), 80) << "started with the defaults";
+        if (c.changedBefore) program::state().setLevel(70);
+        timers->advance(15s);
+
+        // The player puts the file back.
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(contents), contents.size());
+        file.close();
+        timers->advance(5s);
+        EXPECT_EQ(FilePreferences(path).getString(kKey), stored) << "not written over";
+        // The start's message of a folder in the file's place is taken back.
+        if (c.changedBefore) {
+            EXPECT_EQ(program::state().level(), 70) << "the player's build stays on screen";
+            EXPECT_EQ(snackText(), kept);
+            EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+        } else {
+            EXPECT_EQ(program::state().level(), 90) << "restored";
+            EXPECT_EQ(takeSnackTexts(), QStringList());
+        }
+        timers->advance(30s);
+        window.close();
+        EXPECT_EQ(FilePreferences(path).getString(kKey), stored) << "not written over later";
+
+        // The player's change after that moment is written, and the message goes.
+        window.show();
+        program::state().setLevel(80);
+        timers->advance(5s);
+        EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 80);
+        EXPECT_FALSE(takeSnackTexts().contains(kept));
+    }
 }
 
 TEST_F(HomePageTest, ASettingsFileThatCouldNotBeUsedWholeGetsAShortNotice) {
@@ -531,6 +648,18 @@ TEST_F(HomePageTest, VersionAndNoticesAreCheckedEachOnTheirOwn) {
          true,
          2,
          {"version check: Failed to load (status 500)", "notice: \"Server maintenance\""}},
+        // A version that cannot be compared is no answer: the drawer must not call it the latest.
+        {"version not a decimal number",
+         Failure::reply(200, versionBody("3.0.1")),
+         std::nullopt,
+         false,
+         "3.0",
+         false,
+         "Server maintenance",
+         true,
+         2,
+         {"server version: \"3.0.1\"", "version check: the server's version is not a decimal",
+          "notice: \"Server maintenance\""}},
         // Last: it points the content server at a port that refuses every connection.
         {"connection refused",
          std::nullopt,

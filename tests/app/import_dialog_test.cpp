@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -154,31 +155,54 @@ struct ImportDialogFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(ImportDialogFixture, FieldTakesDigitsOnlyAndAtMostTenAndStoresThePendingUid) {
+// Typed or pasted, the field takes a UID where the text clearly is one and says why it takes
+// nothing else; it never cuts a text to fit.
+TEST_F(ImportDialogFixture, FieldTakesClearUidsAndSaysWhyItRefusesAnythingElse) {
     openDialog();
     QLineEdit* field = dialog->uidField();
     EXPECT_EQ(field->text(), "");  // first opening after installing
+    const QString digitsOnly = QStringLiteral("A UID has digits only, so the text was not taken");
+    const QString tooLong =
+        QStringLiteral("A UID has at most 10 digits, so the text was not taken");
     struct Case {
-        const char* typed;
-        const char* kept;
+        QString text;
+        bool pasted;
+        QString before;  // the field's text before
+        QString kept;
+        QString message;  // empty: none
     };
     const Case cases[] = {
-        {"800123456", "800123456"},
-        {"12a3b", "123"},
-        {"../x/9", "9"},
-        {"12345678901", "1234567890"},
+        {"800123456", false, "", "800123456", ""},
+        {"12a3b", false, "", "123", digitsOnly},
+        {"../x/9", false, "", "9", digitsOnly},
+        {"12345678901", false, "", "1234567890", tooLong},
+        {" 800123456 ", true, "", "800123456", ""},
+        {QString::fromUtf8("８００１２３４５６"), true, "", "800123456", ""},
+        {QString::fromUtf8("\u3000８００１２３４５６\n"), true, "", "800123456", ""},
+        {"34", true, "12", "1234", ""},
+        {"12 34", true, "", "", digitsOnly},
+        {"12/3", true, "", "", digitsOnly},
+        {"UID 800123456", true, "", "", digitsOnly},
+        {QString(10000, QLatin1Char('7')), true, "", "", tooLong},
+        {"123456789", true, "55", "55", tooLong},
     };
     for (const Case& c : cases) {
-        field->clear();
-        typeText(field, QString::fromUtf8(c.typed));
-        EXPECT_EQ(field->text(), QString::fromLatin1(c.kept)) << c.typed;
-        EXPECT_EQ(ImportDialog::session().pendingUid(), c.kept) << c.typed;
-    }
-    // Pasted text goes through the same filter; full-width digits are not ASCII digits.
-    for (const char* pasted : {"１２３", "12 34", "12/3"}) {
-        field->clear();
-        field->insert(QString::fromUtf8(pasted));
-        EXPECT_EQ(field->text(), "") << pasted;
+        SCOPED_TRACE((c.pasted ? "pasted " : "typed ") + c.text.left(20).toStdString());
+        field->setText(c.before);
+        field->end(false);
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(c.text);
+            QTest::keySequence(field, QKeySequence::Paste);
+        } else {
+            typeText(field, c.text);
+        }
+        EXPECT_EQ(field->text(), c.kept);
+        EXPECT_EQ(ImportDialog::session().pendingUid(), c.kept.toStdString());
+        EXPECT_EQ(snackText(), c.message);
+        // A run of refused keys tells it once.
+        EXPECT_EQ(SnackBarHost::of(dialog)->waiting(), 0);
+        SnackBarHost::of(dialog)->hideCurrent();
+        shell_test::settle();
     }
 }
 
@@ -263,13 +287,16 @@ TEST_F(ImportDialogFixture, TheKeyboardImportsFromTheFieldAndReachesEveryCardWit
     ASSERT_TRUE(waitUntil([&] { return dialog->cards().size() == 3; }, 20000));
     shell_test::settle();
 
-    // Round the dialog from the field: the import button and each card, every one marked.
+    // Round the dialog from the field: the import button, each card and the service bar at the
+    // foot, every one marked.
     field->setFocus(Qt::TabFocusReason);
     const QList<QWidget*> stops = shell_test::tabRound([](QWidget* stop) {
         EXPECT_TRUE(shell_test::marksFocus(stop)) << shell_test::nameOf(stop);
     });
     const QList<QAbstractButton*> cards = dialog->cards();
-    const QList<QWidget*> expected{field, dialog->importButton(), cards[0], cards[1], cards[2]};
+    auto* bar = dialog->findChild<QLabel*>(QStringLiteral("importServiceBar"));
+    const QList<QWidget*> expected{field, dialog->importButton(), cards[0], cards[1], cards[2],
+                                   bar};
     EXPECT_EQ(stops, expected);
     // The arrows walk the cards; Return imports the marked one.
     cards[0]->setFocus(Qt::TabFocusReason);
@@ -289,6 +316,33 @@ TEST_F(ImportDialogFixture, TheKeyboardImportsFromTheFieldAndReachesEveryCardWit
         << "Return on the import button sends again";
     const QString loading = l10n::t("Loading.....");
     EXPECT_TRUE(waitUntil([&] { return snackText() != loading; }, 20000));
+}
+
+// In a window too short for the whole dialog, Tab still reaches the service bar at its foot and
+// scrolls it into view.
+TEST_F(ImportDialogFixture, TabReachesTheServiceBarBelowAShortWindow) {
+    QWidget window;
+    const auto closeFirst = qScopeGuard([&] {
+        delete dialog;
+        dialog = nullptr;
+    });
+    window.resize(500, 260);
+    window.show();
+    openDialog(&window);
+    dialog->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); }));
+    shell_test::settle();
+    auto* bar = dialog->findChild<QLabel*>(QStringLiteral("importServiceBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_LT(bar->visibleRegion().boundingRect().height(), bar->height())
+        << "the window is short enough to hide the bar at first";
+    dialog->uidField()->setFocus(Qt::TabFocusReason);
+    bool barWhole = false;
+    const QList<QWidget*> stops = shell_test::tabRound([&](QWidget* stop) {
+        if (stop == bar) barWhole = bar->visibleRegion().boundingRect() == bar->rect();
+    });
+    EXPECT_EQ(stops, (QList<QWidget*>{dialog->uidField(), dialog->importButton(), bar}));
+    EXPECT_TRUE(barWhole) << "the body scrolls the focused bar into view";
 }
 
 TEST_F(ImportDialogFixture, TheHintReadsOnTheDialogsWhiteInEveryTheme) {

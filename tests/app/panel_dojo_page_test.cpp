@@ -541,6 +541,31 @@ TEST_F(PanelDojo, DeletingRemovesExactlyTheBuildOfItsCard) {
     EXPECT_EQ(store().getStringList("items"), QStringList({items[1]}));
 }
 
+TEST_F(PanelDojo, DeletingABuildAnotherCopyMovedOrRemovedDeletesItWhereverItStands) {
+    const QStringList items = {QString::fromStdString(fixtureText("default.json")),
+                               QString::fromStdString(fixtureText("hutao-witch.json")),
+                               QString::fromStdString(fixtureText("raiden-emblem.json"))};
+    saveItems(items);
+    open();
+    ASSERT_EQ(numbers(page->savedCards()), QStringList({"#2", "#1", "#0"}));
+    // Another copy deletes the newest build before this one does.
+    saveItems({items[0], items[1]});
+    page->savedCards()[0]->deleteButton()->click();
+    shell_test::settle();
+    EXPECT_EQ(store().getStringList("items"), QStringList({items[0], items[1]}));
+    EXPECT_EQ(snackText(), "This build was already deleted");
+    ASSERT_EQ(numbers(page->savedCards()), QStringList({"#1", "#0"}));
+
+    // Another copy deletes the oldest: the card "#1" stands at 0 now, and is deleted there.
+    clearSnackBars();
+    saveItems({items[1]});
+    page->savedCards()[0]->deleteButton()->click();
+    shell_test::settle();
+    EXPECT_EQ(store().getStringList("items"), QStringList());
+    EXPECT_EQ(snackText(), QString()) << "deleted as asked: nothing to say";
+    EXPECT_TRUE(page->savedCards().isEmpty());
+}
+
 TEST_F(PanelDojo, AnUnreadableEntryGetsAPlaceholderAndNothingOverwritesWhatCannotBeRead) {
     const QString good = QString::fromStdString(fixtureText("default.json"));
     json twoPointO = json::parse(fixtureText("hutao-witch.json"));

@@ -14,6 +14,8 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -414,6 +416,38 @@ TEST_F(FilePreferencesTest, AStoreThatCouldNotReadItsFileSaysWhyAndNeverWritesOv
     EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
+TEST_F(FilePreferencesTest, AStoreThatStartedWithoutItsFilesValuesTakesThemUpOnceItReadsIt) {
+    QDir().mkpath(dir.filePath("config"));
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    EXPECT_TRUE(FilePreferences(path()).holdsFileValues()) << "no file holds no values";
+    write("{\"theme\": 3}");
+    EXPECT_TRUE(FilePreferences(path()).holdsFileValues());
+
+    // A folder in the file's place, replaced by the file while the store runs.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QDir().mkpath(path()));
+    {
+        FilePreferences store(path());
+        EXPECT_FALSE(store.holdsFileValues());
+        EXPECT_FALSE(store.getInt("theme"));
+        ASSERT_TRUE(QDir(path()).removeRecursively());
+        write("{\"theme\": 4}");
+        EXPECT_TRUE(store.holdsFileValues());
+        EXPECT_EQ(store.getInt("theme"), 4);
+    }
+
+    // A damaged file, kept aside: the store's first write replaces it.
+    write("{\"theme\"");
+    FilePreferences store(path());
+    EXPECT_FALSE(store.holdsFileValues());
+    ASSERT_TRUE(store.setInt("theme", 5));
+    EXPECT_TRUE(store.holdsFileValues());
+}
+
 TEST_F(FilePreferencesTest, AWriteChangesOnlyItsOwnKeyInTheFileAsItIsNow) {
     FilePreferences first(path());
     FilePreferences second(path());
@@ -445,15 +479,20 @@ class OtherCopy {
     }
     // Waits for the copy to print `line`; false when it ended (or time ran out) first.
     bool waitForLine(const QByteArray& line) {
-        return waitUntil([&] {
-                   output_ += process_.readAllStandardOutput();
-                   return output_.split('\n').contains(line) ||
-                          process_.state() == QProcess::NotRunning;
-               }) &&
+        return waitUntil(
+                   [&] {
+                       output_ += process_.readAllStandardOutput();
+                       return output_.split('\n').contains(line) ||
+                              process_.state() == QProcess::NotRunning;
+                   },
+                   60000) &&
                output_.split('\n').contains(line);
     }
+    // Gives the copy one command line.
+    void send(const QByteArray& line) { process_.write(line + '\n'); }
     // The exit code once the copy ended by itself, or -1.
     int finish() {
+        // Waiting on a copy that has ended already fails; its end is what was waited for.
         if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(60000)) {
             return -1;
         }
@@ -471,8 +510,13 @@ class OtherCopy {
     QByteArray output_;
 };
 
+// Each write of one copy falls within the other's wait for the lock: a wait no busy machine
+// exceeds, so that a test fails only when the program does.
+constexpr int kCopiesLockWaitMs = 60000;
+
 TEST_F(FilePreferencesTest, TwoCopiesOnOneFileLoseNoSavedBuild) {
     FilePreferences store(path());
+    store.setLockWait(kCopiesLockWaitMs);
     ASSERT_TRUE(store.setStringList("items", {QStringLiteral("older")}));
     // Copy B saves a build while this copy runs, then this copy saves one and autosaves.
     OtherCopy copyB({path(), QStringLiteral("save"), QStringLiteral("B"), QStringLiteral("1")});
@@ -489,6 +533,7 @@ TEST_F(FilePreferencesTest, TwoCopiesOnOneFileLoseNoSavedBuild) {
 TEST_F(FilePreferencesTest, TwoCopiesSavingAtOnceKeepEveryBuildInOrder) {
     constexpr int kEach = 40;  // both lists together stay under the saved builds' cap
     FilePreferences store(path());
+    store.setLockWait(kCopiesLockWaitMs);
     OtherCopy copyB({path(), QStringLiteral("save"), QStringLiteral("B"), QString::number(kEach)});
     ASSERT_TRUE(copyB.waitForLine("saved 1"));
     for (int n = 1; n <= kEach; ++n) {
@@ -508,6 +553,87 @@ TEST_F(FilePreferencesTest, TwoCopiesSavingAtOnceKeepEveryBuildInOrder) {
         QStringList expected;
         for (int n = 1; n <= kEach; ++n) expected << QLatin1String(copy) + QString::number(n);
         EXPECT_EQ(own, expected) << copy;
+    }
+}
+
+// The level of the build the file holds under "savedstate", or 0.
+qint64 storedLevel(const QString& path) {
+    const std::optional<QString> stored = FilePreferences(path).getString("savedstate");
+    if (!stored) return 0;
+    return QJsonDocument::fromJson(stored->toUtf8()).object().value("level").toInteger();
+}
+
+TEST_F(FilePreferencesTest, AnIdleCopyNeverWritesItsOlderBuildOverAnotherCopysBuild) {
+    const auto play = [&] { return std::make_unique<OtherCopy>(QStringList{path(), "play"}); };
+    const auto changeAndClose = [](OtherCopy& copy, const QByteArray& level) {
+        copy.send("level " + level);
+        ASSERT_TRUE(copy.waitForLine("level " + level));
+        copy.send("close");
+        ASSERT_EQ(copy.finish(), 0);
+    };
+    // A first start stores a build of level 90.
+    {
+        auto first = play();
+        ASSERT_TRUE(first->waitForLine("restored 80"));
+        changeAndClose(*first, "90");
+    }
+    ASSERT_EQ(storedLevel(path()), 90);
+
+    auto copyB = play();
+    ASSERT_TRUE(copyB->waitForLine("restored 90"));
+    // Changed behind B's back; B, left idle, writes nothing over it.
+    {
+        FilePreferences store(path());
+        store.setLockWait(kCopiesLockWaitMs);
+        QString record = *store.getString("savedstate");
+        ASSERT_TRUE(record.contains("\"level\":90"));
+        record.replace("\"level\":90", "\"level\":70");
+        ASSERT_TRUE(store.setString("savedstate", record));
+    }
+    copyB->send("tick");
+    ASSERT_TRUE(copyB->waitForLine("ticked 1"));
+    EXPECT_EQ(storedLevel(path()), 70);
+
+    // A changes its build and closes; then B, idle all along, closes.
+    auto copyA = play();
+    ASSERT_TRUE(copyA->waitForLine("restored 70"));
+    changeAndClose(*copyA, "80");
+    copyB->send("tick");
+    ASSERT_TRUE(copyB->waitForLine("ticked 2"));
+    copyB->send("close");
+    ASSERT_EQ(copyB->finish(), 0);
+
+    // The next start shows A's build.
+    auto next = play();
+    EXPECT_TRUE(next->waitForLine("restored 80"));
+    next->send("close");
+    EXPECT_EQ(next->finish(), 0);
+    EXPECT_EQ(storedLevel(path()), 80);
+}
+
+TEST_F(FilePreferencesTest, DeletingABuildAnotherCopyMovedOrRemovedDeletesItWhereverItStands) {
+    using saved_builds::DeleteResult;
+    const struct {
+        const char* name;
+        QStringList otherDeletes;  // index and text of the other copy's card
+        std::size_t index;         // this copy's card, showing "c" or "b"
+        QString text;
+        DeleteResult result;
+        QStringList left;
+    } cases[] = {
+        {"moved back by an older one deleted", {"0", "a"}, 2, "c", DeleteResult::deleted, {"b"}},
+        {"deleted by the other copy", {"1", "b"}, 1, "b", DeleteResult::alreadyDeleted, {"a", "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilePreferences store(path());
+        store.setLockWait(kCopiesLockWaitMs);
+        ASSERT_TRUE(store.setStringList("items", {"a", "b", "c"}));
+        OtherCopy other(QStringList{path(), "delete"} + c.otherDeletes);
+        ASSERT_TRUE(other.waitForLine("deleted"));
+        ASSERT_EQ(other.finish(), 0);
+        EXPECT_EQ(saved_builds::remove(store, c.index, c.text), c.result);
+        EXPECT_EQ(FilePreferences(path()).getStringList("items"), c.left);
     }
 }
 

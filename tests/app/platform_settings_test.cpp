@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 #include "app/platform/app_settings.h"
 #include "platform_test_support.h"
+#include "shell_test_support.h"
 
 namespace {
 
@@ -180,6 +183,45 @@ TEST_F(AppSettingsTest, AnUnreadableFileIsIgnoredButTheEnvironmentStillApplies) 
     EXPECT_EQ(settings.contentServer, AppSettings{}.contentServer);
     EXPECT_EQ(settings.scoreServer, "http://127.0.0.1:3");
     EXPECT_TRUE(log.contains("not a JSON object"));
+}
+
+// The notice of an unreadable file says what is used instead: the built-in settings, and the
+// environment variables in force over them (a variable with an unusable value is not in force).
+TEST_F(AppSettingsTest, AnUnreadableFilesNoticeNamesTheEnvironmentVariablesInForce) {
+    shell_test::ScopedLanguage language;
+    writeFile("{\"contentServer\": ");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> variables;
+        QStringList inForce;
+        QString notice;
+    };
+    const QString builtIn = QStringLiteral(
+        "The settings file %1 could not be read, so the built-in settings are used.");
+    const QString except = QStringLiteral(
+        "The settings file %1 could not be read, so the built-in settings are used except where "
+        "the environment variables %2 set them.");
+    const Case cases[] = {
+        {"none", {}, {}, builtIn.arg(file())},
+        {"one unusable", {{"SULDANE_HTTP_TIMEOUT_MS", "soon"}}, {}, builtIn.arg(file())},
+        {"two in force, one unusable",
+         {{"SULDANE_SCORE_SERVER", "http://127.0.0.1:3"},
+          {"SULDANE_WEBSITE", "ftp://x"},
+          {"SULDANE_HTTP_TIMEOUT_MS", "700"}},
+         {"SULDANE_SCORE_SERVER", "SULDANE_HTTP_TIMEOUT_MS"},
+         except.arg(file(), "SULDANE_SCORE_SERVER, SULDANE_HTTP_TIMEOUT_MS")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = environment();
+        for (const auto& [name, value] : c.variables) env.insert(name, value);
+        std::optional<SettingsFileReport> report;
+        loadAppSettings(env, &report);
+        ASSERT_TRUE(report);
+        EXPECT_TRUE(report->unreadable);
+        EXPECT_EQ(report->environment, c.inForce);
+        EXPECT_EQ(settingsReportText(*report), c.notice);
+    }
 }
 
 TEST_F(AppSettingsTest, TheReportNamesWhatKeptTheFileFromBeingUsedWhole) {

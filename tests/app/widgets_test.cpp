@@ -158,17 +158,26 @@ TEST(SnackBar, AStandingStateWaitsBehindNewerFailuresAndIsShownOnce) {
 
 TEST(SnackBar, ABarStandsApartFromThePageBehindItAndItsTextStillReads) {
     // The toolbox's red tab behind the red error bar, and its blue one behind a blue bar; a
-    // light page, where a dark bar keeps its own colour.
+    // light page, where a dark bar keeps its own colour; dark pages, where mostly no fill under
+    // white text can stand apart and a rim marks the bar's edge instead.
     struct Case {
         QColor page;
-        QColor bar;
+        QColor bar;  // invalid: the plain grey message
         bool keepsItsColour;
+        bool rimmed;
     };
-    const Case cases[] = {{QColor(0xF4, 0x43, 0x36), QColor(0xF4, 0x43, 0x36), false},
-                          {QColor(0x21, 0x96, 0xF3), QColor(0x21, 0x96, 0xF3), false},
-                          {QColor(0xFA, 0xFA, 0xFA), QColor(0x32, 0x30, 0x33), true}};
+    const Case cases[] = {
+        {QColor(0xF4, 0x43, 0x36), QColor(0xF4, 0x43, 0x36), false, false},
+        {QColor(0x21, 0x96, 0xF3), QColor(0x21, 0x96, 0xF3), false, false},
+        {QColor(0xFA, 0xFA, 0xFA), QColor(0x32, 0x30, 0x33), true, false},
+        {QColor(0x30, 0x30, 0x30), QColor(0xF4, 0x43, 0x36), false, true},
+        {QColor(0x21, 0x21, 0x21), QColor(), false, true},
+        {QColor(0x30, 0x30, 0x30), QColor(0x21, 0x96, 0xF3), false, true},
+        // A shade of blue under white text still stands apart from the darkest page.
+        {QColor(0x21, 0x21, 0x21), QColor(0x21, 0x96, 0xF3), false, false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.page.name().toStdString());
+        SCOPED_TRACE(c.page.name().toStdString() + " " + c.bar.name().toStdString());
         QWidget window;
         window.setAutoFillBackground(true);
         QPalette palette = window.palette();
@@ -178,13 +187,25 @@ TEST(SnackBar, ABarStandsApartFromThePageBehindItAndItsTextStillReads) {
         window.show();
         SnackBarHost* host = SnackBarHost::of(&window);
         host->showSnackBar(SnackBarContent::untilDismissed(QStringLiteral("note"), c.bar));
-        ASSERT_NE(host->current(), nullptr);
-        const QColor fill = host->current()->fill();
-        EXPECT_GE(theme::contrastRatio(fill, c.page), 3.0) << fill.name().toStdString();
+        host->finishAnimations();
+        SnackBar* bar = host->current();
+        ASSERT_NE(bar, nullptr);
+        const QColor fill = bar->fill();
+        const QColor outline = bar->outline();
         EXPECT_GE(theme::contrastRatio(fill, Qt::white), 4.5) << fill.name().toStdString();
+        EXPECT_EQ(outline.isValid(), c.rimmed) << outline.name().toStdString();
+        // What meets the page at the bar's edge stands 3:1 apart from it.
+        const QColor edge = c.rimmed ? outline : fill;
+        EXPECT_GE(theme::contrastRatio(edge, c.page), 3.0) << edge.name().toStdString();
         if (c.keepsItsColour) {
             EXPECT_EQ(fill, c.bar);
         }
+        // And that is what is painted: the edge along the top, the fill under the text.
+        const QImage shown = bar->grab().toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        EXPECT_EQ(shown.pixelColor(QPoint(int(300 * ratio), 0)).rgb(), edge.rgb());
+        EXPECT_EQ(shown.pixelColor(QPoint(int(300 * ratio), int(bar->height() / 2 * ratio))).rgb(),
+                  fill.rgb());
     }
 }
 

@@ -127,22 +127,61 @@ TEST_F(WikiPageTest, WidthSetsColumnsChipAlignmentAndIconSize) {
         page.resize(c.width, 800);
         shell_test::settle();
         EXPECT_EQ(page.grid()->columns(), c.columns) << c.width;
-        EXPECT_EQ(page.chipArea()->alignment() & Qt::AlignHorizontal_Mask, c.chips) << c.width;
         EXPECT_EQ(page.tiles().front()->iconSize(), c.icon) << c.width;
         // Square tiles filling the grid's width in that many columns.
         const QWidget* first = page.tiles().front();
         EXPECT_NEAR(first->width(), double(page.grid()->width()) / c.columns, 1) << c.width;
         EXPECT_NEAR(first->height(), first->width(), 1) << c.width;
-        // A centred chip row that fits stands in the middle; a left one starts at the edge.
-        const QWidget* row = page.chipArea()->widget();
-        if (row->width() < page.chipArea()->viewport()->width()) {
-            const int left = row->x();
-            const int right = page.chipArea()->viewport()->width() - row->geometry().right() - 1;
+        // A centred chip row that fits stands in the middle; a left one starts at the edge, the
+        // row's margin in from it.
+        const QWidget* viewport = page.chipArea()->viewport();
+        const int left = page.chips().front()->mapTo(viewport, QPoint(0, 0)).x();
+        const int right = viewport->width() -
+                          page.chips().back()->mapTo(viewport, QPoint(0, 0)).x() -
+                          page.chips().back()->width();
+        if (left >= 0 && right >= 0) {
             if (c.chips == Qt::AlignLeft) {
-                EXPECT_EQ(left, 0) << c.width;
+                EXPECT_EQ(left, 8) << c.width;
             } else {
                 EXPECT_NEAR(left, right, 1) << c.width;
             }
+        }
+    }
+}
+
+// A checked chip makes room for its check mark by growing to the right: the chips before it
+// stay where they were, the ones after it move right by that room, and unchecked, every chip is
+// back where it stood; in a centred row, a left one and one that scrolls.
+TEST_F(WikiPageTest, CheckingAChipMovesNoChipBeforeIt) {
+    WikiPage page;
+    page.show();
+    for (const int width : {420, 1100, 1400}) {
+        page.resize(width, 800);
+        shell_test::settle();
+        const QWidget* viewport = page.chipArea()->viewport();
+        const auto places = [&] {
+            std::vector<int> xs;
+            for (const Chip* chip : page.chips())
+                xs.push_back(chip->mapTo(viewport, QPoint(0, 0)).x());
+            return xs;
+        };
+        const std::vector<int> before = places();
+        for (const int picked : {kFiveStar, kFire}) {
+            SCOPED_TRACE(std::to_string(width) + " chip " + std::to_string(picked));
+            Chip* chip = page.chips()[picked];
+            const int narrow = chip->width();
+            QTest::mouseClick(chip, Qt::LeftButton);
+            shell_test::settle();
+            ASSERT_TRUE(chip->isSelected());
+            const int grown = chip->width() - narrow;
+            EXPECT_GT(grown, 0) << "room for the check mark";
+            const std::vector<int> after = places();
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                EXPECT_EQ(after[i], before[i] + (int(i) > picked ? grown : 0)) << "chip " << i;
+            }
+            QTest::mouseClick(chip, Qt::LeftButton);
+            shell_test::settle();
+            EXPECT_EQ(places(), before);
         }
     }
 }

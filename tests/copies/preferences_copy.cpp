@@ -7,39 +7,164 @@
 //   preferences_copy <file> hold
 //       takes the file's write lock, prints "locked" and keeps it until killed or until its
 //       standard input closes.
-#include <QCoreApplication>
+//   preferences_copy <file> delete <index> <text>
+//       deletes the saved build <text> shown at <index>, as Delete Panel does, and prints
+//       "deleted", "already deleted", "absent" or "failed".
+//   preferences_copy <file> play
+//       starts as the program does (the saved build restored, the autosave running on a clock
+//       moved by hand), prints "restored <level>", then follows one command a line:
+//       "level <n>" changes the build's level and prints "level <n>"; "tick" moves the clock
+//       15 s on and prints "ticked <how many ticks so far>"; "close" closes the window, prints
+//       "closed" and exits.
+#include <unistd.h>
+#include <QApplication>
+#include <QByteArray>
 #include <QLockFile>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
 #include <cstdio>
+#include <string>
 
+#include "app/application.h"
+#include "app/pages/home_page.h"
+#include "app/platform/fake_http_client.h"
 #include "app/platform/file_preferences.h"
+#include "app/platform/resource_asset_store.h"
 #include "app/platform/saved_builds_store.h"
+#include "app/startup_loads.h"
+#include "core/program.h"
+#include "core/state/global_state.h"
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 3 && args[2] == QLatin1String("hold")) {
-        QLockFile lock(args[1] + QStringLiteral(".lock"));
-        if (!lock.lock()) return 2;
-        std::puts("locked");
-        std::fflush(stdout);
-        while (std::getchar() != EOF) {
-        }
-        return 0;
+namespace {
+
+// Long enough that a write never fails for want of the other copy's lock on a busy machine.
+constexpr int kLockWaitMs = 60000;
+
+void say(const std::string& line) {
+    std::puts(line.c_str());
+    std::fflush(stdout);
+}
+
+int hold(const QString& file) {
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.lock()) return 2;
+    say("locked");
+    while (std::getchar() != EOF) {
     }
-    if (args.size() != 5 || args[2] != QLatin1String("save")) {
-        std::fputs("usage: preferences_copy <file> save <name> <count> | <file> hold\n", stderr);
-        return 2;
-    }
-    FilePreferences store(args[1]);
-    const int count = args[4].toInt();
+    return 0;
+}
+
+int save(const QString& file, const QString& name, int count) {
+    FilePreferences store(file);
+    store.setLockWait(kLockWaitMs);
     for (int n = 1; n <= count; ++n) {
-        const QString record = args[3] + QLatin1Char('-') + QString::number(n);
+        const QString record = name + QLatin1Char('-') + QString::number(n);
         if (saved_builds::save(store, record.toStdString()) != saved_builds::SaveResult::saved ||
             !store.setString(QStringLiteral("savedstate"), record)) {
             return 1;
         }
-        std::printf("saved %d\n", n);
-        std::fflush(stdout);
+        say("saved " + std::to_string(n));
     }
     return 0;
+}
+
+int remove(const QString& file, std::size_t index, const QString& text) {
+    FilePreferences store(file);
+    store.setLockWait(kLockWaitMs);
+    switch (saved_builds::remove(store, index, text)) {
+        case saved_builds::DeleteResult::deleted:
+            say("deleted");
+            return 0;
+        case saved_builds::DeleteResult::alreadyDeleted:
+            say("already deleted");
+            return 0;
+        case saved_builds::DeleteResult::absent:
+            say("absent");
+            return 0;
+        case saved_builds::DeleteResult::failed:
+            break;
+    }
+    say("failed");
+    return 1;
+}
+
+int play(const QString& file) {
+    auto store = std::make_shared<FilePreferences>(file);
+    store->setLockWait(kLockWaitMs);
+    setPreferences(store);
+    util::setAssetStore(std::make_shared<ResourceAssetStore>());
+    if (!runStartupLoads().isEmpty()) return 2;
+    // The version, notices and counter requests go nowhere.
+    setHttpClient(std::make_shared<FakeHttpClient>());
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    auto owned = std::make_unique<home::ManualTimers>();
+    home::ManualTimers* timers = owned.get();
+    HomePage page(&window, nullptr, std::move(owned));
+    page.start();
+    // After the restore, which start() put on the event loop first.
+    QTimer::singleShot(0, &page,
+                       [] { say("restored " + std::to_string(program::state().level())); });
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    int ticks = 0;
+    const auto follow = [&](const QByteArray& line) {
+        if (line.startsWith("level ")) {
+            program::state().setLevel(line.mid(6).toLongLong());
+            say(line.toStdString());
+        } else if (line == "tick") {
+            timers->advance(std::chrono::seconds(15));
+            say("ticked " + std::to_string(++ticks));
+        } else if (line == "close") {
+            window.close();
+            say("closed");
+            QCoreApplication::quit();
+        }
+    };
+    QObject::connect(&commands, &QSocketNotifier::activated, &page, [&] {
+        char buffer[256];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            commands.setEnabled(false);
+            QCoreApplication::exit(1);
+            return;
+        }
+        pending.append(buffer, got);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            follow(line);
+        }
+    });
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const QStringList args = [&] {
+        QStringList list;
+        for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+        return list;
+    }();
+    if (args.size() == 3 && args[2] == QLatin1String("play")) {
+        Application app(argc, argv);
+        return play(args[1]);
+    }
+    QCoreApplication app(argc, argv);
+    if (args.size() == 3 && args[2] == QLatin1String("hold")) return hold(args[1]);
+    if (args.size() == 5 && args[2] == QLatin1String("save")) {
+        return save(args[1], args[3], args[4].toInt());
+    }
+    if (args.size() == 5 && args[2] == QLatin1String("delete")) {
+        return remove(args[1], args[3].toULongLong(), args[4]);
+    }
+    std::fputs(
+        "usage: preferences_copy <file> save <name> <count> | <file> hold | "
+        "<file> delete <index> <text> | <file> play\n",
+        stderr);
+    return 2;
 }

@@ -295,20 +295,27 @@ TEST(SavedBuilds, EveryEntryIsKeptAndUnreadableOnesGetAPlaceholder) {
     EXPECT_EQ(slotIndex(3, 2), 0u);
 }
 
-TEST(SavedBuilds, DeletionRemovesOnlyTheEntryItsCardShows) {
-    const std::vector<std::string> items = {"a", "b", "b", "c"};
+TEST(SavedBuilds, DeletionRemovesOneEntryOfItsCardsTextWhereverItNowStands) {
+    const std::vector<std::string> items = {"a", "b", "c", "d", "c", "e"};
+    using Items = std::vector<std::string>;
     const struct {
+        const char* name;
         std::size_t index;
         const char* expected;
-        std::optional<std::vector<std::string>> result;
+        std::optional<Items> result;
     } cases[] = {
-        {3, "c", std::vector<std::string>{"a", "b", "b"}},
-        {0, "a", std::vector<std::string>{"b", "b", "c"}},
-        {2, "b", std::vector<std::string>{"a", "b", "c"}},
-        {1, "c", std::nullopt},  // the list changed under the card
-        {4, "c", std::nullopt},  // a second press after the last entry went
+        {"where the card showed it", 5, "e", Items{"a", "b", "c", "d", "c"}},
+        {"the first", 0, "a", Items{"b", "c", "d", "c", "e"}},
+        {"of two alike, the card's own", 4, "c", Items{"a", "b", "c", "d", "e"}},
+        {"moved back by an older one deleted", 2, "d", Items{"a", "b", "c", "c", "e"}},
+        {"moved on by one added before it", 0, "b", Items{"a", "c", "d", "c", "e"}},
+        {"beyond the end now", 7, "e", Items{"a", "b", "c", "d", "c"}},
+        {"of two alike, the nearer", 1, "c", Items{"a", "b", "d", "c", "e"}},
+        {"of two alike as near, the earlier", 3, "c", Items{"a", "b", "d", "c", "e"}},
+        {"deleted already", 1, "f", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(removeSavedBuild(items, c.index, c.expected), c.result) << c.index;
+        EXPECT_EQ(removeSavedBuild(items, c.index, c.expected), c.result) << c.name;
     }
+    EXPECT_EQ(removeSavedBuild({}, 0, "a"), std::nullopt);
 }

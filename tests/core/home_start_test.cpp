@@ -109,8 +109,12 @@ TEST(HomeVersion, ReplyChecks) {
     };
     for (const Case& c :
          {Case{200, body("3.1"), true, "3.1", true}, Case{200, body("3.0"), true, "3.0", false},
-          Case{200, body("2.9"), true, "2.9", false},
-          Case{200, body("3.0.1"), true, "3.0.1", false}, Case{500, body("3.1"), false, "", false},
+          Case{200, body("2.9"), true, "2.9", false}, Case{200, body(" 3.1 "), true, " 3.1 ", true},
+          // A version that cannot be compared is a failed check, its text kept for the log.
+          Case{200, body("3.0.1"), false, "3.0.1", false},
+          Case{200, body("v3.1"), false, "v3.1", false},
+          Case{200, body("3.1beta"), false, "3.1beta", false},
+          Case{200, body(""), false, "", false}, Case{500, body("3.1"), false, "", false},
           Case{200, "not json", false, "", false},
           Case{200, R"({"data":{"attributes":{"version":3.1}}})", false, "", false},
           Case{200, R"({"data":[]})", false, "", false}}) {
@@ -122,6 +126,31 @@ TEST(HomeVersion, ReplyChecks) {
         if (!c.ok) {
             EXPECT_FALSE(check.problem.empty());
         }
+    }
+}
+
+// What the drawer's website entry reads from: only a version that is a decimal number is a
+// checked version; any other text leaves the check failed and the earlier version in place.
+TEST(HomeVersion, AVersionThatIsNoDecimalNumberIsAFailedCheck) {
+    struct Case {
+        const char* version;
+        bool checked;
+        const char* stored;
+        bool newer;
+    };
+    for (const Case& c : {Case{"3.1", true, "3.1", true}, Case{"3.0", true, "3.0", false},
+                          Case{"3.0.1", false, "3.0", false}, Case{"3.1.0", false, "3.0", false},
+                          Case{"latest", false, "3.0", false}, Case{"", false, "3.0", false}}) {
+        SCOPED_TRACE(c.version);
+        Variables vars;
+        home::applyVersion(
+            home::checkVersion(
+                200, std::string(R"({"data":{"attributes":{"version":")") + c.version + "\"}}}"),
+            vars);
+        EXPECT_EQ(vars.versionchecked, c.checked);
+        EXPECT_EQ(vars.versioncheckfailed, !c.checked);
+        EXPECT_EQ(vars.serverversion, c.stored);
+        EXPECT_EQ(vars.newversion, c.newer);
     }
 }
 

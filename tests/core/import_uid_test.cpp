@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/characters/character_manager.h"
@@ -106,6 +107,53 @@ TEST(ImportRequest, OnlyDigitUidsReachTheAddress) {
         } else {
             EXPECT_EQ(path.value_or("<refused>"), c.path) << c.uid;
         }
+    }
+}
+
+// What the UID field takes of typed or pasted text: a UID where the text clearly is one, and a
+// reason for anything else, which is never cut to fit.
+TEST(ImportUidEntry, ClearUidsAreTakenAndEverythingElseRefusedWithAReason) {
+    using Refusal = import_uid::UidEntry::Refusal;
+    struct Case {
+        std::string text;
+        std::string digits;
+        Refusal refusal;
+    };
+    const Case cases[] = {
+        {"800123456", "800123456", Refusal::none},
+        {"", "", Refusal::none},
+        {" 800123456 ", "800123456", Refusal::none},
+        {"\t800123456\r\n", "800123456", Refusal::none},
+        {"\xE3\x80\x80"
+         "800123456"
+         "\xC2\xA0",
+         "800123456", Refusal::none},  // wide spaces
+        {"\xEF\xBC\x98\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x91\xEF\xBC\x99", "80019",
+         Refusal::none},  // full-width digits
+        {"8\xEF\xBC\x90"
+         "0",
+         "800", Refusal::none},  // mixed widths
+        {"1234567890", "1234567890", Refusal::none},
+        {"12345678901", "", Refusal::tooLong},
+        {std::string(10000, '7'), "", Refusal::tooLong},
+        {" " + std::string(11, '1') + " ", "", Refusal::tooLong},
+        {"   ", "", Refusal::none},
+        {"12 34", "", Refusal::notDigits},
+        {"12a3b", "", Refusal::notDigits},
+        {"../x/9", "", Refusal::notDigits},
+        {"-800123456", "", Refusal::notDigits},
+        {"UID: 800123456", "", Refusal::notDigits},
+        {"\xEF\xBC\xA1", "", Refusal::notDigits},  // full-width A
+        {"\xEF\xBC\x8F", "", Refusal::notDigits},  // full-width solidus, just before zero
+        {"\xEF\xBC", "", Refusal::notDigits},      // a cut character
+        {"\xD9\xA3", "", Refusal::notDigits},      // an Arabic-Indic three
+        {std::string(10000, '7') + "x", "", Refusal::notDigits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const import_uid::UidEntry entry = import_uid::readUidEntry(c.text);
+        EXPECT_EQ(entry.digits, c.digits);
+        EXPECT_EQ(entry.refusal, c.refusal);
     }
 }
 

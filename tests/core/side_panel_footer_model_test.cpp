@@ -229,6 +229,11 @@ TEST_F(CatalogFixture, PasteHandlesNoTextTheHiddenCodeRecordsAndJunk) {
 
     EXPECT_EQ(footer::paste(std::nullopt, gs, variables, inputs).result,
               footer::PasteResult::nothing);
+    // An empty text is no text to paste, not a text that is no build record.
+    EXPECT_EQ(footer::paste(std::string(), gs, variables, inputs).result,
+              footer::PasteResult::nothing);
+    EXPECT_EQ(footer::pasteRecord(std::string(), gs, variables, inputs).result,
+              footer::PasteResult::nothing);
 
     const auto before = helper::exportdata(gs, variables).dump();
     EXPECT_EQ(footer::paste(std::string("qjx"), gs, variables, inputs).result,
@@ -253,7 +258,7 @@ TEST_F(CatalogFixture, PasteHandlesNoTextTheHiddenCodeRecordsAndJunk) {
         {"{\"lv\":", footer::kNotARecordText, "", ""},
         {"[1,2]", footer::kNotARecordText, "",
          "build record: must be a JSON object, found an array"},
-        {"{\"level\":\"high\"}", footer::kRecordFieldUnusable, "Character level",
+        {"{\"level\":\"high\"}", footer::kRecordFieldNotOffered, "Character level",
          "build record member \"level\": must be an integer"},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // saved-builds list and to its deletion. Besides crashes and sanitizer reports it stops on broken
 // promises: an entry lost or reordered by the reader, an unreadable entry without a reason or
 // without its placeholder, or a deletion that removed anything but the one entry it named.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -51,8 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i == victim) continue;
         if ((*removed)[j++] != items[i]) broken("deletion removed another entry", items[i]);
     }
-    if (community::removeSavedBuild(items, victim, items[victim] + "x")) {
+    // A text no entry holds deletes nothing; one held elsewhere deletes that entry alone.
+    const std::string other = items[victim] + "x";
+    const auto held = std::find(items.begin(), items.end(), other);
+    const auto removedOther = community::removeSavedBuild(items, victim, other);
+    if (held == items.end() && removedOther) {
         broken("deleted an entry whose text differs", items[victim]);
+    }
+    if (held != items.end() && (!removedOther || removedOther->size() + 1 != items.size() ||
+                                std::count(removedOther->begin(), removedOther->end(), other) + 1 !=
+                                    std::count(items.begin(), items.end(), other))) {
+        broken("the entry moved elsewhere was not deleted alone", other);
     }
     return 0;
 }

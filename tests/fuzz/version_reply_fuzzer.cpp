@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the version check, as the body of the content server's status-200
 // version reply, and to the decimal reading of a version text. Besides crashes and sanitizer
 // reports it stops on broken promises: a version taken from anything but the text at
-// data.attributes.version, a refusal without a reason, a new version that is no number above the
+// data.attributes.version, a version that is no decimal number taken as checked, a refusal
+// without a reason, a new version that is no number above the
 // program's own, or a version number that is not finite.
 #include <cmath>
 #include <cstddef>
@@ -47,15 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const home::VersionCheck check = home::checkVersion(200, body);
     const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
     const nlohmann::json* expected = versionText(reply);
-    if (check.ok != (expected != nullptr))
-        broken("a version read from elsewhere", std::string(body));
+    const bool decimal =
+        expected != nullptr && home::parseDecimalVersion(expected->get<std::string>()).has_value();
+    if (check.ok != decimal) broken("a version read from elsewhere", std::string(body));
+    if (check.serverVersion != (expected ? expected->get<std::string>() : std::string()))
+        broken("the version is not the reply's text", std::string(body));
     if (!check.ok) {
         if (check.problem.empty()) broken("refused without a reason", std::string(body));
-        if (!check.serverVersion.empty() || check.newVersion) {
-            broken("a refused reply gave a version", std::string(body));
-        }
-    } else if (check.serverVersion != expected->get<std::string>()) {
-        broken("the version is not the reply's text", std::string(body));
+        if (check.newVersion) broken("a refused reply gave a new version", std::string(body));
     }
     if (check.newVersion) {
         const auto server = home::parseDecimalVersion(check.serverVersion);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -180,6 +181,53 @@ CharacterCardDialog::CharacterCardDialog(QWidget* parent, CharacterCardServices 
     column->addWidget(save_, 0, Qt::AlignHCenter);
     outer->addLayout(column);
     outer->addSpacing(10);
+    messageRoom_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    outer->addSpacerItem(messageRoom_);
+    // The dialog is a window of its own over the main one: what Save Card reports is shown here,
+    // where the player is looking, not in the window it covers.
+    connect(SnackBarHost::of(this), &SnackBarHost::currentChanged, this,
+            &CharacterCardDialog::makeRoomForMessage);
+}
+
+void CharacterCardDialog::makeRoomForMessage() {
+    // The bar is as wide as the dialog and the card shrinks to make room for it, which narrows
+    // the dialog and may make the bar taller: a few rounds settle it.
+    for (int round = 0; round < 3; ++round) {
+        const SnackBar* bar = SnackBarHost::of(this)->current();
+        const int room = bar ? std::max(SnackBar::kMinHeight, bar->heightForWidth(width())) : 0;
+        if (room == messageRoom_->sizeHint().height()) return;
+        messageRoom_->changeSize(0, room, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout()->invalidate();
+        const int before = height();
+        if (parentWidget()) {
+            fitToWindow();
+        } else {
+            layout()->activate();
+            resize(layout()->totalSizeHint());
+        }
+        // Grown or shrunk about its middle, it stays centred over its window.
+        if (isVisible()) move(x(), y() - (height() - before) / 2);
+    }
+}
+
+void CharacterCardDialog::resizeEvent(QResizeEvent* event) {
+    BackdropDialog::resizeEvent(event);
+    // A message shown while the window is resized is as tall as the new width makes it; the
+    // room follows once this resize is over.
+    if (SnackBarHost::of(this)->current()) {
+        QMetaObject::invokeMethod(this, &CharacterCardDialog::makeRoomForMessage,
+                                  Qt::QueuedConnection);
+    }
+}
+
+void CharacterCardDialog::setVisible(bool visible) {
+    if (!visible && isVisible() && parentWidget()) {
+        const SnackBar* bar = SnackBarHost::of(this)->current();
+        if (bar && bar->content().duration >= kOneDay) {
+            SnackBarHost::of(parentWidget())->showSnackBar(bar->content());
+        }
+    }
+    BackdropDialog::setVisible(visible);
 }
 
 void CharacterCardDialog::fitInto(QSize room) {
@@ -268,8 +316,7 @@ const char* CharacterCardDialog::saveProblemKey(SaveProblem problem) {
 }
 
 void CharacterCardDialog::showError(const QString& reason) {
-    QWidget* host = parentWidget() ? parentWidget() : this;
-    SnackBarHost::of(host)->showSnackBar(
+    SnackBarHost::of(this)->showSnackBar(
         SnackBarContent::untilDismissed(l10n::t("Error: ") + reason, kErrorRed));
 }
 
@@ -278,8 +325,7 @@ void CharacterCardDialog::showSaved() {
     saved.text = l10n::t("Saved to the Downloads folder");
     saved.duration = std::chrono::seconds(3);
     saved.actionLabel = QStringLiteral("×");
-    QWidget* host = parentWidget() ? parentWidget() : this;
-    SnackBarHost::of(host)->showSnackBar(saved);
+    SnackBarHost::of(this)->showSnackBar(saved);
 }
 
 CharacterCardDialog* openCharacterCard(QWidget* parent) {

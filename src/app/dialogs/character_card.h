@@ -24,6 +24,7 @@
 class QLineEdit;
 class QPainter;
 class QPushButton;
+class QSpacerItem;
 
 // The colours and pictures a card is painted with.
 struct CardLook {
@@ -115,17 +116,26 @@ class CharacterCardDialog : public BackdropDialog {
     // The translation key of why a card could not be saved.
     static const char* saveProblemKey(SaveProblem problem);
 
+    // Hiding hands a failure still shown in the dialog to the window below, where it stays
+    // until dismissed.
+    void setVisible(bool visible) override;
+
   protected:
     void fitInto(QSize room) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void showError(const QString& reason);
     void showSaved();
+    // Keeps room below Save Card for the message shown in the dialog, so that it covers
+    // neither the card nor the button.
+    void makeRoomForMessage();
 
     CharacterCardServices services_;
     CharacterCardView* view_;
     QLineEdit* note_;
     QPushButton* save_;
+    QSpacerItem* messageRoom_;
 };
 
 // Opens the card over `parent`'s window; it deletes itself when closed.

@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "app/l10n/localization.h"
 #include "app/platform/app_settings.h"
@@ -89,6 +89,50 @@ class CharacterCard : public QToolButton {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(theme::primary(palette()), 3));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 10, 10);
+    }
+};
+
+// The UID field's filter: whatever is typed or pasted, the field's whole new text is read as a
+// UID where it clearly is one (spaces around it dropped, full-width digits as digits); anything
+// else leaves the field as it was and `refused` says why.
+class UidValidator : public QValidator {
+  public:
+    UidValidator(std::function<void(import_uid::UidEntry::Refusal)> refused, QObject* parent)
+        : QValidator(parent), refused_(std::move(refused)) {}
+
+    State validate(QString& input, int& pos) const override {
+        const import_uid::UidEntry entry = import_uid::readUidEntry(input.toStdString());
+        if (entry.refusal != import_uid::UidEntry::Refusal::none) {
+            refused_(entry.refusal);
+            return Invalid;
+        }
+        // The cursor stays after the digits that stood before it.
+        pos = int(import_uid::readUidEntry(input.left(pos).toStdString()).digits.size());
+        input = QString::fromStdString(entry.digits);
+        // Also an empty field: Return then asks for a UID, as the import button does.
+        return Acceptable;
+    }
+
+  private:
+    std::function<void(import_uid::UidEntry::Refusal)> refused_;
+};
+
+// The bar of the showcase service at the dialog's foot: a stop of the keyboard, so that Tab
+// reaches the foot of a dialog taller than its window, ringed in its text colour while focused.
+class ServiceBar : public QLabel {
+  public:
+    ServiceBar(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(foregroundRole()), 2));
+        painter.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
     }
 };
 
@@ -176,10 +220,10 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
     uidField_ = new QLineEdit(content);
     uidField_->setObjectName(QStringLiteral("uidField"));
     uidField_->setFixedSize(100, 50);
-    uidField_->setMaxLength(kMaxUidDigits);
-    // Digits only: the text becomes part of the request address.
-    uidField_->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kMaxUidDigits)), uidField_));
+    // Digits only: the text becomes part of the request address. No length limit of the field's
+    // own: it would cut a pasted text before the filter could refuse it whole.
+    uidField_->setValidator(new UidValidator(
+        [this](import_uid::UidEntry::Refusal refusal) { refuseUidText(refusal); }, uidField_));
     uidField_->setInputMethodHints(Qt::ImhDigitsOnly);
     QFont fieldFont = uidField_->font();
     fieldFont.setPixelSize(15);
@@ -247,7 +291,7 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
     notes_->setStyleSheet(QStringLiteral("color: #b00020;"));
     column->addWidget(notes_);
 
-    serviceBar_ = new QLabel(l10n::t("Player showcase service"), content);
+    serviceBar_ = new ServiceBar(l10n::t("Player showcase service"), content);
     serviceBar_->setObjectName(QStringLiteral("importServiceBar"));
     serviceBar_->setMinimumHeight(50);
     serviceBar_->setWordWrap(true);
@@ -440,6 +484,13 @@ void ImportDialog::rebuildCards() {
         card->show();
     }
     keyboard_reach::walkWithArrows(cards());
+    // The cards are made after the service bar: Tab reaches the bar after them, as they stand.
+    QWidget* beforeBar = button_;
+    for (QAbstractButton* card : cards()) {
+        QWidget::setTabOrder(beforeBar, card);
+        beforeBar = card;
+    }
+    QWidget::setTabOrder(beforeBar, serviceBar_);
     if (cardLayout_->count() == int(characters.size())) cardLayout_->addStretch();
     cardScroll_->updateGeometry();
     refresh();
@@ -455,6 +506,16 @@ void ImportDialog::showNotes(const std::vector<showcase::ImportNote>& notes) {
     notes_->setText(lines.join(QStringLiteral("\n")));
     notes_->setVisible(!lines.isEmpty());
     fitToWindow();
+}
+
+void ImportDialog::refuseUidText(import_uid::UidEntry::Refusal refusal) {
+    const QString text = refusal == import_uid::UidEntry::Refusal::tooLong
+                             ? l10n::t("A UID has at most 10 digits, so the text was not taken")
+                             : l10n::t("A UID has digits only, so the text was not taken");
+    SnackBarHost* snackBars = SnackBarHost::of(this);
+    // One bar for a run of refused keys.
+    if (SnackBar* shown = snackBars->current(); shown && shown->text() == text) return;
+    snackBars->showSnackBar(SnackBarContent{text, kErrorRed});
 }
 
 void ImportDialog::showError(const QString& text) {

@@ -41,9 +41,6 @@ bool runReviewPrompt(const import_uid::LocalDateTime& now);
 class ImportDialog : public BackdropDialog {
     Q_OBJECT
   public:
-    // The UID field accepts this many digits at most.
-    static constexpr int kMaxUidDigits = 10;
-
     explicit ImportDialog(QWidget* parent = nullptr, ImportDialogServices services = {});
     ~ImportDialog() override;
 
@@ -86,6 +83,8 @@ class ImportDialog : public BackdropDialog {
     void rebuildCards();
     void showNotes(const std::vector<showcase::ImportNote>& notes);
     void showError(const QString& text);
+    // Says why text offered to the UID field was not taken.
+    void refuseUidText(import_uid::UidEntry::Refusal refusal);
     // Redraws what depends on the kept state (after a background record load, for one).
     void refresh();
 

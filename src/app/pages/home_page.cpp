@@ -55,6 +55,14 @@ const QString kSavedStateKey = QString::fromLatin1(home::kSavedStateKey);
 
 // Shown once when a saved build could not be restored and is kept.
 constexpr char kRestoreFailedText[] = "The saved build could not be restored";
+// Shown when the preferences file could be read only after the player changed the build.
+constexpr char kStoredBuildKeptText[] =
+    "The preferences file can be read now; the build saved in it is kept until you change the "
+    "build";
+
+QString recordText() {
+    return QString::fromStdString(helper::exportdata(program::state(), variables).dump());
+}
 
 }  // namespace
 
@@ -84,7 +92,9 @@ void HomePage::start() {
     // A change the restore did not make is the user's: from then on the build on screen is the
     // one to keep, even over a saved build that could not be restored.
     listener_ = program::state().addListener([this] {
-        if (!restoring_) guard_.buildChanged();
+        if (restoring_) return;
+        changedSinceStart_ = true;
+        guard_.buildChanged();
     });
     fetchServerVersion();
     initDeepLinks();
@@ -129,7 +139,8 @@ void HomePage::onVersionReply(const HttpReply& reply) {
         logging::logger().info("version request failed: " + reply.error.toStdString());
     } else {
         check = home::checkVersion(reply.status, reply.body.toStdString());
-        if (check.ok) {
+        // Also a version that cannot be compared is logged, so the log shows what the server said.
+        if (!check.serverVersion.empty()) {
             logging::logger().info("server version: " + logging::quoted(check.serverVersion));
         }
         if (!check.problem.empty()) logging::logger().info("version check: " + check.problem);
@@ -202,6 +213,9 @@ void HomePage::closePagesAboveHome() {
 }
 
 bool HomePage::restoreSavedState() {
+    // Without the file's values the build restored is the default; the file's own build is
+    // taken up once the file can be read.
+    awaitingFile_ = !preferences().holdsFileValues();
     const auto stored = preferences().getString(kSavedStateKey);
     // The restore's own changes are not the user's; whatever happens, later ones are.
     restoring_ = true;
@@ -215,14 +229,18 @@ bool HomePage::restoreSavedState() {
         variables, program::inputs());
     switch (outcome.kind) {
         case home::RestoreOutcome::Kind::defaults:
+            lastSaved_.reset();
             return true;
         case home::RestoreOutcome::Kind::failed:
             home::startFromDefaultBuild(program::state(), program::inputs());
+            lastSaved_.reset();
             restoreFailed(outcome.problem);
             return false;
         case home::RestoreOutcome::Kind::restored:
             break;
     }
+    // As the autosave would write it, which may differ from the stored text (an alias read).
+    lastSaved_ = recordText();
     guard_.restoreSucceeded();
     logging::logger().info("restored saved build");
     return true;
@@ -234,6 +252,34 @@ void HomePage::restoreFailed(const std::string& problem) {
     restoreFailedText_ = l10n::t(kRestoreFailedText);
     SnackBarHost::of(window_)->showSnackBar(
         SnackBarContent::standingUntilDismissed(restoreFailedText_, QColor(Qt::red)));
+}
+
+void HomePage::takeUpReadableFile() {
+    if (!awaitingFile_ || !preferences().holdsFileValues()) return;
+    awaitingFile_ = false;
+    // The start's message that the file cannot be read or written no longer holds.
+    withdraw(std::exchange(unwritableFileText_, {}));
+    const std::optional<QString> stored = preferences().getString(kSavedStateKey);
+    // No build in it, or the one this copy wrote there itself: nothing to take up.
+    if (!stored || stored == lastSaved_ ||
+        home::planRestore(stored->toStdString()).kind == home::RestorePlan::Kind::defaults) {
+        return;
+    }
+    if (!changedSinceStart_) {
+        logging::logger().info("the preferences file can be read now; restoring its build");
+        restoreSavedState();
+        return;
+    }
+    logging::logger().info(
+        "the preferences file can be read now; its build is kept until the build changes");
+    guard_.keepStored();
+    lastSaved_.reset();
+    tellStoredBuildKept();
+}
+
+void HomePage::tellStoredBuildKept() {
+    storedKeptText_ = l10n::t(kStoredBuildKeptText);
+    showLasting(storedKeptText_);
 }
 
 void HomePage::showStartNotices() {
@@ -307,6 +353,7 @@ void HomePage::countUsage() {
 }
 
 void HomePage::autosave() {
+    takeUpReadableFile();
     if (!guard_.mayWrite()) {
         logging::logger().debug("autosave skipped: keeping the saved build not yet restored");
         return;
@@ -335,19 +382,26 @@ void HomePage::autosave() {
         return;
     }
     const QString text = QString::fromStdString(record.dump());
-    // The store replaces the whole file in one step, so a failed write leaves the last value.
-    // The store reports the failure; the window tells the player (see tellSaveFailing).
-    if (!preferences().setString(kSavedStateKey, text)) {
-        logging::logger().error("autosave failed: \"savedstate\" keeps its previous build");
-        return;
+    // Only this copy's own change is written, as a settings store writes only its own pending
+    // changes: the file may hold a newer build another copy stored meanwhile.
+    if (text != lastSaved_) {
+        // The store replaces the whole file in one step, so a failed write leaves the last
+        // value. The store reports the failure; the window tells the player (see
+        // tellSaveFailing).
+        if (!preferences().setString(kSavedStateKey, text)) {
+            logging::logger().error("autosave failed: \"savedstate\" keeps its previous build");
+            return;
+        }
+        lastSaved_ = text;
+        logging::logger().debug("saved");
     }
-    logging::logger().debug("saved");
     autosaveWrote();
 }
 
 void HomePage::autosaveWrote() {
     // The record that could not be restored is written over: its message no longer holds.
     withdraw(std::exchange(restoreFailedText_, {}));
+    withdraw(std::exchange(storedKeptText_, {}));
     if (!refusedText_.isEmpty()) {
         withdraw(std::exchange(refusedText_, {}));
         tellSavingWorksAgain();

@@ -39,9 +39,13 @@ class HomePage : public QObject {
     bool restoreSavedState();
     // Sends the usage-counter request of the running platform; the reply is only logged.
     void countUsage();
-    // One autosave tick: writes the build record under "savedstate" unless a saved build that
-    // could not be restored must be kept. A build the next start would refuse is not written,
-    // and the player is told so once, in a message that lasts until a later build is saved.
+    // One autosave tick: writes the build record under "savedstate" when it differs from the
+    // one this copy last wrote or restored, so a copy left idle never writes its older build
+    // over one another copy stored meanwhile; nothing is written while a saved build that could
+    // not be restored must be kept. A build the next start would refuse is not written, and the
+    // player is told so once, in a message that lasts until a later build is saved. A
+    // preferences file that could not be read at start and can be read now is taken up first
+    // (see takeUpReadableFile).
     void autosave();
     // Tells of what went wrong reading the stored files at start: a preferences file that was
     // kept aside, cannot be read or is a folder (a lasting message naming it), and a settings
@@ -75,6 +79,12 @@ class HomePage : public QObject {
     // Puts the notices of the display language from the last notification reply into the drawer.
     void showNoticesOfLanguage();
     void restoreFailed(const std::string& problem);
+    // The preferences file, unreadable when the restore ran, can be read now: its build is never
+    // written over unseen. It is restored when the player has not changed the build since the
+    // start, else kept until the player changes it again, and the player is told so.
+    void takeUpReadableFile();
+    // Tells, while it holds, that the stored build is kept over the player's.
+    void tellStoredBuildKept();
     void closePagesAboveHome();
     // Writes to the preferences began to fail: tells the player, unless told already.
     void tellSaveFailing();
@@ -82,7 +92,7 @@ class HomePage : public QObject {
     void tellSaveRecovered(const QStringList& toldTexts);
     // Says, briefly, that the build is being saved again.
     void tellSavingWorksAgain();
-    // The autosave's record reached the store.
+    // The autosave's record is in the store (written by this tick or an earlier one).
     void autosaveWrote();
     void showLasting(const QString& text);
     void withdraw(const QString& text);
@@ -98,12 +108,19 @@ class HomePage : public QObject {
     bool restoring_ = false;
     // Whether the restore has run (whatever its outcome).
     bool restoreRan_ = false;
+    // Whether the build changed by the player's hand since the start.
+    bool changedSinceStart_ = false;
+    // The restore ran on preferences without their file's values; its build is still to come.
+    bool awaitingFile_ = false;
+    // The build record this copy last wrote or restored; nothing before either.
+    std::optional<QString> lastSaved_;
     QString pendingUid_;
     // The messages on screen (or waiting) that a later event takes back: the saved build that
-    // could not be restored, the build the autosave refused, and the start's preferences
-    // problem that also stops every write.
+    // could not be restored, the build the autosave refused, the stored build kept over the
+    // player's, and the start's preferences problem that also stops every write.
     QString restoreFailedText_;
     QString refusedText_;
+    QString storedKeptText_;
     QString unwritableFileText_;
     // The last notification reply, whose notices follow the display language.
     std::optional<std::string> noticeBody_;

@@ -400,7 +400,9 @@ void PanelDojoPage::openShareLink(const QString& id) {
 
 void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QString& text) {
     QPushButton* button = card->deleteButton();
-    // A second press while this one runs must not delete again.
+    // One card deletes one entry: a second press (one that came before the section was
+    // rebuilt) would take another entry of the same text.
+    if (!button->isEnabled()) return;
     button->setEnabled(false);
     // Deleted from the list as stored now: another copy of the program may have changed it.
     switch (saved_builds::remove(preferences(), index, text)) {
@@ -408,11 +410,14 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
         case saved_builds::DeleteResult::absent:
             // Absent or unreadable: nothing here may be written over.
             break;
-        case saved_builds::DeleteResult::changed:
+        case saved_builds::DeleteResult::alreadyDeleted: {
             logging::logger().info("saved build " + std::to_string(index) +
-                                   " changed before its deletion; nothing was deleted");
-            showError(l10n::t("The saved builds changed, so nothing was deleted"));
+                                   " was deleted before its deletion here");
+            SnackBarContent gone;
+            gone.text = l10n::t("This build was already deleted");
+            SnackBarHost::of(this)->showSnackBar(gone);
             break;
+        }
         case saved_builds::DeleteResult::failed:
             logging::logger().error("writing the saved builds failed");
             save_notice::tellWriteFailed(this, l10n::t("The saved builds could not be written"));

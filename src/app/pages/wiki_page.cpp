@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/l10n/localization.h"
@@ -168,14 +169,32 @@ void WikiPage::rebuild() {
     tabBar_->setTabText(0, l10n::t("character"));
     grid_->setColumns(wiki::gridColumns(width));
     grid_->relayout();
-    chipArea_->setAlignment(wiki::chipsLeftAligned(width) ? Qt::AlignLeft | Qt::AlignTop
-                                                          : Qt::AlignHCenter | Qt::AlignTop);
-    chipArea_->widget()->adjustSize();
+    placeChips(!wiki::chipsLeftAligned(width));
     const int scrollBar = chipArea_->widget()->width() > chipArea_->viewport()->width()
                               ? chipArea_->horizontalScrollBar()->sizeHint().height()
                               : 0;
     chipArea_->setFixedHeight(chipArea_->widget()->sizeHint().height() + scrollBar);
     chooseVerticalBar(gridArea_);
+}
+
+void WikiPage::placeChips(bool centred) {
+    // A centred row is centred by the width it takes with no chip checked: a checked chip makes
+    // room for its mark by growing to the right, and the chips before it stay where they were.
+    // The row moves left only as far as it must to fit.
+    QWidget* row = chipArea_->widget();
+    QLayout* layout = row->layout();
+    const int gaps = layout->spacing() * int(std::max<qsizetype>(0, chips_.size() - 1));
+    int resting = 2 * kChipMargin + gaps;
+    int shown = resting;
+    for (const Chip* chip : chips_) {
+        resting += chip->unselectedSizeHint().width();
+        shown += chip->sizeHint().width();
+    }
+    const int room = chipArea_->viewport()->width();
+    const int inset = centred ? std::clamp((room - resting) / 2, 0, std::max(0, room - shown)) : 0;
+    layout->setContentsMargins(kChipMargin + inset, kChipMargin, kChipMargin, kChipMargin);
+    chipArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->adjustSize();
 }
 
 void WikiPage::resizeEvent(QResizeEvent* event) {

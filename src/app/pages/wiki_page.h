@@ -48,6 +48,8 @@ class WikiPage : public Page {
 
   private:
     void toggle(int chipIndex, bool selected);
+    // Lays the chip row out in its area, centred or from the left edge.
+    void placeChips(bool centred);
 
     std::vector<wiki::FilterChip> chipModels_;
     wiki::WikiFilter filter_;

@@ -155,9 +155,10 @@ void FloatingAction::requestScore() {
 
 void FloatingAction::onScoreReply(const HttpReply& reply) {
     scorePending_ = false;
-    logging::logger().info(reply.status == 0
-                               ? "artifact score: no reply (" + reply.error.toStdString() + ")"
-                               : reply.body.toStdString());
+    // The reply is outside text of any size: cut and escaped as every other.
+    logging::logger().info(
+        reply.status == 0 ? "artifact score: no reply (" + reply.error.toStdString() + ")"
+                          : "artifact score reply: " + logging::quoted(reply.body.toStdString()));
     const artifact_score::ScoreOutcome outcome = artifact_score::readScoreReply(
         reply.status, reply.body.toStdString(), reply.error.toStdString(), reply.timedOut);
     // The card never shows one request's grade beside another's points: all seven are stored.
@@ -179,7 +180,8 @@ void FloatingAction::resetBuffs() {
 
 void FloatingAction::pasteBuild() {
     const std::optional<QString> text = clipboard().text();
-    if (!text) {
+    // An empty text is no text to paste either, rather than a text that is no build record.
+    if (!text || text->isEmpty()) {
         showError(l10n::t("Error: ") + l10n::t(footer::kNothingToPaste));
         return;
     }

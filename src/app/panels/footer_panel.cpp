@@ -245,7 +245,8 @@ void FooterPanel::showShareDialog(const QString& id) {
 
 void FooterPanel::paste() {
     const std::optional<QString> text = clipboard().text();
-    if (!text) {
+    // An empty text is no text to paste either, rather than a text that is no build record.
+    if (!text || text->isEmpty()) {
         showError(l10n::t(footer::kNothingToPaste));
         return;
     }

@@ -233,6 +233,12 @@ void SidePanel::rebuild() {
     listColumn_->addStretch(1);
     // Set once the entries are in, so that the view's range covers them.
     list_->setWidget(content);
+    // The new entries settle their sizes in the layout requests that showing them posts; the view's
+    // range is whole only after those, and a place near the list's end would be cut short
+    // before them.
+    for (QObject* settling : std::initializer_list<QObject*>{content, list_->viewport(), list_}) {
+        QCoreApplication::sendPostedEvents(settling, QEvent::LayoutRequest);
+    }
     list_->verticalScrollBar()->setValue(keptAt);
     if (refocus) {
         ListTile* tile = refocus();

@@ -284,8 +284,15 @@ std::optional<SettingsFileReport> settingsFileReport() {
 
 QString settingsReportText(const SettingsFileReport& report) {
     if (report.unreadable) {
-        return l10n::t("The settings file %1 could not be read, so the built-in settings are used.")
-            .arg(report.path);
+        if (report.environment.isEmpty()) {
+            return l10n::t(
+                       "The settings file %1 could not be read, so the built-in settings are used.")
+                .arg(report.path);
+        }
+        return l10n::t(
+                   "The settings file %1 could not be read, so the built-in settings are used "
+                   "except where the environment variables %2 set them.")
+            .arg(report.path, report.environment.join(QStringLiteral(", ")));
     }
     return l10n::t("Some settings in %1 have the wrong type or value and are not used: %2")
         .arg(report.path, report.ignored.join(QStringLiteral(", ")));
@@ -304,16 +311,18 @@ AppSettings loadAppSettings(const QProcessEnvironment& environment,
     SettingsFileReport fileReport;
     fileReport.path = settingsFilePath(environment);
     applyFile(settings, fileReport.path, fileReport);
-    if (report) {
-        *report = fileReport.unreadable || !fileReport.ignored.isEmpty()
-                      ? std::optional<SettingsFileReport>(fileReport)
-                      : std::nullopt;
-    }
     for (const Field& field : kFields) {
         const QString name = QLatin1String(field.environmentName);
         // An empty variable counts as unset, so `VAR= program` does not blank an address.
         const QString text = environment.value(name);
-        if (!text.isEmpty()) apply(settings, field, text, QStringLiteral("environment"));
+        if (!text.isEmpty() && apply(settings, field, text, QStringLiteral("environment"))) {
+            fileReport.environment << name;
+        }
+    }
+    if (report) {
+        *report = fileReport.unreadable || !fileReport.ignored.isEmpty()
+                      ? std::optional<SettingsFileReport>(fileReport)
+                      : std::nullopt;
     }
     return settings;
 }

@@ -80,6 +80,8 @@ struct SettingsFileReport {
     // Members of the wrong type or with a value that is no use ("cloud.ios.appId" for a cloud
     // option), in the file's order; unknown members are not among them.
     QStringList ignored;
+    // The environment variables whose values are in force, in the order they are read.
+    QStringList environment;
 
     friend bool operator==(const SettingsFileReport&, const SettingsFileReport&) = default;
 };
@@ -100,7 +102,8 @@ std::optional<SettingsFileReport> settingsFileReport();
 std::optional<AppSettings> setAppSettings(std::optional<AppSettings> settings,
                                           std::optional<SettingsFileReport> report = std::nullopt);
 
-// A short notice of the report in the current language, naming the file.
+// A short notice of the report in the current language, naming the file and, when the file
+// could not be read, what is used instead.
 QString settingsReportText(const SettingsFileReport& report);
 
 // The settings file read by loadAppSettings: SULDANE_SETTINGS_FILE, or "settings.json" in the

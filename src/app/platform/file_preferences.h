@@ -63,6 +63,9 @@ class FilePreferences : public Preferences {
     std::optional<qint64> getInt(const QString& key) const override;
     bool contains(const QString& key) const override;
     std::optional<LoadProblem> loadProblem() const override { return loadProblem_; }
+    // A file that could not be read at start and is read whole later (its owner or mode
+    // mended, a folder in its place replaced by the file) makes this true from then on.
+    bool holdsFileValues() const override;
 
     // Each write replaces the file through a temporary file and a rename, so a crash or a full
     // disk leaves the previous file whole. A write holds the file's lock ("<path>.lock") while it
@@ -143,6 +146,7 @@ class FilePreferences : public Preferences {
     // The version of the damaged file last kept aside, so that it is kept only once.
     Stamp keptStamp_;
     std::optional<LoadProblem> loadProblem_;
+    mutable bool holdsFileValues_ = true;
     std::optional<WriteFailure> lastFailure_;
     int lockWaitMs_ = 3000;
     int lockPatienceMs_ = 10000;

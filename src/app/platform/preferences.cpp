@@ -149,14 +149,17 @@ FilePreferences::FilePreferences(QString path) : path_(std::move(path)) {
             logError("cannot read " + path_.toStdString() + ": " + read.error.toStdString() +
                      "; starting empty and leaving the file as it is");
             loadProblem_ = LoadProblem{LoadProblem::Kind::unreadable, path_, {}};
+            holdsFileValues_ = false;
             return;
         case Read::Kind::notAFile:
             logError(path_.toStdString() + " is not a file; starting empty");
             loadProblem_ = LoadProblem{LoadProblem::Kind::notAFile, path_, {}};
+            holdsFileValues_ = false;
             return;
         case Read::Kind::damaged:
             break;
     }
+    holdsFileValues_ = false;
     const std::optional<QString> aside = keepAside();
     if (!aside) {
         // Not copied: each write tries again before it replaces the file, and fails without.
@@ -195,7 +198,15 @@ void FilePreferences::refresh() const {
     // Only a whole object replaces what the store knows: a file gone, damaged or unreadable
     // meanwhile leaves the values as they were, and the next write settles what the file holds.
     Read read = readFile(path_);
-    if (read.kind == Read::Kind::object) values_ = std::move(read.object);
+    if (read.kind == Read::Kind::object) {
+        values_ = std::move(read.object);
+        holdsFileValues_ = true;
+    }
+}
+
+bool FilePreferences::holdsFileValues() const {
+    refresh();
+    return holdsFileValues_;
 }
 
 std::optional<QString> FilePreferences::getString(const QString& key) const {
@@ -509,6 +520,7 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
         if (read.kind == Read::Kind::object) {
             values_ = onDisk;
             seen_ = stampOf(path_);
+            holdsFileValues_ = true;
         }
         return {wanted ? Attempt::Kind::done : Attempt::Kind::declined, false, {}};
     }
@@ -521,6 +533,7 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
     if (!written) return failedWithFacts(bytes.size(), file.errorString());
     values_ = next;
     seen_ = stampOf(path_);
+    holdsFileValues_ = true;
     // A change that asked for nothing still wrote the values that waited.
     return {wanted ? Attempt::Kind::done : Attempt::Kind::declined, true, {}};
 }

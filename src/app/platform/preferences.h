@@ -74,6 +74,9 @@ class Preferences {
         if (problem && problem->kind == LoadProblem::Kind::keptAside) return problem->keptAs;
         return std::nullopt;
     }
+    // Whether the values answered are those of the store's file: false from a start without
+    // them (see loadProblem()) until the store reads its file whole or writes it.
+    virtual bool holdsFileValues() const { return true; }
 
     // Stores the value durably before returning; false when the store does not hold it on
     // return: the write failed, or (a file store) it waits for another copy's write to end.

@@ -56,7 +56,7 @@ DeleteResult remove(Preferences& store, std::size_t index, const QString& text) 
             const auto remaining =
                 community::removeSavedBuild(toStd(*stored), index, text.toStdString());
             if (!remaining) {
-                declined = DeleteResult::changed;
+                declined = DeleteResult::alreadyDeleted;
                 return std::nullopt;
             }
             return toQt(*remaining);

@@ -21,12 +21,13 @@ SaveResult save(Preferences& store, const std::string& record);
 
 enum class DeleteResult {
     deleted,
-    changed,  // the list holds another text at `index` now (or none); nothing was deleted
-    absent,   // there is no list (or no readable one); nothing was deleted
-    failed,   // the write failed; the list is as it was
+    alreadyDeleted,  // no entry holds the text any more; nothing was written
+    absent,          // there is no list (or no readable one); nothing was deleted
+    failed,          // the write failed; the list is as it was
 };
 
-// Deletes the entry at `index` of the list as it is stored now, if it still holds `text`.
+// Deletes the entry a card showed at `index` with `text` from the list as it is stored now,
+// wherever another copy of the program has moved it (see community::removeSavedBuild).
 DeleteResult remove(Preferences& store, std::size_t index, const QString& text);
 
 }  // namespace saved_builds

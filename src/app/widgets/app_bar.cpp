@@ -1,6 +1,7 @@
 #include "app/widgets/app_bar.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QToolButton>
@@ -53,6 +54,7 @@ void styleIconButton(QToolButton* button) {
 class AppBar::Shadow : public QWidget {
   public:
     explicit Shadow(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("appBarShadow"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
@@ -142,8 +144,31 @@ void AppBar::placeChildren() {
     }
     if (shadow_) {
         shadow_->setGeometry(x(), y() + height(), width(), kShadowDepth);
-        shadow_->raise();
+        stackShadow();
     }
+}
+
+void AppBar::stackShadow() {
+    // The shadow lies over the content laid out below the bar, and under whatever floats over
+    // the page (a drawer, a floating button): raised above all, it would be drawn across an
+    // open drawer whenever the bar is placed again (a new title after a pick in the drawer).
+    QWidget* page = parentWidget();
+    if (!page) return;
+    const QObjectList& siblings = page->children();  // bottom to top
+    qsizetype topLaidOut = -1;
+    for (qsizetype i = 0; i < siblings.size(); ++i) {
+        const auto* widget = qobject_cast<QWidget*>(siblings[i]);
+        if (widget && widget != shadow_ && page->layout() && page->layout()->indexOf(widget) >= 0)
+            topLaidOut = i;
+    }
+    for (qsizetype i = topLaidOut + 1; i < siblings.size(); ++i) {
+        auto* widget = qobject_cast<QWidget*>(siblings[i]);
+        if (widget && widget != shadow_ && !widget->isWindow()) {
+            shadow_->stackUnder(widget);
+            return;
+        }
+    }
+    shadow_->raise();
 }
 
 QColor AppBar::foreground() const {

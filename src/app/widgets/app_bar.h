@@ -50,6 +50,7 @@ class AppBar : public QWidget {
   private:
     class Shadow;
     void placeChildren();
+    void stackShadow();
 
     QToolButton* menu_;
     QToolButton* back_;

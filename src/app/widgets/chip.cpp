@@ -52,9 +52,9 @@ void Chip::setBackgroundColor(const QColor& color) {
     update();
 }
 
-int Chip::textStart() const {
+int Chip::textStart(bool selected) const {
     // A selected toggle chip shows its check mark where the avatar would be.
-    const bool mark = !avatar_.isNull() || (kind_ == Kind::toggle && isSelected());
+    const bool mark = !avatar_.isNull() || (kind_ == Kind::toggle && selected);
     return mark ? kPadding + kAvatar + kGap - 4 : kPadding;
 }
 
@@ -74,10 +74,18 @@ QString Chip::wrappingText() const {
 }
 
 QSize Chip::sizeHint() const {
+    return sizeHintWhile(isSelected());
+}
+
+QSize Chip::unselectedSizeHint() const {
+    return sizeHintWhile(false);
+}
+
+QSize Chip::sizeHintWhile(bool selected) const {
     const QSize picture = labelPicture_.deviceIndependentSize().toSize();
     const int content =
         labelPicture_.isNull() ? fontMetrics().horizontalAdvance(text()) : picture.width();
-    return {textStart() + kPadding + content, std::max(kHeight, picture.height() + 8)};
+    return {textStart(selected) + kPadding + content, std::max(kHeight, picture.height() + 8)};
 }
 
 QSize Chip::minimumSizeHint() const {

@@ -31,6 +31,8 @@ class Chip : public QAbstractButton {
     // One line of text. A chip whose size policy allows it may be laid out narrower, down to its
     // longest word, and then wraps its text and grows as high as the lines need.
     QSize sizeHint() const override;
+    // The one-line size while not selected: a toggle chip grows by its check mark when selected.
+    QSize unselectedSizeHint() const;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
@@ -48,8 +50,11 @@ class Chip : public QAbstractButton {
 
   private:
     void showTooltip();
-    // Where the text starts, after the avatar or check mark, and its box in a chip this wide.
-    int textStart() const;
+    // Where the text starts, after the avatar or check mark (shown while `selected`), and its box
+    // in a chip this wide.
+    int textStart(bool selected) const;
+    int textStart() const { return textStart(isSelected()); }
+    QSize sizeHintWhile(bool selected) const;
     QRect textBox(int chipWidth) const;
     // The label as measured and drawn: the text with a break chance after every comma that runs
     // straight on into the next word ("Burning,Bloom,Hyperbloom"), so such a list wraps too.

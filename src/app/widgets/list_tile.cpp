@@ -88,7 +88,10 @@ void ListTile::paintEvent(QPaintEvent*) {
         overlay.setAlpha(36);
     } else if (underMouse() && isEnabled()) {
         overlay.setAlpha(18);
-    } else if (hasFocus()) {
+    } else if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        // The focus is marked only while the keyboard is in use: a row picked with the pointer
+        // keeps the focus, and a shade on it once the pointer has left would read as a hover
+        // that stayed.
         overlay.setAlpha(28);
     } else {
         return;

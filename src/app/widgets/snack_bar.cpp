@@ -9,6 +9,9 @@
 
 namespace {
 constexpr int kSidePadding = 16;
+constexpr int kOutlineWidth = 2;
+constexpr double kApart = 3.0;
+constexpr double kReadable = 4.5;
 
 // The content's own fill: its colour, or the dark grey of a plain message.
 QColor ownFill(const SnackBarContent& content) {
@@ -71,26 +74,54 @@ QString SnackBar::text() const {
 }
 
 void SnackBar::standApartFrom(const QColor& page) {
-    constexpr double kApart = 3.0;
-    constexpr double kReadable = 4.5;
     const QColor own = ownFill(content_);
     // The white text reads on the fill, and the fill stands apart from the page: darker shades
-    // of the fill's own hue serve both.
-    QColor shown = own;
-    for (int step = 1; step <= 40; ++step) {
-        if (theme::contrastRatio(shown, Qt::white) >= kReadable &&
-            theme::contrastRatio(shown, page) >= kApart) {
+    // of the fill's own hue serve both on a light or middling page.
+    QColor shown;
+    QColor readable;
+    for (int step = 0; step <= 40; ++step) {
+        const QColor shade = step == 0 ? own : own.darker(100 + 10 * step);
+        if (theme::contrastRatio(shade, Qt::white) < kReadable) continue;
+        if (!readable.isValid()) readable = shade;
+        if (theme::contrastRatio(shade, page) >= kApart) {
+            shown = shade;
             break;
         }
-        shown = own.darker(100 + 10 * step);
     }
-    if (shown != fill_) {
+    QColor rim;
+    if (!shown.isValid()) {
+        // A page this dark is within 3:1 of every fill that white text reads on: the fill stays
+        // as near its own colour as the text allows, and its edge is marked by a tint of it,
+        // light enough to stand apart (or, failing that, a shade dark enough).
+        shown = readable.isValid() ? readable : QColor(Qt::black);
+        for (int step = 0; step <= 10 && !rim.isValid(); ++step) {
+            for (const QColor& towards : {QColor(Qt::white), QColor(Qt::black)}) {
+                const double part = step / 10.0;
+                const QColor tint =
+                    QColor::fromRgbF(float(own.redF() + (towards.redF() - own.redF()) * part),
+                                     float(own.greenF() + (towards.greenF() - own.greenF()) * part),
+                                     float(own.blueF() + (towards.blueF() - own.blueF()) * part));
+                if (theme::contrastRatio(tint, page) >= kApart) {
+                    rim = tint;
+                    break;
+                }
+            }
+        }
+    }
+    if (shown != fill_ || rim != outline_) {
         fill_ = shown;
+        outline_ = rim;
         update();
     }
 }
 
 void SnackBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), fill_);
+    if (!outline_.isValid()) {
+        painter.fillRect(rect(), fill_);
+        return;
+    }
+    painter.fillRect(rect(), outline_);
+    painter.fillRect(rect().adjusted(kOutlineWidth, kOutlineWidth, -kOutlineWidth, -kOutlineWidth),
+                     fill_);
 }

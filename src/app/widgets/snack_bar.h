@@ -52,9 +52,13 @@ class SnackBar : public QWidget {
     QPushButton* actionButton() const { return action_; }
     // The fill drawn: the content's, or a shade of it that stands apart from the page.
     QColor fill() const { return fill_; }
+    // The rim drawn around the fill where no fill under white text can stand apart from the
+    // page; invalid when the fill alone does.
+    QColor outline() const { return outline_; }
     // Makes the bar stand apart from `page`, the colour behind it: where its fill is within 3:1
     // of the page, or carries its white text at less than 4.5:1, the first darker shade of it
-    // that does both is drawn instead.
+    // that does both is drawn instead. On a page too dark for any such shade, the fill is the
+    // first shade that carries the text and a lighter rim of its hue stands 3:1 apart instead.
     void standApartFrom(const QColor& page);
 
   signals:
@@ -66,6 +70,7 @@ class SnackBar : public QWidget {
   private:
     SnackBarContent content_;
     QColor fill_;
+    QColor outline_;
     QLabel* label_;
     QPushButton* action_ = nullptr;
 };

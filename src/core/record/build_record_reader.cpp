@@ -28,13 +28,14 @@
 #include "core/util/json_depth.h"
 #include "core/weapons/weapon_manager.h"
 
-BuildRecordError::BuildRecordError(std::string member, std::string reason,
-                                   std::optional<AllowedNumbers> allowed)
-    : std::runtime_error(member.empty() ? "build record: " + reason
-                                        : "build record member \"" + member + "\": " + reason),
+BuildRecordError::BuildRecordError(std::string reason)
+    : std::runtime_error("build record: " + reason), reason_(std::move(reason)) {}
+
+BuildRecordError::BuildRecordError(std::string member, std::string reason, Requirement requirement)
+    : std::runtime_error("build record member \"" + member + "\": " + reason),
       member_(std::move(member)),
       reason_(std::move(reason)),
-      allowed_(std::move(allowed)) {}
+      requirement_(std::move(requirement)) {}
 
 nlohmann::json parseBuildRecord(std::string_view text) {
     if (util::nestedDeeperThan(text))
@@ -109,11 +110,13 @@ constexpr IntRange kBuffRanges[] = {
     {"manualresdebuff", 0, 99},
 };
 
-const IntRange* buffRange(std::string_view name) {
+const IntRange& buffRange(std::string_view name) {
     for (const IntRange& range : kBuffRanges) {
-        if (range.name == name) return &range;
+        if (range.name == name) return range;
     }
-    return nullptr;
+    // Every integer input keys a table or fills a field of fixed width: one without a range is
+    // a fault of this table, not of a record.
+    throw std::logic_error("no range is known for the build input " + std::string(name));
 }
 
 // The order the buff members are stored in: the record's order, except that the manual pairs
@@ -222,7 +225,17 @@ std::string listText(const Values& values) {
     return text;
 }
 
-// Reads the members of one record object, raising BuildRecordError at the first fault.
+// What a member that must be a number from `low` to `high` is told.
+Requirement rangeOf(std::string low, std::string high) {
+    return {Requirement::Kind::range, std::move(low), std::move(high), {}};
+}
+
+Requirement just(Requirement::Kind kind) {
+    return {kind, {}, {}, {}};
+}
+
+// Reads the members of one record object, raising BuildRecordError at the first fault. Each
+// reading is given what the member must hold, so that every refusal can say it.
 class Checker {
   public:
     explicit Checker(const Json& record) : record_(record) {}
@@ -235,74 +248,78 @@ class Checker {
     }
     const Json& required(std::string_view key) const {
         if (const Json* value = find(key)) return *value;
-        fail(key, "is required");
+        fail(key, "is required", just(Requirement::Kind::present));
     }
 
-    std::string string(std::string_view key, const Json& value) const {
-        if (!value.is_string()) fail(key, "must be a string, found " + describe(value));
+    std::string string(std::string_view key, const Json& value, const Requirement& must) const {
+        if (!value.is_string()) fail(key, "must be a string, found " + describe(value), must);
         return value.get<std::string>();
     }
     bool boolean(std::string_view key, const Json& value) const {
-        if (!value.is_boolean()) fail(key, "must be true or false, found " + describe(value));
+        if (!value.is_boolean()) {
+            fail(key, "must be true or false, found " + describe(value),
+                 just(Requirement::Kind::trueOrFalse));
+        }
         return value.get<bool>();
     }
-    std::int64_t integer(std::string_view key, const Json& value) const {
+    std::int64_t integer(std::string_view key, const Json& value, const Requirement& must) const {
         if (!value.is_number_integer()) {
-            fail(key, "must be an integer, found " + describe(value));
+            fail(key, "must be an integer, found " + describe(value), must);
         }
         if (value.is_number_unsigned() &&
             value.get<std::uint64_t>() >
                 static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            fail(key, "is out of range, found " + describe(value));
+            fail(key, "is out of range, found " + describe(value), must);
         }
         return value.get<std::int64_t>();
     }
     // A number written with a fraction or an exponent.
-    double fractional(std::string_view key, const Json& value) const {
+    double fractional(std::string_view key, const Json& value, const Requirement& must) const {
         if (!value.is_number_float()) {
-            fail(key, "must be a number with a fraction (100.0), found " + describe(value));
+            fail(key, "must be a number with a fraction (100.0), found " + describe(value), must);
         }
-        return finite(key, value);
+        return finite(key, value, must);
     }
     // Any number; an integer becomes the equal double.
-    double number(std::string_view key, const Json& value) const {
-        if (!value.is_number()) fail(key, "must be a number, found " + describe(value));
-        return finite(key, value);
+    double number(std::string_view key, const Json& value, const Requirement& must) const {
+        if (!value.is_number()) fail(key, "must be a number, found " + describe(value), must);
+        return finite(key, value, must);
     }
 
     std::int64_t integerIn(std::string_view key, const Json& value, std::int64_t low,
                            std::int64_t high) const {
-        const std::int64_t number = integer(key, value);
+        const Requirement must = rangeOf(std::to_string(low), std::to_string(high));
+        const std::int64_t number = integer(key, value, must);
         if (number < low || number > high) {
             fail(key,
                  "must be from " + std::to_string(low) + " to " + std::to_string(high) +
                      ", found " + std::to_string(number),
-                 AllowedNumbers{std::to_string(low), std::to_string(high), {}});
+                 must);
         }
         return number;
     }
     template <typename Values>
     std::int64_t integerOneOf(std::string_view key, const Json& value,
                               const Values& allowed) const {
-        const std::int64_t number = integer(key, value);
+        Requirement must = just(Requirement::Kind::oneOf);
+        for (const auto number : allowed) must.oneOf.push_back(std::to_string(number));
+        const std::int64_t number = integer(key, value, must);
         if (std::find(allowed.begin(), allowed.end(), number) == allowed.end()) {
-            AllowedNumbers numbers;
-            for (const auto value : allowed) numbers.oneOf.push_back(std::to_string(value));
             fail(key, "must be one of " + listText(allowed) + ", found " + std::to_string(number),
-                 std::move(numbers));
+                 must);
         }
         return number;
     }
 
     [[noreturn]] static void fail(std::string_view key, std::string reason,
-                                  std::optional<AllowedNumbers> allowed = std::nullopt) {
-        throw BuildRecordError(std::string(key), std::move(reason), std::move(allowed));
+                                  const Requirement& must) {
+        throw BuildRecordError(std::string(key), std::move(reason), must);
     }
 
   private:
-    double finite(std::string_view key, const Json& value) const {
+    double finite(std::string_view key, const Json& value, const Requirement& must) const {
         const double number = value.get<double>();
-        if (!std::isfinite(number)) fail(key, "must be a finite number");
+        if (!std::isfinite(number)) fail(key, "must be a finite number", must);
         return number;
     }
 
@@ -310,35 +327,42 @@ class Checker {
 };
 
 std::string characterId(const Checker& in, const GlobalState& gs) {
+    const Requirement must = just(Requirement::Kind::character);
     const Json* value = in.find("character");
-    std::string id = value ? in.string("character", *value) : gs.currentCharacter();
+    std::string id = value ? in.string("character", *value, must) : gs.currentCharacter();
     if (auto alias = util::resolveAlias(characterAliases, id)) id = std::string(*alias);
     if (!CharacterManager::findCharacter(id)) {
-        Checker::fail("character", value ? "names no character of the catalog: " + describe(*value)
-                                         : "is absent, and the build's own character " +
-                                               describe(Json(id)) + " is not in the catalog");
+        Checker::fail("character",
+                      value ? "names no character of the catalog: " + describe(*value)
+                            : "is absent, and the build's own character " + describe(Json(id)) +
+                                  " is not in the catalog",
+                      must);
     }
     return id;
 }
 
 std::string weaponId(const Checker& in, const GlobalState& gs) {
+    const Requirement must = just(Requirement::Kind::weapon);
     const Json* value = in.find("weapon");
-    std::string id = value ? in.string("weapon", *value) : gs.weaponSelect();
+    std::string id = value ? in.string("weapon", *value, must) : gs.weaponSelect();
     if (auto alias = util::resolveAlias(weaponAliases, id)) id = std::string(*alias);
     if (!WeaponManager::findWeapon(id)) {
-        Checker::fail("weapon", value ? "names no weapon of the catalog and no weapon type: " +
-                                            describe(*value)
-                                      : "is absent, and the build's own weapon " +
-                                            describe(Json(id)) + " is not in the catalog");
+        Checker::fail("weapon",
+                      value
+                          ? "names no weapon of the catalog and no weapon type: " + describe(*value)
+                          : "is absent, and the build's own weapon " + describe(Json(id)) +
+                                " is not in the catalog",
+                      must);
     }
     return id;
 }
 
 std::string setName(const Checker& in, std::string_view key) {
-    std::string name = in.string(key, in.required(key));
+    const Requirement must = just(Requirement::Kind::artifactSet);
+    std::string name = in.string(key, in.required(key), must);
     // The empty slot stands for an imported set the program does not know; the editor shows it.
     if (!name.empty() && !artifactSetFromName(name)) {
-        Checker::fail(key, "names no artifact set: " + describe(Json(name)));
+        Checker::fail(key, "names no artifact set: " + describe(Json(name)), must);
     }
     return name;
 }
@@ -348,22 +372,32 @@ ArtifactAttr mainAttribute(const Checker& in, ArtifactType type) {
     // The flower and the plume have one main attribute each; their members are not read.
     if (options.size() == 1) return options.front();
     const std::string key = build_record::mainAttrKey(type);
+    // The player is told the names the record writer writes; a position in the list is read too.
+    Requirement must = just(Requirement::Kind::oneOf);
+    for (ArtifactAttr option : options) must.oneOf.emplace_back(name(option));
     const Json& value = in.required(key);
     if (value.is_number_integer()) {
-        const std::int64_t position =
-            in.integerIn(key, value, 1, static_cast<std::int64_t>(options.size()));
+        const std::int64_t position = in.integer(key, value, must);
+        const auto count = static_cast<std::int64_t>(options.size());
+        if (position < 1 || position > count) {
+            Checker::fail(key,
+                          "must be from 1 to " + std::to_string(count) + ", found " +
+                              std::to_string(position),
+                          must);
+        }
         return options[static_cast<std::size_t>(position - 1)];
     }
     if (value.is_string()) {
         if (auto attr = enumFromName<ArtifactAttr>(value.get_ref<const std::string&>())) {
             return *attr;
         }
-        Checker::fail(key, "names no artifact attribute: " + describe(value));
+        Checker::fail(key, "names no artifact attribute: " + describe(value), must);
     }
     Checker::fail(key,
                   "must be a position in the piece's main attribute list or an attribute "
                   "name, found " +
-                      describe(value));
+                      describe(value),
+                  must);
 }
 
 Piece piece(const Checker& in, ArtifactType type) {
@@ -379,12 +413,13 @@ Piece piece(const Checker& in, ArtifactType type) {
         const std::string valueKey = build_record::subStatValueKey(type, attrs[j]);
         piece.on[j] = in.boolean(onKey, in.required(onKey));
         const Json& member = in.required(valueKey);
-        const double value = in.number(valueKey, member);
         const double most = build_record::highestSubStatValue(attrs[j]);
+        const Requirement must = rangeOf("0", Json(most).dump());
+        const double value = in.number(valueKey, member, must);
         if (value < 0 || value > most) {
             Checker::fail(valueKey,
                           "must be from 0 to " + Json(most).dump() + ", found " + describe(member),
-                          AllowedNumbers{"0", Json(most).dump(), {}});
+                          must);
         }
         piece.value[j] = value + 0.0;  // -0.0 is stored as 0.0
     }
@@ -398,15 +433,13 @@ BuffValue buffValue(const Checker& in, const VariableField& field, const Json& v
             if constexpr (std::is_same_v<Field, bool>) {
                 return in.boolean(field.name, value);
             } else if constexpr (std::is_same_v<Field, std::int64_t>) {
-                if (const IntRange* range = buffRange(field.name)) {
-                    return in.integerIn(field.name, value, range->low, range->high);
-                }
-                return in.integer(field.name, value);
+                const IntRange& range = buffRange(field.name);
+                return in.integerIn(field.name, value, range.low, range.high);
             } else {
                 // The multiplier fields take digits and one point only, at most 99999.99: a
                 // larger multiplier could overflow a damage value to infinity.
-                const double number = in.fractional(field.name, value);
-                const AllowedNumbers multipliers{"0", "99999.99", {}};
+                const Requirement multipliers{Requirement::Kind::fraction, "0", "99999.99", {}};
+                const double number = in.fractional(field.name, value, multipliers);
                 if (number < 0) {
                     Checker::fail(field.name, "must not be negative, found " + describe(value),
                                   multipliers);
@@ -423,7 +456,7 @@ BuffValue buffValue(const Checker& in, const VariableField& field, const Json& v
 
 CheckedRecord check(const Json& record, const GlobalState& gs) {
     if (!record.is_object()) {
-        Checker::fail("", "must be a JSON object, found " + describe(record));
+        throw BuildRecordError("must be a JSON object, found " + describe(record));
     }
     const Checker in(record);
     CheckedRecord out;
@@ -452,11 +485,15 @@ CheckedRecord check(const Json& record, const GlobalState& gs) {
 
     const Json* enemyLevel = in.find("enemylv");
     out.enemyLevel = enemyLevel ? in.integerIn("enemylv", *enemyLevel, 1, 100) : 80;
+    // The enemy types are numbered without gaps.
+    const Requirement enemyTypes =
+        rangeOf(std::to_string(enemyTable().front().key), std::to_string(enemyTable().back().key));
     const Json* enemyType = in.find("enemytype");
-    out.enemyType = enemyType ? in.integer("enemytype", *enemyType) : 1;
+    out.enemyType = enemyType ? in.integer("enemytype", *enemyType, enemyTypes) : 1;
     if (out.enemyType < 1 || out.enemyType > INT_MAX ||
         !findEnemy(static_cast<int>(out.enemyType))) {
-        Checker::fail("enemytype", "names no enemy type, found " + std::to_string(out.enemyType));
+        Checker::fail("enemytype", "names no enemy type, found " + std::to_string(out.enemyType),
+                      enemyTypes);
     }
     const Json* enemyDefence = in.find("enemydefinput");
     out.enemyDefence = enemyDefence ? in.integerIn("enemydefinput", *enemyDefence, 0, 100) : 0;

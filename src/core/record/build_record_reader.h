@@ -25,9 +25,21 @@ class BuildRecordFormatError : public std::runtime_error {
     explicit BuildRecordFormatError(const std::string& detail) : std::runtime_error(detail) {}
 };
 
-// What a refused number may be, as the reader knows it: from `low` to `high`, or one of `oneOf`
-// (then `low` and `high` are empty); each written as the reader's account writes it.
-struct AllowedNumbers {
+// What a refused member must hold, as the reader knows it: every member the reader refuses says
+// what would have been taken.
+struct Requirement {
+    enum class Kind {
+        present,      // the member must be there
+        range,        // a number from `low` to `high`
+        oneOf,        // one of `oneOf`
+        fraction,     // a number written with a fraction (100.0), from `low` to `high`
+        trueOrFalse,  // true or false
+        character,    // the id of a character of the catalog
+        weapon,       // the id of a weapon of the catalog
+        artifactSet,  // the name of an artifact set the program knows, or an empty text
+    };
+    Kind kind = Kind::present;
+    // Written as the reader's account writes them.
     std::string low;
     std::string high;
     std::vector<std::string> oneOf;
@@ -37,19 +49,21 @@ struct AllowedNumbers {
 // that is missing, of the wrong kind or outside what the program's tables hold.
 class BuildRecordError : public std::runtime_error {
   public:
-    BuildRecordError(std::string member, std::string reason,
-                     std::optional<AllowedNumbers> allowed = std::nullopt);
+    // The record as a whole is at fault (it is no object).
+    explicit BuildRecordError(std::string reason);
+    // Member `member` is at fault; `requirement` is what it must hold.
+    BuildRecordError(std::string member, std::string reason, Requirement requirement);
     // The key of the refused member; empty when the record as a whole is at fault.
     const std::string& member() const noexcept { return member_; }
     // What is wrong with it, e.g. "must be an integer, found 80.0".
     const std::string& reason() const noexcept { return reason_; }
-    // What the member may hold, when it held a number outside that.
-    const std::optional<AllowedNumbers>& allowed() const noexcept { return allowed_; }
+    // What the member must hold (for a refused member only).
+    const Requirement& requirement() const noexcept { return requirement_; }
 
   private:
     std::string member_;
     std::string reason_;
-    std::optional<AllowedNumbers> allowed_;
+    Requirement requirement_;
 };
 
 namespace build_record {

@@ -57,8 +57,19 @@ SlotContent slotContent(const SavedEntry& entry, std::string_view filter) {
 std::optional<std::vector<std::string>> removeSavedBuild(std::vector<std::string> items,
                                                          std::size_t index,
                                                          std::string_view expected) {
-    if (index >= items.size() || items[index] != expected) return std::nullopt;
-    items.erase(items.begin() + std::ptrdiff_t(index));
+    std::optional<std::size_t> found;
+    std::size_t nearest = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] != expected) continue;
+        const std::size_t distance = i < index ? index - i : i - index;
+        // On a tie the earlier one: entries move towards the start when older ones go.
+        if (!found || distance < nearest) {
+            found = i;
+            nearest = distance;
+        }
+    }
+    if (!found) return std::nullopt;
+    items.erase(items.begin() + std::ptrdiff_t(*found));
     return items;
 }
 

@@ -63,8 +63,9 @@ enum class SlotContent {
 // The content of the slot of `entry` under the character filter `filter` ("ALL" or an id).
 SlotContent slotContent(const SavedEntry& entry, std::string_view filter);
 
-// The list without the entry at `index`, or nothing when the stored text there is not
-// `expected` (the list changed since the card was built, or a second press came first).
+// The list without the entry of the card that showed `expected` at `index`: that entry when it
+// still holds `expected`, else the entry holding it nearest to `index` (another copy of the
+// program removed or added entries since the card was built); nothing when no entry holds it.
 std::optional<std::vector<std::string>> removeSavedBuild(std::vector<std::string> items,
                                                          std::size_t index,
                                                          std::string_view expected);

@@ -43,7 +43,7 @@ std::string shareLink(std::string_view prefix, std::string_view id) {
 
 PasteOutcome paste(const std::optional<std::string>& text, GlobalState& gs, Variables& vars,
                    BuildInputs& inputs) {
-    if (!text) return {PasteResult::nothing};
+    if (!text || text->empty()) return {PasteResult::nothing};
     if (*text == kHiddenModeCode) {
         vars.spoilermode = true;
         return {PasteResult::hiddenMode};
@@ -53,7 +53,7 @@ PasteOutcome paste(const std::optional<std::string>& text, GlobalState& gs, Vari
 
 PasteOutcome pasteRecord(const std::optional<std::string>& text, GlobalState& gs, Variables& vars,
                          BuildInputs& inputs) {
-    if (!text) return {PasteResult::nothing};
+    if (!text || text->empty()) return {PasteResult::nothing};
     // The reader checks the whole record before applying any of it, so a refusal leaves the
     // build as it was.
     try {

@@ -49,7 +49,7 @@ std::string percentEncode(std::string_view text);
 std::string shareLink(std::string_view prefix, std::string_view id);
 
 enum class PasteResult {
-    nothing,     // the clipboard held no text
+    nothing,     // the clipboard held no text, or an empty one
     hiddenMode,  // the unreleased-content mode was switched on
     applied,     // the record is now the build
     error,       // the text was refused; the build is unchanged

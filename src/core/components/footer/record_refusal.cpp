@@ -1,6 +1,7 @@
 #include "core/components/footer/record_refusal.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include "core/components/footer/footer_model.h"
 #include "core/game/artifact.h"
@@ -98,20 +99,30 @@ RecordRefusal notARecord() {
 RecordRefusal describeRefusal(const BuildRecordError& error) {
     // A record that is no object at all is no build record to the player.
     if (error.member().empty()) return notARecord();
-    const bool missing = error.reason() == "is required";
-    if (missing) return {kRecordLacksField, fieldName(error.member()), {}};
-    // The player is told what the field may hold, as far as the reader knows it.
-    if (const auto& allowed = error.allowed()) {
-        if (!allowed->oneOf.empty()) {
+    std::vector<LabelText> field = fieldName(error.member());
+    const Requirement& must = error.requirement();
+    switch (must.kind) {
+        case Requirement::Kind::present:
+            return {kRecordLacksField, std::move(field), {}};
+        case Requirement::Kind::range:
+            return {kRecordFieldOutside, std::move(field), {must.low, must.high}};
+        case Requirement::Kind::oneOf: {
             std::string list;
-            for (const std::string& value : allowed->oneOf) {
-                list += (list.empty() ? "" : ", ") + value;
-            }
-            return {kRecordFieldNotOffered, fieldName(error.member()), {list}};
+            for (const std::string& value : must.oneOf) list += (list.empty() ? "" : ", ") + value;
+            return {kRecordFieldNotOffered, std::move(field), {list}};
         }
-        return {kRecordFieldOutside, fieldName(error.member()), {allowed->low, allowed->high}};
+        case Requirement::Kind::fraction:
+            return {kRecordFieldFraction, std::move(field), {must.low, must.high}};
+        case Requirement::Kind::trueOrFalse:
+            return {kRecordFieldTrueOrFalse, std::move(field), {}};
+        case Requirement::Kind::character:
+            return {kRecordFieldCharacter, std::move(field), {}};
+        case Requirement::Kind::weapon:
+            return {kRecordFieldWeapon, std::move(field), {}};
+        case Requirement::Kind::artifactSet:
+            return {kRecordFieldArtifactSet, std::move(field), {}};
     }
-    return {kRecordFieldUnusable, fieldName(error.member()), {}};
+    throw std::logic_error("a requirement of no known kind");
 }
 
 std::vector<LabelText> fieldName(std::string_view member) {

@@ -15,28 +15,39 @@ namespace footer {
 
 // The sentences, as translation keys; "%1" stands for the field.
 inline constexpr char kRecordLacksField[] = "The build record lacks the %1, so nothing was changed";
-inline constexpr char kRecordFieldUnusable[] =
-    "The build record's %1 cannot be used here, so nothing was changed";
 // A number outside what the field may hold: "%2" and "%3" are the lowest and highest allowed.
 inline constexpr char kRecordFieldOutside[] =
     "The build record's %1 must be from %2 to %3, so nothing was changed";
 // A number the field does not offer: "%2" lists the ones it does.
 inline constexpr char kRecordFieldNotOffered[] =
     "The build record's %1 must be one of %2, so nothing was changed";
+// A multiplier, which the record writes with a fraction: "%2" and "%3" as above.
+inline constexpr char kRecordFieldFraction[] =
+    "The build record's %1 must be a number with a decimal point from %2 to %3, so nothing was "
+    "changed";
+inline constexpr char kRecordFieldTrueOrFalse[] =
+    "The build record's %1 must be true or false, so nothing was changed";
+inline constexpr char kRecordFieldCharacter[] =
+    "The build record's %1 must name a character of the program's list, so nothing was changed";
+inline constexpr char kRecordFieldWeapon[] =
+    "The build record's %1 must name a weapon of the program's list, so nothing was changed";
+inline constexpr char kRecordFieldArtifactSet[] =
+    "The build record's %1 must name an artifact set of the program's list, so nothing was changed";
 
 struct RecordRefusal {
     // The sentence's translation key.
     std::string sentence;
     // The field as the panels name it; empty for a sentence that names none.
     std::vector<row_values::LabelText> field;
-    // The allowed numbers the sentence names after the field, shown as they are.
+    // What the field may hold, named after it in the sentence and shown as it is.
     std::vector<std::string> allowed;
 };
 
 // The refusal of text that is no build record at all.
 RecordRefusal notARecord();
 
-// The refusal of a decoded record the reader turned down.
+// The refusal of a decoded record the reader turned down: the missing field, or the refused
+// field and what it must hold.
 RecordRefusal describeRefusal(const BuildRecordError& error);
 
 // The field of record member `member` as the panels name it: the character, weapon, set and

@@ -141,12 +141,13 @@ VersionCheck checkVersion(int status, std::string_view body) {
         check.problem = "the version reply has no version text";
         return check;
     }
-    check.ok = true;
     check.serverVersion = version->get<std::string>();
-    check.newVersion = isNewerVersion(check.serverVersion);
     if (!parseDecimalVersion(check.serverVersion)) {
         check.problem = "the server's version is not a decimal number";
+        return check;
     }
+    check.ok = true;
+    check.newVersion = isNewerVersion(check.serverVersion);
     return check;
 }
 

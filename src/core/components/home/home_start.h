@@ -96,6 +96,9 @@ class SavedBuildGuard {
     void restoreSucceeded() { protected_ = false; }
     // The build changed by the user's hand: the build on screen is the one to keep.
     void buildChanged() { protected_ = false; }
+    // A stored build that is not the one on screen must be kept until the user changes the
+    // build (the preferences file could be read only after the user had changed it).
+    void keepStored() { protected_ = true; }
     // Whether an autosave tick may write now.
     bool mayWrite() const { return !protected_; }
 
@@ -110,13 +113,15 @@ std::optional<double> parseDecimalVersion(std::string_view text);
 
 // The outcome of the version reply.
 struct VersionCheck {
-    bool ok = false;            // the reply gave a version text
-    std::string serverVersion;  // that text (also when it is no number)
-    bool newVersion = false;    // the text is a number above the program's own version
-    std::string problem;        // why not ok, or why the version could not be compared
+    bool ok = false;            // the reply gave a version that is a decimal number
+    std::string serverVersion;  // the reply's version text, also when it is no number (for the log)
+    bool newVersion = false;    // the version is above the program's own version
+    std::string problem;        // why not ok
 };
 
-// Checks the version reply on its own: status 200 and {"data":{"attributes":{"version":text}}}.
+// Checks the version reply on its own: status 200 and {"data":{"attributes":{"version":text}}}
+// with a text that is a decimal number. A version that cannot be compared ("3.0.1") is a failed
+// check: nothing may claim that the program is the latest.
 VersionCheck checkVersion(int status, std::string_view body);
 
 // Whether `serverVersion` is newer than the program's own version (both read as decimals);
@@ -138,9 +143,9 @@ struct Notices {
 // lacks data.attributes, or either picked member is not a text.
 std::optional<Notices> pickNotices(std::string_view body, NoticeLanguage language);
 
-// Stores a version check in the program's variables: the version text whenever the reply gave
-// one, and the new-version flag; a failed check keeps them and is marked as failed, so nothing
-// claims the program is the latest.
+// Stores a version check in the program's variables: the version and the new-version flag when
+// the check succeeded; a failed check keeps them and is marked as failed, so nothing claims the
+// program is the latest.
 void applyVersion(const VersionCheck& check, Variables& vars);
 // Stores the notices for the drawer.
 void applyNotices(const Notices& notices, Variables& vars);

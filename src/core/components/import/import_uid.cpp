@@ -1,6 +1,7 @@
 #include "core/components/import/import_uid.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "core/app_version.h"
 
@@ -42,6 +43,62 @@ std::string showcaseUserAgent(std::string_view osName) {
 std::optional<std::string> showcaseRequestPath(std::string_view uid) {
     if (!showcase::isValidUid(uid)) return std::nullopt;
     return "/api/uid/" + std::string(uid) + "/";
+}
+
+namespace {
+
+// The bytes of the white space a UID may be pasted with, outside ASCII (UTF-8).
+constexpr std::string_view kWideSpaces[] = {"\xC2\xA0", "\xE3\x80\x80"};
+// The full-width digits U+FF10 to U+FF19 are these two bytes and then 0x90 to 0x99 (UTF-8).
+constexpr std::string_view kFullWidthDigitLead = "\xEF\xBC";
+
+// The digit of the full-width digit at the start of `text`, if one stands there.
+std::optional<char> fullWidthDigitAt(std::string_view text) {
+    if (text.size() < 3 || !text.starts_with(kFullWidthDigitLead)) return std::nullopt;
+    const auto last = static_cast<unsigned char>(text[2]);
+    if (last < 0x90 || last > 0x99) return std::nullopt;
+    return static_cast<char>('0' + (last - 0x90));
+}
+
+constexpr std::string_view kAsciiSpaces = " \t\r\n\f\v";
+
+// The length of the white space at the start of `text`, 0 when there is none.
+std::size_t spaceAt(std::string_view text) {
+    if (!text.empty() && kAsciiSpaces.find(text.front()) != std::string_view::npos) return 1;
+    for (std::string_view space : kWideSpaces) {
+        if (text.starts_with(space)) return space.size();
+    }
+    return 0;
+}
+
+// The length of the white space at the end of `text`, 0 when there is none.
+std::size_t spaceBefore(std::string_view text) {
+    if (!text.empty() && kAsciiSpaces.find(text.back()) != std::string_view::npos) return 1;
+    for (std::string_view space : kWideSpaces) {
+        if (text.ends_with(space)) return space.size();
+    }
+    return 0;
+}
+
+}  // namespace
+
+UidEntry readUidEntry(std::string_view text) {
+    while (const std::size_t n = spaceAt(text)) text.remove_prefix(n);
+    while (const std::size_t n = spaceBefore(text)) text.remove_suffix(n);
+    UidEntry entry;
+    while (!text.empty()) {
+        if (text.front() >= '0' && text.front() <= '9') {
+            entry.digits += text.front();
+            text.remove_prefix(1);
+        } else if (const std::optional<char> digit = fullWidthDigitAt(text)) {
+            entry.digits += *digit;
+            text.remove_prefix(3);
+        } else {
+            return {{}, UidEntry::Refusal::notDigits};
+        }
+    }
+    if (entry.digits.size() > kMaxUidDigits) return {{}, UidEntry::Refusal::tooLong};
+    return entry;
 }
 
 std::string ImportSession::uidForOpening(const std::optional<std::string>& storedUid) {

@@ -53,6 +53,25 @@ std::string showcaseUserAgent(std::string_view osName);
 // 1 to 10 digits: the UID goes into the address, so nothing else may.
 std::optional<std::string> showcaseRequestPath(std::string_view uid);
 
+// The most digits a UID has.
+inline constexpr std::size_t kMaxUidDigits = 10;
+
+// Text offered to the UID field, typed or pasted, read as the field takes it.
+struct UidEntry {
+    enum class Refusal {
+        none,       // taken: `digits` is the field's new text
+        notDigits,  // something other than digits stands between the first and the last digit
+        tooLong,    // more than kMaxUidDigits digits
+    };
+    std::string digits;  // ASCII digits, at most kMaxUidDigits; empty when refused
+    Refusal refusal = Refusal::none;
+};
+
+// Reads the field's text as a UID where it clearly is one: white space around it (spaces, tabs,
+// line breaks, no-break and ideographic spaces) is dropped and full-width digits read as digits.
+// Text of anything else, or of more digits than a UID has, is refused whole, never cut.
+UidEntry readUidEntry(std::string_view text);
+
 // What one showcase reply did.
 struct ReplyOutcome {
     enum class Kind {
