@@ -2,7 +2,10 @@
 // capacity, and the wiki tiles' shapes and icons are kept per size and colour within it.
 #include <gtest/gtest.h>
 
+#include <QPaintEngine>
 #include <QPainterPath>
+#include <algorithm>
+#include <vector>
 
 #include "app/pages/wiki_tile.h"
 #include "app/widgets/recent_pixmaps.h"
@@ -16,6 +19,55 @@ QPixmap filled(const QColor& colour) {
     pixmap.fill(colour);
     return pixmap;
 }
+
+// A paint device that keeps a copy of every pixmap drawn on it and draws nothing else, so that a
+// test can tell which pictures a widget painted with and whether anyone else still holds them.
+class PixmapRecorder : public QPaintDevice {
+  public:
+    explicit PixmapRecorder(const QSize& size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    // The pixmaps drawn since the last take, which forgets them.
+    std::vector<QPixmap> take() { return std::exchange(engine_.drawn, {}); }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+            default:
+                return 0;
+        }
+    }
+
+  private:
+    class Engine : public QPaintEngine {
+      public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap& pixmap, const QRectF&) override {
+            drawn.push_back(pixmap);
+        }
+        Type type() const override { return QPaintEngine::User; }
+        std::vector<QPixmap> drawn;
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
 
 }  // namespace
 
@@ -49,6 +101,18 @@ TEST(RecentPixmaps, KeepsTheLatestUsedUpToItsCapacity) {
     EXPECT_EQ(kept.size(), 3u);
 }
 
+// A picture the store lets go of is held by it no longer; one it keeps is the very same picture.
+TEST(RecentPixmaps, LetsGoOfWhatItDropsAndHandsOutWhatItKeeps) {
+    RecentPixmaps kept(1);
+    const QPixmap first = kept.get(QStringLiteral("a"), [] { return filled(Qt::red); });
+    EXPECT_FALSE(first.isDetached()) << "kept, so shared with the store";
+    EXPECT_EQ(kept.get(QStringLiteral("a"), [] { return filled(Qt::blue); }).cacheKey(),
+              first.cacheKey());
+    const QPixmap second = kept.get(QStringLiteral("b"), [] { return filled(Qt::blue); });
+    EXPECT_TRUE(first.isDetached()) << "dropped, so held only here";
+    EXPECT_FALSE(second.isDetached());
+}
+
 // A store with no room draws every time and keeps nothing.
 TEST(RecentPixmaps, WithNoRoomKeepsNothing) {
     RecentPixmaps kept(0);
@@ -80,17 +144,37 @@ TEST(WikiTilePictures, AFilledShapeIsKeptPerColour) {
 }
 
 // A tile resized through many sizes, as a window dragged wider and narrower does, keeps the
-// pictures of a few sizes only.
-TEST(WikiTilePictures, ATileResizedThroughManySizesKeepsAFewPictures) {
+// pictures of the sizes it shows now: painting again at the same size draws none anew, and the
+// pictures of the first sizes are let go by the tile and the kept pictures alike.
+TEST(WikiTilePictures, ATileResizedThroughManySizesKeepsOnlyThePicturesOfItsLatestSizes) {
     shell_test::ensureCatalogs();
     WikiTile tile(CharacterManager::getCharacter("10000037"));
     tile.setName(QStringLiteral("Ganyu"));
-    for (int side = 40; side <= 160; side += 3) {
+    const auto paint = [&tile](int side) {
         tile.resize(side, side);
-        (void)tile.grab();
+        PixmapRecorder recorder(tile.size());
+        tile.render(&recorder);
+        return recorder.take();
+    };
+    std::vector<QPixmap> first = paint(40);
+    // The card, the two discs and the two icons at least.
+    ASSERT_GE(first.size(), 5u);
+    for (int side = 43; side <= 160; side += 3) paint(side);
+
+    // Painting again at the size shown uses the very pictures it painted with just before.
+    const std::vector<QPixmap> latest = paint(160);
+    const std::vector<QPixmap> again = paint(160);
+    ASSERT_EQ(again.size(), latest.size());
+    for (std::size_t i = 0; i < latest.size(); ++i) {
+        EXPECT_EQ(again[i].cacheKey(), latest[i].cacheKey()) << "picture " << i;
     }
-    EXPECT_GE(wiki_tile_pictures::keptShapes(), 2u);
-    EXPECT_LE(wiki_tile_pictures::keptShapes(), wiki_tile_pictures::kKeptShapes);
-    EXPECT_GE(wiki_tile_pictures::keptIcons(), 2u);
-    EXPECT_LE(wiki_tile_pictures::keptIcons(), wiki_tile_pictures::kKeptIcons);
+    // The card's picture of the first size (its largest) went out of the kept shapes long ago:
+    // nothing but this test holds it any longer.
+    const auto card =
+        std::max_element(first.begin(), first.end(),
+                         [](const auto& a, const auto& b) { return a.width() < b.width(); });
+    const QPixmap firstCard = *card;
+    first.clear();
+    EXPECT_EQ(firstCard.size(), QSize(32, 32));
+    EXPECT_TRUE(firstCard.isDetached()) << "the first size's card is still held";
 }

@@ -1,5 +1,7 @@
 // The preferences stores: typed values, persistence across instances, atomic writes.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +12,15 @@
 #include <csignal>
 #include <functional>
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
+#include <QTimer>
 
 #include "app/platform/file_preferences.h"
 #include "app/platform/memory_preferences.h"
@@ -383,16 +388,6 @@ TEST_F(FilePreferencesTest, AStoreThatCouldNotReadItsFileSaysWhyAndNeverWritesOv
         EXPECT_EQ(readAll(path() + ".bad").size(), 3 * 1024 * 1024);
     }
 
-    if (::geteuid() != 0) {  // the superuser reads any file
-        ASSERT_TRUE(QFile::setPermissions(path(), {}));
-        FilePreferences store(path());
-        EXPECT_EQ(store.loadProblem(), LoadProblem({LoadProblem::Kind::unreadable, path(), {}}));
-        EXPECT_FALSE(store.setInt("theme", 6));
-        EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::unreadable);
-        ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
-        EXPECT_EQ(FilePreferences(path()).getInt("theme"), 5);
-    }
-
     ASSERT_TRUE(QFile::remove(path()));
     QDir().mkpath(path());
     FilePreferences store(path());
@@ -533,6 +528,8 @@ class OtherCopy {
         process_.kill();
         process_.waitForFinished();
     }
+    // Lets the copy end as it would, letting go of what it holds.
+    void release() { process_.closeWriteChannel(); }
 
   private:
     QProcess process_;
@@ -669,23 +666,280 @@ TEST_F(FilePreferencesTest, DeletingABuildAnotherCopyMovedOrRemovedDeletesItWher
 TEST_F(FilePreferencesTest, ACopyThatCrashedDoesNotLockTheFileForEver) {
     FilePreferences store(path());
     ASSERT_TRUE(store.setInt("theme", 1));
-    store.setLockWait(200);
+    store.setLockWait(0);
     SaveStatus::instance().reset();
     OtherCopy holder({path(), QStringLiteral("hold")});
     ASSERT_TRUE(holder.waitForLine("locked"));
 
-    // While a live copy writes, this one waits, then fails and says why.
+    // While a live copy writes, this one's value waits, and nothing is told of a failure.
     EXPECT_FALSE(store.setInt("theme", 2));
-    ASSERT_TRUE(store.lastFailure());
-    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+    EXPECT_TRUE(store.writesWaiting());
+    EXPECT_FALSE(store.lastFailure());
     EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
 
-    // A copy that died holding the lock leaves it behind, but no longer in force.
+    // A copy that died holding the lock leaves it behind, but no longer in force: the value
+    // that waited is written, and a later write does not wait.
     holder.crash();
     ASSERT_TRUE(QFileInfo::exists(path() + ".lock"));
-    EXPECT_TRUE(store.setInt("theme", 2));
+    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }));
     EXPECT_EQ(FilePreferences(path()).getInt("theme"), 2);
+    EXPECT_FALSE(store.lastFailure());
+    EXPECT_TRUE(store.setInt("theme", 3));
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 3);
     EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
+}
+
+// The pid of no process: pids stay below the system's maximum.
+qint64 endedPid() {
+    QFile max(QStringLiteral("/proc/sys/kernel/pid_max"));
+    return max.open(QIODevice::ReadOnly) ? max.readAll().trimmed().toLongLong() : 4194304;
+}
+
+// A lock file holding `content`, last changed `secondsAgo` before now.
+void makeLockFile(const QString& path, const QByteArray& content, int secondsAgo) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();  // written first: the write would make it new again
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                 QFileDevice::FileModificationTime));
+}
+
+// The lock file's content as a copy of the program writes it: its pid, its name and the host.
+QByteArray lockOf(qint64 pid) {
+    return QByteArray::number(pid) + "\nsuldane\n" + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+// A lock left by no running copy is taken over at once: the write neither waits (the store may
+// not wait at all here) nor blames another copy.
+TEST_F(FilePreferencesTest, ALockNoRunningCopyHoldsIsTakenOverAtOnce) {
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"empty, as a copy killed before it wrote its id leaves it", {}},
+        {"no id to read", "not a lock\n"},
+        {"of a process that has ended", lockOf(endedPid())},
+    };
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 0));
+    store.setLockWait(0);
+    store.setLockPatience(0);
+    int theme = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveStatus::instance().reset();
+        makeLockFile(path() + ".lock", c.content, 5);
+        EXPECT_TRUE(store.setInt("theme", ++theme));
+        EXPECT_FALSE(store.writesWaiting());
+        EXPECT_FALSE(store.lastFailure());
+        EXPECT_FALSE(SaveStatus::instance().failure());
+        EXPECT_EQ(FilePreferences(path()).getInt("theme"), theme);
+        EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
+    }
+}
+
+// Set in the child that runs a permission case as an unprivileged user.
+constexpr char kUnprivilegedChild[] = "SULDANE_TEST_UNPRIVILEGED";
+
+// Whether the running test may try its permission cases in this process. The superuser may read
+// and write any file, so where the suite runs as root the test runs again in a child process
+// that becomes `nobody` first (taking `dir` along), and its result is checked here instead.
+bool permissionsHoldHere(const QTemporaryDir& dir) {
+    if (::geteuid() != 0) return true;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) {
+        ADD_FAILURE() << "no user \"nobody\" to run the permission cases as";
+        return false;
+    }
+    if (qEnvironmentVariableIsSet(kUnprivilegedChild)) {
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const bool dropped = ::chown(folder.constData(), nobody->pw_uid, nobody->pw_gid) == 0 &&
+                             ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+                             ::setuid(nobody->pw_uid) == 0;
+        EXPECT_TRUE(dropped) << "could not become nobody";
+        return dropped && ::geteuid() != 0;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kUnprivilegedChild), QStringLiteral("1"));
+    // Where the unprivileged user may make its folders.
+    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(test->test_suite_name()),
+                          QString::fromLatin1(test->name()))});
+    const bool ended = child.waitForFinished(120000);
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(ended) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[       OK ]")) << output.toStdString();
+    return false;
+}
+
+// Files and folders the user may not read or write, and a stray lock the user may not remove,
+// are each named for what they are; nothing is written over.
+TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
+    if (!permissionsHoldHere(dir)) return;
+    const auto readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct {
+        const char* name;
+        // Makes the case in a folder holding a preferences file with {"theme": 5}.
+        std::function<void(const QString& folder, const QString& file)> make;
+        WriteFailureReason reason;
+        std::optional<LoadProblem::Kind> problem;
+    } cases[] = {
+        {"file mode 000",
+         [](const QString&, const QString& file) { QFile::setPermissions(file, {}); },
+         WriteFailureReason::unreadable, LoadProblem::Kind::unreadable},
+        {"read-only file",
+         [](const QString&, const QString& file) { QFile::setPermissions(file, QFile::ReadOwner); },
+         WriteFailureReason::fileReadOnly, std::nullopt},
+        {"read-only folder",
+         [](const QString& folder, const QString&) {
+             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+         },
+         WriteFailureReason::folderReadOnly, std::nullopt},
+        {"stray lock that may not be removed",
+         [](const QString&, const QString& file) {
+             makeLockFile(file + ".lock", lockOf(endedPid()), 5);
+             QFile::setPermissions(file + ".lock", QFile::ReadOwner);
+         },
+         WriteFailureReason::strayLock, std::nullopt},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QStringLiteral("case%1").arg(++n));
+        const QString file = folder + QStringLiteral("/preferences.json");
+        ASSERT_TRUE(FilePreferences(file).setInt("theme", 5));
+        c.make(folder, file);
+        SaveStatus::instance().reset();
+        {
+            FilePreferences store(file);
+            store.setLockWait(0);
+            store.setLockPatience(0);
+            EXPECT_EQ(store.loadProblem().has_value(), c.problem.has_value());
+            if (c.problem && store.loadProblem()) EXPECT_EQ(store.loadProblem()->kind, *c.problem);
+            EXPECT_FALSE(store.setInt("theme", 6));
+            EXPECT_FALSE(store.writesWaiting());
+            ASSERT_TRUE(store.lastFailure());
+            EXPECT_EQ(store.lastFailure()->reason, c.reason);
+            EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+        }
+        QFile::setPermissions(folder, readWrite);
+        QFile::setPermissions(file, readWrite);
+        EXPECT_EQ(FilePreferences(file).getInt("theme"), 5);
+    }
+}
+
+// A folder in the lock's place is told at once, as what it is and where.
+TEST_F(FilePreferencesTest, AFolderInTheLocksPlaceIsNamedAtOnce) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 1));
+    ASSERT_TRUE(QDir().mkpath(path() + ".lock"));
+    SaveStatus::instance().reset();
+    // However long the store may wait, a folder is no copy that will let go.
+    store.setLockWait(30 * 1000);
+    store.setLockPatience(30 * 1000);
+    EXPECT_FALSE(store.setInt("theme", 2));
+    EXPECT_FALSE(store.writesWaiting());
+    ASSERT_TRUE(store.lastFailure());
+    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::lockNotAFile);
+    EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+    const QString text = writeFailureText(*store.lastFailure());
+    EXPECT_TRUE(text.contains(path() + ".lock")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("another copy"))) << text.toStdString();
+    EXPECT_EQ(store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
+              UpdateResult::failed);
+    EXPECT_TRUE(QFileInfo(path() + ".lock").isDir());
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
+}
+
+// A live copy's lock is waited for on the event loop: the window's timers keep running, the
+// values wait (a later one of the same key replacing the earlier) and are written once the copy
+// lets go; a list update, which needs an answer at once, is refused as busy.
+TEST_F(FilePreferencesTest, ALiveCopysLockIsWaitedForWithoutStoppingTheEventLoop) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 1));
+    ASSERT_TRUE(store.setString("uid", QStringLiteral("800000001")));
+    store.setLockWait(0);
+    SaveStatus::instance().reset();
+    OtherCopy holder({path(), QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForLine("locked"));
+
+    EXPECT_FALSE(store.setInt("theme", 2));
+    EXPECT_FALSE(store.setString("uid", QStringLiteral("800000002")));
+    EXPECT_FALSE(store.remove("uid"));
+    EXPECT_TRUE(store.setInt("theme", 1)) << "the file holds it: the waiting 2 is dropped";
+    EXPECT_FALSE(store.setInt("server", 3));
+    EXPECT_TRUE(store.writesWaiting());
+    EXPECT_EQ(store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
+              UpdateResult::failed);
+    ASSERT_TRUE(store.lastFailure());
+    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+    EXPECT_TRUE(waitUntil([&] { return ticks >= 20; }));
+    EXPECT_TRUE(store.writesWaiting());
+    EXPECT_EQ(FilePreferences(path()).getString("uid"), QStringLiteral("800000001"));
+
+    holder.release();
+    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }));
+    EXPECT_EQ(holder.finish(), 0);
+    FilePreferences reopened(path());
+    EXPECT_EQ(reopened.getInt("theme"), 1);
+    EXPECT_FALSE(reopened.contains("uid"));
+    EXPECT_EQ(reopened.getInt("server"), 3);
+    EXPECT_FALSE(reopened.contains("items"));
+    EXPECT_FALSE(store.lastFailure());
+    EXPECT_FALSE(SaveStatus::instance().failure()) << "the waiting write told its success";
+}
+
+// A copy that holds the lock longer than the store's patience fails the waiting values as busy.
+TEST_F(FilePreferencesTest, ValuesWaitingLongerThanThePatienceFailAsBusy) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 1));
+    store.setLockWait(0);
+    store.setLockPatience(0);
+    SaveStatus::instance().reset();
+    OtherCopy holder({path(), QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForLine("locked"));
+    EXPECT_FALSE(store.setInt("theme", 2));
+    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }));
+    ASSERT_TRUE(store.lastFailure());
+    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+    EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+    holder.release();
+    EXPECT_EQ(holder.finish(), 0);
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
+}
+
+// Another copy may take the lock while this one's failure or recovery is told (and drawn).
+TEST_F(FilePreferencesTest, TheSaveStatusIsToldOnlyOnceTheLockIsLetGo) {
+    FilePreferences store(path());
+    QDir().mkpath(path());  // a folder in the file's place fails the write after the lock is taken
+    SaveStatus::instance().reset();
+    std::vector<bool> lockFree;
+    const auto note = [&] { lockFree.push_back(!QFileInfo::exists(path() + ".lock")); };
+    const QMetaObject::Connection failing =
+        QObject::connect(&SaveStatus::instance(), &SaveStatus::failingStarted, note);
+    const QMetaObject::Connection recovered =
+        QObject::connect(&SaveStatus::instance(), &SaveStatus::recovered, note);
+    EXPECT_FALSE(store.setInt("theme", 1));
+    ASSERT_TRUE(QDir(path()).removeRecursively());
+    EXPECT_TRUE(store.setInt("theme", 1));
+    QObject::disconnect(failing);
+    QObject::disconnect(recovered);
+    EXPECT_EQ(lockFree, std::vector<bool>({true, true}));
 }
 
 TEST(SaveStatusTest, FailingIsAnnouncedOnceAndSoIsTheRecovery) {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonObject>
+#include <QMap>
 #include <functional>
+#include <memory>
 
 #include "app/platform/preferences.h"
 
@@ -29,6 +32,11 @@ WriteFailureReason classifyWriteFailure(const WriteFacts& facts);
 // The facts of `path` as they are now, for a file of `bytesNeeded` bytes.
 WriteFacts writeFactsOf(const QString& path, qint64 bytesNeeded);
 
+// The lock file beside the preferences file at `path`.
+QString lockPathOf(const QString& path);
+
+class QTimer;
+
 class FilePreferences : public Preferences {
   public:
     // Reads the file if it exists. A file that cannot be read as a JSON object is kept aside as
@@ -38,6 +46,11 @@ class FilePreferences : public Preferences {
     // store starts empty (loadProblem() says which). A damaged file that could not be copied
     // aside at start is copied before a write replaces it; loadProblem() then names the copy.
     explicit FilePreferences(QString path);
+    // Values still waiting for the lock get one last short try; what still cannot be written is
+    // logged.
+    ~FilePreferences() override;
+    FilePreferences(const FilePreferences&) = delete;
+    FilePreferences& operator=(const FilePreferences&) = delete;
 
     // "preferences.json" in the user's configuration folder for this program.
     static QString defaultPath();
@@ -61,17 +74,34 @@ class FilePreferences : public Preferences {
     // program stored meanwhile are kept; a file that cannot be read is never written over. When
     // the write fails the value in memory is left as it was too, so what the store answers
     // always matches the disk. Storing the values the store already holds leaves the file
-    // untouched. Every write tried is reported to SaveStatus.
+    // untouched. Every write tried is reported to SaveStatus, after the lock is let go.
+    //
+    // A lock that no running copy holds is taken over at once: the lock file of a copy that has
+    // ended, or one with no readable id older than a moment (a running copy writes its id as it
+    // makes the file). A folder in the lock's place, or a stray lock that cannot be removed,
+    // fails the write at once and is named. When a running copy holds the lock beyond the lock
+    // wait, a value set (or removed) waits: the setter answers false, as the file does not hold
+    // it yet, writesWaiting() says so, and the event loop writes it as soon as the lock is let
+    // go, or reports the write failed as busy when that takes longer than the lock patience. A
+    // later value of the same key replaces a waiting one. What the getters answer stays what the
+    // file holds.
     bool setString(const QString& key, const QString& value) override;
     bool setStringList(const QString& key, const QStringList& value) override;
     bool setInt(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;
+    // A list update needs the file as it is now and an answer at once, so it does not wait
+    // beyond the lock wait: it fails as busy while a running copy holds the lock.
     UpdateResult updateStringList(const QString& key, const ListChange& change) override;
 
     // Why the latest write failed, or nothing when it succeeded (or none was tried).
     const std::optional<WriteFailure>& lastFailure() const { return lastFailure_; }
-    // How long a write waits for another copy of the program to finish its own write.
+    // How long a write waits on the calling thread for another copy of the program to finish
+    // its own write; a store used on the window's thread keeps this very short.
     void setLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
+    // How long values set wait on the event loop for the lock in all before they fail as busy.
+    void setLockPatience(int milliseconds) { lockPatienceMs_ = milliseconds; }
+    // Whether values set wait for another copy to let go of the file's lock.
+    bool writesWaiting() const { return !waiting_.isEmpty(); }
 
     // What identifies one version of the file on disk.
     struct Stamp {
@@ -85,10 +115,33 @@ class FilePreferences : public Preferences {
   private:
     // Changes the values read afresh from the file; false asks for nothing to be written.
     using Change = std::function<bool(QJsonObject&)>;
-    // Stores one key's value unless the store holds it already.
-    bool put(const QString& key, const QJsonValue& value);
-    UpdateResult commit(const Change& change);
+    // What one try to write came to, before anything is reported.
+    struct Attempt {
+        enum class Kind { done, declined, held, failed };
+        Kind kind = Kind::done;
+        // Whether the file was replaced (with the waiting values at least).
+        bool wrote = false;
+        std::optional<WriteFailure> failure;
+        // A damaged file this attempt copied aside before writing over it.
+        struct KeptAside {
+            QString copy;
+            bool startFile = false;  // the file the store could not use at start
+        };
+        std::optional<KeptAside> kept;
+    };
+    // Stores one key's value (nothing removes the key) unless the file holds it already.
+    bool put(const QString& key, const std::optional<QJsonValue>& value);
+    // Takes the lock within `waitMs`, reads the file afresh, applies the waiting values and
+    // `change`, and writes the result; the lock is let go before it returns.
+    Attempt attempt(const Change& change, int waitMs);
+    // Tells SaveStatus what an attempt that was not held came to.
+    UpdateResult report(const Attempt& attempt);
     UpdateResult fail(WriteFailure failure);
+    // Keeps the value to write once the running copy that holds the lock lets go.
+    void wait(const QString& key, const std::optional<QJsonValue>& value);
+    // The event loop's try to write the waiting values.
+    void retryWaiting();
+    WriteFailure busy() const;
     // Reads the file again when it changed since this store last looked.
     void refresh() const;
     // Copies the damaged file to the first free "<path>.bad[.n]"; the copy's name, or nothing.
@@ -107,4 +160,9 @@ class FilePreferences : public Preferences {
     mutable bool startProblemOver_ = false;
     std::optional<WriteFailure> lastFailure_;
     int lockWaitMs_ = 3000;
+    int lockPatienceMs_ = 10000;
+    // Values waiting for the lock, by key; nothing stands for a removal.
+    QMap<QString, std::optional<QJsonValue>> waiting_;
+    QElapsedTimer waitingSince_;
+    std::unique_ptr<QTimer> retry_;
 };

@@ -9,6 +9,15 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QSysInfo>
+#include <QTimer>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
 
 #include "app/platform/file_preferences.h"
 #include "app/platform/save_status.h"
@@ -16,9 +25,27 @@
 #include "core/logging.h"
 #include "core/util/json_depth.h"
 
+namespace {
+
+// How long the window's store waits on the window's thread for another copy's write, which
+// takes a few milliseconds on an idle disk.
+constexpr int kWindowLockWaitMs = 50;
+// A lock file with no readable id this old is no running copy's: a copy writes its id as it
+// makes the file.
+constexpr int kStrayLockAgeMs = 1000;
+// How often values waiting for the lock try it again.
+constexpr int kRetryMs = 20;
+
+}  // namespace
+
 Preferences& preferences() {
-    return platform_detail::serviceIn<Preferences>(
-        [] { return std::make_shared<FilePreferences>(FilePreferences::defaultPath()); });
+    return platform_detail::serviceIn<Preferences>([] {
+        auto store = std::make_shared<FilePreferences>(FilePreferences::defaultPath());
+        // The window's thread only tries the lock; a running copy's write is waited for on the
+        // event loop.
+        store->setLockWait(kWindowLockWaitMs);
+        return store;
+    });
 }
 
 std::shared_ptr<Preferences> setPreferences(std::shared_ptr<Preferences> store) {
@@ -88,6 +115,10 @@ bool startProblemGone(LoadProblem::Kind kind, const WriteFacts& facts) {
 }
 
 }  // namespace
+
+QString lockPathOf(const QString& path) {
+    return path + QStringLiteral(".lock");
+}
 
 WriteFailureReason classifyWriteFailure(const WriteFacts& facts) {
     if (facts.pathIsFolder) return WriteFailureReason::notAFile;
@@ -244,45 +275,132 @@ bool FilePreferences::contains(const QString& key) const {
     return values_.contains(key);
 }
 
-bool FilePreferences::put(const QString& key, const QJsonValue& value) {
+bool FilePreferences::put(const QString& key, const std::optional<QJsonValue>& value) {
     refresh();
+    // While values wait, the lock is only tried: the window has waited its moment already.
+    const int waitMs = writesWaiting() ? 0 : lockWaitMs_;
+    // This value replaces one that waits for the lock, whatever the file holds.
+    waiting_.remove(key);
     // The autosave stores the same values every few seconds; the file already holds them.
-    if (values_.contains(key) && values_.value(key) == value) return true;
-    return commit([&](QJsonObject& values) {
-               values.insert(key, value);
-               return true;
-           }) != UpdateResult::failed;
+    const bool stored =
+        value ? values_.contains(key) && values_.value(key) == *value : !values_.contains(key);
+    if (stored) return true;
+    const Attempt tried = attempt(
+        [&](QJsonObject& values) {
+            if (value) {
+                values.insert(key, *value);
+            } else {
+                values.remove(key);
+            }
+            return true;
+        },
+        waitMs);
+    if (tried.kind == Attempt::Kind::held) {
+        wait(key, value);
+        return false;
+    }
+    return report(tried) != UpdateResult::failed;
 }
 
 bool FilePreferences::setString(const QString& key, const QString& value) {
-    return put(key, value);
+    return put(key, QJsonValue(value));
 }
 
 bool FilePreferences::setStringList(const QString& key, const QStringList& value) {
-    return put(key, QJsonArray::fromStringList(value));
+    return put(key, QJsonValue(QJsonArray::fromStringList(value)));
 }
 
 bool FilePreferences::setInt(const QString& key, qint64 value) {
-    return put(key, value);
+    return put(key, QJsonValue(value));
 }
 
 bool FilePreferences::remove(const QString& key) {
-    refresh();
-    if (!values_.contains(key)) return true;
-    return commit([&](QJsonObject& values) {
-               values.remove(key);
-               return true;
-           }) != UpdateResult::failed;
+    return put(key, std::nullopt);
 }
 
 UpdateResult FilePreferences::updateStringList(const QString& key, const ListChange& change) {
-    return commit([&](QJsonObject& values) {
-        const QJsonValue stored = values.value(key);
-        const std::optional<QStringList> next = change(stringList(stored), values.contains(key));
-        if (!next) return false;
-        values.insert(key, QJsonArray::fromStringList(*next));
-        return true;
-    });
+    const Attempt tried = attempt(
+        [&](QJsonObject& values) {
+            const QJsonValue stored = values.value(key);
+            const std::optional<QStringList> next =
+                change(stringList(stored), values.contains(key));
+            if (!next) return false;
+            values.insert(key, QJsonArray::fromStringList(*next));
+            return true;
+        },
+        lockWaitMs_);
+    if (tried.kind == Attempt::Kind::held) return fail(busy());
+    return report(tried);
+}
+
+FilePreferences::~FilePreferences() {
+    if (waiting_.isEmpty()) return;
+    // The program ends: the window no longer needs its thread, and nothing is left to tell.
+    constexpr int kLastWaitMs = 1000;
+    const Attempt tried = attempt([](QJsonObject&) { return false; }, kLastWaitMs);
+    if (tried.kind == Attempt::Kind::held || tried.kind == Attempt::Kind::failed) {
+        logError("cannot write " + path_.toStdString() + " at exit: " +
+                 (tried.failure ? tried.failure->detail : busy().detail).toStdString());
+    }
+}
+
+WriteFailure FilePreferences::busy() const {
+    return {path_, WriteFailureReason::busy,
+            QStringLiteral("another copy of the program holds the lock")};
+}
+
+void FilePreferences::wait(const QString& key, const std::optional<QJsonValue>& value) {
+    waiting_.insert(key, value);
+    if (!retry_) {
+        retry_ = std::make_unique<QTimer>();
+        retry_->setInterval(kRetryMs);
+        QObject::connect(retry_.get(), &QTimer::timeout, [this] { retryWaiting(); });
+    }
+    if (retry_->isActive()) return;
+    logging::logger().info(
+        "preferences: waiting for another copy of the program to finish "
+        "writing " +
+        path_.toStdString());
+    waitingSince_.start();
+    retry_->start();
+}
+
+void FilePreferences::retryWaiting() {
+    if (waiting_.isEmpty()) {
+        retry_->stop();
+        return;
+    }
+    const Attempt tried = attempt([](QJsonObject&) { return false; }, 0);
+    if (tried.kind == Attempt::Kind::held) {
+        if (!waitingSince_.hasExpired(lockPatienceMs_)) return;
+        waiting_.clear();
+        retry_->stop();
+        fail(busy());
+        return;
+    }
+    retry_->stop();
+    report(tried);
+}
+
+UpdateResult FilePreferences::report(const Attempt& attempt) {
+    if (attempt.kept) {
+        SaveStatus::instance().damagedFileKept(path_, attempt.kept->copy, attempt.kept->startFile);
+    }
+    if (attempt.wrote) {
+        lastFailure_.reset();
+        SaveStatus::instance().writeSucceeded();
+    }
+    switch (attempt.kind) {
+        case Attempt::Kind::done:
+            return UpdateResult::written;
+        case Attempt::Kind::declined:
+            return UpdateResult::declined;
+        case Attempt::Kind::held:
+            return fail(busy());
+        case Attempt::Kind::failed:
+            break;
+    }
+    return fail(*attempt.failure);
 }
 
 UpdateResult FilePreferences::fail(WriteFailure failure) {
@@ -293,33 +411,110 @@ UpdateResult FilePreferences::fail(WriteFailure failure) {
     return UpdateResult::failed;
 }
 
-UpdateResult FilePreferences::commit(const Change& change) {
+namespace {
+
+// Whether process `pid` of this host runs; where that cannot be told, it is taken to run.
+bool processRunning(qint64 pid) {
+#ifdef Q_OS_UNIX
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+#else
+    Q_UNUSED(pid);
+    return true;
+#endif
+}
+
+// The file's lock as a write found it: taken, held by a running copy (`failure` empty), or not
+// to be had at all (`failure` says why).
+struct LockTry {
+    bool taken = false;
+    std::optional<WriteFailure> failure;
+};
+
+LockTry takeLock(QLockFile& lock, const QString& path, int waitMs) {
+    const QString lockPath = lockPathOf(path);
+    const QFileInfo info(lockPath);
+    if (info.exists() && !info.isFile()) {
+        return {false, WriteFailure{path, WriteFailureReason::lockNotAFile,
+                                    QStringLiteral("not a file: ") + lockPath}};
+    }
+    // QLockFile takes over a lock file it deems stale and no process holds: that of an ended
+    // process, or any older than this. A running copy writes its id as it makes the file, so
+    // an older one without an id was left by a copy that ended in between.
+    lock.setStaleLockTime(std::chrono::milliseconds(kStrayLockAgeMs));
+    if (lock.tryLock(std::chrono::milliseconds(waitMs))) return {true, {}};
+    if (lock.error() != QLockFile::LockFailedError) {
+        const WriteFailureReason seen = classifyWriteFailure(writeFactsOf(path, 0));
+        return {
+            false,
+            WriteFailure{path,
+                         seen == WriteFailureReason::other ? WriteFailureReason::lockNotMade : seen,
+                         QStringLiteral("cannot lock the file")}};
+    }
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.getLockInfo(&pid, &host, &application)) {
+        const bool here = host.isEmpty() || host == QSysInfo::machineHostName();
+        // A copy on another machine sharing the folder cannot be seen: it is taken to run.
+        if (!here || processRunning(pid)) return {};
+    } else {
+        const QDateTime made = QFileInfo(lockPath).lastModified();
+        // Let go just now, or being made by a copy that is about to write its id.
+        if (!made.isValid() ||
+            std::abs(made.msecsTo(QDateTime::currentDateTime())) < kStrayLockAgeMs) {
+            return {};
+        }
+    }
+    return {false, WriteFailure{path, WriteFailureReason::strayLock,
+                                QStringLiteral("no running copy holds the lock, which cannot be "
+                                               "removed: ") +
+                                    lockPath}};
+}
+
+}  // namespace
+
+FilePreferences::Attempt FilePreferences::attempt(const Change& change, int waitMs) {
     const QFileInfo info(path_);
+    const auto failed = [](WriteFailure failure) {
+        return Attempt{Attempt::Kind::failed, false, std::move(failure)};
+    };
     // The reason the file and its folder show; `known` where they show none but the program
     // knows what failed, so that only the system's own words are ever shown as they are.
-    const auto failWithFacts = [&](qint64 bytesNeeded, const QString& detail,
-                                   WriteFailureReason known = WriteFailureReason::other) {
+    const auto failedWithFacts = [&](qint64 bytesNeeded, const QString& detail,
+                                     WriteFailureReason known = WriteFailureReason::other) {
         const WriteFacts facts = writeFactsOf(path_, bytesNeeded);
         // A write that fails before it reads the file may still see that the start's problem
         // with it is gone, and the failure then has another reason.
         if (loadProblem_ && startProblemGone(loadProblem_->kind, facts)) noteStartProblemOver();
         const WriteFailureReason seen = classifyWriteFailure(facts);
-        return fail({path_, seen == WriteFailureReason::other ? known : seen, detail});
+        return failed({path_, seen == WriteFailureReason::other ? known : seen, detail});
+    };
+    // The values that waited are written with this write, or fail with it: either way they
+    // wait no longer.
+    const auto tryWaiting = [this](QJsonObject& values) {
+        for (auto entry = waiting_.cbegin(); entry != waiting_.cend(); ++entry) {
+            if (entry.value()) {
+                values.insert(entry.key(), *entry.value());
+            } else {
+                values.remove(entry.key());
+            }
+        }
+        waiting_.clear();
     };
     if (!QDir().mkpath(info.absolutePath())) {
-        return failWithFacts(0, QStringLiteral("cannot create the folder ") + info.absolutePath(),
-                             WriteFailureReason::folderNotMade);
+        waiting_.clear();
+        return failedWithFacts(0, QStringLiteral("cannot create the folder ") + info.absolutePath(),
+                               WriteFailureReason::folderNotMade);
     }
     // Held from the read to the rename, so another copy's write cannot fall between them.
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockWaitMs_)) {
-        if (lock.error() == QLockFile::LockFailedError) {
-            return fail({path_, WriteFailureReason::busy,
-                         QStringLiteral("another copy of the program holds the lock")});
-        }
-        return failWithFacts(0, QStringLiteral("cannot lock the file"),
-                             WriteFailureReason::lockNotMade);
+    QLockFile lock(lockPathOf(path_));
+    LockTry locking = takeLock(lock, path_, waitMs);
+    if (locking.failure) {
+        waiting_.clear();
+        return failed(std::move(*locking.failure));
     }
+    if (!locking.taken) return {Attempt::Kind::held, false, {}};
+    std::optional<Attempt::KeptAside> kept;
     Read read = readFile(path_);
     QJsonObject next;
     switch (read.kind) {
@@ -333,17 +528,20 @@ UpdateResult FilePreferences::commit(const Change& change) {
             next = values_;
             break;
         case Read::Kind::unreadable:
-            return fail({path_, WriteFailureReason::unreadable, read.error});
+            waiting_.clear();
+            return failed({path_, WriteFailureReason::unreadable, read.error});
         case Read::Kind::notAFile:
-            return fail({path_, WriteFailureReason::notAFile, read.error});
+            waiting_.clear();
+            return failed({path_, WriteFailureReason::notAFile, read.error});
         case Read::Kind::damaged: {
             // The damaged file the store started on is kept aside already.
             const Stamp damaged = stampOf(path_);
             if (damaged != keptStamp_) {
                 const std::optional<QString> aside = keepAside();
                 if (!aside) {
-                    return failWithFacts(0, QStringLiteral("cannot keep the damaged file aside"),
-                                         WriteFailureReason::damagedNotKeptAside);
+                    waiting_.clear();
+                    return failedWithFacts(0, QStringLiteral("cannot keep the damaged file aside"),
+                                           WriteFailureReason::damagedNotKeptAside);
                 }
                 keptStamp_ = damaged;
                 // The file the store could not use at start is kept at last: what the store
@@ -361,22 +559,26 @@ UpdateResult FilePreferences::commit(const Change& change) {
                              " was damaged since it was read; it is kept as " +
                              aside->toStdString());
                 }
-                SaveStatus::instance().damagedFileKept(path_, *aside, startFile);
+                // Told once the lock is let go, with what the attempt came to.
+                kept = Attempt::KeptAside{*aside, startFile};
             }
             next = values_;
             break;
         }
     }
     const QJsonObject onDisk = next;
+    tryWaiting(next);
+    const QJsonObject withWaiting = next;
     const bool wanted = change(next);
-    if (!wanted || next == onDisk) {
+    if (!wanted) next = withWaiting;
+    if (next == onDisk) {
         // Nothing to write; the store now knows what the file holds.
         if (read.kind == Read::Kind::object) {
             values_ = onDisk;
             seen_ = stampOf(path_);
             holdsFileValues_ = true;
         }
-        return wanted ? UpdateResult::written : UpdateResult::declined;
+        return {wanted ? Attempt::Kind::done : Attempt::Kind::declined, false, {}, kept};
     }
     QSaveFile file(path_);
     const QByteArray bytes = QJsonDocument(next).toJson(QJsonDocument::Indented);
@@ -384,11 +586,14 @@ UpdateResult FilePreferences::commit(const Change& change) {
     // only when commit() flushes would otherwise be renamed over the previous file half-written.
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                          file.write(bytes) == bytes.size() && file.commit();
-    if (!written) return failWithFacts(bytes.size(), file.errorString());
+    if (!written) {
+        Attempt failure = failedWithFacts(bytes.size(), file.errorString());
+        failure.kept = kept;
+        return failure;
+    }
     values_ = next;
     seen_ = stampOf(path_);
     holdsFileValues_ = true;
-    lastFailure_.reset();
-    SaveStatus::instance().writeSucceeded();
-    return UpdateResult::written;
+    // A change that asked for nothing still wrote the values that waited.
+    return {wanted ? Attempt::Kind::done : Attempt::Kind::declined, true, {}, kept};
 }

@@ -18,6 +18,8 @@ enum class WriteFailureReason {
     diskFull,             // less room is left than the file needs
     busy,                 // another copy of the program held the file's lock too long
     lockNotMade,          // the file's lock could not be made, for no reason the facts show
+    lockNotAFile,         // a folder (or another non-file) stands where the file's lock belongs
+    strayLock,            // a lock file that no running copy holds cannot be removed
     damagedNotKeptAside,  // the file is damaged and no copy of it could be kept, so it is left
     other,                // anything else; the detail has the system's own words (stays last)
 };
@@ -78,7 +80,8 @@ class Preferences {
     // them (see loadProblem()) until the store reads its file whole or writes it.
     virtual bool holdsFileValues() const { return true; }
 
-    // Stores the value durably before returning; false when it could not be written.
+    // Stores the value durably before returning; false when the store does not hold it on
+    // return: the write failed, or (a file store) it waits for another copy's write to end.
     virtual bool setString(const QString& key, const QString& value) = 0;
     virtual bool setStringList(const QString& key, const QStringList& value) = 0;
     virtual bool setInt(const QString& key, qint64 value) = 0;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/l10n/localization.h"
+#include "app/platform/file_preferences.h"
 #include "core/util/enum_table.h"
 
 SaveStatus& SaveStatus::instance() {
@@ -40,10 +41,17 @@ void SaveStatus::reset() {
 
 namespace {
 
+// What "%1" of a reason's text stands for.
+enum class Fill {
+    none,
+    detail,    // the system's own account of the failure
+    lockPath,  // the path of the file's lock
+};
+
 struct ReasonText {
     WriteFailureReason value;
-    // The translation key; "%1" stands for the system's own account of the failure.
     const char* key;
+    Fill fill = Fill::none;
 };
 
 // Why a write failed, as the player reads it: one row a reason, in the order they are declared.
@@ -57,10 +65,16 @@ constexpr std::array kReasonTexts{
     ReasonText{WriteFailureReason::diskFull, l10n::key("the disk is full")},
     ReasonText{WriteFailureReason::busy, l10n::key("another copy of the program kept it locked")},
     ReasonText{WriteFailureReason::lockNotMade, l10n::key("its lock file could not be made")},
+    ReasonText{WriteFailureReason::lockNotAFile,
+               l10n::key("a folder stands in place of its lock file %1"), Fill::lockPath},
+    ReasonText{WriteFailureReason::strayLock,
+               l10n::key("no running copy of the program holds its lock file %1, which cannot be "
+                         "removed"),
+               Fill::lockPath},
     ReasonText{WriteFailureReason::damagedNotKeptAside,
                l10n::key("the file is damaged and could not be copied aside, so it is not "
                          "written over")},
-    ReasonText{WriteFailureReason::other, l10n::key("the system reported: %1")},
+    ReasonText{WriteFailureReason::other, l10n::key("the system reported: %1"), Fill::detail},
 };
 static_assert(enum_table::inDeclarationOrder(kReasonTexts) &&
                   kReasonTexts.size() == std::size_t(WriteFailureReason::other) + 1,
@@ -69,8 +83,18 @@ static_assert(enum_table::inDeclarationOrder(kReasonTexts) &&
 }  // namespace
 
 QString writeFailureText(const WriteFailure& failure) {
-    QString reason = l10n::t(kReasonTexts[std::size_t(failure.reason)].key);
-    if (reason.contains(QLatin1String("%1"))) reason = reason.arg(failure.detail);
+    const ReasonText& row = kReasonTexts[std::size_t(failure.reason)];
+    QString reason = l10n::t(row.key);
+    switch (row.fill) {
+        case Fill::none:
+            break;
+        case Fill::detail:
+            reason = reason.arg(failure.detail);
+            break;
+        case Fill::lockPath:
+            reason = reason.arg(lockPathOf(failure.file));
+            break;
+    }
     return l10n::t("%1 could not be written because %2.").arg(failure.file, reason);
 }
 
