@@ -848,7 +848,8 @@ TEST(HomePageSaveMessages, EveryWriteFailureReasonIsInThePlayersLanguage) {
             SCOPED_TRACE(locale + (" " + text.toStdString()));
             EXPECT_TRUE(text.contains(file));
             EXPECT_EQ(reason == int(WriteFailureReason::other), text.contains(systemWords));
-            text.remove(file).remove(systemWords);
+            // The lock's path is the file's with ".lock": a file name too.
+            text.remove(file + QStringLiteral(".lock")).remove(file).remove(systemWords);
             EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
         }
     }

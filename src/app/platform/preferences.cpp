@@ -511,6 +511,10 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
     LockTry locking = takeLock(lock, path_, waitMs);
     if (locking.failure) {
         waiting_.clear();
+        // As for any failure before the file is read: the start's problem may be gone.
+        if (loadProblem_ && startProblemGone(loadProblem_->kind, writeFactsOf(path_, 0))) {
+            noteStartProblemOver();
+        }
         return failed(std::move(*locking.failure));
     }
     if (!locking.taken) return {Attempt::Kind::held, false, {}};
