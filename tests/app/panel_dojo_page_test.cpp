@@ -96,23 +96,6 @@ const BuildCard* cardOf(const QWidget* widget) {
     return nullptr;
 }
 
-// A wheel turn at `at` in `widget` as the event loop delivers one from the window system: to the
-// widget under the pointer, then to its parents until one handles and accepts it.
-void turnWheelAt(QWidget* widget, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers) {
-    QWidget* window = widget->window();
-    const QPoint global = widget->mapToGlobal(at);
-    QWidget* under = window->childAt(window->mapFromGlobal(global));
-    ASSERT_NE(under, nullptr);
-    for (QWidget* w = under; w; w = w->parentWidget()) {
-        QWheelEvent wheel(QPointF(w->mapFromGlobal(global)), QPointF(global), QPoint(), angle,
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        wheel.setAccepted(true);
-        if (QApplication::sendEvent(w, &wheel) && wheel.isAccepted()) break;
-        if (w->isWindow()) break;
-    }
-    shell_test::settle();
-}
-
 struct PanelDojo : ::testing::Test {
     shell_test::ScopedLanguage language{"en_US"};
     devserver::DevServer server{[] {
@@ -689,7 +672,7 @@ TEST_F(PanelDojo, AnUpOrDownWheelOverACardRowScrollsThePageAndOnlySidewaysTurnsM
             ASSERT_TRUE(strip->rect().contains(strip->mapFrom(scroll->viewport(), centre)));
             const int pageBefore = pageBar->value();
             const int rowBefore = sideways->value();
-            turnWheelAt(scroll->viewport(), centre, turn.angle, turn.modifiers);
+            shell_test::turnWheelAt(scroll->viewport(), centre, turn.angle, turn.modifiers);
             if (turn.pageMoves) {
                 EXPECT_NE(pageBar->value(), pageBefore);
                 EXPECT_EQ(sideways->value(), rowBefore);

@@ -1,10 +1,14 @@
 // Helpers shared by the tests of the application shell.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
+#include <QWheelEvent>
+#include <QWidget>
 #include <memory>
 #include <optional>
 
@@ -56,6 +60,24 @@ inline void settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// A wheel turn at `at` in `widget` as the event loop delivers one from the window system: to the
+// widget under the pointer, then to its parents until one handles and accepts it.
+inline void turnWheelAt(QWidget* widget, QPoint at, QPoint angle,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* window = widget->window();
+    const QPoint global = widget->mapToGlobal(at);
+    QWidget* under = window->childAt(window->mapFromGlobal(global));
+    ASSERT_NE(under, nullptr);
+    for (QWidget* w = under; w; w = w->parentWidget()) {
+        QWheelEvent wheel(QPointF(w->mapFromGlobal(global)), QPointF(global), QPoint(), angle,
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        wheel.setAccepted(true);
+        if (QApplication::sendEvent(w, &wheel) && wheel.isAccepted()) break;
+        if (w->isWindow()) break;
+    }
+    settle();
 }
 
 // Fills the catalogs from the packaged data unless a test left them filled.

@@ -719,24 +719,6 @@ DamageRowWidget* firstSidewaysRow(const SkillDamagePanel& panel) {
     return nullptr;
 }
 
-// A wheel turn at `widget`'s centre as the event loop delivers one from the window system: to the
-// widget under the pointer, then to its parents until one handles and accepts it.
-void turnWheelAt(QWidget* widget, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* window = widget->window();
-    const QPoint centre(widget->width() / 2, widget->height() / 2);
-    const QPoint global = widget->mapToGlobal(centre);
-    QWidget* under = window->childAt(window->mapFromGlobal(global));
-    ASSERT_NE(under, nullptr);
-    for (QWidget* w = under; w; w = w->parentWidget()) {
-        QWheelEvent wheel(QPointF(w->mapFromGlobal(global)), QPointF(global), QPoint(), angle,
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        wheel.setAccepted(true);
-        if (QApplication::sendEvent(w, &wheel) && wheel.isAccepted()) break;
-        if (w->isWindow()) break;
-    }
-    shell_test::settle();
-}
-
 }  // namespace
 
 TEST(SkillDamagePanel, AnUpOrDownWheelOverAWideRowScrollsThePageAndOnlySidewaysTurnsMoveTheRow) {
@@ -781,8 +763,9 @@ TEST(SkillDamagePanel, AnUpOrDownWheelOverAWideRowScrollsThePageAndOnlySidewaysT
         const int pageBefore = page->verticalScrollBar()->value();
         const int rowBefore = sideways->value();
         // The lines: whatever of them shows in the middle of the row.
-        turnWheelAt(c.over == Over::bar ? static_cast<QWidget*>(sideways) : row->viewport(),
-                    c.angle, c.modifiers);
+        QWidget* over = c.over == Over::bar ? static_cast<QWidget*>(sideways) : row->viewport();
+        shell_test::turnWheelAt(over, QPoint(over->width() / 2, over->height() / 2), c.angle,
+                                c.modifiers);
         if (c.pageMoves) {
             EXPECT_NE(page->verticalScrollBar()->value(), pageBefore) << c.name;
             EXPECT_EQ(sideways->value(), rowBefore) << c.name;
