@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
@@ -270,6 +272,60 @@ TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild
         // Written over: what the message said is kept is gone, and so is the message.
         EXPECT_EQ(takeSnackTexts(), QStringList());
     }
+}
+
+// A build whose write waits for another copy's lock is this copy's latest write: once the store
+// wrote it, an idle tick or the close does not write it again over a newer build another copy
+// stored. Given up instead of written, it is written again at the next tick.
+TEST_F(HomePageTest, ABuildThatWaitedForAnotherCopysLockIsNotWrittenAgainOverANewerOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    auto store = std::make_shared<FilePreferences>(path);
+    store->setLockWait(0);
+    const ScopedStore scoped(store);
+    renewPage();
+    window.show();
+    page->start();
+    shell_test::settle();
+    const int level = program::state().level();
+    timers->advance(15s);
+    ASSERT_EQ(storedLevel(FilePreferences(path).getString(kKey)), level);
+
+    const auto otherCopysBuild = [&](int otherLevel) {
+        auto record = helper::exportdata(program::state(), variables);
+        record["level"] = otherLevel;
+        ASSERT_TRUE(FilePreferences(path).setString(kKey, QString::fromStdString(record.dump())));
+    };
+    {
+        // Another copy holds the file's lock while this copy's change comes to be written.
+        QLockFile other(path + ".lock");
+        ASSERT_TRUE(other.tryLock(0));
+        program::state().setLevel(70);
+        timers->advance(5s);
+        ASSERT_TRUE(store->waits(kKey));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->waits(kKey); }, 60000));
+    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 70);
+    otherCopysBuild(60);
+    timers->advance(10s);
+    window.close();
+    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 60) << "not written again";
+
+    // Given up: the other copy kept the lock past the store's patience.
+    window.show();
+    store->setLockPatience(0);
+    {
+        QLockFile other(path + ".lock");
+        ASSERT_TRUE(other.tryLock(0));
+        program::state().setLevel(50);
+        timers->advance(5s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store->waits(kKey); }, 60000));
+    }
+    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 60);
+    timers->advance(5s);
+    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 50) << "written again";
+    takeSnackTexts();
+    program::state().setLevel(level);
 }
 
 TEST_F(HomePageTest, ClosingTheWindowKeepsTheLastChangeButNeverTheStartUpDefaults) {

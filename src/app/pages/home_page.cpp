@@ -402,18 +402,43 @@ void HomePage::autosave() {
     const QString text = QString::fromStdString(record.dump());
     // Only this copy's own change is written, as a settings store writes only its own pending
     // changes: the file may hold a newer build another copy stored meanwhile.
+    settleHandedOver();
     if (text != lastSaved_) {
+        const std::optional<QString> before = lastSaved_;
         // The store replaces the whole file in one step, so a failed write leaves the last
         // value. The store reports the failure; the window tells the player (see
         // tellSaveFailing).
         if (!preferences().setString(kSavedStateKey, text)) {
-            logging::logger().error("autosave failed: \"savedstate\" keeps its previous build");
+            if (!preferences().waits(kSavedStateKey)) {
+                logging::logger().error("autosave failed: \"savedstate\" keeps its previous build");
+                return;
+            }
+            // The store writes it once the other copy lets go of the file. It counts as this
+            // copy's latest write, so that an idle tick does not write it again later, over a
+            // build the other copy may store meanwhile.
+            if (!handedOver_)
+                handedOver_ = HandedOver{before, SaveStatus::instance().failureCount()};
+            lastSaved_ = text;
+            logging::logger().debug("autosave waits for another copy to finish writing");
             return;
         }
         lastSaved_ = text;
+        handedOver_.reset();
         logging::logger().debug("saved");
     }
+    // Not yet written: what depends on the build being stored waits too.
+    if (handedOver_) return;
     autosaveWrote();
+}
+
+void HomePage::settleHandedOver() {
+    if (!handedOver_ || preferences().waits(kSavedStateKey)) return;
+    // The store gave the value up rather than wrote it when a failure was reported meanwhile:
+    // the next tick writes this copy's build again.
+    if (SaveStatus::instance().failureCount() != handedOver_->failures) {
+        lastSaved_ = handedOver_->before;
+    }
+    handedOver_.reset();
 }
 
 void HomePage::autosaveWrote() {

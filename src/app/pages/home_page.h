@@ -101,6 +101,9 @@ class HomePage : public QObject {
     void tellSavingWorksAgain();
     // The autosave's record is in the store (written by this tick or an earlier one).
     void autosaveWrote();
+    // The record handed to a store that waited for another copy is written or given up by now:
+    // given up, it is written again at the next tick.
+    void settleHandedOver();
     void tell(save_notice::Standing state, const QString& text);
     void end(save_notice::Standing state);
 
@@ -121,6 +124,13 @@ class HomePage : public QObject {
     bool awaitingFile_ = false;
     // The build record this copy last wrote or restored; nothing before either.
     std::optional<QString> lastSaved_;
+    // The autosave's record the store keeps waiting for another copy to let go of the file: the
+    // record written before it, and the failures reported when it was handed over.
+    struct HandedOver {
+        std::optional<QString> before;
+        quint64 failures = 0;
+    };
+    std::optional<HandedOver> handedOver_;
     QString pendingUid_;
     // The preferences file's problem the window tells of, while it holds.
     std::optional<LoadProblem> fileProblem_;

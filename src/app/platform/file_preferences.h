@@ -102,6 +102,7 @@ class FilePreferences : public Preferences {
     void setLockPatience(int milliseconds) { lockPatienceMs_ = milliseconds; }
     // Whether values set wait for another copy to let go of the file's lock.
     bool writesWaiting() const { return !waiting_.isEmpty(); }
+    bool waits(const QString& key) const override { return waiting_.contains(key); }
 
     // What identifies one version of the file on disk.
     struct Stamp {

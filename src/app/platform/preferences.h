@@ -80,6 +80,14 @@ class Preferences {
     // them (see loadProblem()) until the store reads its file whole or writes it.
     virtual bool holdsFileValues() const { return true; }
 
+    // Whether a value set under `key` waits to be written while another copy of the program
+    // holds the store's file: its setter answered false, and the store writes it by itself as
+    // soon as it may (or reports a failure to SaveStatus when it gives up).
+    virtual bool waits(const QString& key) const {
+        Q_UNUSED(key);
+        return false;
+    }
+
     // Stores the value durably before returning; false when the store does not hold it on
     // return: the write failed, or (a file store) it waits for another copy's write to end.
     virtual bool setString(const QString& key, const QString& value) = 0;

@@ -14,6 +14,7 @@ SaveStatus& SaveStatus::instance() {
 void SaveStatus::writeFailed(const WriteFailure& failure) {
     const bool first = !failure_ || std::exchange(stale_, false);
     failure_ = failure;
+    ++failureCount_;
     if (first) emit failingStarted();
 }
 

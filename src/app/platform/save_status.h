@@ -19,6 +19,8 @@ class SaveStatus : public QObject {
     void writeFailed(const WriteFailure& failure);
     // A write reached the disk. The first success after failures is announced.
     void writeSucceeded();
+    // How many writes have failed since the program started; only ever grows.
+    quint64 failureCount() const { return failureCount_; }
     // The failure of the latest write, while writes fail; nothing while they succeed.
     const std::optional<WriteFailure>& failure() const { return failure_; }
 
@@ -44,6 +46,7 @@ class SaveStatus : public QObject {
 
   private:
     std::optional<WriteFailure> failure_;
+    quint64 failureCount_ = 0;
     // The failure was of the file's state before it changed: the next failure is told anew.
     bool stale_ = false;
 };
