@@ -146,8 +146,8 @@ class FilePreferences : public Preferences {
     void refresh() const;
     // Copies the damaged file to the first free "<path>.bad[.n]"; the copy's name, or nothing.
     std::optional<QString> keepAside();
-    // The file read whole (or found gone): a start that could not read it, or found no file in
-    // its place, is over, which SaveStatus hears once.
+    // The file read whole (or found gone): a start that could not read it, found no file in its
+    // place, or could not copy its damaged file aside, is over, which SaveStatus hears once.
     void noteStartProblemOver() const;
 
     QString path_;

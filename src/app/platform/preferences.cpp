@@ -226,7 +226,9 @@ bool FilePreferences::holdsFileValues() const {
 void FilePreferences::noteStartProblemOver() const {
     if (!loadProblem_ || startProblemOver_) return;
     const LoadProblem::Kind kind = loadProblem_->kind;
-    if (kind != LoadProblem::Kind::unreadable && kind != LoadProblem::Kind::notAFile) return;
+    // A damaged file kept aside stops no write; one that could not be copied aside does, until
+    // it is read whole (or found gone) like any other.
+    if (kind == LoadProblem::Kind::keptAside) return;
     startProblemOver_ = true;
     SaveStatus::instance().startProblemOver(path_);
 }
