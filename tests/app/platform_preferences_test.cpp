@@ -839,15 +839,17 @@ TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
 }
 
 // A start that could not use its file (a folder in its place, a damaged file that could not be
-// copied aside) writes nothing over it; once the file can be read whole its values are taken up
-// and the end of the problem is told, once.
+// copied aside, a folder that cannot be searched) writes nothing over it; once the file can be
+// read whole its values are taken up and the end of the problem is told, once.
 TEST_F(FilePreferencesTest, AStartsProblemWithTheFileEndsOnceTheFileIsReadWhole) {
+    if (!permissionsHoldHere(dir)) return;
     const QByteArray good = QJsonDocument(QJsonObject{{"level", 90}}).toJson();
     const auto write = [](const QString& file, const QByteArray& bytes) {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(out.write(bytes), bytes.size());
     };
+    const auto searchable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     const struct {
         const char* name;
         // Makes the case in an empty folder, then mends it with the good file in place.
@@ -867,6 +869,15 @@ TEST_F(FilePreferencesTest, AStartsProblemWithTheFileEndsOnceTheFileIsReadWhole)
          [&](const QString&, const QString& file) { write(file, QByteArray(8 * 1024, 'x')); },
          [&](const QString&, const QString& file) { write(file, good); },
          LoadProblem::Kind::notKeptAside, WriteFailureReason::damagedNotKeptAside},
+        {"a folder that cannot be searched",
+         [&](const QString& folder, const QString& file) {
+             write(file, good);
+             ASSERT_TRUE(QFile::setPermissions(folder, {}));
+         },
+         [&](const QString& folder, const QString&) {
+             ASSERT_TRUE(QFile::setPermissions(folder, searchable));
+         },
+         LoadProblem::Kind::unreadable, WriteFailureReason::unreadable},
     };
     int n = 0;
     for (const auto& c : cases) {
