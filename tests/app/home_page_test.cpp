@@ -544,6 +544,64 @@ TEST_F(HomePageTest, ADamagedFileNotCopiedAsideIsToldOnceAndItsCopyNamedWhenMade
     EXPECT_TRUE(QFileInfo::exists(path + ".bad"));
 }
 
+// A damaged file that could not be copied aside, replaced by a good one while the program runs:
+// its build is taken up, the start's message goes, and writes that still fail are told in their
+// own words.
+TEST_F(HomePageTest, ADamagedFileNotCopiedAsideThenReplacedByAGoodOneEndsTheStartsMessage) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    write(QByteArray(8 * 1024, 'x'));
+    auto saved = helper::exportdata(program::state(), variables);
+    saved["level"] = 90;
+    const QString stored = QString::fromStdString(saved.dump());
+    std::optional<FileSizeLimit> full(std::in_place, 4 * 1024);
+    auto store = std::make_shared<FilePreferences>(path);
+    store->setLockWait(60000);
+    const ScopedStore scoped(store);
+    page->start();
+    timers->advance(15s);
+    shell_test::settle();
+    ASSERT_EQ(program::state().level(), 80) << "started with the defaults";
+    ASSERT_EQ(snackText(), "The preferences file " + path +
+                               " is damaged and could not be copied aside, so the program "
+                               "started with its defaults and does not save over it until a "
+                               "copy can be kept.");
+
+    // The player puts a good backup in its place; writes still fail, for want of room now.
+    full.reset();
+    write(QJsonDocument(QJsonObject{{kKey, stored}}).toJson());
+    full.emplace(16);
+    timers->advance(5s);
+    // The end of the start's problem is told on the event loop's next turn.
+    shell_test::settle();
+    EXPECT_EQ(program::state().level(), 90) << "its build restored";
+    EXPECT_EQ(takeSnackTexts(), QStringList()) << "the start's message is gone";
+
+    program::state().setLevel(70);
+    timers->advance(5s);
+    shell_test::settle();
+    const QString told = snackText();
+    EXPECT_TRUE(told.startsWith("Your changes are not being saved.\n" + path +
+                                " could not be written because "))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("damaged")) << told.toStdString();
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+    EXPECT_EQ(FilePreferences(path).getString(kKey), stored) << "not written over";
+
+    full.reset();
+    timers->advance(5s);
+    shell_test::settle();
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 70);
+    // The tests after this one start from the defaults.
+    program::state().setLevel(80);
+}
+
 TEST_F(HomePageTest, PreferencesThatCouldNotBeReadAreToldAtStart) {
     const QString file = prefs().file;
     struct Case {

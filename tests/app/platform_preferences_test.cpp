@@ -838,6 +838,86 @@ TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
     }
 }
 
+// A start that could not use its file (a folder in its place, a damaged file that could not be
+// copied aside, a folder that cannot be searched) writes nothing over it; once the file can be
+// read whole its values are taken up and the end of the problem is told, once.
+TEST_F(FilePreferencesTest, AStartsProblemWithTheFileEndsOnceTheFileIsReadWhole) {
+    if (!permissionsHoldHere(dir)) return;
+    const QByteArray good = QJsonDocument(QJsonObject{{"level", 90}}).toJson();
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    };
+    const auto searchable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct {
+        const char* name;
+        // Makes the case in an empty folder, then mends it with the good file in place.
+        std::function<void(const QString& folder, const QString& file)> make;
+        std::function<void(const QString& folder, const QString& file)> mend;
+        LoadProblem::Kind problem;
+        WriteFailureReason reason;
+    } cases[] = {
+        {"a folder in the file's place",
+         [](const QString&, const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); },
+         [&](const QString&, const QString& file) {
+             ASSERT_TRUE(QDir(file).removeRecursively());
+             write(file, good);
+         },
+         LoadProblem::Kind::notAFile, WriteFailureReason::notAFile},
+        {"a damaged file not copied aside",
+         [&](const QString&, const QString& file) { write(file, QByteArray(8 * 1024, 'x')); },
+         [&](const QString&, const QString& file) { write(file, good); },
+         LoadProblem::Kind::notKeptAside, WriteFailureReason::damagedNotKeptAside},
+        {"a folder that cannot be searched",
+         [&](const QString& folder, const QString& file) {
+             write(file, good);
+             ASSERT_TRUE(QFile::setPermissions(folder, {}));
+         },
+         [&](const QString& folder, const QString&) {
+             ASSERT_TRUE(QFile::setPermissions(folder, searchable));
+         },
+         LoadProblem::Kind::unreadable, WriteFailureReason::unreadable},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QStringLiteral("case%1").arg(++n));
+        const QString file = folder + QStringLiteral("/preferences.json");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        c.make(folder, file);
+        SaveStatus::instance().reset();
+        QSignalSpy ended(&SaveStatus::instance(), &SaveStatus::startProblemEnded);
+        std::optional<FilePreferences> store;
+        {
+            // As a full disk would, so that a damaged file cannot be copied aside.
+            FileSizeLimit limit(4 * 1024);
+            store.emplace(file);
+            store->setLockWait(0);
+            ASSERT_TRUE(store->loadProblem());
+            EXPECT_EQ(store->loadProblem()->kind, c.problem);
+            EXPECT_FALSE(store->holdsFileValues());
+            EXPECT_FALSE(store->getInt("level"));
+            EXPECT_FALSE(store->setInt("level", 80));
+            ASSERT_TRUE(store->lastFailure());
+            EXPECT_EQ(store->lastFailure()->reason, c.reason);
+        }
+        EXPECT_EQ(ended.count(), 0);
+
+        c.mend(folder, file);
+        EXPECT_TRUE(store->holdsFileValues());
+        EXPECT_EQ(store->getInt("level"), 90);
+        EXPECT_EQ(readAll(file), good) << "nothing written over it";
+        ASSERT_EQ(ended.count(), 1);
+        EXPECT_EQ(ended[0][0].toString(), file);
+        // Its values are the store's now: a write replaces them without keeping a copy.
+        ASSERT_TRUE(store->setInt("level", 80));
+        EXPECT_EQ(ended.count(), 1) << "told once";
+        EXPECT_FALSE(QFileInfo::exists(file + ".bad"));
+        EXPECT_EQ(FilePreferences(file).getInt("level"), 80);
+    }
+}
+
 // A folder in the lock's place is told at once, as what it is and where.
 TEST_F(FilePreferencesTest, AFolderInTheLocksPlaceIsNamedAtOnce) {
     FilePreferences store(path());

@@ -42,9 +42,10 @@ class FilePreferences : public Preferences {
     // Reads the file if it exists. A file that cannot be read as a JSON object is kept aside as
     // "<path>.bad" (so a later write cannot destroy what might be recovered) and the store starts
     // empty. A file kept aside before is never replaced: the next one is "<path>.bad.2", and so on.
-    // A file that cannot be read at all, or a folder in its place, is left as it is, and the
-    // store starts empty (loadProblem() says which). A damaged file that could not be copied
-    // aside at start is copied before a write replaces it; loadProblem() then names the copy.
+    // A file that cannot be read at all (its folder not searchable included), or a folder in its
+    // place, is left as it is, and the store starts empty (loadProblem() says which). A damaged
+    // file that could not be copied aside at start is copied before a write replaces it;
+    // loadProblem() then names the copy.
     explicit FilePreferences(QString path);
     // Values still waiting for the lock get one last short try; what still cannot be written is
     // logged.
@@ -147,8 +148,8 @@ class FilePreferences : public Preferences {
     void refresh() const;
     // Copies the damaged file to the first free "<path>.bad[.n]"; the copy's name, or nothing.
     std::optional<QString> keepAside();
-    // The file read whole (or found gone): a start that could not read it, or found no file in
-    // its place, is over, which SaveStatus hears once.
+    // The file read whole (or found gone): a start that could not read it, found no file in its
+    // place, or could not copy its damaged file aside, is over, which SaveStatus hears once.
     void noteStartProblemOver() const;
 
     QString path_;

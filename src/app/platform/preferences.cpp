@@ -14,9 +14,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
+#include <sys/stat.h>
 #endif
 
 #include "app/platform/file_preferences.h"
@@ -70,6 +72,21 @@ FilePreferences::Stamp stampOf(const QString& path) {
     return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
 }
 
+// Why the file at `path`, which does not show as existing, cannot be seen, or nothing when it
+// is absent. A file in a folder that cannot be searched (mode 000, another user's) does not
+// show either, yet may be there: it is never taken for absent, so that nothing replaces it.
+std::optional<QString> unseenReason(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0) return std::nullopt;
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    return QString::fromLocal8Bit(std::strerror(errno));
+#else
+    Q_UNUSED(path);
+    return std::nullopt;
+#endif
+}
+
 // The file as it is on disk.
 struct Read {
     enum class Kind { absent, object, unreadable, notAFile, damaged };
@@ -80,7 +97,12 @@ struct Read {
 
 Read readFile(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return {};
+    if (!info.exists() && !info.isSymLink()) {
+        if (const std::optional<QString> reason = unseenReason(path)) {
+            return {Read::Kind::unreadable, {}, *reason};
+        }
+        return {};
+    }
     if (!info.isFile()) return {Read::Kind::notAFile, {}, QStringLiteral("not a file")};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {Read::Kind::unreadable, {}, file.errorString()};
@@ -142,6 +164,11 @@ WriteFacts writeFactsOf(const QString& path, qint64 bytesNeeded) {
     facts.fileExists = file.exists();
     facts.fileReadable = file.isReadable();
     facts.fileWritable = file.isWritable();
+    // A file that cannot be seen may be there, and cannot be read.
+    if (!facts.fileExists && !facts.pathIsFolder && unseenReason(path)) {
+        facts.fileExists = true;
+        facts.fileReadable = false;
+    }
     if (facts.folderExists) {
         const QStorageInfo storage(folder.absoluteFilePath());
         if (storage.isValid()) facts.bytesFree = storage.bytesAvailable();
@@ -226,7 +253,9 @@ bool FilePreferences::holdsFileValues() const {
 void FilePreferences::noteStartProblemOver() const {
     if (!loadProblem_ || startProblemOver_) return;
     const LoadProblem::Kind kind = loadProblem_->kind;
-    if (kind != LoadProblem::Kind::unreadable && kind != LoadProblem::Kind::notAFile) return;
+    // A damaged file kept aside stops no write; one that could not be copied aside does, until
+    // it is read whole (or found gone) like any other.
+    if (kind == LoadProblem::Kind::keptAside) return;
     startProblemOver_ = true;
     SaveStatus::instance().startProblemOver(path_);
 }
