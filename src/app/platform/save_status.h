@@ -27,7 +27,8 @@ class SaveStatus : public QObject {
     // A damaged `file` was copied aside as `copy` at last: `startFile` when it is the file the
     // store started on (and could not copy then), not one damaged since.
     void damagedFileKept(const QString& file, const QString& copy, bool startFile);
-    // The store found its `file`, which it could not read (or which was no file) at start, usable.
+    // The store found its `file` usable, which it could not use at start (unreadable, no file, or
+    // damaged and not copied aside).
     void startProblemOver(const QString& file);
 
     // Forgets the failure without announcing anything: a new store is installed.
