@@ -116,6 +116,16 @@ class HomePageTest : public ::testing::Test {
         }
         return texts;
     }
+    // The one message on screen tells that writes to `path` fail, in its own words rather than
+    // in those of the start's problem (`notSaid`).
+    void expectSavingFailsTold(const QString& path, const char* notSaid) {
+        const QString told = snackText();
+        EXPECT_TRUE(told.startsWith("Your changes are not being saved.\n" + path +
+                                    " could not be written because "))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(notSaid)) << told.toStdString();
+        EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+    }
     // A new page that has not started, on fresh timers, with no message on screen.
     void renewPage() {
         delete page;
@@ -585,12 +595,7 @@ TEST_F(HomePageTest, ADamagedFileNotCopiedAsideThenReplacedByAGoodOneEndsTheStar
     program::state().setLevel(70);
     timers->advance(5s);
     shell_test::settle();
-    const QString told = snackText();
-    EXPECT_TRUE(told.startsWith("Your changes are not being saved.\n" + path +
-                                " could not be written because "))
-        << told.toStdString();
-    EXPECT_FALSE(told.contains("damaged")) << told.toStdString();
-    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+    expectSavingFailsTold(path, "damaged");
     EXPECT_EQ(FilePreferences(path).getString(kKey), stored) << "not written over";
 
     full.reset();
@@ -926,12 +931,7 @@ TEST_F(HomePageTest, TheStartMessageAboutTheFileGoesOnceTheFileIsUsable) {
         timers->advance(5s);
         shell_test::settle();
     }
-    const QString told = snackText();
-    EXPECT_TRUE(told.startsWith("Your changes are not being saved.\n" + path +
-                                " could not be written because "))
-        << told.toStdString();
-    EXPECT_FALSE(told.contains("folder")) << told.toStdString();
-    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+    expectSavingFailsTold(path, "folder");
     timers->advance(5s);
     EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
 
