@@ -255,10 +255,7 @@ bool HomePage::restoreSavedState() {
 void HomePage::restoreFailed(const std::string& problem) {
     logging::logger().error("saved build not restored, keeping it: " + problem);
     if (!guard_.restoreFailed()) return;
-    if (window_) {
-        save_notice::tell(window_, save_notice::Standing::savedBuildKept,
-                          l10n::t(kRestoreFailedText), QColor(Qt::red));
-    }
+    tell(save_notice::Standing::savedBuildKept, l10n::t(kRestoreFailedText), QColor(Qt::red));
 }
 
 void HomePage::takeUpReadableFile() {
@@ -299,8 +296,8 @@ void HomePage::showStartNotices() {
     }
 }
 
-void HomePage::tell(save_notice::Standing state, const QString& text) {
-    if (window_) save_notice::tell(window_, state, text);
+void HomePage::tell(save_notice::Standing state, const QString& text, const QColor& background) {
+    if (window_) save_notice::tell(window_, state, text, background);
 }
 
 void HomePage::end(save_notice::Standing state) {

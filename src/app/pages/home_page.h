@@ -104,7 +104,8 @@ class HomePage : public QObject {
     // The record handed to a store that waited for another copy is written or given up by now:
     // given up, it is written again at the next tick.
     void settleHandedOver();
-    void tell(save_notice::Standing state, const QString& text);
+    void tell(save_notice::Standing state, const QString& text,
+              const QColor& background = save_notice::kFailureColor);
     void end(save_notice::Standing state);
 
     QPointer<QWidget> window_;

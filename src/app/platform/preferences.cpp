@@ -358,7 +358,7 @@ UpdateResult FilePreferences::updateStringList(const QString& key, const ListCha
             return true;
         },
         lockWaitMs_);
-    if (tried.kind == Attempt::Kind::held) return fail(busy());
+    // Held by a running copy: reported as busy, as the list cannot wait.
     return report(tried);
 }
 
@@ -452,11 +452,12 @@ bool processRunning(qint64 pid) {
 #endif
 }
 
-// The file's lock as a write found it: taken, held by a running copy (`failure` empty), or not
-// to be had at all (`failure` says why).
+// The file's lock as a write found it: taken, held by a running copy (nothing else set), not
+// made for a reason the file's facts may tell (`notMade`), or not to be had (`failure` says why).
 struct LockTry {
     bool taken = false;
     std::optional<WriteFailure> failure;
+    bool notMade = false;
 };
 
 LockTry takeLock(QLockFile& lock, const QString& path, int waitMs) {
@@ -471,14 +472,7 @@ LockTry takeLock(QLockFile& lock, const QString& path, int waitMs) {
     // an older one without an id was left by a copy that ended in between.
     lock.setStaleLockTime(std::chrono::milliseconds(kStrayLockAgeMs));
     if (lock.tryLock(std::chrono::milliseconds(waitMs))) return {true, {}};
-    if (lock.error() != QLockFile::LockFailedError) {
-        const WriteFailureReason seen = classifyWriteFailure(writeFactsOf(path, 0));
-        return {
-            false,
-            WriteFailure{path,
-                         seen == WriteFailureReason::other ? WriteFailureReason::lockNotMade : seen,
-                         QStringLiteral("cannot lock the file")}};
-    }
+    if (lock.error() != QLockFile::LockFailedError) return {false, {}, true};
     qint64 pid = 0;
     QString host;
     QString application;
@@ -504,22 +498,26 @@ LockTry takeLock(QLockFile& lock, const QString& path, int waitMs) {
 
 FilePreferences::Attempt FilePreferences::attempt(const Change& change, int waitMs) {
     const QFileInfo info(path_);
-    const auto failed = [](WriteFailure failure) {
+    // The values that waited fail with the write: they wait no longer.
+    const auto failed = [this](WriteFailure failure) {
+        waiting_.clear();
         return Attempt{Attempt::Kind::failed, false, std::move(failure)};
+    };
+    // A write that fails before it reads the file may still see that the start's problem with
+    // it is gone, and the failure then has another reason.
+    const auto noteIfStartProblemGone = [this](const WriteFacts& facts) {
+        if (loadProblem_ && startProblemGone(loadProblem_->kind, facts)) noteStartProblemOver();
     };
     // The reason the file and its folder show; `known` where they show none but the program
     // knows what failed, so that only the system's own words are ever shown as they are.
     const auto failedWithFacts = [&](qint64 bytesNeeded, const QString& detail,
                                      WriteFailureReason known = WriteFailureReason::other) {
         const WriteFacts facts = writeFactsOf(path_, bytesNeeded);
-        // A write that fails before it reads the file may still see that the start's problem
-        // with it is gone, and the failure then has another reason.
-        if (loadProblem_ && startProblemGone(loadProblem_->kind, facts)) noteStartProblemOver();
+        noteIfStartProblemGone(facts);
         const WriteFailureReason seen = classifyWriteFailure(facts);
         return failed({path_, seen == WriteFailureReason::other ? known : seen, detail});
     };
-    // The values that waited are written with this write, or fail with it: either way they
-    // wait no longer.
+    // The values that waited are written with this write: they wait no longer.
     const auto tryWaiting = [this](QJsonObject& values) {
         for (auto entry = waiting_.cbegin(); entry != waiting_.cend(); ++entry) {
             if (entry.value()) {
@@ -531,19 +529,18 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
         waiting_.clear();
     };
     if (!QDir().mkpath(info.absolutePath())) {
-        waiting_.clear();
         return failedWithFacts(0, QStringLiteral("cannot create the folder ") + info.absolutePath(),
                                WriteFailureReason::folderNotMade);
     }
     // Held from the read to the rename, so another copy's write cannot fall between them.
     QLockFile lock(lockPathOf(path_));
     LockTry locking = takeLock(lock, path_, waitMs);
+    if (locking.notMade) {
+        return failedWithFacts(0, QStringLiteral("cannot lock the file"),
+                               WriteFailureReason::lockNotMade);
+    }
     if (locking.failure) {
-        waiting_.clear();
-        // As for any failure before the file is read: the start's problem may be gone.
-        if (loadProblem_ && startProblemGone(loadProblem_->kind, writeFactsOf(path_, 0))) {
-            noteStartProblemOver();
-        }
+        noteIfStartProblemGone(writeFactsOf(path_, 0));
         return failed(std::move(*locking.failure));
     }
     if (!locking.taken) return {Attempt::Kind::held, false, {}};
@@ -561,10 +558,8 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
             next = values_;
             break;
         case Read::Kind::unreadable:
-            waiting_.clear();
             return failed({path_, WriteFailureReason::unreadable, read.error});
         case Read::Kind::notAFile:
-            waiting_.clear();
             return failed({path_, WriteFailureReason::notAFile, read.error});
         case Read::Kind::damaged: {
             // The damaged file the store started on is kept aside already.
@@ -572,7 +567,6 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
             if (damaged != keptStamp_) {
                 const std::optional<QString> aside = keepAside();
                 if (!aside) {
-                    waiting_.clear();
                     return failedWithFacts(0, QStringLiteral("cannot keep the damaged file aside"),
                                            WriteFailureReason::damagedNotKeptAside);
                 }

@@ -9,6 +9,11 @@
 
 namespace {
 constexpr char kHostName[] = "snackBarHost";
+
+// Matches the standing entry of `state`.
+auto ofState(int state) {
+    return [state](const auto& standing) { return standing.state == state; };
+}
 }  // namespace
 
 SnackBarHost::SnackBarHost(QWidget* window)
@@ -50,8 +55,7 @@ void SnackBarHost::showSnackBar(const SnackBarContent& content) {
 }
 
 void SnackBarHost::showStanding(int state, const SnackBarContent& content) {
-    const auto told = std::find_if(standing_.begin(), standing_.end(),
-                                   [state](const Standing& s) { return s.state == state; });
+    const auto told = std::find_if(standing_.begin(), standing_.end(), ofState(state));
     if (told != standing_.end()) {
         if (told->content.text == content.text) return;
         standing_.erase(told);
@@ -64,7 +68,7 @@ void SnackBarHost::showStanding(int state, const SnackBarContent& content) {
 }
 
 void SnackBarHost::endStanding(int state) {
-    std::erase_if(standing_, [state](const Standing& s) { return s.state == state; });
+    std::erase_if(standing_, ofState(state));
     std::erase_if(
         queue_, [state](const SnackBarContent& waiting) { return waiting.endsWithState == state; });
     if (current_ && (currentState_ == state || current_->content().endsWithState == state)) {
@@ -75,8 +79,7 @@ void SnackBarHost::endStanding(int state) {
 }
 
 bool SnackBarHost::holds(int state) const {
-    return std::any_of(standing_.begin(), standing_.end(),
-                       [state](const Standing& s) { return s.state == state; });
+    return std::any_of(standing_.begin(), standing_.end(), ofState(state));
 }
 
 void SnackBarHost::takeDownCurrent() {
