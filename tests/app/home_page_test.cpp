@@ -116,6 +116,12 @@ class HomePageTest : public ::testing::Test {
         }
         return texts;
     }
+    // The build on screen as the autosave would store it, but at `level`.
+    static QString recordAtLevel(int level) {
+        auto record = helper::exportdata(program::state(), variables);
+        record["level"] = level;
+        return QString::fromStdString(record.dump());
+    }
     // The one message on screen tells that writes to `path` fail, in its own words rather than
     // in those of the start's problem (`notSaid`).
     void expectSavingFailsTold(const QString& path, const char* notSaid) {
@@ -183,22 +189,19 @@ TEST_F(HomePageTest, FirstRunWritesTheBuildAfterTheDelayThenEachChangeWithinAPer
 }
 
 TEST_F(HomePageTest, AnIdleCopyNeverWritesItsBuildOverOneStoredBehindItsBack) {
-    auto saved = helper::exportdata(program::state(), variables);
-    saved["level"] = 90;
-    prefs().setString(kKey, QString::fromStdString(saved.dump()));
+    prefs().setString(kKey, recordAtLevel(90));
     window.show();
     page->start();
     shell_test::settle();
     ASSERT_EQ(program::state().level(), 90) << "restored";
 
     // Another copy stores its build; this copy, left idle, keeps ticking and is closed.
-    auto other = saved;
-    other["level"] = 70;
-    prefs().setString(kKey, QString::fromStdString(other.dump()));
+    const QString other = recordAtLevel(70);
+    prefs().setString(kKey, other);
     const int writes = prefs().writeCount;
     timers->advance(60s);
     window.close();
-    EXPECT_EQ(prefs().getString(kKey), QString::fromStdString(other.dump()));
+    EXPECT_EQ(prefs().getString(kKey), other);
     EXPECT_EQ(prefs().writeCount, writes);
 
     // The player's own change is written over whatever is stored.
@@ -302,9 +305,7 @@ TEST_F(HomePageTest, ABuildThatWaitedForAnotherCopysLockIsNotWrittenAgainOverANe
     ASSERT_EQ(storedLevel(FilePreferences(path).getString(kKey)), level);
 
     const auto otherCopysBuild = [&](int otherLevel) {
-        auto record = helper::exportdata(program::state(), variables);
-        record["level"] = otherLevel;
-        ASSERT_TRUE(FilePreferences(path).setString(kKey, QString::fromStdString(record.dump())));
+        ASSERT_TRUE(FilePreferences(path).setString(kKey, recordAtLevel(otherLevel)));
     };
     {
         // Another copy holds the file's lock while this copy's change comes to be written.
@@ -339,14 +340,13 @@ TEST_F(HomePageTest, ABuildThatWaitedForAnotherCopysLockIsNotWrittenAgainOverANe
 }
 
 TEST_F(HomePageTest, ClosingTheWindowKeepsTheLastChangeButNeverTheStartUpDefaults) {
-    auto saved = helper::exportdata(program::state(), variables);
-    saved["level"] = 90;
-    prefs().setString(kKey, QString::fromStdString(saved.dump()));
+    const QString saved = recordAtLevel(90);
+    prefs().setString(kKey, saved);
     window.show();
     page->start();
     // Closed before the restore ran: the saved build stays as it is.
     window.close();
-    EXPECT_EQ(prefs().getString(kKey)->toStdString(), saved.dump());
+    EXPECT_EQ(prefs().getString(kKey), saved);
 
     shell_test::settle();
     ASSERT_EQ(program::state().level(), 90) << "restored";
@@ -566,9 +566,7 @@ TEST_F(HomePageTest, ADamagedFileNotCopiedAsideThenReplacedByAGoodOneEndsTheStar
         ASSERT_EQ(file.write(bytes), bytes.size());
     };
     write(QByteArray(8 * 1024, 'x'));
-    auto saved = helper::exportdata(program::state(), variables);
-    saved["level"] = 90;
-    const QString stored = QString::fromStdString(saved.dump());
+    const QString stored = recordAtLevel(90);
     std::optional<FileSizeLimit> full(std::in_place, 4 * 1024);
     auto store = std::make_shared<FilePreferences>(path);
     store->setLockWait(60000);
@@ -667,9 +665,7 @@ TEST_F(HomePageTest, PreferencesThatCouldNotBeReadAreToldAtStart) {
 }
 
 TEST_F(HomePageTest, AFileReadableOnlyAfterTheStartIsNeverWrittenOverWithTheDefaults) {
-    auto saved = helper::exportdata(program::state(), variables);
-    saved["level"] = 90;
-    const QString stored = QString::fromStdString(saved.dump());
+    const QString stored = recordAtLevel(90);
     const QByteArray contents = QJsonDocument(QJsonObject{{kKey, stored}}).toJson();
     const QString kept = QStringLiteral(
         "The preferences file can be read now; the build saved in it is kept until you change "
