@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLockFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/dialogs/unsaved_close_dialog.h"
 #include "app/pages/home_page.h"
 #include "app/panels/footer_panel.h"
 #include "app/platform/app_settings.h"
@@ -37,6 +39,7 @@
 #include "core/state/variables.h"
 #include "devserver.h"
 #include "options_state_support.h"
+#include "other_copy.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -171,6 +174,13 @@ TEST_F(HomePageTest, FirstRunWritesTheBuildAfterTheDelayThenEachChangeWithinAPer
     page->start();
     shell_test::settle();
     EXPECT_EQ(program::state().currentCharacter(), "10000037");
+    // The build the program starts on is no change of the player's.
+    timers->advance(30s);
+    EXPECT_FALSE(prefs().contains(kKey));
+    renewPage();
+    page->start();
+    shell_test::settle();
+    program::state().setLevel(60);
     timers->advance(14999ms);
     EXPECT_FALSE(prefs().contains(kKey));
     timers->advance(1ms);
@@ -221,9 +231,13 @@ TEST_F(HomePageTest, TextsThatAreNoBuildBehaveLikeAFirstRun) {
         EXPECT_EQ(snackText(), QString());
     }
     page->start();
+    shell_test::settle();
+    const std::int64_t scale = program::state().dmgScale();
+    program::state().setDmgScale(scale + 10);
     timers->advance(15s);
     EXPECT_EQ(prefs().getString(kKey)->toStdString(),
               helper::exportdata(program::state(), variables).dump());
+    program::state().setDmgScale(scale);
 }
 
 TEST_F(HomePageTest, ASavedBuildIsRestoredWithoutAnyPanelShown) {
@@ -289,7 +303,7 @@ TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild
 
 // A build whose write waits for another copy's lock is this copy's latest write: once the store
 // wrote it, an idle tick or the close does not write it again over a newer build another copy
-// stored. Given up instead of written, it is written again at the next tick.
+// stored. Given up after the store's patience, the store keeps it and writes it at its next try.
 TEST_F(HomePageTest, ABuildThatWaitedForAnotherCopysLockIsNotWrittenAgainOverANewerOne) {
     QTemporaryDir dir;
     const QString path = dir.filePath("preferences.json");
@@ -301,8 +315,9 @@ TEST_F(HomePageTest, ABuildThatWaitedForAnotherCopysLockIsNotWrittenAgainOverANe
     page->start();
     shell_test::settle();
     const int level = program::state().level();
+    program::state().setLevel(90);
     timers->advance(15s);
-    ASSERT_EQ(storedLevel(FilePreferences(path).getString(kKey)), level);
+    ASSERT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 90);
 
     const auto otherCopysBuild = [&](int otherLevel) {
         ASSERT_TRUE(FilePreferences(path).setString(kKey, recordAtLevel(otherLevel)));
@@ -331,10 +346,13 @@ TEST_F(HomePageTest, ABuildThatWaitedForAnotherCopysLockIsNotWrittenAgainOverANe
         program::state().setLevel(50);
         timers->advance(5s);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !store->waits(kKey); }, 60000));
+        EXPECT_TRUE(store->unsaved(kKey)) << "kept by the store";
     }
     EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 60);
-    timers->advance(5s);
-    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 50) << "written again";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return storedLevel(FilePreferences(path).getString(kKey)) == 50; }, 60000))
+        << "written again";
+    EXPECT_FALSE(store->unsaved(kKey));
     takeSnackTexts();
     program::state().setLevel(level);
 }
@@ -359,6 +377,108 @@ TEST_F(HomePageTest, ClosingTheWindowKeepsTheLastChangeButNeverTheStartUpDefault
     program::state().setLevel(80);
 }
 
+// The home page on a preferences file in a folder of its own, whose lock a second process can
+// hold.
+class HomePageOnFileTest : public HomePageTest {
+  protected:
+    HomePageOnFileTest()
+        : path_(dir_.filePath("preferences.json")),
+          store_(std::make_shared<FilePreferences>(path_)),
+          scoped_(store_) {
+        // Held by a live copy, a value waits in the background at once.
+        store_->setLockWait(0);
+        renewPage();
+        window.show();
+        page->start();
+        shell_test::settle();
+        level_ = program::state().level();
+    }
+    ~HomePageOnFileTest() override { program::state().setLevel(level_); }
+
+    qint64 levelInFile() const { return storedLevel(FilePreferences(path_).getString(kKey)); }
+    UnsavedCloseDialog* question() const { return window.findChild<UnsavedCloseDialog*>(); }
+
+    QTemporaryDir dir_;
+    QString path_;
+    std::shared_ptr<FilePreferences> store_;
+    ScopedStore scoped_;
+    int level_ = 0;
+};
+
+const QString kSavingBeforeClose = QStringLiteral("Saving your changes before the window closes…");
+
+// The player's last change meets another copy's lock at the close: the window stays, says that it
+// saves, and closes by itself once the change is written.
+TEST_F(HomePageOnFileTest, ClosingWhileAnotherCopyHoldsTheLockWaitsUntilTheChangeIsWritten) {
+    OtherCopy holder({path_, QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForLine("locked"));
+    program::state().setLevel(50);
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(store_->waits(kKey));
+    EXPECT_EQ(snackText(), kSavingBeforeClose);
+    // Closed again meanwhile: it still waits.
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+
+    holder.release();
+    ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 60000));
+    EXPECT_EQ(holder.finish(), 0);
+    EXPECT_EQ(levelInFile(), 50);
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_FALSE(takeSnackTexts().contains(kSavingBeforeClose));
+}
+
+// Held past the store's patience, the change cannot be written: the player is told before the
+// window goes and chooses. Kept open, the change is written once the lock is let go, and the
+// next close goes at once; closed without saving, the file keeps what it held.
+TEST_F(HomePageOnFileTest, AChangeThatCannotBeWrittenAtTheCloseIsToldAndThePlayerChooses) {
+    store_->setLockPatience(0);
+    for (const bool keepOpen : {true, false}) {
+        SCOPED_TRACE(keepOpen ? "kept open" : "closed without saving");
+        window.show();
+        const qint64 before = levelInFile();
+        OtherCopy holder({path_, QStringLiteral("hold")});
+        ASSERT_TRUE(holder.waitForLine("locked"));
+        const int level = keepOpen ? 50 : 40;
+        program::state().setLevel(level);
+        window.close();
+        ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }, 60000));
+        EXPECT_TRUE(window.isVisible());
+        const QString asked = question()->findChild<QLabel*>("unsavedCloseText")->text();
+        EXPECT_TRUE(asked.startsWith("Your latest changes could not be saved.\n" + path_ +
+                                     " could not be written because another copy of the program "
+                                     "kept it locked."))
+            << asked.toStdString();
+        EXPECT_EQ(levelInFile(), before);
+        // Closed again while it asks: the one question stays.
+        window.close();
+        shell_test::settle();
+        EXPECT_EQ(window.findChildren<UnsavedCloseDialog*>().size(), 1);
+        EXPECT_TRUE(window.isVisible());
+
+        if (keepOpen) {
+            question()->keepOpenButton()->click();
+            ASSERT_TRUE(waitUntil([&] { return question() == nullptr; }, 60000));
+            EXPECT_TRUE(window.isVisible());
+            holder.release();
+            EXPECT_EQ(holder.finish(), 0);
+            ASSERT_TRUE(waitUntil([&] { return levelInFile() == level; }, 60000))
+                << "written at the store's next try";
+            EXPECT_TRUE(store_->unsavedKeys().isEmpty());
+            window.close();
+            EXPECT_FALSE(window.isVisible()) << "nothing left to write";
+        } else {
+            question()->closeButton()->click();
+            ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 60000));
+            EXPECT_EQ(levelInFile(), before);
+            holder.release();
+            EXPECT_EQ(holder.finish(), 0);
+        }
+        takeSnackTexts();
+    }
+}
+
 TEST_F(HomePageTest, TheUserIsToldOnlyOnce) {
     prefs().setString(kKey, QStringLiteral("{broken"));
     EXPECT_FALSE(page->restoreSavedState());
@@ -369,23 +489,35 @@ TEST_F(HomePageTest, TheUserIsToldOnlyOnce) {
     EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
 }
 
+// The store keeps the build it could not write and writes it with its next write that works.
 TEST_F(HomePageTest, AFailedAutosaveKeepsThePreviousValueAndIsLogged) {
     prefs().setString(kKey, QStringLiteral("999"));
+    page->start();
+    shell_test::settle();
     prefs().failWrites = true;
     LogCapture log;
+    const int level = program::state().level();
+    program::state().setLevel(level - 10);
     page->autosave();
     EXPECT_EQ(prefs().getString(kKey), QStringLiteral("999"));
     EXPECT_TRUE(log.contains("autosave failed"));
+    EXPECT_TRUE(prefs().unsaved(kKey));
     prefs().failWrites = false;
     page->autosave();
+    EXPECT_TRUE(prefs().setInt("theme", 2));
     EXPECT_EQ(prefs().getString(kKey)->toStdString(),
               helper::exportdata(program::state(), variables).dump());
+    EXPECT_FALSE(prefs().unsaved(kKey));
+    program::state().setLevel(level);
+    takeSnackTexts();
 }
 
 TEST_F(HomePageTest, ABuildTheNextStartWouldRefuseIsNeverWrittenAndThePlayerIsTold) {
     const QString stored =
         QString::fromStdString(helper::exportdata(program::state(), variables).dump());
     prefs().setString(kKey, stored);
+    page->start();
+    shell_test::settle();
     const std::int64_t burst = program::state().eburstLv();
     program::state().setEburstLv(16);
     LogCapture log;
@@ -415,6 +547,10 @@ TEST_F(HomePageTest, ABuildTheNextStartWouldRefuseIsNeverWrittenAndThePlayerIsTo
 }
 
 TEST_F(HomePageTest, AFailedSaveIsToldOnceNamingTheFileAndWhyAndSoIsItsRecovery) {
+    page->start();
+    shell_test::settle();
+    const int level = program::state().level();
+    program::state().setLevel(level - 10);
     prefs().failWrites = true;
     page->autosave();
     shell_test::settle();
@@ -457,47 +593,60 @@ TEST_F(HomePageTest, AFailedSaveIsToldOnceNamingTheFileAndWhyAndSoIsItsRecovery)
     EXPECT_TRUE(prefs().setInt("theme", 6));
     shell_test::settle();
     EXPECT_EQ(takeSnackTexts(), QStringList());
+    program::state().setLevel(level);
 }
 
-// Save Build meets the failure first: its error is on screen, and the lasting message of the
-// failure stands behind it while saving fails, whether the error is dismissed or not.
-TEST_F(HomePageTest, ASaveBuildThatFailsFirstLeavesTheFailureToldWhileItHolds) {
+// A failed Save Build is the player's action: it stays told until a Save Build is written.
+// Another write that works (the autosave's) says nothing of it, and "Saving works again." speaks
+// only of values that were left unsaved and are written now.
+TEST_F(HomePageTest, AFailedSaveBuildStaysToldUntilASaveBuildIsWritten) {
     auto* footer = new FooterPanel({}, &window);
-    const QString failing = QStringLiteral(
-        "Your changes are not being saved.\n/config/suldane/preferences.json could not be "
-        "written because the disk is full.");
+    QPushButton* saveBuild = footer->findChild<QPushButton*>(QStringLiteral("saveBuild"));
     const QString saveError = QStringLiteral(
         "Error: The saved builds could not be written\n/config/suldane/preferences.json could "
         "not be written because the disk is full.");
+    const QString saved =
+        QStringLiteral("Your build is saved. Please check your saved builds in Panel Dojo");
+    const int level = program::state().level();
     page->start();
     shell_test::settle();
     prefs().failWrites = true;
-    footer->findChild<QPushButton*>(QStringLiteral("saveBuild"))->click();
+    saveBuild->click();
+    shell_test::settle();
+    EXPECT_EQ(snackText(), saveError);
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0) << "no value of the player's is unsaved";
+    EXPECT_FALSE(prefs().contains(QStringLiteral("items")));
+
+    // The player changes the build, and the autosave writes it: the Save Build is still unsaved.
+    prefs().failWrites = false;
+    program::state().setLevel(level - 10);
     timers->advance(15s);
     shell_test::settle();
+    EXPECT_EQ(storedLevel(prefs().getString(kKey)), level - 10);
     EXPECT_EQ(snackText(), saveError);
-    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 1);
-    // The player dismisses the error; saving still fails, and the window says so.
-    SnackBarHost::of(&window)->hideCurrent();
-    EXPECT_EQ(snackText(), failing);
-    timers->advance(5s);
-    shell_test::settle();
-    EXPECT_EQ(snackText(), failing);
-    prefs().failWrites = false;
-    timers->advance(5s);
-    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0) << "no \"Saving works again.\"";
 
-    // Not dismissed: the error, whose reason is the failure's, goes with the failure.
+    // Saving the build again writes it, and its failure goes.
+    saveBuild->click();
+    shell_test::settle();
+    EXPECT_EQ(takeSnackTexts(), QStringList({saved}));
+    EXPECT_EQ(prefs().getStringList(QStringLiteral("items"))->size(), 1);
+
+    // The autosave fails as well: both are told; when the autosave's build is written at the
+    // store's next try, that recovery is told, and the Save Build's failure stays.
     prefs().failWrites = true;
-    footer->findChild<QPushButton*>(QStringLiteral("saveBuild"))->click();
+    saveBuild->click();
+    program::state().setLevel(level - 20);
+    timers->advance(5s);
     shell_test::settle();
     EXPECT_EQ(snackText(), saveError);
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 1) << "the autosave's failure";
     prefs().failWrites = false;
-    // The autosave writes only a changed build: the player's change is what reaches the disk.
-    const int level = program::state().level();
-    program::state().setLevel(level - 10);
     timers->advance(5s);
-    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+    shell_test::settle();
+    EXPECT_EQ(storedLevel(prefs().getString(kKey)), level - 20);
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again.", saveError}));
+    EXPECT_EQ(prefs().getStringList(QStringLiteral("items"))->size(), 1);
     program::state().setLevel(level);
     delete footer;
 }
@@ -537,6 +686,8 @@ TEST_F(HomePageTest, ADamagedFileNotCopiedAsideIsToldOnceAndItsCopyNamedWhenMade
     page->start();
     shell_test::settle();
     EXPECT_EQ(snackText(), banner);
+    const int level = program::state().level();
+    program::state().setLevel(level - 10);
     timers->advance(20s);
     shell_test::settle();
     EXPECT_EQ(snackText(), banner);
@@ -552,6 +703,8 @@ TEST_F(HomePageTest, ADamagedFileNotCopiedAsideIsToldOnceAndItsCopyNamedWhenMade
                                "The damaged file is kept as " +
                                path + ".bad."}));
     EXPECT_TRUE(QFileInfo::exists(path + ".bad"));
+    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), level - 10);
+    program::state().setLevel(level);
 }
 
 // A damaged file that could not be copied aside, replaced by a good one while the program runs:
@@ -588,7 +741,9 @@ TEST_F(HomePageTest, ADamagedFileNotCopiedAsideThenReplacedByAGoodOneEndsTheStar
     // The end of the start's problem is told on the event loop's next turn.
     shell_test::settle();
     EXPECT_EQ(program::state().level(), 90) << "its build restored";
-    EXPECT_EQ(takeSnackTexts(), QStringList()) << "the start's message is gone";
+    // Nothing was written since: nothing is known to stop saving now.
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}))
+        << "the start's message is gone";
 
     program::state().setLevel(70);
     timers->advance(5s);
@@ -637,7 +792,7 @@ TEST_F(HomePageTest, PreferencesThatCouldNotBeReadAreToldAtStart) {
         renewPage();
         prefs().keptAside = c.keptAside;
         prefs().problem = c.problem;
-        // A store that could not read its file holds no build; the autosave has one to write.
+        // A store that could not read its file holds no build; the player's change is to write.
         prefs().remove(kKey);
         page->start();
         shell_test::settle();
@@ -646,6 +801,8 @@ TEST_F(HomePageTest, PreferencesThatCouldNotBeReadAreToldAtStart) {
                   std::chrono::milliseconds(kOneDay).count());
         EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
         if (!c.problem) continue;
+        const int level = program::state().level();
+        program::state().setLevel(level - 10);
         // The start message already says that nothing is saved: the failed writes add nothing,
         // and the message goes once the file can be written again.
         prefs().failWrites = true;
@@ -659,6 +816,8 @@ TEST_F(HomePageTest, PreferencesThatCouldNotBeReadAreToldAtStart) {
         prefs().failWrites = false;
         page->autosave();
         EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+        EXPECT_EQ(storedLevel(prefs().getString(kKey)), level - 10);
+        program::state().setLevel(level);
         prefs().problem.reset();
     }
     prefs().keptAside.reset();
@@ -701,14 +860,17 @@ TEST_F(HomePageTest, AFileReadableOnlyAfterTheStartIsNeverWrittenOverWithTheDefa
         // The end of the start's problem is told on the event loop's next turn.
         shell_test::settle();
         EXPECT_EQ(FilePreferences(path).getString(kKey), stored) << "not written over";
-        // The start's message of a folder in the file's place is taken back.
+        // The start's message of a folder in the file's place, which said that nothing could be
+        // saved, is taken back, and so said.
         if (c.changedBefore) {
             EXPECT_EQ(program::state().level(), 70) << "the player's build stays on screen";
+            EXPECT_EQ(snackText(), "Saving works again.");
+            EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 1);
+            SnackBarHost::of(&window)->hideCurrent();
             EXPECT_EQ(snackText(), kept);
-            EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
         } else {
             EXPECT_EQ(program::state().level(), 90) << "restored";
-            EXPECT_EQ(takeSnackTexts(), QStringList());
+            EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
         }
         timers->advance(30s);
         window.close();
@@ -765,7 +927,7 @@ TEST(HomePageSaveMessages, TheyAreInThePlayersLanguage) {
         HomePage page(&window, nullptr, std::make_unique<home::ManualTimers>());
         page.showStartNotices();
         store.failWrites = true;
-        page.autosave();
+        EXPECT_FALSE(store.setInt("theme", 1));
         shell_test::settle();
         QStringList texts;
         SnackBarHost* host = SnackBarHost::of(&window);
@@ -915,6 +1077,9 @@ TEST_F(HomePageTest, TheStartMessageAboutTheFileGoesOnceTheFileIsUsable) {
         ~Restore() { setPreferences(store); }
     } restore{previous};
     page->start();
+    shell_test::settle();
+    const int level = program::state().level();
+    program::state().setLevel(level - 10);
     timers->advance(15s);
     shell_test::settle();
     EXPECT_EQ(snackText(), "A folder stands in place of the preferences file " + path +
@@ -930,6 +1095,8 @@ TEST_F(HomePageTest, TheStartMessageAboutTheFileGoesOnceTheFileIsUsable) {
     expectSavingFailsTold(path, "folder");
     timers->advance(5s);
     EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again."}));
+    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), level - 10);
+    program::state().setLevel(level);
 
     // Gone before any write was tried: the first write that works ends the message and says so.
     ASSERT_TRUE(QFile::remove(path));

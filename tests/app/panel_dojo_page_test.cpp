@@ -553,6 +553,13 @@ TEST_F(PanelDojo, DeletingRemovesExactlyTheBuildOfItsCard) {
     EXPECT_EQ(page->savedCards(), QList<BuildCard*>({last}));
     EXPECT_TRUE(last->deleteButton()->isEnabled());
     EXPECT_EQ(store().getStringList("items"), QStringList({items[1]}));
+
+    // The failure stays told until a deletion is written, which takes it back.
+    store().failWrites = false;
+    last->deleteButton()->click();
+    shell_test::settle();
+    EXPECT_EQ(store().getStringList("items"), QStringList());
+    EXPECT_EQ(snackText(), QString());
 }
 
 TEST_F(PanelDojo, DeletingABuildAnotherCopyMovedOrRemovedDeletesItWhereverItStands) {

@@ -26,6 +26,7 @@
 #include "app/platform/memory_preferences.h"
 #include "app/platform/save_status.h"
 #include "app/platform/saved_builds_store.h"
+#include "other_copy.h"
 #include "platform_test_support.h"
 
 namespace {
@@ -33,6 +34,12 @@ namespace {
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // Both stores must keep the same contract; each case runs against each store.
@@ -489,53 +496,6 @@ TEST_F(FilePreferencesTest, AWriteChangesOnlyItsOwnKeyInTheFileAsItIsNow) {
     EXPECT_EQ(second.getString("savedstate"), QStringLiteral("first again"));
 }
 
-// A second copy of the preferences handling in its own process.
-class OtherCopy {
-  public:
-    explicit OtherCopy(const QStringList& arguments) {
-        process_.setProgram(QStringLiteral(SULDANE_PREFERENCES_COPY));
-        process_.setArguments(arguments);
-        process_.start();
-    }
-    ~OtherCopy() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-    // Waits for the copy to print `line`; false when it ended (or time ran out) first.
-    bool waitForLine(const QByteArray& line) {
-        return waitUntil(
-                   [&] {
-                       output_ += process_.readAllStandardOutput();
-                       return output_.split('\n').contains(line) ||
-                              process_.state() == QProcess::NotRunning;
-                   },
-                   60000) &&
-               output_.split('\n').contains(line);
-    }
-    // Gives the copy one command line.
-    void send(const QByteArray& line) { process_.write(line + '\n'); }
-    // The exit code once the copy ended by itself, or -1.
-    int finish() {
-        // Waiting on a copy that has ended already fails; its end is what was waited for.
-        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(60000)) {
-            return -1;
-        }
-        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    }
-    void crash() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    // Lets the copy end as it would, letting go of what it holds.
-    void release() { process_.closeWriteChannel(); }
-
-  private:
-    QProcess process_;
-    QByteArray output_;
-};
-
 // Each write of one copy falls within the other's wait for the lock: a wait no busy machine
 // exceeds, so that a test fails only when the program does.
 constexpr int kCopiesLockWaitMs = 60000;
@@ -635,6 +595,51 @@ TEST_F(FilePreferencesTest, AnIdleCopyNeverWritesItsOlderBuildOverAnotherCopysBu
     next->send("close");
     EXPECT_EQ(next->finish(), 0);
     EXPECT_EQ(storedLevel(path()), 80);
+}
+
+// A copy that restored nothing at its start (no file, no build in it, or one it refused) and is
+// left alone writes nothing: not at its ticks, not at its close, whichever copy started first.
+TEST_F(FilePreferencesTest, AnIdleCopyThatRestoredNothingNeverWritesOverAnotherCopysBuild) {
+    const struct {
+        const char* name;
+        const char* file;  // nothing: no file at all
+        const char* restored;
+    } cases[] = {
+        {"fresh profile", nullptr, "restored 80"},
+        {"no build stored", R"({"theme": 3})", "restored 80"},
+        {"a build it refuses", R"({"savedstate": "{broken"})", "restored 80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        if (c.file) writeFile(path(), c.file);
+        const auto play = [&] { return std::make_unique<OtherCopy>(QStringList{path(), "play"}); };
+        // The idle copy starts first and ends last.
+        auto idle = play();
+        ASSERT_TRUE(idle->waitForLine(c.restored));
+        auto active = play();
+        ASSERT_TRUE(active->waitForLine(c.restored));
+        active->send("level 90");
+        ASSERT_TRUE(active->waitForLine("level 90"));
+        active->send("tick");
+        ASSERT_TRUE(active->waitForLine("ticked 1"));
+        ASSERT_EQ(storedLevel(path()), 90);
+        for (const QByteArray tick : {"1", "2", "3"}) {
+            idle->send("tick");
+            ASSERT_TRUE(idle->waitForLine("ticked " + tick));
+        }
+        EXPECT_EQ(storedLevel(path()), 90) << "the idle copy's ticks";
+        active->send("close");
+        ASSERT_EQ(active->finish(), 0);
+        idle->send("close");
+        ASSERT_EQ(idle->finish(), 0);
+        EXPECT_EQ(storedLevel(path()), 90) << "the idle copy's close";
+
+        auto next = play();
+        EXPECT_TRUE(next->waitForLine("restored 90"));
+        next->send("close");
+        EXPECT_EQ(next->finish(), 0);
+    }
 }
 
 TEST_F(FilePreferencesTest, DeletingABuildAnotherCopyMovedOrRemovedDeletesItWhereverItStands) {
@@ -985,22 +990,72 @@ TEST_F(FilePreferencesTest, ALiveCopysLockIsWaitedForWithoutStoppingTheEventLoop
 }
 
 // A copy that holds the lock longer than the store's patience fails the waiting values as busy.
-TEST_F(FilePreferencesTest, ValuesWaitingLongerThanThePatienceFailAsBusy) {
+// The store keeps them: they are written at its next try, or with its next write, whichever
+// comes first, and only then is saving told to work again.
+TEST_F(FilePreferencesTest, ValuesGivenUpAfterThePatienceAreWrittenAtTheNextChance) {
     FilePreferences store(path());
     ASSERT_TRUE(store.setInt("theme", 1));
     store.setLockWait(0);
     store.setLockPatience(0);
     SaveStatus::instance().reset();
-    OtherCopy holder({path(), QStringLiteral("hold")});
-    ASSERT_TRUE(holder.waitForLine("locked"));
-    EXPECT_FALSE(store.setInt("theme", 2));
-    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }));
-    ASSERT_TRUE(store.lastFailure());
-    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
-    EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
-    holder.release();
-    EXPECT_EQ(holder.finish(), 0);
+    QSignalSpy started(&SaveStatus::instance(), &SaveStatus::failingStarted);
+    QSignalSpy recovered(&SaveStatus::instance(), &SaveStatus::recovered);
+    const auto giveUp = [&](qint64 theme) {
+        OtherCopy holder({path(), QStringLiteral("hold")});
+        ASSERT_TRUE(holder.waitForLine("locked"));
+        EXPECT_FALSE(store.setInt("theme", theme));
+        EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }, 60000));
+        ASSERT_TRUE(store.lastFailure());
+        EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+        EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+        EXPECT_TRUE(SaveStatus::instance().valuesFailing());
+        EXPECT_EQ(store.unsavedKeys(), QStringList({"theme"}));
+        EXPECT_FALSE(store.waits("theme"));
+        holder.release();
+        EXPECT_EQ(holder.finish(), 0);
+    };
+
+    giveUp(2);
     EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
+    EXPECT_EQ(recovered.count(), 0);
+    EXPECT_TRUE(waitUntil([&] { return FilePreferences(path()).getInt("theme") == 2; }, 60000))
+        << "written at the store's next try";
+    EXPECT_TRUE(store.unsavedKeys().isEmpty());
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(recovered.count(), 1);
+    EXPECT_FALSE(SaveStatus::instance().valuesFailing());
+
+    giveUp(3);
+    EXPECT_TRUE(store.setString("uid", QStringLiteral("800000001")));
+    FilePreferences reopened(path());
+    EXPECT_EQ(reopened.getInt("theme"), 3) << "written with the next write";
+    EXPECT_EQ(reopened.getString("uid"), QStringLiteral("800000001"));
+    EXPECT_TRUE(store.unsavedKeys().isEmpty());
+    EXPECT_EQ(recovered.count(), 2);
+}
+
+// A list update is the player's own action, which tells of its own failure: it leaves no value
+// unsaved, so the window's lasting failure is not told, and a later write that works does not
+// say that saving works again.
+TEST_F(FilePreferencesTest, AnActionsOwnFailureLeavesNoValueUnsaved) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 1));
+    SaveStatus::instance().reset();
+    QSignalSpy started(&SaveStatus::instance(), &SaveStatus::failingStarted);
+    QSignalSpy recovered(&SaveStatus::instance(), &SaveStatus::recovered);
+    {
+        FileSizeLimit full(16);
+        EXPECT_EQ(
+            store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
+            UpdateResult::failed);
+    }
+    ASSERT_TRUE(SaveStatus::instance().failure());
+    EXPECT_FALSE(SaveStatus::instance().valuesFailing());
+    EXPECT_TRUE(store.unsavedKeys().isEmpty());
+    EXPECT_TRUE(store.setInt("theme", 2));
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(recovered.count(), 0);
+    EXPECT_FALSE(FilePreferences(path()).contains("items"));
 }
 
 // Another copy may take the lock while this one's failure or recovery is told (and drawn).

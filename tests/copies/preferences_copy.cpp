@@ -14,8 +14,8 @@
 //       starts as the program does (the saved build restored, the autosave running on a clock
 //       moved by hand), prints "restored <level>", then follows one command a line:
 //       "level <n>" changes the build's level and prints "level <n>"; "tick" moves the clock
-//       15 s on and prints "ticked <how many ticks so far>"; "close" closes the window, prints
-//       "closed" and exits.
+//       15 s on and prints "ticked <how many ticks so far>"; "close" closes the window and, once
+//       it is closed, prints "closed" and exits.
 #include <unistd.h>
 #include <QApplication>
 #include <QByteArray>
@@ -119,9 +119,16 @@ int play(const QString& file) {
             timers->advance(std::chrono::seconds(15));
             say("ticked " + std::to_string(++ticks));
         } else if (line == "close") {
+            // The window may wait to close until what it could not write yet is written.
             window.close();
-            say("closed");
-            QCoreApplication::quit();
+            auto* closed = new QTimer(&page);
+            QObject::connect(closed, &QTimer::timeout, &page, [&window, closed] {
+                if (window.isVisible()) return;
+                closed->stop();
+                say("closed");
+                QCoreApplication::quit();
+            });
+            closed->start(10);
         }
     };
     QObject::connect(&commands, &QSocketNotifier::activated, &page, [&] {

@@ -1,5 +1,7 @@
 #include "app/pages/home_page.h"
 
+#include <algorithm>
+
 #include "core/components/home/restore_saved_build.h"
 #include "core/program.h"
 #include "core/state/build_inputs.h"
@@ -11,6 +13,7 @@
 #include <QUrl>
 #include "app/widgets/page_stack.h"
 
+#include "app/dialogs/unsaved_close_dialog.h"
 #include "app/l10n/localization.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/deep_links.h"
@@ -52,6 +55,11 @@ class EventLoopTimers : public home::Timers {
 };
 
 const QString kSavedStateKey = QString::fromLatin1(home::kSavedStateKey);
+
+// The fill of the message that the window saves before it closes: no failure, so no red.
+const QColor kSavingColor(0x21, 0x96, 0xF3);
+// How often a close that waits for the store looks whether it may close now.
+constexpr int kCloseWaitPollMs = 20;
 
 // Shown once when a saved build could not be restored and is kept.
 constexpr char kRestoreFailedText[] = "The saved build could not be restored";
@@ -119,8 +127,68 @@ void HomePage::start() {
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Close) saveOnExit();
+    if (watched == window_ && event->type() == QEvent::Close && !mayClose()) {
+        event->ignore();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+bool HomePage::mayClose() {
+    saveOnExit();
+    if (std::exchange(closeAnyway_, false)) return true;
+    Preferences& store = preferences();
+    if (store.unsavedKeys().isEmpty()) return true;
+    // Closed again while the close waits, or asks: it goes on doing so.
+    if (closeWait_) return false;
+    if (closeQuestion_) {
+        closeQuestion_->raise();
+        return false;
+    }
+    // Values that failed get one more try now; a lock another copy holds is waited for as long
+    // as any write waits for it.
+    store.writeUnsaved();
+    if (store.unsavedKeys().isEmpty()) return true;
+    tell(save_notice::Standing::closingSaves,
+         l10n::t("Saving your changes before the window closes…"), kSavingColor);
+    closeWait_ = new QTimer(this);
+    closeWait_->setInterval(kCloseWaitPollMs);
+    connect(closeWait_, &QTimer::timeout, this, [this] {
+        const QStringList unsaved = preferences().unsavedKeys();
+        const bool waiting = std::any_of(unsaved.cbegin(), unsaved.cend(), [](const QString& key) {
+            return preferences().waits(key);
+        });
+        if (!waiting) closeWaitOver();
+    });
+    closeWait_->start();
+    return false;
+}
+
+void HomePage::closeWaitOver() {
+    delete closeWait_;
+    end(save_notice::Standing::closingSaves);
+    if (!window_) return;
+    if (preferences().unsavedKeys().isEmpty()) {
+        closeAnyway_ = true;
+        window_->close();
+        return;
+    }
+    askBeforeClosing();
+}
+
+void HomePage::askBeforeClosing() {
+    const std::optional<WriteFailure>& failure = SaveStatus::instance().failure();
+    auto* dialog = new UnsavedCloseDialog(
+        failure ? writeFailureText(*failure) : l10n::t("Your changes are not being saved."),
+        window_);
+    closeQuestion_ = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this] {
+        logging::logger().error("the window closes without the changes that could not be saved");
+        closeAnyway_ = true;
+        if (window_) window_->close();
+    });
+    dialog->open();
 }
 
 void HomePage::saveOnExit() {
@@ -304,6 +372,12 @@ void HomePage::end(save_notice::Standing state) {
     if (window_) save_notice::end(window_, state);
 }
 
+bool HomePage::fileMayHoldABuild() const {
+    const std::optional<LoadProblem> problem = preferences().loadProblem();
+    return problem && (problem->kind == LoadProblem::Kind::unreadable ||
+                       problem->kind == LoadProblem::Kind::notAFile);
+}
+
 bool HomePage::fileProblemStopsWrites() const {
     return fileProblem_ && fileProblem_->kind != LoadProblem::Kind::keptAside;
 }
@@ -311,7 +385,7 @@ bool HomePage::fileProblemStopsWrites() const {
 void HomePage::tellSaveFailing() {
     const std::optional<WriteFailure>& failure = SaveStatus::instance().failure();
     // Over before the event loop came round: nothing to tell.
-    if (!failure) return;
+    if (!SaveStatus::instance().valuesFailing() || !failure) return;
     failureTold_ = true;
     // The message of the file that stops every write says already that nothing is saved.
     if (fileProblemStopsWrites()) return;
@@ -342,7 +416,7 @@ void HomePage::endStartProblem() {
     end(save_notice::Standing::fileProblem);
     // Writes that still fail are told in their own words (tellSaveFailing); else nothing stops
     // them now.
-    if (!SaveStatus::instance().failure() && std::exchange(failureTold_, false)) {
+    if (!SaveStatus::instance().valuesFailing() && std::exchange(failureTold_, false)) {
         tellSavingWorksAgain();
     }
 }
@@ -369,10 +443,16 @@ void HomePage::countUsage() {
 
 void HomePage::autosave() {
     takeUpReadableFile();
+    // The file may hold a build this copy could not read yet: no value of this copy's is left
+    // in the store to be written over it unseen.
+    if (awaitingFile_ && fileMayHoldABuild()) return;
     if (!guard_.mayWrite()) {
         logging::logger().debug("autosave skipped: keeping the saved build not yet restored");
         return;
     }
+    // A copy left as it started has nothing of the player's to write: another copy may have
+    // stored its build meanwhile, whatever this copy restored.
+    if (!changedSinceStart_) return;
     const nlohmann::ordered_json record = helper::exportdata(program::state(), variables);
     // A build the next start would refuse is not written over the last one it can restore.
     try {
@@ -399,43 +479,31 @@ void HomePage::autosave() {
     const QString text = QString::fromStdString(record.dump());
     // Only this copy's own change is written, as a settings store writes only its own pending
     // changes: the file may hold a newer build another copy stored meanwhile.
-    settleHandedOver();
     if (text != lastSaved_) {
-        const std::optional<QString> before = lastSaved_;
         // The store replaces the whole file in one step, so a failed write leaves the last
-        // value. The store reports the failure; the window tells the player (see
-        // tellSaveFailing).
-        if (!preferences().setString(kSavedStateKey, text)) {
-            if (!preferences().waits(kSavedStateKey)) {
-                logging::logger().error("autosave failed: \"savedstate\" keeps its previous build");
-                return;
-            }
-            // The store writes it once the other copy lets go of the file. It counts as this
-            // copy's latest write, so that an idle tick does not write it again later, over a
-            // build the other copy may store meanwhile.
-            if (!handedOver_)
-                handedOver_ = HandedOver{before, SaveStatus::instance().failureCount()};
-            lastSaved_ = text;
+        // value. A value it could not write yet it keeps and writes at its next chance, so it
+        // counts as this copy's latest write: an idle tick never writes it again later, over a
+        // build another copy may store meanwhile. The store reports a failure; the window tells
+        // the player (see tellSaveFailing).
+        const bool written = preferences().setString(kSavedStateKey, text);
+        lastSaved_ = text;
+        if (!written && preferences().waits(kSavedStateKey)) {
             logging::logger().debug("autosave waits for another copy to finish writing");
             return;
         }
-        lastSaved_ = text;
-        handedOver_.reset();
+        if (!written) {
+            logging::logger().error(
+                "autosave failed: \"savedstate\" keeps its previous build until the next try");
+            return;
+        }
         logging::logger().debug("saved");
+    } else if (preferences().unsaved(kSavedStateKey) && !preferences().waits(kSavedStateKey)) {
+        // Its write failed: each tick is another chance, besides the store's own tries.
+        preferences().writeUnsaved();
     }
     // Not yet written: what depends on the build being stored waits too.
-    if (handedOver_) return;
+    if (preferences().unsaved(kSavedStateKey)) return;
     autosaveWrote();
-}
-
-void HomePage::settleHandedOver() {
-    if (!handedOver_ || preferences().waits(kSavedStateKey)) return;
-    // The store gave the value up rather than wrote it when a failure was reported meanwhile:
-    // the next tick writes this copy's build again.
-    if (SaveStatus::instance().failureCount() != handedOver_->failures) {
-        lastSaved_ = handedOver_->before;
-    }
-    handedOver_.reset();
 }
 
 void HomePage::autosaveWrote() {

@@ -15,6 +15,8 @@
 #include "core/state/change_notifier.h"
 
 class PageStack;
+class QDialog;
+class QTimer;
 struct HttpReply;
 
 class HomePage : public QObject {
@@ -41,13 +43,14 @@ class HomePage : public QObject {
     bool restoreSavedState();
     // Sends the usage-counter request of the running platform; the reply is only logged.
     void countUsage();
-    // One autosave tick: writes the build record under "savedstate" when it differs from the
-    // one this copy last wrote or restored, so a copy left idle never writes its older build
-    // over one another copy stored meanwhile; nothing is written while a saved build that could
-    // not be restored must be kept. A build the next start would refuse is not written, and the
-    // player is told so once, in a message that lasts until a later build is saved. A
-    // preferences file that could not be read at start and can be read now is taken up first
-    // (see takeUpReadableFile).
+    // One autosave tick: writes the build record under "savedstate" once the player changed the
+    // build since the start, when it differs from the one this copy last wrote or restored, so a
+    // copy left idle never writes its older build (or its start-up defaults) over one another
+    // copy stored meanwhile; nothing is written while a saved build that could not be restored
+    // must be kept, or while the preferences file that may hold a build cannot be read. A build the
+    // next start would refuse is not written, and the player is told so once, in a message that
+    // lasts until a later build is saved. A preferences file that could not be read at start and
+    // can be read now is taken up first (see takeUpReadableFile).
     void autosave();
     // Tells of what went wrong reading the stored files at start: a preferences file that was
     // kept aside, cannot be read or is a folder (a lasting message naming it), and a settings
@@ -76,6 +79,14 @@ class HomePage : public QObject {
     // made since the last tick would otherwise be lost. Nothing is written before the restore has
     // run, so a saved build is never replaced by the start-up defaults.
     void saveOnExit();
+    // The window is asked to close: true when nothing the player changed is left unwritten.
+    // Else the close waits while the store waits for another copy's lock, telling the player it
+    // saves, and closes the window once all is written; what cannot be written is told, and the
+    // player chooses to close without it or keep the window open.
+    bool mayClose();
+    // The close's wait came to an end: closes the window, or asks the player.
+    void closeWaitOver();
+    void askBeforeClosing();
     void onVersionReply(const HttpReply& reply);
     void onNotificationReply(const HttpReply& reply);
     // Puts the notices of the display language from the last notification reply into the drawer.
@@ -101,9 +112,9 @@ class HomePage : public QObject {
     void tellSavingWorksAgain();
     // The autosave's record is in the store (written by this tick or an earlier one).
     void autosaveWrote();
-    // The record handed to a store that waited for another copy is written or given up by now:
-    // given up, it is written again at the next tick.
-    void settleHandedOver();
+    // Whether the preferences file, which the store could not read at start, may hold a build
+    // (it could not be read, or something else stood in its place), rather than being damaged.
+    bool fileMayHoldABuild() const;
     void tell(save_notice::Standing state, const QString& text,
               const QColor& background = save_notice::kFailureColor);
     void end(save_notice::Standing state);
@@ -123,15 +134,9 @@ class HomePage : public QObject {
     bool changedSinceStart_ = false;
     // The restore ran on preferences without their file's values; its build is still to come.
     bool awaitingFile_ = false;
-    // The build record this copy last wrote or restored; nothing before either.
+    // The build record this copy last wrote (or handed to the store, which keeps it until
+    // written) or restored; nothing before either.
     std::optional<QString> lastSaved_;
-    // The autosave's record the store keeps waiting for another copy to let go of the file: the
-    // record written before it, and the failures reported when it was handed over.
-    struct HandedOver {
-        std::optional<QString> before;
-        quint64 failures = 0;
-    };
-    std::optional<HandedOver> handedOver_;
     QString pendingUid_;
     // The preferences file's problem the window tells of, while it holds.
     std::optional<LoadProblem> fileProblem_;
@@ -140,6 +145,13 @@ class HomePage : public QObject {
     bool failureTold_ = false;
     // Whether the autosave refuses the build on screen.
     bool buildRefused_ = false;
+    // The window waits to close until the values not yet written are written.
+    QPointer<QTimer> closeWait_;
+    // The question whether to close without what could not be written, while it is open.
+    QPointer<QDialog> closeQuestion_;
+    // The player chose to close the window without what could not be written, or all of it was
+    // written while the close waited: the next close goes through.
+    bool closeAnyway_ = false;
     // The last notification reply, whose notices follow the display language.
     std::optional<std::string> noticeBody_;
 };

@@ -551,6 +551,10 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
     // Deleted from the list as stored now: another copy of the program may have changed it.
     switch (saved_builds::remove(preferences(), index, text)) {
         case saved_builds::DeleteResult::deleted:
+            if (!deleteError_.isEmpty()) {
+                SnackBarHost::of(this)->withdraw(std::exchange(deleteError_, {}));
+            }
+            break;
         case saved_builds::DeleteResult::absent:
             // Absent or unreadable: nothing here may be written over.
             break;
@@ -564,7 +568,8 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
         }
         case saved_builds::DeleteResult::failed:
             logging::logger().error("writing the saved builds failed");
-            save_notice::tellWriteFailed(this, l10n::t("The saved builds could not be written"));
+            deleteError_ = save_notice::tellWriteFailed(
+                this, l10n::t("The saved builds could not be written"));
             button->setEnabled(true);
             return;
     }

@@ -47,8 +47,7 @@ class FilePreferences : public Preferences {
     // file that could not be copied aside at start is copied before a write replaces it;
     // loadProblem() then names the copy.
     explicit FilePreferences(QString path);
-    // Values still waiting for the lock get one last short try; what still cannot be written is
-    // logged.
+    // Values not yet written get one last short try; what still cannot be written is logged.
     ~FilePreferences() override;
     FilePreferences(const FilePreferences&) = delete;
     FilePreferences& operator=(const FilePreferences&) = delete;
@@ -72,20 +71,22 @@ class FilePreferences : public Preferences {
     // Each write replaces the file through a temporary file and a rename, so a crash or a full
     // disk leaves the previous file whole. A write holds the file's lock ("<path>.lock") while it
     // reads the file afresh and changes only its own key in it, so values another copy of the
-    // program stored meanwhile are kept; a file that cannot be read is never written over. When
-    // the write fails the value in memory is left as it was too, so what the store answers
-    // always matches the disk. Storing the values the store already holds leaves the file
-    // untouched. Every write tried is reported to SaveStatus, after the lock is let go.
+    // program stored meanwhile are kept; a file that cannot be read is never written over. What
+    // the getters answer is always what the file holds. Storing the values the file already
+    // holds leaves it untouched. Every write tried is reported to SaveStatus, after the lock is
+    // let go.
+    //
+    // A value set (or removed) that is not written keeps its place in the store until a later
+    // value of the key replaces it; the setter answers false and unsavedKeys() names it. When a
+    // running copy holds the lock beyond the lock wait, the value waits: the event loop writes
+    // it as soon as the lock is let go, or reports the write failed as busy when that takes
+    // longer than the lock patience. A value whose write failed (or whose wait ended so) is
+    // written with the store's next write, and tried again every few seconds meanwhile.
     //
     // A lock that no running copy holds is taken over at once: the lock file of a copy that has
     // ended, or one with no readable id older than a moment (a running copy writes its id as it
     // makes the file). A folder in the lock's place, or a stray lock that cannot be removed,
-    // fails the write at once and is named. When a running copy holds the lock beyond the lock
-    // wait, a value set (or removed) waits: the setter answers false, as the file does not hold
-    // it yet, writesWaiting() says so, and the event loop writes it as soon as the lock is let
-    // go, or reports the write failed as busy when that takes longer than the lock patience. A
-    // later value of the same key replaces a waiting one. What the getters answer stays what the
-    // file holds.
+    // fails the write at once and is named.
     bool setString(const QString& key, const QString& value) override;
     bool setStringList(const QString& key, const QStringList& value) override;
     bool setInt(const QString& key, qint64 value) override;
@@ -102,8 +103,10 @@ class FilePreferences : public Preferences {
     // How long values set wait on the event loop for the lock in all before they fail as busy.
     void setLockPatience(int milliseconds) { lockPatienceMs_ = milliseconds; }
     // Whether values set wait for another copy to let go of the file's lock.
-    bool writesWaiting() const { return !waiting_.isEmpty(); }
-    bool waits(const QString& key) const override { return waiting_.contains(key); }
+    bool writesWaiting() const;
+    bool waits(const QString& key) const override;
+    QStringList unsavedKeys() const override { return pending_.keys(); }
+    void writeUnsaved() override;
 
     // What identifies one version of the file on disk.
     struct Stamp {
@@ -139,10 +142,18 @@ class FilePreferences : public Preferences {
     // Tells SaveStatus what an attempt that was not held came to.
     UpdateResult report(const Attempt& attempt);
     UpdateResult fail(WriteFailure failure);
-    // Keeps the value to write once the running copy that holds the lock lets go.
-    void wait(const QString& key, const std::optional<QJsonValue>& value);
-    // The event loop's try to write the waiting values.
-    void retryWaiting();
+    // Tries to write the values not yet written within `waitMs`, and reports what came of it.
+    UpdateResult writePending(int waitMs);
+    // The values not yet written wait for the running copy that holds the lock to let go.
+    void waitForLock();
+    // Their write failed: they are tried again now and then, and with every write.
+    void markFailed();
+    // The event loop's try to write the values not yet written.
+    void retryPending();
+    // Whether a value whose write failed is not yet written.
+    bool anyFailed() const;
+    // The timer of the tries of values not yet written, made on first use.
+    QTimer& retryTimer();
     WriteFailure busy() const;
     // Reads the file again when it changed since this store last looked.
     void refresh() const;
@@ -163,8 +174,13 @@ class FilePreferences : public Preferences {
     std::optional<WriteFailure> lastFailure_;
     int lockWaitMs_ = 3000;
     int lockPatienceMs_ = 10000;
-    // Values waiting for the lock, by key; nothing stands for a removal.
-    QMap<QString, std::optional<QJsonValue>> waiting_;
+    // A value set but not yet written; nothing stands for a removal.
+    struct Pending {
+        std::optional<QJsonValue> value;
+        // Its write failed; else it waits for another copy's lock.
+        bool failed = false;
+    };
+    QMap<QString, Pending> pending_;
     QElapsedTimer waitingSince_;
     std::unique_ptr<QTimer> retry_;
 };

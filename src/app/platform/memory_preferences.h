@@ -24,10 +24,29 @@ class MemoryPreferences : public Preferences {
         return put(key, value);
     }
     bool setInt(const QString& key, qint64 value) override { return put(key, value); }
-    bool remove(const QString& key) override {
-        if (!tryWrite()) return false;
-        values_.remove(key);
-        return true;
+    bool remove(const QString& key) override { return put(key, std::nullopt); }
+    // A list update is the player's action, which tells of its own failure: it is not kept.
+    UpdateResult updateStringList(const QString& key, const ListChange& change) override {
+        const std::optional<QStringList> next = change(getStringList(key), contains(key));
+        if (!next) return UpdateResult::declined;
+        if (failWrites) {
+            SaveStatus::instance().writeFailed(failure, !pending_.isEmpty());
+            return UpdateResult::failed;
+        }
+        values_.insert(key, *next);
+        ++writeCount;
+        writePending();
+        return UpdateResult::written;
+    }
+    QStringList unsavedKeys() const override { return pending_.keys(); }
+    void writeUnsaved() override {
+        if (pending_.isEmpty()) return;
+        if (failWrites) {
+            SaveStatus::instance().writeFailed(failure, true);
+            return;
+        }
+        ++writeCount;
+        writePending();
     }
 
     bool contains(const QString& key) const override { return values_.contains(key); }
@@ -38,11 +57,15 @@ class MemoryPreferences : public Preferences {
     }
     // The stored keys, in no particular order.
     QStringList keys() const { return values_.keys(); }
-    // Forgets every value.
-    void clear() { values_.clear(); }
+    // Forgets every value, those not yet written too.
+    void clear() {
+        values_.clear();
+        pending_.clear();
+    }
 
     // When set, every write and remove fails and leaves the stored values as they were, like a
-    // full disk would; each write tried is reported to SaveStatus as the file store does.
+    // full disk would; each write tried is reported to SaveStatus as the file store does, and
+    // the values set are kept until a write works.
     bool failWrites = false;
     // The file this store stands for, as messages name it.
     QString file = QStringLiteral("/config/suldane/preferences.json");
@@ -65,21 +88,31 @@ class MemoryPreferences : public Preferences {
         return std::nullopt;
     }
 
-    bool put(const QString& key, Value value) {
-        if (!tryWrite()) return false;
-        values_.insert(key, std::move(value));
-        return true;
-    }
-
-    bool tryWrite() {
+    // Like the file store, a value not written stays until written with the next write that
+    // works, or replaced.
+    bool put(const QString& key, std::optional<Value> value) {
+        pending_.insert(key, std::move(value));
         if (failWrites) {
-            SaveStatus::instance().writeFailed(failure);
+            SaveStatus::instance().writeFailed(failure, true);
             return false;
         }
         ++writeCount;
-        SaveStatus::instance().writeSucceeded();
+        writePending();
         return true;
     }
 
+    void writePending() {
+        for (auto entry = pending_.cbegin(); entry != pending_.cend(); ++entry) {
+            if (entry.value()) {
+                values_.insert(entry.key(), *entry.value());
+            } else {
+                values_.remove(entry.key());
+            }
+        }
+        pending_.clear();
+        SaveStatus::instance().writeSucceeded(false);
+    }
+
     QHash<QString, Value> values_;
+    QHash<QString, std::optional<Value>> pending_;
 };

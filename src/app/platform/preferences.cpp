@@ -11,6 +11,7 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -37,6 +38,9 @@ constexpr int kWindowLockWaitMs = 50;
 constexpr int kStrayLockAgeMs = 1000;
 // How often values waiting for the lock try it again.
 constexpr int kRetryMs = 20;
+// How often values whose write failed are tried again: a full disk or a read-only folder is
+// mended by hand, and each try reads the file.
+constexpr int kRetryFailedMs = 5000;
 
 }  // namespace
 
@@ -239,6 +243,12 @@ void FilePreferences::refresh() const {
     // Only a whole object replaces what the store knows: a file gone, damaged or unreadable
     // meanwhile leaves the values as they were, and the next write settles what the file holds.
     Read read = readFile(path_);
+    if (read.kind == Read::Kind::absent && !holdsFileValues_) {
+        // What stood in the file's place is gone: no value of it can be lost now.
+        holdsFileValues_ = true;
+        noteStartProblemOver();
+        return;
+    }
     if (read.kind != Read::Kind::object) return;
     values_ = std::move(read.object);
     holdsFileValues_ = true;
@@ -308,27 +318,50 @@ bool FilePreferences::put(const QString& key, const std::optional<QJsonValue>& v
     refresh();
     // While values wait, the lock is only tried: the window has waited its moment already.
     const int waitMs = writesWaiting() ? 0 : lockWaitMs_;
-    // This value replaces one that waits for the lock, whatever the file holds.
-    waiting_.remove(key);
+    // This value replaces one not yet written, whatever the file holds.
+    const bool replaced = pending_.remove(key) > 0;
     // The autosave stores the same values every few seconds; the file already holds them.
     const bool stored =
         value ? values_.contains(key) && values_.value(key) == *value : !values_.contains(key);
-    if (stored) return true;
-    const Attempt tried = attempt(
-        [&](QJsonObject& values) {
-            if (value) {
-                values.insert(key, *value);
-            } else {
-                values.remove(key);
-            }
-            return true;
-        },
-        waitMs);
-    if (tried.kind == Attempt::Kind::held) {
-        wait(key, value);
-        return false;
+    if (stored) {
+        // The value it replaces may have been the last one left unsaved.
+        if (replaced) {
+            if (pending_.isEmpty() && retry_) retry_->stop();
+            SaveStatus::instance().writeSucceeded(anyFailed());
+        }
+        return true;
     }
-    return report(tried) != UpdateResult::failed;
+    pending_.insert(key, Pending{value, false});
+    return writePending(waitMs) != UpdateResult::failed && !pending_.contains(key);
+}
+
+UpdateResult FilePreferences::writePending(int waitMs) {
+    const Attempt tried = attempt([](QJsonObject&) { return false; }, waitMs);
+    if (tried.kind == Attempt::Kind::held) {
+        waitForLock();
+        return UpdateResult::declined;
+    }
+    return report(tried);
+}
+
+void FilePreferences::writeUnsaved() {
+    if (pending_.isEmpty()) return;
+    writePending(writesWaiting() ? 0 : lockWaitMs_);
+}
+
+bool FilePreferences::writesWaiting() const {
+    return std::any_of(pending_.cbegin(), pending_.cend(),
+                       [](const Pending& pending) { return !pending.failed; });
+}
+
+bool FilePreferences::waits(const QString& key) const {
+    const auto found = pending_.constFind(key);
+    return found != pending_.cend() && !found->failed;
+}
+
+bool FilePreferences::anyFailed() const {
+    return std::any_of(pending_.cbegin(), pending_.cend(),
+                       [](const Pending& pending) { return pending.failed; });
 }
 
 bool FilePreferences::setString(const QString& key, const QString& value) {
@@ -363,7 +396,7 @@ UpdateResult FilePreferences::updateStringList(const QString& key, const ListCha
 }
 
 FilePreferences::~FilePreferences() {
-    if (waiting_.isEmpty()) return;
+    if (pending_.isEmpty()) return;
     // The program ends: the window no longer needs its thread, and nothing is left to tell.
     constexpr int kLastWaitMs = 1000;
     const Attempt tried = attempt([](QJsonObject&) { return false; }, kLastWaitMs);
@@ -378,36 +411,53 @@ WriteFailure FilePreferences::busy() const {
             QStringLiteral("another copy of the program holds the lock")};
 }
 
-void FilePreferences::wait(const QString& key, const std::optional<QJsonValue>& value) {
-    waiting_.insert(key, value);
-    if (!retry_) {
-        retry_ = std::make_unique<QTimer>();
-        retry_->setInterval(kRetryMs);
-        QObject::connect(retry_.get(), &QTimer::timeout, [this] { retryWaiting(); });
-    }
-    if (retry_->isActive()) return;
+void FilePreferences::waitForLock() {
+    // Values that failed before wait with the others now: the lock is the only thing in the way.
+    for (Pending& pending : pending_) pending.failed = false;
+    QTimer& retry = retryTimer();
+    // Waiting already: the patience runs from the first wait.
+    if (retry.isActive() && retry.interval() == kRetryMs) return;
     logging::logger().info(
         "preferences: waiting for another copy of the program to finish "
         "writing " +
         path_.toStdString());
     waitingSince_.start();
-    retry_->start();
+    retry.start(kRetryMs);
 }
 
-void FilePreferences::retryWaiting() {
-    if (waiting_.isEmpty()) {
+QTimer& FilePreferences::retryTimer() {
+    if (!retry_) {
+        retry_ = std::make_unique<QTimer>();
+        QObject::connect(retry_.get(), &QTimer::timeout, [this] { retryPending(); });
+    }
+    return *retry_;
+}
+
+void FilePreferences::markFailed() {
+    for (Pending& pending : pending_) pending.failed = true;
+    if (pending_.isEmpty()) {
+        if (retry_) retry_->stop();
+        return;
+    }
+    QTimer& retry = retryTimer();
+    if (retry.isActive() && retry.interval() == kRetryFailedMs) return;
+    retry.start(kRetryFailedMs);
+}
+
+void FilePreferences::retryPending() {
+    if (pending_.isEmpty()) {
         retry_->stop();
         return;
     }
+    const bool waiting = writesWaiting();
     const Attempt tried = attempt([](QJsonObject&) { return false; }, 0);
     if (tried.kind == Attempt::Kind::held) {
-        if (!waitingSince_.hasExpired(lockPatienceMs_)) return;
-        waiting_.clear();
-        retry_->stop();
+        // Values that failed for another reason wait for their next try as they were.
+        if (!waiting || !waitingSince_.hasExpired(lockPatienceMs_)) return;
+        markFailed();
         fail(busy());
         return;
     }
-    retry_->stop();
     report(tried);
 }
 
@@ -415,28 +465,32 @@ UpdateResult FilePreferences::report(const Attempt& attempt) {
     if (attempt.kept) {
         SaveStatus::instance().damagedFileKept(path_, attempt.kept->copy, attempt.kept->startFile);
     }
-    if (attempt.wrote) {
-        lastFailure_.reset();
-        SaveStatus::instance().writeSucceeded();
-    }
+    if (attempt.wrote) lastFailure_.reset();
     switch (attempt.kind) {
         case Attempt::Kind::done:
-            return UpdateResult::written;
         case Attempt::Kind::declined:
-            return UpdateResult::declined;
+            // Every value not yet written was written with this write (or found in the file).
+            if (retry_) retry_->stop();
+            SaveStatus::instance().writeSucceeded(anyFailed());
+            return attempt.kind == Attempt::Kind::done ? UpdateResult::written
+                                                       : UpdateResult::declined;
         case Attempt::Kind::held:
             return fail(busy());
         case Attempt::Kind::failed:
             break;
     }
+    markFailed();
     return fail(*attempt.failure);
 }
 
 UpdateResult FilePreferences::fail(WriteFailure failure) {
-    // Only the path and the reason are logged: values can be private to the user.
-    logError("cannot write " + path_.toStdString() + ": " + failure.detail.toStdString());
+    // Only the path and the reason are logged: values can be private to the user. A value tried
+    // again every few seconds logs its failure once, not at every try.
+    if (failure != lastFailure_) {
+        logError("cannot write " + path_.toStdString() + ": " + failure.detail.toStdString());
+    }
     lastFailure_ = failure;
-    SaveStatus::instance().writeFailed(failure);
+    SaveStatus::instance().writeFailed(failure, anyFailed());
     return UpdateResult::failed;
 }
 
@@ -498,9 +552,8 @@ LockTry takeLock(QLockFile& lock, const QString& path, int waitMs) {
 
 FilePreferences::Attempt FilePreferences::attempt(const Change& change, int waitMs) {
     const QFileInfo info(path_);
-    // The values that waited fail with the write: they wait no longer.
-    const auto failed = [this](WriteFailure failure) {
-        waiting_.clear();
+    // The values not yet written stay in the store: report() marks them failed.
+    const auto failed = [](WriteFailure failure) {
         return Attempt{Attempt::Kind::failed, false, std::move(failure)};
     };
     // A write that fails before it reads the file may still see that the start's problem with
@@ -517,16 +570,15 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
         const WriteFailureReason seen = classifyWriteFailure(facts);
         return failed({path_, seen == WriteFailureReason::other ? known : seen, detail});
     };
-    // The values that waited are written with this write: they wait no longer.
-    const auto tryWaiting = [this](QJsonObject& values) {
-        for (auto entry = waiting_.cbegin(); entry != waiting_.cend(); ++entry) {
-            if (entry.value()) {
-                values.insert(entry.key(), *entry.value());
+    // The values not yet written go with this write.
+    const auto withPending = [this](QJsonObject& values) {
+        for (auto entry = pending_.cbegin(); entry != pending_.cend(); ++entry) {
+            if (entry->value) {
+                values.insert(entry.key(), *entry->value);
             } else {
                 values.remove(entry.key());
             }
         }
-        waiting_.clear();
     };
     if (!QDir().mkpath(info.absolutePath())) {
         return failedWithFacts(0, QStringLiteral("cannot create the folder ") + info.absolutePath(),
@@ -594,10 +646,10 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
         }
     }
     const QJsonObject onDisk = next;
-    tryWaiting(next);
-    const QJsonObject withWaiting = next;
+    withPending(next);
+    const QJsonObject withPendingValues = next;
     const bool wanted = change(next);
-    if (!wanted) next = withWaiting;
+    if (!wanted) next = withPendingValues;
     if (next == onDisk) {
         // Nothing to write; the store now knows what the file holds.
         if (read.kind == Read::Kind::object) {
@@ -605,6 +657,8 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
             seen_ = stampOf(path_);
             holdsFileValues_ = true;
         }
+        // The file holds every value not yet written already.
+        pending_.clear();
         return {wanted ? Attempt::Kind::done : Attempt::Kind::declined, false, {}, kept};
     }
     QSaveFile file(path_);
@@ -621,6 +675,7 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
     values_ = next;
     seen_ = stampOf(path_);
     holdsFileValues_ = true;
-    // A change that asked for nothing still wrote the values that waited.
+    pending_.clear();
+    // A change that asked for nothing still wrote the values not yet written.
     return {wanted ? Attempt::Kind::done : Attempt::Kind::declined, true, {}, kept};
 }

@@ -82,11 +82,20 @@ class Preferences {
 
     // Whether a value set under `key` waits to be written while another copy of the program
     // holds the store's file: its setter answered false, and the store writes it by itself as
-    // soon as it may (or reports a failure to SaveStatus when it gives up).
+    // soon as it may (or reports a failure to SaveStatus when its patience ends).
     virtual bool waits(const QString& key) const {
         Q_UNUSED(key);
         return false;
     }
+    // The keys whose values set are not in the store's file yet: they wait for another copy's
+    // lock, or their write failed. The store keeps each such value, as a settings store keeps its
+    // pending changes, and writes it at its next chance (its next write, or a retry of its own)
+    // until a later value of the key replaces it.
+    virtual QStringList unsavedKeys() const { return {}; }
+    bool unsaved(const QString& key) const { return unsavedKeys().contains(key); }
+    // Tries at once to write the values not yet written; a lock another copy holds is waited for
+    // on the event loop, as for any value set.
+    virtual void writeUnsaved() {}
 
     // Stores the value durably before returning; false when the store does not hold it on
     // return: the write failed, or (a file store) it waits for another copy's write to end.

@@ -11,32 +11,40 @@ SaveStatus& SaveStatus::instance() {
     return status;
 }
 
-void SaveStatus::writeFailed(const WriteFailure& failure) {
-    const bool first = !failure_ || std::exchange(stale_, false);
+void SaveStatus::writeFailed(const WriteFailure& failure, bool valuesUnsaved) {
     failure_ = failure;
-    ++failureCount_;
+    if (!valuesUnsaved) return;
+    const bool first = !std::exchange(valuesFailing_, true) || std::exchange(stale_, false);
     if (first) emit failingStarted();
 }
 
-void SaveStatus::writeSucceeded() {
-    if (!failure_) return;
+void SaveStatus::writeSucceeded(bool valuesUnsaved) {
+    // An action's own failure is over with any write that works; unsaved values only once
+    // they are written.
+    if (!valuesFailing_) {
+        failure_.reset();
+        return;
+    }
+    if (valuesUnsaved) return;
+    valuesFailing_ = false;
     failure_.reset();
     stale_ = false;
     emit recovered();
 }
 
 void SaveStatus::damagedFileKept(const QString& file, const QString& copy, bool startFile) {
-    stale_ = failure_.has_value();
+    stale_ = valuesFailing_;
     emit keptAside(file, copy, startFile);
 }
 
 void SaveStatus::startProblemOver(const QString& file) {
-    stale_ = failure_.has_value();
+    stale_ = valuesFailing_;
     emit startProblemEnded(file);
 }
 
 void SaveStatus::reset() {
     failure_.reset();
+    valuesFailing_ = false;
     stale_ = false;
 }
 

@@ -14,14 +14,18 @@ class SaveStatus : public QObject {
     // The program's one status.
     static SaveStatus& instance();
 
-    // A write failed. The first failure after success (or after start) is announced, and so is
-    // the first after the store's file changed its state (see below).
-    void writeFailed(const WriteFailure& failure);
-    // A write reached the disk. The first success after failures is announced.
-    void writeSucceeded();
-    // How many writes have failed since the program started; only ever grows.
-    quint64 failureCount() const { return failureCount_; }
-    // The failure of the latest write, while writes fail; nothing while they succeed.
+    // A write failed. `valuesUnsaved`: it leaves values set unsaved, which the store keeps and
+    // writes at its next chance; the first such failure while values are all saved is announced,
+    // and so is the first after the store's file changed its state (see below). Otherwise only
+    // the write's own action failed (a list the player saves), and that action tells of it.
+    void writeFailed(const WriteFailure& failure, bool valuesUnsaved);
+    // A write reached the disk, or found the disk holding what it was to write; `valuesUnsaved`
+    // whether values set earlier are still not written. The first time no value is left unsaved
+    // after failures is announced.
+    void writeSucceeded(bool valuesUnsaved);
+    // Whether values set are left unsaved by a failure and not yet written.
+    bool valuesFailing() const { return valuesFailing_; }
+    // The failure of the latest write, until a write succeeds with no value left unsaved.
     const std::optional<WriteFailure>& failure() const { return failure_; }
 
     // A damaged `file` was copied aside as `copy` at last: `startFile` when it is the file the
@@ -35,10 +39,10 @@ class SaveStatus : public QObject {
     void reset();
 
   signals:
-    // Writes began to fail, or fail still after the store's file changed its state: the
-    // failure's reason may be another now.
+    // Values set began to be left unsaved, or still are after the store's file changed its
+    // state: the failure's reason may be another now.
     void failingStarted();
-    // Writes work again after failing.
+    // Every value left unsaved by failures is written now.
     void recovered();
     // See damagedFileKept().
     void keptAside(const QString& file, const QString& copy, bool startFile);
@@ -47,7 +51,7 @@ class SaveStatus : public QObject {
 
   private:
     std::optional<WriteFailure> failure_;
-    quint64 failureCount_ = 0;
+    bool valuesFailing_ = false;
     // The failure was of the file's state before it changed: the next failure is told anew.
     bool stale_ = false;
 };

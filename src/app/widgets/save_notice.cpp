@@ -21,8 +21,6 @@ QString tellWriteFailed(QWidget* from, const QString& lead) {
         SnackBarContent::untilDismissed(l10n::t("Error: ") + lead, kFailureColor);
     if (const auto& failure = SaveStatus::instance().failure()) {
         content.text += QLatin1Char('\n') + writeFailureText(*failure);
-        // The reason is the failure's, which saving again ends.
-        content.endsWithState = int(Standing::savingFails);
     }
     SnackBarHost::of(from)->showSnackBar(content);
     return content.text;

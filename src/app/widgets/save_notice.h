@@ -18,6 +18,7 @@ enum class Standing {
     savingFails,     // writes to the preferences fail
     buildRefused,    // the autosave does not write a build the next start could not restore
     savedBuildKept,  // a saved build that could not be restored is kept instead of written over
+    closingSaves,    // the window waits to close until the changes not yet written are written
 };
 
 // Tells, until end(from, state), that `state` holds, in `text`; telling it again in other words
@@ -27,9 +28,10 @@ void tell(QWidget* from, Standing state, const QString& text,
 // `state` no longer holds: its message goes, and every message that told of it.
 void end(QWidget* from, Standing state);
 
-// Tells the player, in a message that lasts until dismissed or until saving works again, that
-// the write behind `lead` (what the player's action came to) failed, naming the file and why
-// when the store said so. Returns the text shown, for the action to take back once it succeeds.
+// Tells the player, in a message that lasts until dismissed, that the write behind `lead` (what
+// the player's action came to) failed, naming the file and why when the store said so. Returns
+// the text shown, for the action to take back once the action itself succeeds: another write
+// that works says nothing of this one.
 QString tellWriteFailed(QWidget* from, const QString& lead);
 
 }  // namespace save_notice

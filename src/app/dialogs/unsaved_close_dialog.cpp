@@ -1,0 +1,42 @@
+#include "app/dialogs/unsaved_close_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/l10n/localization.h"
+
+UnsavedCloseDialog::UnsavedCloseDialog(const QString& reason, QWidget* parent)
+    : BackdropDialog(parent),
+      text_(new QLabel(this)),
+      keepOpen_(new QPushButton(this)),
+      close_(new QPushButton(this)) {
+    setObjectName(QStringLiteral("unsavedCloseDialog"));
+    setWindowTitle(l10n::t("Your latest changes could not be saved."));
+    text_->setObjectName(QStringLiteral("unsavedCloseText"));
+    text_->setWordWrap(true);
+    text_->setTextFormat(Qt::PlainText);
+    text_->setText(l10n::t("Your latest changes could not be saved.") + QLatin1Char('\n') + reason +
+                   QLatin1Char('\n') +
+                   l10n::t("Keep the window open to have them saved once saving works again."));
+    keepOpen_->setObjectName(QStringLiteral("keepWindowOpen"));
+    keepOpen_->setText(l10n::t("Keep the window open"));
+    close_->setObjectName(QStringLiteral("closeWithoutSaving"));
+    close_->setText(l10n::t("Close without saving"));
+    keepOpen_->setDefault(true);
+    keepOpen_->setAutoDefault(true);
+    close_->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close_);
+    buttons->addWidget(keepOpen_);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(text_);
+    column->addSpacing(12);
+    column->addLayout(buttons);
+    connect(keepOpen_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    keepOpen_->setFocus();
+}

@@ -1,0 +1,55 @@
+// A second copy of the program's preferences handling, run in its own process for the tests
+// of two copies on one preferences file (see tests/copies/preferences_copy.cpp).
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+
+#include "platform_test_support.h"
+
+class OtherCopy {
+  public:
+    explicit OtherCopy(const QStringList& arguments) {
+        process_.setProgram(QStringLiteral(SULDANE_PREFERENCES_COPY));
+        process_.setArguments(arguments);
+        process_.start();
+    }
+    ~OtherCopy() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    // Waits for the copy to print `line`; false when it ended (or time ran out) first.
+    bool waitForLine(const QByteArray& line) {
+        return waitUntil(
+                   [&] {
+                       output_ += process_.readAllStandardOutput();
+                       return output_.split('\n').contains(line) ||
+                              process_.state() == QProcess::NotRunning;
+                   },
+                   60000) &&
+               output_.split('\n').contains(line);
+    }
+    // Gives the copy one command line.
+    void send(const QByteArray& line) { process_.write(line + '\n'); }
+    // The exit code once the copy ended by itself, or -1.
+    int finish() {
+        // Waiting on a copy that has ended already fails; its end is what was waited for.
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(60000)) {
+            return -1;
+        }
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+    void crash() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    // Lets the copy end as it would, letting go of what it holds.
+    void release() { process_.closeWriteChannel(); }
+
+  private:
+    QProcess process_;
+    QByteArray output_;
+};
