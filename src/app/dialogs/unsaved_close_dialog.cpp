@@ -4,8 +4,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/l10n/localization.h"
+
+namespace {
+
+// The dialog's width where the window leaves room for it: lines of a readable length.
+constexpr int kPreferredWidth = 520;
+
+}  // namespace
 
 UnsavedCloseDialog::UnsavedCloseDialog(const QString& reason, QWidget* parent)
     : BackdropDialog(parent),
@@ -39,4 +47,15 @@ UnsavedCloseDialog::UnsavedCloseDialog(const QString& reason, QWidget* parent)
     connect(keepOpen_, &QPushButton::clicked, this, &QDialog::reject);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
     keepOpen_->setFocus();
+}
+
+void UnsavedCloseDialog::fitInto(QSize room) {
+    BackdropDialog::fitInto(room);
+    QLayout* column = layout();
+    column->activate();
+    const int width =
+        std::min(std::max(kPreferredWidth, column->minimumSize().width()), room.width());
+    const int height =
+        column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
+    resize(width, std::min(height, room.height()));
 }

@@ -17,6 +17,11 @@ class UnsavedCloseDialog : public BackdropDialog {
     QPushButton* keepOpenButton() const { return keepOpen_; }
     QPushButton* closeButton() const { return close_; }
 
+  protected:
+    // As wide as a comfortable line of the text, or the room; as tall as the text is at that
+    // width, so no line is cut.
+    void fitInto(QSize room) override;
+
   private:
     QLabel* text_;
     QPushButton* keepOpen_;
