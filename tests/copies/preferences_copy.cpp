@@ -41,6 +41,10 @@ namespace {
 
 // Long enough that a write never fails for want of the other copy's lock on a busy machine.
 constexpr int kLockWaitMs = 60000;
+// The window's store only tries the lock for a moment and waits for it on the event loop, as
+// the program's own does; its patience is that of a busy machine.
+constexpr int kWindowLockWaitMs = 50;
+constexpr int kWindowLockPatienceMs = 60000;
 
 void say(const std::string& line) {
     std::puts(line.c_str());
@@ -92,7 +96,8 @@ int remove(const QString& file, std::size_t index, const QString& text) {
 
 int play(const QString& file) {
     auto store = std::make_shared<FilePreferences>(file);
-    store->setLockWait(kLockWaitMs);
+    store->setLockWait(kWindowLockWaitMs);
+    store->setLockPatience(kWindowLockPatienceMs);
     setPreferences(store);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     if (!runStartupLoads().isEmpty()) return 2;
@@ -101,6 +106,8 @@ int play(const QString& file) {
     QWidget window;
     window.resize(800, 600);
     window.show();
+    // The copy ends once it said "closed", not when the window goes.
+    QApplication::setQuitOnLastWindowClosed(false);
     auto owned = std::make_unique<home::ManualTimers>();
     home::ManualTimers* timers = owned.get();
     HomePage page(&window, nullptr, std::move(owned));
