@@ -165,7 +165,10 @@ bool HomePage::mayClose() {
 }
 
 void HomePage::closeWaitOver() {
-    delete closeWait_;
+    // Called from the timer's own timeout: it goes once that is over.
+    closeWait_->stop();
+    closeWait_->deleteLater();
+    closeWait_ = nullptr;
     end(save_notice::Standing::closingSaves);
     if (!window_) return;
     if (preferences().unsavedKeys().isEmpty()) {
