@@ -1,4 +1,5 @@
 // The preferences stores: typed values, persistence across instances, atomic writes.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include "app/platform/saved_builds_store.h"
 #include "other_copy.h"
 #include "platform_test_support.h"
+#include "shell_test_support.h"
 
 namespace {
 
@@ -341,7 +344,7 @@ TEST(WriteFailureReasonTest, TheLikeliestCauseIsNamed) {
     } cases[] = {
         {"nothing wrong to see", facts([](WriteFacts&) {}), WriteFailureReason::other},
         {"folder in its place", facts([](WriteFacts& f) {
-             f.pathIsFolder = true;
+             f.inPlace = NonFile{NonFile::Kind::folder, {}};
              f.fileReadable = false;
          }),
          WriteFailureReason::notAFile},
@@ -700,15 +703,21 @@ qint64 endedPid() {
     return max.open(QIODevice::ReadOnly) ? max.readAll().trimmed().toLongLong() : 4194304;
 }
 
+// Makes the file at `path` look last changed `secondsAgo` before now.
+void age(const QString& path, int secondsAgo) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                 QFileDevice::FileModificationTime));
+}
+
 // A lock file holding `content`, last changed `secondsAgo` before now.
 void makeLockFile(const QString& path, const QByteArray& content, int secondsAgo) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
     file.close();  // written first: the write would make it new again
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
-                                 QFileDevice::FileModificationTime));
+    age(path, secondsAgo);
 }
 
 // The lock file's content as a copy of the program writes it: its pid, its name and the host.
@@ -726,6 +735,9 @@ TEST_F(FilePreferencesTest, ALockNoRunningCopyHoldsIsTakenOverAtOnce) {
         {"empty, as a copy killed before it wrote its id leaves it", {}},
         {"no id to read", "not a lock\n"},
         {"of a process that has ended", lockOf(endedPid())},
+        // As a copy that ended leaves it when its pid is another process's now.
+        {"of a running process that keeps no lock on it",
+         lockOf(QCoreApplication::applicationPid())},
     };
     FilePreferences store(path());
     ASSERT_TRUE(store.setInt("theme", 0));
@@ -742,6 +754,63 @@ TEST_F(FilePreferencesTest, ALockNoRunningCopyHoldsIsTakenOverAtOnce) {
         EXPECT_FALSE(SaveStatus::instance().failure());
         EXPECT_EQ(FilePreferences(path()).getInt("theme"), theme);
         EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
+    }
+}
+
+// A copy on another machine that shares the folder cannot be seen: its lock is waited for, as long
+// as the store's patience lasts, and left alone.
+TEST_F(FilePreferencesTest, ALockOfAnotherHostIsTakenToBeHeld) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 1));
+    store.setLockWait(100);
+    store.setLockPatience(0);
+    SaveStatus::instance().reset();
+    const QByteArray content = QByteArray::number(endedPid()) + "\nsuldane\nanother-" +
+                               QSysInfo::machineHostName().toUtf8() + '\n';
+    makeLockFile(path() + ".lock", content, 5);
+    EXPECT_FALSE(store.setInt("theme", 2));
+    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }, 60000));
+    ASSERT_TRUE(store.lastFailure());
+    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+    EXPECT_EQ(readAll(path() + ".lock"), content);
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
+}
+
+// A running copy keeps its lock however long its write takes (a slow disk), beyond a moment and
+// beyond QLockFile's own stale time: its lock is waited for and never taken over.
+TEST_F(FilePreferencesTest, ALiveCopysLockIsNeverTakenOverHoweverOldItIs) {
+    const struct {
+        const char* name;
+        int secondsAgo;
+    } cases[] = {{"older than a moment", 5}, {"older than QLockFile's stale time", 3600}};
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 0));
+    int theme = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveStatus::instance().reset();
+        OtherCopy holder({path(), QStringLiteral("hold")});
+        ASSERT_TRUE(holder.waitForLine("locked"));
+        const QString lock = path() + ".lock";
+        age(lock, c.secondsAgo);
+        const QByteArray held = readAll(lock);
+        const ino_t lockInode = inodeOf(lock);
+        ASSERT_FALSE(held.isEmpty());
+
+        store.setLockWait(100);
+        store.setLockPatience(0);
+        EXPECT_FALSE(store.setInt("theme", theme + 1));
+        EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }, 60000));
+        ASSERT_TRUE(store.lastFailure());
+        EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+        EXPECT_EQ(inodeOf(lock), lockInode);
+        EXPECT_EQ(readAll(lock), held);
+        EXPECT_EQ(FilePreferences(path()).getInt("theme"), theme);
+
+        holder.release();
+        EXPECT_EQ(holder.finish(), 0);
+        EXPECT_TRUE(store.setInt("theme", ++theme));
+        EXPECT_EQ(FilePreferences(path()).getInt("theme"), theme);
     }
 }
 
@@ -787,8 +856,8 @@ bool permissionsHoldHere(const QTemporaryDir& dir) {
     return false;
 }
 
-// Files and folders the user may not read or write, and a stray lock the user may not remove,
-// are each named for what they are; nothing is written over.
+// Files and folders the user may not read or write are each named for what they are; nothing is
+// written over.
 TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
     if (!permissionsHoldHere(dir)) return;
     const auto readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -810,12 +879,6 @@ TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
              QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
          },
          WriteFailureReason::folderReadOnly, std::nullopt},
-        {"stray lock that may not be removed",
-         [](const QString&, const QString& file) {
-             makeLockFile(file + ".lock", lockOf(endedPid()), 5);
-             QFile::setPermissions(file + ".lock", QFile::ReadOwner);
-         },
-         WriteFailureReason::strayLock, std::nullopt},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -841,6 +904,154 @@ TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
         QFile::setPermissions(file, readWrite);
         EXPECT_EQ(FilePreferences(file).getInt("theme"), 5);
     }
+}
+
+// Removes `path` as root once this process has ended, for a process that runs as root and is
+// about to become another user: what a case left that only root may remove goes with it.
+void removeAsRootOnceEnded(const QString& path) {
+    int ends[2];
+    if (::geteuid() != 0 || ::pipe2(ends, O_CLOEXEC) != 0) return;
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t remover = ::fork();
+    if (remover == 0) {
+        // Holds nothing of the test's but the pipe, whose end it waits for.
+        ::dup2(ends[0], STDIN_FILENO);
+        const int none = ::open("/dev/null", O_RDWR);
+        ::dup2(none, STDOUT_FILENO);
+        ::dup2(none, STDERR_FILENO);
+        ::closefrom(STDERR_FILENO + 1);
+        char byte = 0;
+        ssize_t got = 0;
+        do {
+            got = ::read(STDIN_FILENO, &byte, 1);
+        } while (got > 0 || (got < 0 && errno == EINTR));
+        ::execl("/bin/rm", "rm", "-rf", "--", name.constData(), static_cast<char*>(nullptr));
+        ::_exit(1);
+    }
+    // The write end stays open, unused, until this process ends.
+    ::close(ends[0]);
+}
+
+// A stale lock is taken over whoever owns its file, wherever the user may remove it: only a
+// folder that takes no changes from the user keeps it, and that is told. One the user cannot even
+// open is taken over only once it is older than QLockFile's stale time. Files of another owner
+// are made by root, before the test becomes `nobody`.
+TEST_F(FilePreferencesTest, AStaleLockIsTakenOverWhereverTheUserMayRemoveIt) {
+    const bool root = ::geteuid() == 0;
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_TRUE(!root || nobody != nullptr);
+    const uid_t user = root ? nobody->pw_uid : ::geteuid();
+    const gid_t group = root ? nobody->pw_gid : ::getegid();
+    enum class Outcome { takenOver, held, stray };
+    const auto own = [](const QString& path, uid_t owner, gid_t group) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, group), 0);
+    };
+    const auto mode = [](const QString& path, mode_t bits) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), bits), 0);
+    };
+    const struct {
+        const char* name;
+        bool othersFile;  // needs a file of another owner, which only root can make
+        // Makes the case's lock in its empty folder, both root's until made the user's.
+        std::function<void(const QString& folder, const QString& lock)> make;
+        Outcome outcome;
+    } cases[] = {
+        {"another owner's lock of an ended process in the user's folder", true,
+         [&](const QString& folder, const QString& lock) {
+             own(folder, user, group);
+             makeLockFile(lock, lockOf(endedPid()), 5);
+             mode(lock, 0644);
+         },
+         Outcome::takenOver},
+        {"the user's read-only lock of an ended process", false,
+         [&](const QString& folder, const QString& lock) {
+             own(folder, user, group);
+             makeLockFile(lock, lockOf(endedPid()), 5);
+             own(lock, user, group);
+             mode(lock, 0400);
+         },
+         Outcome::takenOver},
+        {"another owner's lock the user cannot open, older than QLockFile's stale time", true,
+         [&](const QString& folder, const QString& lock) {
+             own(folder, user, group);
+             makeLockFile(lock, lockOf(endedPid()), 3600);
+             mode(lock, 0600);
+         },
+         Outcome::takenOver},
+        {"another owner's lock the user cannot open, made a moment ago", true,
+         [&](const QString& folder, const QString& lock) {
+             own(folder, user, group);
+             makeLockFile(lock, lockOf(endedPid()), 5);
+             mode(lock, 0600);
+         },
+         Outcome::held},
+        {"a stale lock in a folder the user may not change", false,
+         [&](const QString& folder, const QString& lock) {
+             makeLockFile(lock, lockOf(endedPid()), 5);
+             own(lock, user, group);
+             own(folder, user, group);
+             mode(folder, 0500);
+         },
+         Outcome::stray},
+        {"another owner's stale lock in another owner's sticky folder", true,
+         [&](const QString& folder, const QString& lock) {
+             mode(folder, 01777);
+             makeLockFile(lock, lockOf(endedPid()), 5);
+             mode(lock, 0644);
+         },
+         Outcome::stray},
+    };
+    const auto folderOf = [&](int n) { return dir.filePath(QStringLiteral("case%1").arg(n)); };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = folderOf(++n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.othersFile && !root) continue;
+        c.make(folder, lockPathOf(folder + QStringLiteral("/preferences.json")));
+    }
+    if (qEnvironmentVariableIsSet(kUnprivilegedChild)) removeAsRootOnceEnded(dir.path());
+    if (!permissionsHoldHere(dir)) return;
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = folderOf(++n);
+        if (c.othersFile && !root) continue;
+        const QString file = folder + QStringLiteral("/preferences.json");
+        const QString lock = lockPathOf(file);
+        SaveStatus::instance().reset();
+        FilePreferences store(file);
+        store.setLockWait(0);
+        store.setLockPatience(0);
+        const bool written = store.setInt("theme", 6);
+        EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }, 60000));
+        switch (c.outcome) {
+            case Outcome::takenOver:
+                EXPECT_TRUE(written);
+                EXPECT_FALSE(store.lastFailure());
+                EXPECT_EQ(FilePreferences(file).getInt("theme"), 6);
+                EXPECT_FALSE(QFileInfo::exists(lock));
+                continue;
+            case Outcome::held:
+                EXPECT_FALSE(written);
+                ASSERT_TRUE(store.lastFailure());
+                EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+                break;
+            case Outcome::stray: {
+                EXPECT_FALSE(written);
+                ASSERT_TRUE(store.lastFailure());
+                EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::strayLock);
+                const QString text = writeFailureText(*store.lastFailure());
+                EXPECT_TRUE(text.contains(lock)) << text.toStdString();
+                break;
+            }
+        }
+        EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+        EXPECT_TRUE(QFileInfo::exists(lock));
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    // What the user may change, the user puts back.
+    QFile::setPermissions(folderOf(5), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // A start that could not use its file (a folder in its place, a damaged file that could not be
@@ -923,27 +1134,195 @@ TEST_F(FilePreferencesTest, AStartsProblemWithTheFileEndsOnceTheFileIsReadWhole)
     }
 }
 
-// A folder in the lock's place is told at once, as what it is and where.
-TEST_F(FilePreferencesTest, AFolderInTheLocksPlaceIsNamedAtOnce) {
+// Something that is no file, standing where a file belongs, and the words that name it.
+struct NonFileCase {
+    const char* name;
+    // Makes it at `place`; what stands there. A link's target is `place` with ".target".
+    std::function<NonFile(const QString& place)> make;
+    // How every text names it, "%1" where the link leads.
+    const char* named;
+};
+
+const NonFileCase kNonFiles[] = {
+    {"a folder",
+     [](const QString& place) {
+         EXPECT_TRUE(QDir().mkpath(place));
+         return NonFile{NonFile::Kind::folder, {}};
+     },
+     "older stands in "},  // "A folder" at the start of a sentence
+    {"a link to nothing",
+     [](const QString& place) {
+         const QString target = place + ".target";
+         EXPECT_EQ(
+             ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(place).constData()),
+             0);
+         return NonFile{NonFile::Kind::danglingLink, target};
+     },
+     "a symbolic link to %1, which does not exist"},
+    {"a link that loops",
+     [](const QString& place) {
+         EXPECT_EQ(
+             ::symlink(QFile::encodeName(place).constData(), QFile::encodeName(place).constData()),
+             0);
+         return NonFile{NonFile::Kind::loopingLink, {}};
+     },
+     "a symbolic link that loops"},
+    {"a link to a device",
+     [](const QString& place) {
+         EXPECT_EQ(::symlink("/dev/null", QFile::encodeName(place).constData()), 0);
+         return NonFile{NonFile::Kind::linkToNonFile, QStringLiteral("/dev/null")};
+     },
+     "a symbolic link to %1, which is not a file"},
+    {"a link to a folder",
+     [](const QString& place) {
+         const QString target = place + ".target";
+         EXPECT_TRUE(QDir().mkpath(target));
+         EXPECT_EQ(
+             ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(place).constData()),
+             0);
+         return NonFile{NonFile::Kind::linkToNonFile, target};
+     },
+     "a symbolic link to %1, which is not a file"},
+    {"a fifo",
+     [](const QString& place) {
+         EXPECT_EQ(::mkfifo(QFile::encodeName(place).constData(), 0600), 0);
+         return NonFile{NonFile::Kind::other, {}};
+     },
+     "omething that is not a file stands in "},  // "Something" at the start of a sentence
+};
+
+// What a folder holds, links and all, to see that nothing was made, replaced or followed.
+QStringList entriesOf(const QString& folder) {
+    QStringList entries;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        entries << entry.fileName() + QLatin1Char(' ') + entry.symLinkTarget() + QLatin1Char(' ') +
+                       QString::number(inodeOf(entry.absoluteFilePath()));
+    }
+    return entries;
+}
+
+// Whatever that is no file stands in the file's place is named for what it is, at the start and
+// in each write's failure; nothing is read or written through it.
+TEST_F(FilePreferencesTest, WhatStandsInTheFilesPlaceIsNamed) {
+    int n = 0;
+    for (const NonFileCase& c : kNonFiles) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QStringLiteral("case%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/preferences.json");
+        const NonFile inPlace = c.make(file);
+        const QString named = QString::fromUtf8(c.named).arg(inPlace.target);
+        const QStringList before = entriesOf(folder);
+        SaveStatus::instance().reset();
+        LogCapture log;  // the start's and the writes' errors
+        FilePreferences store(file);
+        store.setLockWait(0);
+        EXPECT_EQ(store.loadProblem(),
+                  (LoadProblem{LoadProblem::Kind::notAFile, file, {}, inPlace}));
+        EXPECT_FALSE(store.holdsFileValues());
+        const QString atStart = loadProblemText(*store.loadProblem());
+        EXPECT_TRUE(atStart.contains(file) && atStart.contains(named)) << atStart.toStdString();
+
+        EXPECT_FALSE(store.setInt("theme", 1));
+        EXPECT_FALSE(store.writesWaiting());
+        ASSERT_TRUE(store.lastFailure());
+        EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::notAFile);
+        EXPECT_EQ(store.lastFailure()->inPlace, inPlace);
+        EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+        const QString failure = writeFailureText(*store.lastFailure());
+        EXPECT_TRUE(failure.contains(file) && failure.contains(named)) << failure.toStdString();
+        for (const QString& text : {atStart, failure}) {
+            if (inPlace.kind != NonFile::Kind::folder) {
+                EXPECT_FALSE(QString(text).remove(folder).contains(QLatin1String("folder")))
+                    << text.toStdString();
+            }
+        }
+        EXPECT_EQ(
+            store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
+            UpdateResult::failed);
+        EXPECT_EQ(entriesOf(folder), before);
+    }
+}
+
+// A link to a file is the file: read, and written through, the link kept.
+TEST_F(FilePreferencesTest, ALinkToAFileIsReadAndWrittenThrough) {
+    const QString target = dir.filePath("elsewhere/preferences.json");
+    ASSERT_TRUE(FilePreferences(target).setInt("theme", 1));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("config")));
+    ASSERT_TRUE(QFile::link(target, path()));
     FilePreferences store(path());
-    ASSERT_TRUE(store.setInt("theme", 1));
-    ASSERT_TRUE(QDir().mkpath(path() + ".lock"));
-    SaveStatus::instance().reset();
-    // However long the store may wait, a folder is no copy that will let go.
-    store.setLockWait(30 * 1000);
-    store.setLockPatience(30 * 1000);
-    EXPECT_FALSE(store.setInt("theme", 2));
-    EXPECT_FALSE(store.writesWaiting());
-    ASSERT_TRUE(store.lastFailure());
-    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::lockNotAFile);
-    EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
-    const QString text = writeFailureText(*store.lastFailure());
-    EXPECT_TRUE(text.contains(path() + ".lock")) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("another copy"))) << text.toStdString();
-    EXPECT_EQ(store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
-              UpdateResult::failed);
-    EXPECT_TRUE(QFileInfo(path() + ".lock").isDir());
-    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
+    EXPECT_FALSE(store.loadProblem());
+    EXPECT_EQ(store.getInt("theme"), 1);
+    EXPECT_TRUE(store.setInt("theme", 2));
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), target);
+    EXPECT_EQ(FilePreferences(target).getInt("theme"), 2);
+}
+
+// Whatever stands in the lock's place is told at once, as what it is and where; no copy made it,
+// so no copy will let go of it, and nothing is made through a link there.
+TEST_F(FilePreferencesTest, WhatStandsInTheLocksPlaceIsNamedAtOnce) {
+    int n = 0;
+    for (const NonFileCase& c : kNonFiles) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QStringLiteral("case%1").arg(++n));
+        const QString file = folder + QStringLiteral("/preferences.json");
+        FilePreferences store(file);
+        ASSERT_TRUE(store.setInt("theme", 1));
+        const QString lock = lockPathOf(file);
+        const NonFile inPlace = c.make(lock);
+        const QString named = QString::fromUtf8(c.named).arg(inPlace.target);
+        const QStringList before = entriesOf(folder);
+        SaveStatus::instance().reset();
+        // However long the store may wait.
+        store.setLockWait(30 * 1000);
+        store.setLockPatience(30 * 1000);
+        EXPECT_FALSE(store.setInt("theme", 2));
+        EXPECT_FALSE(store.writesWaiting());
+        ASSERT_TRUE(store.lastFailure());
+        EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::lockNotAFile);
+        EXPECT_EQ(store.lastFailure()->inPlace, inPlace);
+        EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
+        const QString text = writeFailureText(*store.lastFailure());
+        EXPECT_TRUE(text.contains(lock) && text.contains(named)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("another copy"))) << text.toStdString();
+        EXPECT_EQ(
+            store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
+            UpdateResult::failed);
+        EXPECT_EQ(entriesOf(folder), before);
+        EXPECT_EQ(FilePreferences(file).getInt("theme"), 1);
+    }
+}
+
+// Each thing that may stand in a file's place is told in the player's language, in words of its
+// own, wherever it stands; only paths stay as they are.
+TEST(NonFileTexts, EachIsToldInThePlayersLanguage) {
+    const QString file = QStringLiteral("/config/suldane/preferences.json");
+    const QString target = QStringLiteral("/elsewhere/target");
+    for (const char* locale : {"en_US", "zh_CN", "ja_JP"}) {
+        shell_test::ScopedLanguage language(locale);
+        QStringList told;
+        for (int kind = 0; kind <= int(NonFile::Kind::other); ++kind) {
+            const NonFile inPlace{NonFile::Kind(kind), target};
+            const bool namesTarget = inPlace.kind == NonFile::Kind::danglingLink ||
+                                     inPlace.kind == NonFile::Kind::linkToNonFile;
+            for (QString text :
+                 {writeFailureText(WriteFailure{file, WriteFailureReason::notAFile, {}, inPlace}),
+                  writeFailureText(
+                      WriteFailure{file, WriteFailureReason::lockNotAFile, {}, inPlace}),
+                  loadProblemText(LoadProblem{LoadProblem::Kind::notAFile, file, {}, inPlace})}) {
+                SCOPED_TRACE(locale + (" " + text.toStdString()));
+                EXPECT_FALSE(told.contains(text)) << "told in words of its own";
+                told << text;
+                EXPECT_TRUE(text.contains(file));
+                EXPECT_EQ(text.contains(target), namesTarget);
+                EXPECT_FALSE(text.contains(QLatin1Char('%')));
+                if (QLatin1String(locale) == QLatin1String("en_US")) continue;
+                text.remove(file + QStringLiteral(".lock")).remove(file).remove(target);
+                EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+            }
+        }
+    }
 }
 
 // A live copy's lock is waited for on the event loop: the window's timers keep running, the

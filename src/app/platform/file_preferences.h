@@ -7,6 +7,7 @@
 #include <QMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/platform/preferences.h"
 
@@ -14,7 +15,8 @@
 struct WriteFacts {
     bool folderExists = true;
     bool folderWritable = true;
-    bool pathIsFolder = false;
+    // What stands in the file's place when that is no file.
+    std::optional<NonFile> inPlace;
     bool fileExists = false;
     bool fileReadable = true;
     bool fileWritable = true;
@@ -25,8 +27,8 @@ struct WriteFacts {
 };
 
 // The likeliest reason of a failed write given the facts (never "busy", which only the lock
-// knows): the first of a folder in the file's place, a missing folder, an unreadable file, a
-// read-only file, a read-only folder and a full disk that holds; else "other".
+// knows): the first of something that is no file in the file's place, a missing folder, an
+// unreadable file, a read-only file, a read-only folder and a full disk that holds; else "other".
 WriteFailureReason classifyWriteFailure(const WriteFacts& facts);
 
 // The facts of `path` as they are now, for a file of `bytesNeeded` bytes.
@@ -42,8 +44,10 @@ class FilePreferences : public Preferences {
     // Reads the file if it exists. A file that cannot be read as a JSON object is kept aside as
     // "<path>.bad" (so a later write cannot destroy what might be recovered) and the store starts
     // empty. A file kept aside before is never replaced: the next one is "<path>.bad.2", and so on.
-    // A file that cannot be read at all (its folder not searchable included), or a folder in its
-    // place, is left as it is, and the store starts empty (loadProblem() says which). A damaged
+    // A file that cannot be read at all (its folder not searchable included), or anything that
+    // is no file in its place (a folder, a link that leads nowhere, to a device or round in a
+    // loop, a fifo), is left as it is, and the store starts empty (loadProblem() says which and
+    // what stands there); a link to a file is read and written through. A damaged
     // file that could not be copied aside at start is copied before a write replaces it;
     // loadProblem() then names the copy.
     explicit FilePreferences(QString path);
@@ -83,9 +87,13 @@ class FilePreferences : public Preferences {
     // longer than the lock patience. A value whose write failed (or whose wait ended so) is
     // written with the store's next write, and tried again every few seconds meanwhile.
     //
-    // A lock that no running copy holds is taken over at once: the lock file of a copy that has
-    // ended, or one with no readable id older than a moment (a running copy writes its id as it
-    // makes the file). A folder in the lock's place, or a stray lock that cannot be removed,
+    // A lock that no running copy holds is taken over at once, whoever owns its file: one no
+    // process of this host keeps locked (a running copy keeps its lock file locked while it
+    // writes, however long that takes), where the file names a process of this host or is
+    // older than a moment (a copy that has just made it locks it and writes its id next); a
+    // lock file of another host is taken to be held. One that cannot be opened to tell is
+    // taken over only when older than QLockFile's stale time. Anything that is no file in the
+    // lock's place, or a stray lock that cannot be removed (its folder takes no changes),
     // fails the write at once and is named.
     bool setString(const QString& key, const QString& value) override;
     bool setStringList(const QString& key, const QStringList& value) override;

@@ -13,15 +13,31 @@ enum class WriteFailureReason {
     folderNotMade,        // the file's folder is missing and could not be made
     folderReadOnly,       // the folder takes no new files
     fileReadOnly,         // the file may not be replaced
-    notAFile,             // a folder (or another non-file) stands where the file belongs
+    notAFile,             // something that is no file stands where the file belongs (inPlace)
     unreadable,           // the file is there but cannot be read, so it is not written over
     diskFull,             // less room is left than the file needs
     busy,                 // another copy of the program held the file's lock too long
     lockNotMade,          // the file's lock could not be made, for no reason the facts show
-    lockNotAFile,         // a folder (or another non-file) stands where the file's lock belongs
+    lockNotAFile,         // something that is no file stands where the file's lock belongs
     strayLock,            // a lock file that no running copy holds cannot be removed
     damagedNotKeptAside,  // the file is damaged and no copy of it could be kept, so it is left
     other,                // anything else; the detail has the system's own words (stays last)
+};
+
+// What stands where a file belongs when it is no file.
+struct NonFile {
+    enum class Kind {
+        folder,
+        danglingLink,   // a symbolic link to `target`, which does not exist
+        loopingLink,    // a symbolic link that leads back to itself
+        linkToNonFile,  // a symbolic link to `target`, which is no file (a folder, a device)
+        other,          // anything else that is no file: a fifo, a device, a socket (stays last)
+    };
+    Kind kind = Kind::folder;
+    // Where a link points, as an absolute path.
+    QString target;
+
+    friend bool operator==(const NonFile&, const NonFile&) = default;
 };
 
 struct WriteFailure {
@@ -29,6 +45,8 @@ struct WriteFailure {
     WriteFailureReason reason = WriteFailureReason::other;
     // The system's account, for the log and for the reason "other".
     QString detail;
+    // What stands in the file's place (notAFile) or in its lock's (lockNotAFile).
+    NonFile inPlace{};
 
     friend bool operator==(const WriteFailure&, const WriteFailure&) = default;
 };
@@ -38,12 +56,14 @@ struct LoadProblem {
     enum class Kind {
         keptAside,     // the file was no JSON object; it was copied to keptAs
         unreadable,    // the file could not be read; it is left as it is
-        notAFile,      // a folder stands where the file belongs
+        notAFile,      // something that is no file stands where the file belongs (inPlace)
         notKeptAside,  // the file was no JSON object and could not be copied aside; it is left
     };
     Kind kind = Kind::unreadable;
     QString file;
     QString keptAs;
+    // What stands in the file's place (notAFile).
+    NonFile inPlace{};
 
     friend bool operator==(const LoadProblem&, const LoadProblem&) = default;
 };

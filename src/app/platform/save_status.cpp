@@ -1,6 +1,7 @@
 #include "app/platform/save_status.h"
 
 #include <array>
+#include <optional>
 
 #include "app/l10n/localization.h"
 #include "app/platform/file_preferences.h"
@@ -50,11 +51,13 @@ void SaveStatus::reset() {
 
 namespace {
 
-// What "%1" of a reason's text stands for.
+// What "%1" of a reason's text stands for, or where the text is.
 enum class Fill {
     none,
-    detail,    // the system's own account of the failure
-    lockPath,  // the path of the file's lock
+    detail,        // the system's own account of the failure
+    lockPath,      // the path of the file's lock
+    inPlace,       // no key: the text is what stands in the file's place (kInPlaceTexts)
+    inLocksPlace,  // no key: the text is what stands in the lock's place (kInPlaceTexts)
 };
 
 struct ReasonText {
@@ -63,19 +66,72 @@ struct ReasonText {
     Fill fill = Fill::none;
 };
 
+// What stands where a file belongs, as the player reads it: one row a kind, with its text as the
+// reason a write failed ("%1" where a link leads), as that reason when it stands in the lock's
+// place ("%1" the lock file, "%2" where a link leads), and as the start's message ("%1" the
+// preferences file, "%2" where a link leads).
+struct InPlaceText {
+    NonFile::Kind value;
+    const char* ofFile;
+    const char* ofLock;
+    const char* atStart;
+    bool namesTarget = false;  // the texts say where the link leads
+};
+
+constexpr std::array kInPlaceTexts{
+    InPlaceText{NonFile::Kind::folder, l10n::key("a folder stands in its place"),
+                l10n::key("a folder stands in place of its lock file %1"),
+                l10n::key("A folder stands in place of the preferences file %1, so the program "
+                          "started with its defaults and cannot save.")},
+    InPlaceText{NonFile::Kind::danglingLink,
+                l10n::key("it is a symbolic link to %1, which does not exist"),
+                l10n::key("its lock file %1 is a symbolic link to %2, which does not exist"),
+                l10n::key("The preferences file %1 is a symbolic link to %2, which does not "
+                          "exist, so the program started with its defaults and cannot save."),
+                true},
+    InPlaceText{NonFile::Kind::loopingLink, l10n::key("it is a symbolic link that loops"),
+                l10n::key("its lock file %1 is a symbolic link that loops"),
+                l10n::key("The preferences file %1 is a symbolic link that loops, so the program "
+                          "started with its defaults and cannot save.")},
+    InPlaceText{NonFile::Kind::linkToNonFile,
+                l10n::key("it is a symbolic link to %1, which is not a file"),
+                l10n::key("its lock file %1 is a symbolic link to %2, which is not a file"),
+                l10n::key("The preferences file %1 is a symbolic link to %2, which is not a file, "
+                          "so the program started with its defaults and cannot save."),
+                true},
+    InPlaceText{NonFile::Kind::other, l10n::key("something that is not a file stands in its place"),
+                l10n::key("something that is not a file stands in place of its lock file %1"),
+                l10n::key("Something that is not a file stands in place of the preferences file "
+                          "%1, so the program started with its defaults and cannot save.")},
+};
+static_assert(enum_table::inDeclarationOrder(kInPlaceTexts) &&
+                  kInPlaceTexts.size() == std::size_t(NonFile::Kind::other) + 1,
+              "one row a kind, in order");
+
+// The text in `column` of what stands there, naming `place` (the file or its lock) where the text
+// has one.
+QString inPlaceText(const NonFile& inPlace, const char* InPlaceText::*column,
+                    const std::optional<QString>& place) {
+    const InPlaceText& row = kInPlaceTexts[std::size_t(inPlace.kind)];
+    const QString text = l10n::t(row.*column);
+    if (place && row.namesTarget) return text.arg(*place, inPlace.target);
+    if (place) return text.arg(*place);
+    if (row.namesTarget) return text.arg(inPlace.target);
+    return text;
+}
+
 // Why a write failed, as the player reads it: one row a reason, in the order they are declared.
 constexpr std::array kReasonTexts{
     ReasonText{WriteFailureReason::folderNotMade, l10n::key("its folder could not be created")},
     ReasonText{WriteFailureReason::folderReadOnly, l10n::key("its folder is read-only")},
     ReasonText{WriteFailureReason::fileReadOnly, l10n::key("the file is read-only")},
-    ReasonText{WriteFailureReason::notAFile, l10n::key("a folder stands in its place")},
+    ReasonText{WriteFailureReason::notAFile, nullptr, Fill::inPlace},
     ReasonText{WriteFailureReason::unreadable,
                l10n::key("the file cannot be read, so it is not written over")},
     ReasonText{WriteFailureReason::diskFull, l10n::key("the disk is full")},
     ReasonText{WriteFailureReason::busy, l10n::key("another copy of the program kept it locked")},
     ReasonText{WriteFailureReason::lockNotMade, l10n::key("its lock file could not be made")},
-    ReasonText{WriteFailureReason::lockNotAFile,
-               l10n::key("a folder stands in place of its lock file %1"), Fill::lockPath},
+    ReasonText{WriteFailureReason::lockNotAFile, nullptr, Fill::inLocksPlace},
     ReasonText{WriteFailureReason::strayLock,
                l10n::key("no running copy of the program holds its lock file %1, which cannot be "
                          "removed"),
@@ -93,7 +149,7 @@ static_assert(enum_table::inDeclarationOrder(kReasonTexts) &&
 
 QString writeFailureText(const WriteFailure& failure) {
     const ReasonText& row = kReasonTexts[std::size_t(failure.reason)];
-    QString reason = l10n::t(row.key);
+    QString reason = row.key ? l10n::t(row.key) : QString();
     switch (row.fill) {
         case Fill::none:
             break;
@@ -102,6 +158,12 @@ QString writeFailureText(const WriteFailure& failure) {
             break;
         case Fill::lockPath:
             reason = reason.arg(lockPathOf(failure.file));
+            break;
+        case Fill::inPlace:
+            reason = inPlaceText(failure.inPlace, &InPlaceText::ofFile, std::nullopt);
+            break;
+        case Fill::inLocksPlace:
+            reason = inPlaceText(failure.inPlace, &InPlaceText::ofLock, lockPathOf(failure.file));
             break;
     }
     return l10n::t("%1 could not be written because %2.").arg(failure.file, reason);
@@ -126,10 +188,7 @@ QString loadProblemText(const LoadProblem& problem) {
                        "copy can be kept.")
                 .arg(problem.file);
         case LoadProblem::Kind::notAFile:
-            return l10n::t(
-                       "A folder stands in place of the preferences file %1, so the program "
-                       "started with its defaults and cannot save.")
-                .arg(problem.file);
+            return inPlaceText(problem.inPlace, &InPlaceText::atStart, problem.file);
     }
     return {};
 }
