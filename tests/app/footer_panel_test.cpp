@@ -353,7 +353,7 @@ TEST_F(FooterFixture, AnActionThatSucceedsTakesItsEarlierFailureAway) {
     auto& store = *language.prefs.store;
     store.failWrites = true;
     button("saveBuild")->click();
-    ASSERT_TRUE(snackText().startsWith("Error: The saved builds could not be written"));
+    ASSERT_TRUE(snackText().startsWith("Error: This build could not be saved"));
     store.failWrites = false;
     button("saveBuild")->click();
     const QStringList shown = messages();
@@ -415,7 +415,7 @@ TEST_F(FooterFixture, SaveAppendsCapsAndReportsOnlyWrittenSaves) {
     button("saveBuild")->click();
     EXPECT_EQ(
         snackText(),
-        "Error: The saved builds could not be written\n/config/suldane/preferences.json could "
+        "Error: This build could not be saved\n/config/suldane/preferences.json could "
         "not be written because the disk is full.");
     EXPECT_EQ(*store.getStringList("items"), items);
 }

@@ -309,6 +309,7 @@ TEST_F(HomePageTest, ABuildThatWaitedForAnotherCopysLockIsNotWrittenAgainOverANe
     const QString path = dir.filePath("preferences.json");
     auto store = std::make_shared<FilePreferences>(path);
     store->setLockWait(0);
+    store->setLockPatience(60000);
     const ScopedStore scoped(store);
     renewPage();
     window.show();
@@ -385,8 +386,10 @@ class HomePageOnFileTest : public HomePageTest {
         : path_(dir_.filePath("preferences.json")),
           store_(std::make_shared<FilePreferences>(path_)),
           scoped_(store_) {
-        // Held by a live copy, a value waits in the background at once.
+        // Held by a live copy, a value waits in the background at once, as long as a busy
+        // machine may need.
         store_->setLockWait(0);
+        store_->setLockPatience(60000);
         renewPage();
         window.show();
         page->start();
@@ -431,16 +434,18 @@ TEST_F(HomePageOnFileTest, ClosingWhileAnotherCopyHoldsTheLockWaitsUntilTheChang
 
 // Held past the store's patience, the change cannot be written: the player is told before the
 // window goes and chooses. Kept open, the change is written once the lock is let go, and the
-// next close goes at once; closed without saving, the file keeps what it held.
+// next close goes at once. Closed without saving, nothing of it is written later. Not answered,
+// the question goes with the close once the change is written after all.
 TEST_F(HomePageOnFileTest, AChangeThatCannotBeWrittenAtTheCloseIsToldAndThePlayerChooses) {
     store_->setLockPatience(0);
-    for (const bool keepOpen : {true, false}) {
-        SCOPED_TRACE(keepOpen ? "kept open" : "closed without saving");
+    enum class Answer { keepOpen, closeWithoutSaving, none };
+    for (const Answer answer : {Answer::keepOpen, Answer::closeWithoutSaving, Answer::none}) {
+        SCOPED_TRACE(int(answer));
         window.show();
         const qint64 before = levelInFile();
         OtherCopy holder({path_, QStringLiteral("hold")});
         ASSERT_TRUE(holder.waitForLine("locked"));
-        const int level = keepOpen ? 50 : 40;
+        const int level = answer == Answer::keepOpen ? 50 : answer == Answer::none ? 60 : 40;
         program::state().setLevel(level);
         window.close();
         ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }, 60000));
@@ -450,33 +455,78 @@ TEST_F(HomePageOnFileTest, AChangeThatCannotBeWrittenAtTheCloseIsToldAndThePlaye
                                      " could not be written because another copy of the program "
                                      "kept it locked."))
             << asked.toStdString();
-        EXPECT_EQ(levelInFile(), before);
+        EXPECT_FALSE(takeSnackTexts().contains(kSavingBeforeClose))
+            << "the saving is no longer told once it is over";
         // Closed again while it asks: the one question stays.
         window.close();
         shell_test::settle();
         EXPECT_EQ(window.findChildren<UnsavedCloseDialog*>().size(), 1);
         EXPECT_TRUE(window.isVisible());
 
-        if (keepOpen) {
-            question()->keepOpenButton()->click();
-            ASSERT_TRUE(waitUntil([&] { return question() == nullptr; }, 60000));
-            EXPECT_TRUE(window.isVisible());
-            holder.release();
-            EXPECT_EQ(holder.finish(), 0);
-            ASSERT_TRUE(waitUntil([&] { return levelInFile() == level; }, 60000))
-                << "written at the store's next try";
-            EXPECT_TRUE(store_->unsavedKeys().isEmpty());
-            window.close();
-            EXPECT_FALSE(window.isVisible()) << "nothing left to write";
-        } else {
-            question()->closeButton()->click();
-            ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 60000));
-            EXPECT_EQ(levelInFile(), before);
-            holder.release();
-            EXPECT_EQ(holder.finish(), 0);
+        switch (answer) {
+            case Answer::keepOpen:
+                question()->keepOpenButton()->click();
+                ASSERT_TRUE(waitUntil([&] { return question() == nullptr; }, 60000));
+                EXPECT_TRUE(window.isVisible());
+                holder.release();
+                EXPECT_EQ(holder.finish(), 0);
+                ASSERT_TRUE(waitUntil([&] { return levelInFile() == level; }, 60000))
+                    << "written at the store's next try";
+                EXPECT_TRUE(store_->unsavedKeys().isEmpty());
+                EXPECT_TRUE(window.isVisible());
+                window.close();
+                EXPECT_FALSE(window.isVisible()) << "nothing left to write";
+                break;
+            case Answer::closeWithoutSaving:
+                question()->closeButton()->click();
+                ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 60000));
+                holder.release();
+                EXPECT_EQ(holder.finish(), 0);
+                EXPECT_TRUE(store_->unsavedKeys().isEmpty());
+                store_->writeUnsaved();
+                EXPECT_EQ(levelInFile(), before) << "dropped, as the player chose";
+                break;
+            case Answer::none:
+                holder.release();
+                EXPECT_EQ(holder.finish(), 0);
+                ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 60000));
+                EXPECT_EQ(levelInFile(), level);
+                EXPECT_EQ(question(), nullptr);
+                break;
         }
         takeSnackTexts();
     }
+}
+
+// A build changed while the file that may hold one cannot be read is not written (it would go
+// over a build unseen): the close says so and asks rather than losing it without a word.
+TEST_F(HomePageTest, AChangedBuildTheUnreadableFileKeepsBackIsAskedAboutAtTheClose) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    ASSERT_TRUE(QDir().mkpath(path));
+    const ScopedStore scoped(std::make_shared<FilePreferences>(path));
+    renewPage();
+    window.show();
+    page->start();
+    shell_test::settle();
+    window.close();
+    EXPECT_FALSE(window.isVisible()) << "unchanged: nothing to lose";
+
+    window.show();
+    const int level = program::state().level();
+    program::state().setLevel(level - 10);
+    window.close();
+    shell_test::settle();
+    EXPECT_TRUE(window.isVisible());
+    auto* asked = window.findChild<UnsavedCloseDialog*>();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(asked->findChild<QLabel*>("unsavedCloseText")
+                    ->text()
+                    .contains("A folder stands in place of the preferences file " + path));
+    asked->closeButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 60000));
+    program::state().setLevel(level);
+    takeSnackTexts();
 }
 
 TEST_F(HomePageTest, TheUserIsToldOnlyOnce) {
@@ -603,7 +653,7 @@ TEST_F(HomePageTest, AFailedSaveBuildStaysToldUntilASaveBuildIsWritten) {
     auto* footer = new FooterPanel({}, &window);
     QPushButton* saveBuild = footer->findChild<QPushButton*>(QStringLiteral("saveBuild"));
     const QString saveError = QStringLiteral(
-        "Error: The saved builds could not be written\n/config/suldane/preferences.json could "
+        "Error: This build could not be saved\n/config/suldane/preferences.json could "
         "not be written because the disk is full.");
     const QString saved =
         QStringLiteral("Your build is saved. Please check your saved builds in Panel Dojo");

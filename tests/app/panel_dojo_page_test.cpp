@@ -1,6 +1,7 @@
 // Panel Dojo against the local services server: the two lists page by page, their failures and
 // late replies, the cards and their actions, and the saved builds with their deletion.
 #include "app/pages/panel_dojo_page.h"
+#include "app/panels/footer_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -546,20 +547,26 @@ TEST_F(PanelDojo, DeletingRemovesExactlyTheBuildOfItsCard) {
     BuildCard* last = page->savedCards()[0];
     last->deleteButton()->click();
     shell_test::settle();
-    EXPECT_EQ(
-        snackText(),
-        "Error: The saved builds could not be written\n/config/suldane/preferences.json could "
-        "not be written because the disk is full.");
+    EXPECT_EQ(snackText(),
+              "Error: This build could not be deleted\n/config/suldane/preferences.json could "
+              "not be written because the disk is full.");
     EXPECT_EQ(page->savedCards(), QList<BuildCard*>({last}));
     EXPECT_TRUE(last->deleteButton()->isEnabled());
     EXPECT_EQ(store().getStringList("items"), QStringList({items[1]}));
 
-    // The failure stays told until a deletion is written, which takes it back.
+    // The failure stays told until a deletion is written, which takes it back, and only it: the
+    // failure of a Save Build meanwhile stays told.
+    auto* footer = new FooterPanel({}, page.get());
+    footer->findChild<QPushButton*>(QStringLiteral("saveBuild"))->click();
+    shell_test::settle();
     store().failWrites = false;
     last->deleteButton()->click();
     shell_test::settle();
     EXPECT_EQ(store().getStringList("items"), QStringList());
-    EXPECT_EQ(snackText(), QString());
+    EXPECT_EQ(snackText(),
+              "Error: This build could not be saved\n/config/suldane/preferences.json could not "
+              "be written because the disk is full.");
+    EXPECT_EQ(SnackBarHost::of(page.get())->waiting(), 0);
 }
 
 TEST_F(PanelDojo, DeletingABuildAnotherCopyMovedOrRemovedDeletesItWhereverItStands) {

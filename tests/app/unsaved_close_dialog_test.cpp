@@ -95,6 +95,9 @@ TEST(UnsavedCloseDialogTest, KeepingTheWindowOpenIsTheDefaultAndEscapeDoesIt) {
          QDialog::Accepted},
         {"keep open", [](UnsavedCloseDialog& d) { d.keepOpenButton()->click(); },
          QDialog::Rejected},
+        {"a click beside it",
+         [](UnsavedCloseDialog& d) { QTest::mouseClick(d.backdrop(), Qt::LeftButton); },
+         QDialog::Rejected},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -137,60 +137,92 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
 bool HomePage::mayClose() {
     saveOnExit();
     if (std::exchange(closeAnyway_, false)) return true;
-    Preferences& store = preferences();
-    if (store.unsavedKeys().isEmpty()) return true;
     // Closed again while the close waits, or asks: it goes on doing so.
-    if (closeWait_) return false;
-    if (closeQuestion_) {
-        closeQuestion_->raise();
+    if (closeWait_) {
+        if (closeQuestion_) closeQuestion_->raise();
         return false;
     }
+    if (!unsavedAtClose()) return true;
     // Values that failed get one more try now; a lock another copy holds is waited for as long
     // as any write waits for it.
-    store.writeUnsaved();
-    if (store.unsavedKeys().isEmpty()) return true;
-    tell(save_notice::Standing::closingSaves,
-         l10n::t("Saving your changes before the window closes…"), kSavingColor);
+    preferences().writeUnsaved();
+    if (!unsavedAtClose()) return true;
     closeWait_ = new QTimer(this);
     closeWait_->setInterval(kCloseWaitPollMs);
-    connect(closeWait_, &QTimer::timeout, this, [this] {
-        const QStringList unsaved = preferences().unsavedKeys();
-        const bool waiting = std::any_of(unsaved.cbegin(), unsaved.cend(), [](const QString& key) {
-            return preferences().waits(key);
-        });
-        if (!waiting) closeWaitOver();
-    });
+    connect(closeWait_, &QTimer::timeout, this, &HomePage::followClose);
     closeWait_->start();
+    if (anyUnsavedWaits()) {
+        tell(save_notice::Standing::closingSaves,
+             l10n::t("Saving your changes before the window closes…"), kSavingColor);
+    } else {
+        askBeforeClosing();
+    }
     return false;
 }
 
-void HomePage::closeWaitOver() {
-    // Called from the timer's own timeout: it goes once that is over.
-    closeWait_->stop();
-    closeWait_->deleteLater();
-    closeWait_ = nullptr;
-    end(save_notice::Standing::closingSaves);
-    if (!window_) return;
-    if (preferences().unsavedKeys().isEmpty()) {
-        closeAnyway_ = true;
-        window_->close();
+bool HomePage::unsavedAtClose() const {
+    // The player's build cannot be handed to a store that could not read its file yet.
+    const bool buildKeptBack =
+        restoreRan_ && changedSinceStart_ && awaitingFile_ && fileMayHoldABuild();
+    return buildKeptBack || !preferences().unsavedKeys().isEmpty();
+}
+
+bool HomePage::anyUnsavedWaits() {
+    const QStringList unsaved = preferences().unsavedKeys();
+    return std::any_of(unsaved.cbegin(), unsaved.cend(),
+                       [](const QString& key) { return preferences().waits(key); });
+}
+
+void HomePage::followClose() {
+    if (!unsavedAtClose()) {
+        // All is written, also while the player was asked: the close goes through.
+        endClose();
+        if (window_) window_->close();
         return;
     }
+    if (closeQuestion_ || anyUnsavedWaits()) return;
+    end(save_notice::Standing::closingSaves);
     askBeforeClosing();
 }
 
+void HomePage::endClose() {
+    if (closeWait_) {
+        // Maybe called from the timer's own timeout: it goes once that is over.
+        closeWait_->stop();
+        closeWait_->deleteLater();
+        closeWait_ = nullptr;
+    }
+    end(save_notice::Standing::closingSaves);
+    if (QDialog* question = closeQuestion_) {
+        closeQuestion_ = nullptr;
+        question->disconnect(this);
+        question->close();
+    }
+}
+
 void HomePage::askBeforeClosing() {
+    if (!window_) return;
     const std::optional<WriteFailure>& failure = SaveStatus::instance().failure();
-    auto* dialog = new UnsavedCloseDialog(
-        failure ? writeFailureText(*failure) : l10n::t("Your changes are not being saved."),
-        window_);
+    const std::optional<LoadProblem> problem = preferences().loadProblem();
+    QString reason = l10n::t("Your changes are not being saved.");
+    if (!preferences().unsavedKeys().isEmpty() && failure) {
+        reason = writeFailureText(*failure);
+    } else if (problem) {
+        reason = loadProblemText(*problem);
+    }
+    auto* dialog = new UnsavedCloseDialog(reason, window_);
     closeQuestion_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this] {
         logging::logger().error("the window closes without the changes that could not be saved");
+        endClose();
+        // What could not be written is not written later either, as the player chose.
+        preferences().dropUnsaved();
         closeAnyway_ = true;
         if (window_) window_->close();
     });
+    // Kept open: the values stay, and are written at the store's next chance.
+    connect(dialog, &QDialog::rejected, this, [this] { endClose(); });
     dialog->open();
 }
 

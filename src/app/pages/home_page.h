@@ -84,8 +84,15 @@ class HomePage : public QObject {
     // saves, and closes the window once all is written; what cannot be written is told, and the
     // player chooses to close without it or keep the window open.
     bool mayClose();
-    // The close's wait came to an end: closes the window, or asks the player.
-    void closeWaitOver();
+    // Whether something the player changed is not written: values the store keeps unsaved, or
+    // a build that cannot be handed to a store that could not read its file yet.
+    bool unsavedAtClose() const;
+    static bool anyUnsavedWaits();
+    // The close's poll: closes the window once all is written, or asks the player once nothing
+    // waits for another copy's lock any more.
+    void followClose();
+    // The close no longer waits nor asks.
+    void endClose();
     void askBeforeClosing();
     void onVersionReply(const HttpReply& reply);
     void onNotificationReply(const HttpReply& reply);

@@ -568,8 +568,8 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
         }
         case saved_builds::DeleteResult::failed:
             logging::logger().error("writing the saved builds failed");
-            deleteError_ = save_notice::tellWriteFailed(
-                this, l10n::t("The saved builds could not be written"));
+            deleteError_ =
+                save_notice::tellWriteFailed(this, l10n::t("This build could not be deleted"));
             button->setEnabled(true);
             return;
     }

@@ -304,7 +304,7 @@ void FooterPanel::save() {
             logging::logger().error("writing the saved builds failed");
             rebuild();
             saveError_ = save_notice::tellWriteFailed(
-                this, l10n::t("The saved builds could not be written"));
+                this, l10n::t("This build could not be saved"));
             return;
     }
     withdrawError(saveError_);

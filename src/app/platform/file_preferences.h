@@ -115,6 +115,7 @@ class FilePreferences : public Preferences {
     bool waits(const QString& key) const override;
     QStringList unsavedKeys() const override { return pending_.keys(); }
     void writeUnsaved() override;
+    void dropUnsaved() override;
 
     // What identifies one version of the file on disk.
     struct Stamp {

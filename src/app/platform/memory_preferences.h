@@ -39,6 +39,7 @@ class MemoryPreferences : public Preferences {
         return UpdateResult::written;
     }
     QStringList unsavedKeys() const override { return pending_.keys(); }
+    void dropUnsaved() override { pending_.clear(); }
     void writeUnsaved() override {
         if (pending_.isEmpty()) return;
         if (failWrites) {

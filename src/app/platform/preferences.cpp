@@ -388,7 +388,8 @@ bool FilePreferences::put(const QString& key, const std::optional<QJsonValue>& v
         // The value it replaces may have been the last one left unsaved.
         if (replaced) {
             if (pending_.isEmpty() && retry_) retry_->stop();
-            SaveStatus::instance().writeSucceeded(anyFailed());
+            // Values that wait for the lock may have failed before: they are not saved yet.
+            SaveStatus::instance().writeSucceeded(!pending_.isEmpty());
         }
         return true;
     }
@@ -408,6 +409,14 @@ UpdateResult FilePreferences::writePending(int waitMs) {
 void FilePreferences::writeUnsaved() {
     if (pending_.isEmpty()) return;
     writePending(writesWaiting() ? 0 : lockWaitMs_);
+}
+
+void FilePreferences::dropUnsaved() {
+    if (!pending_.isEmpty()) {
+        logError("the values not written to " + path_.toStdString() + " are dropped");
+    }
+    pending_.clear();
+    if (retry_) retry_->stop();
 }
 
 bool FilePreferences::writesWaiting() const {
@@ -532,7 +541,7 @@ UpdateResult FilePreferences::report(const Attempt& attempt) {
         case Attempt::Kind::declined:
             // Every value not yet written was written with this write (or found in the file).
             if (retry_) retry_->stop();
-            SaveStatus::instance().writeSucceeded(anyFailed());
+            SaveStatus::instance().writeSucceeded(!pending_.isEmpty());
             return attempt.kind == Attempt::Kind::done ? UpdateResult::written
                                                        : UpdateResult::declined;
         case Attempt::Kind::held:

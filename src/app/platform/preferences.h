@@ -116,6 +116,8 @@ class Preferences {
     // Tries at once to write the values not yet written; a lock another copy holds is waited for
     // on the event loop, as for any value set.
     virtual void writeUnsaved() {}
+    // Forgets the values not yet written: the player chose to go without them.
+    virtual void dropUnsaved() {}
 
     // Stores the value durably before returning; false when the store does not hold it on
     // return: the write failed, or (a file store) it waits for another copy's write to end.
