@@ -171,7 +171,7 @@ void AppWidgetPage::fetchserverstaus() {
         } else if (!secureStore().persistent()) {
             logging::logger().debug(
                 "widget settings: no lasting credential store; the cookie's old copy stays");
-        } else if (!preferences().remove(kCookieName) && !preferences().unsaved(kCookieName)) {
+        } else if (!preferences().remove(kCookieName) && !preferences().waits(kCookieName)) {
             logging::logger().error("widget settings: cannot remove the cookie's plain copy");
         }
     }
@@ -217,10 +217,9 @@ void AppWidgetPage::showPicker() {
 
 void AppWidgetPage::save() {
     logging::logger().info("Server: " + std::string(server().label));
-    // A value the store could not write yet (it waits for another copy to let go of the file,
-    // or its write failed and is told) is written by the store itself at its next chance.
+    // A value that waits for another copy to let go of the file is written by the store itself.
     if (!preferences().setString(kServerKey, QString::number(serverIndex_)) &&
-        !preferences().unsaved(kServerKey)) {
+        !preferences().waits(kServerKey)) {
         return;
     }
     if (!secureStore().write(kCookieName, cookie_)) {
