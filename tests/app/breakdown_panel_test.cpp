@@ -218,7 +218,7 @@ struct FramedPanel {
     void settleBars() {
         shell_test::settle();
         for (AnimatedBar* bar : panel->findChildren<AnimatedBar*>()) bar->finishAnimations();
-        shell_test::settle();
+        ASSERT_TRUE(shell_test::settleLayout(frame));
     }
     // The panel and the whole row of every sideways strip, from its left end, nothing selected.
     std::vector<QImage> look() {

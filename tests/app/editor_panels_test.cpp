@@ -225,7 +225,7 @@ TEST_F(EditorPanels, EveryPieceRowGivesItsSlidersTheSameLength) {
         panel->resize(width, 1200);
         window.resize(width, 1200);
         window.show();
-        for (int round = 0; round < 3; ++round) settle();
+        ASSERT_TRUE(shell_test::settleLayout(window));
         const int flower = panel->piece(ArtifactType::flower).starSlider->width();
         EXPECT_GE(flower, 50) << width;
         for (ArtifactType type : allArtifactTypes()) {
@@ -251,7 +251,7 @@ TEST_F(EditorPanels, MainStatDropDownsShowEveryChoiceWhole) {
         panel->resize(700, 1200);
         window.resize(700, 1200);
         window.show();
-        for (int round = 0; round < 3; ++round) settle();
+        ASSERT_TRUE(shell_test::settleLayout(window));
         int checked = 0;
         for (ArtifactType type : allArtifactTypes()) {
             QComboBox* combo = panel->piece(type).mainCombo;

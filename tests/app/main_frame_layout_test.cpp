@@ -444,16 +444,18 @@ class MainFrameLayout : public ::testing::Test {
 // as they start: a card of closed tiles gives their titles no more room than they need.
 void expectEverythingUncut(AppRoot& root, const std::string& what) {
     const auto judge = [&](int width, const char* tilesShown) {
-        // Rows refit after each layout pass and the pass after follows their new heights; a
-        // real event loop runs on, so the test lets a few rounds go by.
-        for (int round = 0; round < 4; ++round) settle();
+        settle();
         EXPECT_TRUE(event_rest::comesToRest()) << what << " keeps laying itself out at " << width;
         // A breakdown bar gliding to its new width is one frame ahead of its row's layout; the
-        // layout is judged once the bars stand still.
+        // layout is judged once the bars stand still, and they are sent there at once.
         for (AnimatedBar* bar : root.mainFrame()->findChildren<AnimatedBar*>()) {
             bar->finishAnimations();
         }
-        settle();
+        // Rows refit after each layout pass and the pass after follows their new heights, and a
+        // new character's theme restyles the frame when its blend ends, whenever that falls; the
+        // frame is judged once it stands still, not after a count of rounds.
+        EXPECT_TRUE(shell_test::settleLayout(root))
+            << what << " does not come to rest at " << width;
         const QStringList faults = layoutFaults(*root.mainFrame());
         EXPECT_TRUE(faults.isEmpty())
             << what << " at " << width << " with " << tilesShown << ":\n  "
@@ -539,7 +541,7 @@ TEST_F(MainFrameLayout, ATappedBuffStaysUnderThePointerWhilePanelsAboveChangeHei
         const int before = shownTop();
         const int heightBefore = column->widget()->height();
         QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(10, chip->height() / 2));
-        for (int round = 0; round < 4; ++round) settle();
+        ASSERT_TRUE(shell_test::settleLayout(*root));
         EXPECT_NE(column->widget()->height(), heightBefore) << "the panels above change height";
         chip = chipNamed(QString::fromLatin1(buff));
         ASSERT_NE(chip, nullptr);
@@ -738,7 +740,7 @@ TEST_F(MainFrameLayout, ArtifactsScreenshot) {
     QApplication::setFont(applicationFont(QStringLiteral("en")));
     FourSubStatsOnEveryPiece subStats;
     root->resize(1400, kHeight);
-    for (int round = 0; round < 4; ++round) settle();
+    ASSERT_TRUE(shell_test::settleLayout(*root));
     QWidget* panel = root->mainFrame()->panel(MainFrameSlot::artifactPanel);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->grab().save(path, "PNG"));

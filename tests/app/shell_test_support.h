@@ -5,12 +5,18 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QLocale>
+#include <QPointer>
+#include <QRect>
+#include <QThread>
 #include <QWheelEvent>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/l10n/localization.h"
 #include "app/platform/memory_preferences.h"
@@ -20,6 +26,7 @@
 #include "app/theme/themed_sheets.h"
 #include "core/characters/character_manager.h"
 #include "core/util/asset_store.h"
+#include "event_rest.h"
 
 namespace shell_test {
 
@@ -60,6 +67,65 @@ inline void settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// Where every widget of a window stands, in the order of the window's children.
+struct Placement {
+    struct Place {
+        QPointer<QWidget> widget;
+        QRect geometry;
+        bool visible;
+        bool operator==(const Place&) const = default;
+    };
+    std::vector<Place> places;
+    bool operator==(const Placement&) const = default;
+
+    static Placement of(QWidget& window) {
+        Placement placement;
+        const QList<QWidget*> all = window.findChildren<QWidget*>();
+        placement.places.reserve(std::size_t(all.size()) + 1);
+        placement.places.push_back({&window, window.geometry(), window.isVisible()});
+        for (QWidget* widget : all) {
+            placement.places.push_back({widget, widget->geometry(), widget->isVisible()});
+        }
+        return placement;
+    }
+};
+
+// Whether an animation of `window` or of the theme switcher (a theme blending in, which
+// restyles the window when it ends) is running.
+inline bool animating(const QWidget& window) {
+    const auto running = [](const QObject& owner) {
+        for (const QAbstractAnimation* animation : owner.findChildren<QAbstractAnimation*>()) {
+            if (animation->state() == QAbstractAnimation::Running) return true;
+        }
+        return false;
+    };
+    return running(window) || running(theme::ThemeSwitcher::instance());
+}
+
+// Runs the event loop until `window`'s layout has come to rest: round after round it delivers
+// what is due (timers and animations too) and then the posted events until none are left, and it
+// stops once `quietRounds` rounds in a row left every widget of the window where it stood, with
+// no animation running. True if that happened before `deadline`; a layout that keeps moving, or
+// an animation that never ends, gives false.
+inline bool settleLayout(QWidget& window, int quietRounds = 3,
+                         std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
+    const QDeadlineTimer until(deadline);
+    std::optional<Placement> last;
+    int quiet = 0;
+    while (!until.hasExpired()) {
+        QCoreApplication::processEvents();
+        const bool drained = event_rest::comesToRest();
+        const bool moving = animating(window);
+        Placement now = Placement::of(window);
+        quiet = drained && !moving && last && now == *last ? quiet + 1 : 0;
+        if (quiet >= quietRounds) return true;
+        last = std::move(now);
+        // An animation advances on a timer: give it the time to come round.
+        if (moving) QThread::msleep(2);
+    }
+    return false;
 }
 
 // A wheel turn at `at` in `widget` as the event loop delivers one from the window system: to the
