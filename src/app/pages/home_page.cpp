@@ -1,7 +1,5 @@
 #include "app/pages/home_page.h"
 
-#include <algorithm>
-
 #include "core/components/home/restore_saved_build.h"
 #include "core/program.h"
 #include "core/state/build_inputs.h"
@@ -151,7 +149,7 @@ bool HomePage::mayClose() {
     closeWait_->setInterval(kCloseWaitPollMs);
     connect(closeWait_, &QTimer::timeout, this, &HomePage::followClose);
     closeWait_->start();
-    if (anyUnsavedWaits()) {
+    if (preferences().writesWaiting()) {
         tell(save_notice::Standing::closingSaves,
              l10n::t("Saving your changes before the window closes…"), kSavingColor);
     } else {
@@ -167,12 +165,6 @@ bool HomePage::unsavedAtClose() const {
     return buildKeptBack || !preferences().unsavedKeys().isEmpty();
 }
 
-bool HomePage::anyUnsavedWaits() {
-    const QStringList unsaved = preferences().unsavedKeys();
-    return std::any_of(unsaved.cbegin(), unsaved.cend(),
-                       [](const QString& key) { return preferences().waits(key); });
-}
-
 void HomePage::followClose() {
     if (!unsavedAtClose()) {
         // All is written, also while the player was asked: the close goes through.
@@ -180,7 +172,7 @@ void HomePage::followClose() {
         if (window_) window_->close();
         return;
     }
-    if (closeQuestion_ || anyUnsavedWaits()) return;
+    if (closeQuestion_ || preferences().writesWaiting()) return;
     end(save_notice::Standing::closingSaves);
     askBeforeClosing();
 }

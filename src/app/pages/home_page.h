@@ -87,7 +87,6 @@ class HomePage : public QObject {
     // Whether something the player changed is not written: values the store keeps unsaved, or
     // a build that cannot be handed to a store that could not read its file yet.
     bool unsavedAtClose() const;
-    static bool anyUnsavedWaits();
     // The close's poll: closes the window once all is written, or asks the player once nothing
     // waits for another copy's lock any more.
     void followClose();
@@ -156,8 +155,8 @@ class HomePage : public QObject {
     QPointer<QTimer> closeWait_;
     // The question whether to close without what could not be written, while it is open.
     QPointer<QDialog> closeQuestion_;
-    // The player chose to close the window without what could not be written, or all of it was
-    // written while the close waited: the next close goes through.
+    // The player chose to close the window without what could not be written: the next close
+    // goes through.
     bool closeAnyway_ = false;
     // The last notification reply, whose notices follow the display language.
     std::optional<std::string> noticeBody_;

@@ -110,8 +110,7 @@ class FilePreferences : public Preferences {
     void setLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
     // How long values set wait on the event loop for the lock in all before they fail as busy.
     void setLockPatience(int milliseconds) { lockPatienceMs_ = milliseconds; }
-    // Whether values set wait for another copy to let go of the file's lock.
-    bool writesWaiting() const;
+    bool writesWaiting() const override;
     bool waits(const QString& key) const override;
     QStringList unsavedKeys() const override { return pending_.keys(); }
     void writeUnsaved() override;

@@ -41,13 +41,7 @@ class MemoryPreferences : public Preferences {
     QStringList unsavedKeys() const override { return pending_.keys(); }
     void dropUnsaved() override { pending_.clear(); }
     void writeUnsaved() override {
-        if (pending_.isEmpty()) return;
-        if (failWrites) {
-            SaveStatus::instance().writeFailed(failure, true);
-            return;
-        }
-        ++writeCount;
-        writePending();
+        if (!pending_.isEmpty()) tryWritePending();
     }
 
     bool contains(const QString& key) const override { return values_.contains(key); }
@@ -93,6 +87,11 @@ class MemoryPreferences : public Preferences {
     // works, or replaced.
     bool put(const QString& key, std::optional<Value> value) {
         pending_.insert(key, std::move(value));
+        return tryWritePending();
+    }
+
+    // Writes the values not yet written, unless writes fail.
+    bool tryWritePending() {
         if (failWrites) {
             SaveStatus::instance().writeFailed(failure, true);
             return false;

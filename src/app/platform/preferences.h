@@ -107,6 +107,8 @@ class Preferences {
         Q_UNUSED(key);
         return false;
     }
+    // Whether any value set waits for another copy to let go of the store's file.
+    virtual bool writesWaiting() const { return false; }
     // The keys whose values set are not in the store's file yet: they wait for another copy's
     // lock, or their write failed. The store keeps each such value, as a settings store keeps its
     // pending changes, and writes it at its next chance (its next write, or a retry of its own)
