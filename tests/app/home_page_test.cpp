@@ -2,6 +2,7 @@
 // options panel's reader, the protection of a saved build that could not be restored, the
 // version and notices fetch, the usage counter and the deep links.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -329,9 +330,9 @@ TEST_F(HomePageTest, ABuildThatWaitedForAnotherCopysLockIsNotWrittenAgainOverANe
         ASSERT_TRUE(other.tryLock(0));
         program::state().setLevel(70);
         timers->advance(5s);
-        ASSERT_TRUE(store->waits(kKey));
+        ASSERT_TRUE(store->unsaved().waits(kKey));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->waits(kKey); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->unsaved().waits(kKey); }, 60000));
     EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 70);
     otherCopysBuild(60);
     timers->advance(10s);
@@ -346,14 +347,14 @@ TEST_F(HomePageTest, ABuildThatWaitedForAnotherCopysLockIsNotWrittenAgainOverANe
         ASSERT_TRUE(other.tryLock(0));
         program::state().setLevel(50);
         timers->advance(5s);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !store->waits(kKey); }, 60000));
-        EXPECT_TRUE(store->unsaved(kKey)) << "kept by the store";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store->unsaved().waits(kKey); }, 60000));
+        EXPECT_TRUE(store->unsaved().contains(kKey)) << "kept by the store";
     }
     EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 60);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return storedLevel(FilePreferences(path).getString(kKey)) == 50; }, 60000))
         << "written again";
-    EXPECT_FALSE(store->unsaved(kKey));
+    EXPECT_FALSE(store->unsaved().contains(kKey));
     takeSnackTexts();
     program::state().setLevel(level);
 }
@@ -418,7 +419,7 @@ TEST_F(HomePageOnFileTest, ClosingWhileAnotherCopyHoldsTheLockWaitsUntilTheChang
     program::state().setLevel(50);
     window.close();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(store_->waits(kKey));
+    EXPECT_TRUE(store_->unsaved().waits(kKey));
     EXPECT_EQ(snackText(), kSavingBeforeClose);
     // Closed again meanwhile: it still waits.
     window.close();
@@ -472,7 +473,7 @@ TEST_F(HomePageOnFileTest, AChangeThatCannotBeWrittenAtTheCloseIsToldAndThePlaye
                 EXPECT_EQ(holder.finish(), 0);
                 ASSERT_TRUE(waitUntil([&] { return levelInFile() == level; }, 60000))
                     << "written at the store's next try";
-                EXPECT_TRUE(store_->unsavedKeys().isEmpty());
+                EXPECT_TRUE(store_->unsaved().empty());
                 EXPECT_TRUE(window.isVisible());
                 window.close();
                 EXPECT_FALSE(window.isVisible()) << "nothing left to write";
@@ -482,7 +483,7 @@ TEST_F(HomePageOnFileTest, AChangeThatCannotBeWrittenAtTheCloseIsToldAndThePlaye
                 ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 60000));
                 holder.release();
                 EXPECT_EQ(holder.finish(), 0);
-                EXPECT_TRUE(store_->unsavedKeys().isEmpty());
+                EXPECT_TRUE(store_->unsaved().empty());
                 store_->writeUnsaved();
                 EXPECT_EQ(levelInFile(), before) << "dropped, as the player chose";
                 break;
@@ -529,6 +530,130 @@ TEST_F(HomePageTest, AChangedBuildTheUnreadableFileKeepsBackIsAskedAboutAtTheClo
     takeSnackTexts();
 }
 
+// Keeps the window open whatever closes it, as something else than the close question may.
+class KeepWindowOpen : public QObject {
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Close) return false;
+        event->ignore();
+        return true;
+    }
+};
+
+// "Close without saving" leaves nothing half told: should the window stay after all, no failure
+// is left to be told over, and the build it dropped is written at the next autosave that can.
+TEST_F(HomePageTest, ClosingWithoutSavingLeavesNeitherTheFailureNorTheDroppedBuildBehind) {
+    window.show();
+    page->start();
+    shell_test::settle();
+    const int level = program::state().level();
+    prefs().failWrites = true;
+    program::state().setLevel(level - 10);
+    timers->advance(15s);
+    ASSERT_TRUE(SaveStatus::instance().valuesFailing());
+    window.close();
+    shell_test::settle();
+    auto* asked = window.findChild<UnsavedCloseDialog*>();
+    ASSERT_NE(asked, nullptr);
+    KeepWindowOpen keepOpen;
+    window.installEventFilter(&keepOpen);
+    asked->closeButton()->click();
+    shell_test::settle();
+    window.removeEventFilter(&keepOpen);
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_FALSE(SaveStatus::instance().valuesFailing());
+    EXPECT_TRUE(prefs().unsaved().empty());
+    EXPECT_FALSE(takeSnackTexts().join('\n').contains("Your changes are not being saved."));
+
+    prefs().failWrites = false;
+    timers->advance(5s);
+    EXPECT_EQ(storedLevel(prefs().getString(kKey)), level - 10) << "the dropped build, written";
+    EXPECT_FALSE(takeSnackTexts().contains("Saving works again.")) << "no failure was left";
+    window.close();
+    EXPECT_FALSE(window.isVisible()) << "nothing left unwritten; the close asks no more";
+    program::state().setLevel(level);
+}
+
+// Whatever stands in place of the preferences file, "Close without saving" closes the window.
+TEST_F(HomePageTest, ClosingWithoutSavingClosesWhateverStandsInTheFilesPlace) {
+    const struct {
+        const char* name;
+        std::function<void(const QString& path, const QString& folder)> make;
+    } cases[] = {
+        {"a folder", [](const QString& path, const QString&) { ASSERT_TRUE(QDir().mkpath(path)); }},
+        {"a dangling link",
+         [](const QString& path, const QString& folder) {
+             ASSERT_TRUE(QFile::link(folder + "/nowhere.json", path));
+         }},
+        {"a looping link",
+         [](const QString& path, const QString&) { ASSERT_TRUE(QFile::link(path, path)); }},
+        {"a link to /dev/null",
+         [](const QString& path, const QString&) { ASSERT_TRUE(QFile::link("/dev/null", path)); }},
+        {"a link to a folder",
+         [](const QString& path, const QString& folder) {
+             ASSERT_TRUE(QDir().mkpath(folder + "/elsewhere"));
+             ASSERT_TRUE(QFile::link(folder + "/elsewhere", path));
+         }},
+        {"a fifo",
+         [](const QString& path, const QString&) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         }},
+    };
+    const int level = program::state().level();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        c.make(path, dir.path());
+        const ScopedStore scoped(std::make_shared<FilePreferences>(path));
+        renewPage();
+        window.show();
+        page->start();
+        shell_test::settle();
+        program::state().setLevel(level - 10);
+        // A value the store could not write, besides the build it keeps back.
+        EXPECT_FALSE(preferences().setInt("theme", 1));
+        window.close();
+        shell_test::settle();
+        auto* asked = window.findChild<UnsavedCloseDialog*>();
+        ASSERT_NE(asked, nullptr);
+        asked->closeButton()->click();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(preferences().unsaved().empty());
+        program::state().setLevel(level);
+        takeSnackTexts();
+    }
+}
+
+// "Saving works again." follows only a failure the player saw: one that waited behind another
+// message and was over before it came up was never known.
+TEST_F(HomePageTest, SavingWorksAgainFollowsOnlyAFailureThatWasSeen) {
+    window.show();
+    page->start();
+    shell_test::settle();
+    const int level = program::state().level();
+    for (const bool seen : {false, true}) {
+        SCOPED_TRACE(seen ? "seen" : "never on screen");
+        takeSnackTexts();
+        SnackBarContent brief;
+        brief.text = QStringLiteral("A message of a minute");
+        brief.duration = 60s;
+        if (!seen) SnackBarHost::of(&window)->showSnackBar(brief);
+        prefs().failWrites = true;
+        program::state().setLevel(level - (seen ? 20 : 10));
+        timers->advance(15s);
+        shell_test::settle();
+        ASSERT_TRUE(SaveStatus::instance().valuesFailing());
+        EXPECT_EQ(snackText().startsWith("Your changes are not being saved."), seen);
+        prefs().failWrites = false;
+        timers->advance(5s);
+        shell_test::settle();
+        EXPECT_FALSE(SaveStatus::instance().valuesFailing());
+        EXPECT_EQ(takeSnackTexts().contains("Saving works again."), seen);
+    }
+    program::state().setLevel(level);
+}
+
 TEST_F(HomePageTest, TheUserIsToldOnlyOnce) {
     prefs().setString(kKey, QStringLiteral("{broken"));
     EXPECT_FALSE(page->restoreSavedState());
@@ -551,13 +676,13 @@ TEST_F(HomePageTest, AFailedAutosaveKeepsThePreviousValueAndIsLogged) {
     page->autosave();
     EXPECT_EQ(prefs().getString(kKey), QStringLiteral("999"));
     EXPECT_TRUE(log.contains("autosave failed"));
-    EXPECT_TRUE(prefs().unsaved(kKey));
+    EXPECT_TRUE(prefs().unsaved().contains(kKey));
     prefs().failWrites = false;
     page->autosave();
     EXPECT_TRUE(prefs().setInt("theme", 2));
     EXPECT_EQ(prefs().getString(kKey)->toStdString(),
               helper::exportdata(program::state(), variables).dump());
-    EXPECT_FALSE(prefs().unsaved(kKey));
+    EXPECT_FALSE(prefs().unsaved().contains(kKey));
     program::state().setLevel(level);
     takeSnackTexts();
 }
@@ -682,15 +807,16 @@ TEST_F(HomePageTest, AFailedSaveBuildStaysToldUntilASaveBuildIsWritten) {
     EXPECT_EQ(takeSnackTexts(), QStringList({saved}));
     EXPECT_EQ(prefs().getStringList(QStringLiteral("items"))->size(), 1);
 
-    // The autosave fails as well: both are told; when the autosave's build is written at the
-    // store's next try, that recovery is told, and the Save Build's failure stays.
+    // The autosave fails as well: both are told, each on its own; when the autosave's build is
+    // written at the store's next try, that recovery is told, and the Save Build's failure stays.
     prefs().failWrites = true;
     saveBuild->click();
     program::state().setLevel(level - 20);
     timers->advance(5s);
     shell_test::settle();
-    EXPECT_EQ(snackText(), saveError);
-    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 1) << "the autosave's failure";
+    EXPECT_TRUE(snackText().startsWith("Your changes are not being saved.\n"))
+        << "the autosave's failure, told last, is on screen";
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 1) << "the Save Build's failure";
     prefs().failWrites = false;
     timers->advance(5s);
     shell_test::settle();

@@ -454,7 +454,7 @@ void expectEverythingUncut(AppRoot& root, const std::string& what) {
         // Rows refit after each layout pass and the pass after follows their new heights, and a
         // new character's theme restyles the frame when its blend ends, whenever that falls; the
         // frame is judged once it stands still, not after a count of rounds.
-        EXPECT_TRUE(shell_test::settleLayout(root))
+        ASSERT_TRUE(shell_test::settleLayout(root))
             << what << " does not come to rest at " << width;
         const QStringList faults = layoutFaults(*root.mainFrame());
         EXPECT_TRUE(faults.isEmpty())
@@ -467,15 +467,18 @@ void expectEverythingUncut(AppRoot& root, const std::string& what) {
         }
         root.resize(width, kHeight);
         judge(width, "every tile open");
+        if (::testing::Test::HasFatalFailure()) return;
         if (width <= 1200) continue;
         QWidget* damage = root.mainFrame()->panel(MainFrameSlot::skillDamage);
         for (ExpansionTile* tile : damage->findChildren<ExpansionTile*>()) {
             tile->setExpanded(false, false);
         }
         judge(width, "the damage tiles closed");
+        if (::testing::Test::HasFatalFailure()) return;
         // A taller window gives the bound panels more height, and their rows other room.
         root.resize(width, kTallHeight);
         judge(width, "the damage tiles closed, 1200 high");
+        if (::testing::Test::HasFatalFailure()) return;
         root.resize(width, kHeight);
     }
 }
@@ -489,7 +492,7 @@ TEST_F(MainFrameLayout, ChineseAndJapaneseTextsFitToo) {
             side_panel::switchCharacter(id, program::state(), variables,
                                         program::inputs().switchTheme);
             settle();
-            expectEverythingUncut(*root, locale.language + " " + id);
+            ASSERT_NO_FATAL_FAILURE(expectEverythingUncut(*root, locale.language + " " + id));
         }
     }
 }
@@ -509,7 +512,7 @@ TEST_F(MainFrameLayout, EveryCharacterAtEveryWidthShowsEverythingUncut) {
     for (const std::string& id : ids) {
         side_panel::switchCharacter(id, program::state(), variables, program::inputs().switchTheme);
         settle();
-        expectEverythingUncut(*root, id);
+        ASSERT_NO_FATAL_FAILURE(expectEverythingUncut(*root, id));
     }
 }
 
@@ -726,7 +729,8 @@ TEST_F(MainFrameLayout, FourSubStatsOnEveryPieceShowEveryLine) {
          {l10n::Locale{"zh", "CN"}, l10n::Locale{"ja", ""}, l10n::Locale{"en", ""}}) {
         ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
         settle();
-        expectEverythingUncut(*root, locale.language + " with four sub-stats");
+        ASSERT_NO_FATAL_FAILURE(
+            expectEverythingUncut(*root, locale.language + " with four sub-stats"));
     }
 }
 
@@ -804,7 +808,8 @@ TEST_F(MainFrameLayout, ABuildOfTheLargestNumbersTheReaderAcceptsShowsEveryLine)
         WarningsKept kept;
         applyBuildRecord(nlohmann::json(shell_test::largestRecord(character, weapon)),
                          program::state(), variables, program::inputs());
-        expectEverythingUncut(*root, std::string(character) + " at the largest numbers");
+        ASSERT_NO_FATAL_FAILURE(
+            expectEverythingUncut(*root, std::string(character) + " at the largest numbers"));
         EXPECT_EQ(valueLineFaults(*root->mainFrame()), QStringList());
         EXPECT_EQ(kept.warnings.filter(QStringLiteral("largest allowed size")), QStringList());
     }

@@ -569,6 +569,30 @@ TEST_F(PanelDojo, DeletingRemovesExactlyTheBuildOfItsCard) {
     EXPECT_EQ(SnackBarHost::of(page.get())->waiting(), 0);
 }
 
+// Each failure stands on its own until its own action is written: a Delete's failure told after
+// a Save Build's, and that Delete written at last, leave the Save Build's failure told.
+TEST_F(PanelDojo, ASaveBuildsFailureOutlastsALaterDeletesFailureAndItsEnd) {
+    saveItems({QString::fromStdString(fixtureText("default.json"))});
+    open();
+    auto* footer = new FooterPanel({}, page.get());
+    clearSnackBars();
+    store().failWrites = true;
+    footer->findChild<QPushButton*>(QStringLiteral("saveBuild"))->click();
+    shell_test::settle();
+    EXPECT_TRUE(snackText().startsWith("Error: This build could not be saved"));
+    page->savedCards()[0]->deleteButton()->click();
+    shell_test::settle();
+    EXPECT_TRUE(snackText().startsWith("Error: This build could not be deleted"));
+
+    store().failWrites = false;
+    page->savedCards()[0]->deleteButton()->click();
+    shell_test::settle();
+    EXPECT_EQ(store().getStringList("items"), QStringList());
+    EXPECT_TRUE(snackText().startsWith("Error: This build could not be saved"))
+        << snackText().toStdString();
+    EXPECT_EQ(SnackBarHost::of(page.get())->waiting(), 0);
+}
+
 TEST_F(PanelDojo, DeletingABuildAnotherCopyMovedOrRemovedDeletesItWhereverItStands) {
     const QStringList items = {QString::fromStdString(fixtureText("default.json")),
                                QString::fromStdString(fixtureText("hutao-witch.json")),

@@ -28,6 +28,7 @@
 #include "app/platform/memory_preferences.h"
 #include "app/platform/save_status.h"
 #include "app/platform/saved_builds_store.h"
+#include "lock_file_support.h"
 #include "other_copy.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
@@ -681,7 +682,7 @@ TEST_F(FilePreferencesTest, ACopyThatCrashedDoesNotLockTheFileForEver) {
 
     // While a live copy writes, this one's value waits, and nothing is told of a failure.
     EXPECT_FALSE(store.setInt("theme", 2));
-    EXPECT_TRUE(store.writesWaiting());
+    EXPECT_TRUE(!store.unsaved().waiting.isEmpty());
     EXPECT_FALSE(store.lastFailure());
     EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
 
@@ -689,7 +690,7 @@ TEST_F(FilePreferencesTest, ACopyThatCrashedDoesNotLockTheFileForEver) {
     // that waited is written, and a later write does not wait.
     holder.crash();
     ASSERT_TRUE(QFileInfo::exists(path() + ".lock"));
-    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }));
+    EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }));
     EXPECT_EQ(FilePreferences(path()).getInt("theme"), 2);
     EXPECT_FALSE(store.lastFailure());
     EXPECT_TRUE(store.setInt("theme", 3));
@@ -697,47 +698,21 @@ TEST_F(FilePreferencesTest, ACopyThatCrashedDoesNotLockTheFileForEver) {
     EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
 }
 
-// The pid of no process: pids stay below the system's maximum.
-qint64 endedPid() {
-    QFile max(QStringLiteral("/proc/sys/kernel/pid_max"));
-    return max.open(QIODevice::ReadOnly) ? max.readAll().trimmed().toLongLong() : 4194304;
-}
-
-// Makes the file at `path` look last changed `secondsAgo` before now.
-void age(const QString& path, int secondsAgo) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
-                                 QFileDevice::FileModificationTime));
-}
-
-// A lock file holding `content`, last changed `secondsAgo` before now.
-void makeLockFile(const QString& path, const QByteArray& content, int secondsAgo) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-    file.close();  // written first: the write would make it new again
-    age(path, secondsAgo);
-}
-
-// The lock file's content as a copy of the program writes it: its pid, its name and the host.
-QByteArray lockOf(qint64 pid) {
-    return QByteArray::number(pid) + "\nsuldane\n" + QSysInfo::machineHostName().toUtf8() + '\n';
-}
-
 // A lock left by no running copy is taken over at once: the write neither waits (the store may
-// not wait at all here) nor blames another copy.
+// not wait at all here) nor blames another copy. A lock with no id is a copy's that has just made
+// it only until QLockFile's stale time is over.
 TEST_F(FilePreferencesTest, ALockNoRunningCopyHoldsIsTakenOverAtOnce) {
     const struct {
         const char* name;
         QByteArray content;
+        int secondsAgo;
     } cases[] = {
-        {"empty, as a copy killed before it wrote its id leaves it", {}},
-        {"no id to read", "not a lock\n"},
-        {"of a process that has ended", lockOf(endedPid())},
-        // As a copy that ended leaves it when its pid is another process's now.
-        {"of a running process that keeps no lock on it",
-         lockOf(QCoreApplication::applicationPid())},
+        {"empty, as a copy killed before it wrote its id leaves it", {}, 3600},
+        {"no id to read", "not a lock\n", 3600},
+        {"of a process that has ended", lockOf(endedPid()), 5},
+        // As a copy that ended leaves it when its pid is another program's now.
+        {"of a running process of another name that keeps no lock on it",
+         lockOf(QCoreApplication::applicationPid()), 5},
     };
     FilePreferences store(path());
     ASSERT_TRUE(store.setInt("theme", 0));
@@ -747,9 +722,9 @@ TEST_F(FilePreferencesTest, ALockNoRunningCopyHoldsIsTakenOverAtOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SaveStatus::instance().reset();
-        makeLockFile(path() + ".lock", c.content, 5);
+        makeLockFile(path() + ".lock", c.content, c.secondsAgo);
         EXPECT_TRUE(store.setInt("theme", ++theme));
-        EXPECT_FALSE(store.writesWaiting());
+        EXPECT_FALSE(!store.unsaved().waiting.isEmpty());
         EXPECT_FALSE(store.lastFailure());
         EXPECT_FALSE(SaveStatus::instance().failure());
         EXPECT_EQ(FilePreferences(path()).getInt("theme"), theme);
@@ -758,22 +733,29 @@ TEST_F(FilePreferencesTest, ALockNoRunningCopyHoldsIsTakenOverAtOnce) {
 }
 
 // A copy on another machine that shares the folder cannot be seen: its lock is waited for, as long
-// as the store's patience lasts, and left alone.
-TEST_F(FilePreferencesTest, ALockOfAnotherHostIsTakenToBeHeld) {
+// as the store's patience lasts, and left alone until it is older than QLockFile's stale time,
+// when QLockFile itself would remove it.
+TEST_F(FilePreferencesTest, ALockOfAnotherHostIsHeldUntilItIsOlderThanTheStaleTime) {
+    const QByteArray content = QByteArray::number(endedPid()) + "\nsuldane\nanother-" +
+                               QSysInfo::machineHostName().toUtf8() + '\n';
     FilePreferences store(path());
     ASSERT_TRUE(store.setInt("theme", 1));
     store.setLockWait(100);
     store.setLockPatience(0);
     SaveStatus::instance().reset();
-    const QByteArray content = QByteArray::number(endedPid()) + "\nsuldane\nanother-" +
-                               QSysInfo::machineHostName().toUtf8() + '\n';
     makeLockFile(path() + ".lock", content, 5);
     EXPECT_FALSE(store.setInt("theme", 2));
-    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }, 60000));
+    EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }, 60000));
     ASSERT_TRUE(store.lastFailure());
     EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
     EXPECT_EQ(readAll(path() + ".lock"), content);
     EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
+
+    age(path() + ".lock", 3600);
+    EXPECT_TRUE(store.setInt("theme", 3));
+    EXPECT_FALSE(store.lastFailure());
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 3);
+    EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
 }
 
 // A running copy keeps its lock however long its write takes (a slow disk), beyond a moment and
@@ -800,7 +782,7 @@ TEST_F(FilePreferencesTest, ALiveCopysLockIsNeverTakenOverHoweverOldItIs) {
         store.setLockWait(100);
         store.setLockPatience(0);
         EXPECT_FALSE(store.setInt("theme", theme + 1));
-        EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }, 60000));
+        EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }, 60000));
         ASSERT_TRUE(store.lastFailure());
         EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
         EXPECT_EQ(inodeOf(lock), lockInode);
@@ -819,8 +801,10 @@ constexpr char kUnprivilegedChild[] = "SULDANE_TEST_UNPRIVILEGED";
 
 // Whether the running test may try its permission cases in this process. The superuser may read
 // and write any file, so where the suite runs as root the test runs again in a child process
-// that becomes `nobody` first (taking `dir` along), and its result is checked here instead.
-bool permissionsHoldHere(const QTemporaryDir& dir) {
+// that becomes `nobody` first (taking `dir` along), and its result is checked here instead;
+// `whileChildRuns` is called now and then until the child has answered.
+bool permissionsHoldHere(const QTemporaryDir& dir,
+                         const std::function<void()>& whileChildRuns = {}) {
     if (::geteuid() != 0) return true;
     const passwd* nobody = ::getpwnam("nobody");
     if (nobody == nullptr) {
@@ -847,7 +831,12 @@ bool permissionsHoldHere(const QTemporaryDir& dir) {
                 {QStringLiteral("--gtest_filter=%1.%2")
                      .arg(QString::fromLatin1(test->test_suite_name()),
                           QString::fromLatin1(test->name()))});
-    const bool ended = child.waitForFinished(120000);
+    const QDeadlineTimer deadline(120000);
+    while (child.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        if (whileChildRuns) whileChildRuns();
+        child.waitForFinished(100);
+    }
+    const bool ended = child.state() == QProcess::NotRunning;
     const QByteArray output = child.readAll();
     EXPECT_TRUE(ended) << output.toStdString();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
@@ -895,7 +884,7 @@ TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
             EXPECT_EQ(store.loadProblem().has_value(), c.problem.has_value());
             if (c.problem && store.loadProblem()) EXPECT_EQ(store.loadProblem()->kind, *c.problem);
             EXPECT_FALSE(store.setInt("theme", 6));
-            EXPECT_FALSE(store.writesWaiting());
+            EXPECT_FALSE(!store.unsaved().waiting.isEmpty());
             ASSERT_TRUE(store.lastFailure());
             EXPECT_EQ(store.lastFailure()->reason, c.reason);
             EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
@@ -978,6 +967,7 @@ TEST_F(FilePreferencesTest, AStaleLockIsTakenOverWhereverTheUserMayRemoveIt) {
              mode(lock, 0600);
          },
          Outcome::takenOver},
+        // Kept a moment old until the child has answered, however long it takes to look.
         {"another owner's lock the user cannot open, made a moment ago", true,
          [&](const QString& folder, const QString& lock) {
              own(folder, user, group);
@@ -1011,7 +1001,12 @@ TEST_F(FilePreferencesTest, AStaleLockIsTakenOverWhereverTheUserMayRemoveIt) {
         c.make(folder, lockPathOf(folder + QStringLiteral("/preferences.json")));
     }
     if (qEnvironmentVariableIsSet(kUnprivilegedChild)) removeAsRootOnceEnded(dir.path());
-    if (!permissionsHoldHere(dir)) return;
+    const QByteArray freshLock = QFile::encodeName(lockPathOf(folderOf(4) + "/preferences.json"));
+    ASSERT_TRUE(QByteArray(cases[3].name).contains("a moment ago"));
+    if (!permissionsHoldHere(dir,
+                             [&] { ::utimensat(AT_FDCWD, freshLock.constData(), nullptr, 0); })) {
+        return;
+    }
     n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1024,7 +1019,7 @@ TEST_F(FilePreferencesTest, AStaleLockIsTakenOverWhereverTheUserMayRemoveIt) {
         store.setLockWait(0);
         store.setLockPatience(0);
         const bool written = store.setInt("theme", 6);
-        EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }, 60000));
+        EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }, 60000));
         switch (c.outcome) {
             case Outcome::takenOver:
                 EXPECT_TRUE(written);
@@ -1225,7 +1220,7 @@ TEST_F(FilePreferencesTest, WhatStandsInTheFilesPlaceIsNamed) {
         EXPECT_TRUE(atStart.contains(file) && atStart.contains(named)) << atStart.toStdString();
 
         EXPECT_FALSE(store.setInt("theme", 1));
-        EXPECT_FALSE(store.writesWaiting());
+        EXPECT_FALSE(!store.unsaved().waiting.isEmpty());
         ASSERT_TRUE(store.lastFailure());
         EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::notAFile);
         EXPECT_EQ(store.lastFailure()->inPlace, inPlace);
@@ -1278,7 +1273,7 @@ TEST_F(FilePreferencesTest, WhatStandsInTheLocksPlaceIsNamedAtOnce) {
         store.setLockWait(30 * 1000);
         store.setLockPatience(30 * 1000);
         EXPECT_FALSE(store.setInt("theme", 2));
-        EXPECT_FALSE(store.writesWaiting());
+        EXPECT_FALSE(!store.unsaved().waiting.isEmpty());
         ASSERT_TRUE(store.lastFailure());
         EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::lockNotAFile);
         EXPECT_EQ(store.lastFailure()->inPlace, inPlace);
@@ -1342,7 +1337,7 @@ TEST_F(FilePreferencesTest, ALiveCopysLockIsWaitedForWithoutStoppingTheEventLoop
     EXPECT_FALSE(store.remove("uid"));
     EXPECT_TRUE(store.setInt("theme", 1)) << "the file holds it: the waiting 2 is dropped";
     EXPECT_FALSE(store.setInt("server", 3));
-    EXPECT_TRUE(store.writesWaiting());
+    EXPECT_TRUE(!store.unsaved().waiting.isEmpty());
     EXPECT_EQ(store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
               UpdateResult::failed);
     ASSERT_TRUE(store.lastFailure());
@@ -1353,11 +1348,11 @@ TEST_F(FilePreferencesTest, ALiveCopysLockIsWaitedForWithoutStoppingTheEventLoop
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(1);
     EXPECT_TRUE(waitUntil([&] { return ticks >= 20; }));
-    EXPECT_TRUE(store.writesWaiting());
+    EXPECT_TRUE(!store.unsaved().waiting.isEmpty());
     EXPECT_EQ(FilePreferences(path()).getString("uid"), QStringLiteral("800000001"));
 
     holder.release();
-    EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }));
+    EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }));
     EXPECT_EQ(holder.finish(), 0);
     FilePreferences reopened(path());
     EXPECT_EQ(reopened.getInt("theme"), 1);
@@ -1383,13 +1378,13 @@ TEST_F(FilePreferencesTest, ValuesGivenUpAfterThePatienceAreWrittenAtTheNextChan
         OtherCopy holder({path(), QStringLiteral("hold")});
         ASSERT_TRUE(holder.waitForLine("locked"));
         EXPECT_FALSE(store.setInt("theme", theme));
-        EXPECT_TRUE(waitUntil([&] { return !store.writesWaiting(); }, 60000));
+        EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }, 60000));
         ASSERT_TRUE(store.lastFailure());
         EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
         EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
         EXPECT_TRUE(SaveStatus::instance().valuesFailing());
-        EXPECT_EQ(store.unsavedKeys(), QStringList({"theme"}));
-        EXPECT_FALSE(store.waits("theme"));
+        EXPECT_EQ(store.unsaved().failed, QStringList({"theme"}));
+        EXPECT_FALSE(store.unsaved().waits("theme"));
         holder.release();
         EXPECT_EQ(holder.finish(), 0);
     };
@@ -1399,7 +1394,7 @@ TEST_F(FilePreferencesTest, ValuesGivenUpAfterThePatienceAreWrittenAtTheNextChan
     EXPECT_EQ(recovered.count(), 0);
     EXPECT_TRUE(waitUntil([&] { return FilePreferences(path()).getInt("theme") == 2; }, 60000))
         << "written at the store's next try";
-    EXPECT_TRUE(store.unsavedKeys().isEmpty());
+    EXPECT_TRUE(store.unsaved().empty());
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(recovered.count(), 1);
     EXPECT_FALSE(SaveStatus::instance().valuesFailing());
@@ -1409,8 +1404,65 @@ TEST_F(FilePreferencesTest, ValuesGivenUpAfterThePatienceAreWrittenAtTheNextChan
     FilePreferences reopened(path());
     EXPECT_EQ(reopened.getInt("theme"), 3) << "written with the next write";
     EXPECT_EQ(reopened.getString("uid"), QStringLiteral("800000001"));
-    EXPECT_TRUE(store.unsavedKeys().isEmpty());
+    EXPECT_TRUE(store.unsaved().empty());
     EXPECT_EQ(recovered.count(), 2);
+}
+
+// A value whose write failed and that is replaced before the store tries it again is written as
+// the newer value: the store's retry never writes what the player replaced.
+TEST_F(FilePreferencesTest, AFailedValueReplacedBeforeItsRetryIsWrittenAsTheNewerOne) {
+    const struct {
+        const char* name;
+        qint64 newer;
+        bool newerFails;  // the newer value is set while writes still fail
+    } cases[] = {{"replaced while writes fail", 3, true},
+                 {"replaced by the value the file holds", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilePreferences store(path());
+        ASSERT_TRUE(store.setInt("theme", 1));
+        const QString lock = lockPathOf(path());
+        ASSERT_TRUE(QDir().mkpath(lock));
+        EXPECT_FALSE(store.setInt("theme", 2));
+        ASSERT_EQ(store.unsaved().failed, QStringList({"theme"}));
+        if (!c.newerFails) ASSERT_TRUE(QDir().rmdir(lock));
+        EXPECT_EQ(store.setInt("theme", c.newer), !c.newerFails);
+        if (c.newerFails) ASSERT_TRUE(QDir().rmdir(lock));
+        EXPECT_TRUE(waitUntil([&] { return store.unsaved().empty(); }, 60000))
+            << "written at the store's next try";
+        EXPECT_EQ(FilePreferences(path()).getInt("theme"), c.newer);
+        // Nothing older comes after it.
+        store.writeUnsaved();
+        EXPECT_EQ(FilePreferences(path()).getInt("theme"), c.newer);
+    }
+}
+
+// The reason a failed value is not written is the one that holds now: once what failed it is
+// mended while another copy holds the lock, it waits for that lock, and is written once it is
+// let go.
+TEST_F(FilePreferencesTest, AFailedValuesReasonIsTheOneThatHoldsNow) {
+    FilePreferences store(path());
+    ASSERT_TRUE(store.setInt("theme", 1));
+    QSignalSpy told(&store, &Preferences::unsavedChanged);
+    const QString lock = lockPathOf(path());
+    ASSERT_TRUE(QDir().mkpath(lock));
+    EXPECT_FALSE(store.setInt("theme", 2));
+    ASSERT_TRUE(store.unsaved().failure);
+    EXPECT_EQ(store.unsaved().failure->reason, WriteFailureReason::lockNotAFile);
+    EXPECT_EQ(told.count(), 1);
+
+    ASSERT_TRUE(QDir().rmdir(lock));
+    OtherCopy holder({path(), QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForLine("locked"));
+    EXPECT_TRUE(waitUntil([&] { return store.unsaved().waits("theme"); }, 60000))
+        << "the store's next try finds the lock held";
+    EXPECT_FALSE(store.unsaved().failure);
+    EXPECT_EQ(told.count(), 2);
+    holder.release();
+    EXPECT_EQ(holder.finish(), 0);
+    EXPECT_TRUE(waitUntil([&] { return store.unsaved().empty(); }, 60000));
+    EXPECT_EQ(told.count(), 3);
+    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 2);
 }
 
 // A list update is the player's own action, which tells of its own failure: it leaves no value
@@ -1430,7 +1482,7 @@ TEST_F(FilePreferencesTest, AnActionsOwnFailureLeavesNoValueUnsaved) {
     }
     ASSERT_TRUE(SaveStatus::instance().failure());
     EXPECT_FALSE(SaveStatus::instance().valuesFailing());
-    EXPECT_TRUE(store.unsavedKeys().isEmpty());
+    EXPECT_TRUE(store.unsaved().empty());
     EXPECT_TRUE(store.setInt("theme", 2));
     EXPECT_EQ(started.count(), 0);
     EXPECT_EQ(recovered.count(), 0);

@@ -108,9 +108,10 @@ inline bool animating(const QWidget& window) {
 // what is due (timers and animations too) and then the posted events until none are left, and it
 // stops once `quietRounds` rounds in a row left every widget of the window where it stood, with
 // no animation running. True if that happened before `deadline`; a layout that keeps moving, or
-// an animation that never ends, gives false.
+// an animation that never ends, gives false. A window comes to rest within a second even on a
+// busy machine, so the deadline is a few seconds: a check that never rests fails fast.
 inline bool settleLayout(QWidget& window, int quietRounds = 3,
-                         std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
+                         std::chrono::milliseconds deadline = std::chrono::seconds(5)) {
     const QDeadlineTimer until(deadline);
     std::optional<Placement> last;
     int quiet = 0;

@@ -77,6 +77,14 @@ TEST(UnsavedCloseDialogTest, FitsTheWindowAndShowsItsWholeTextInEveryLanguage) {
     }
 }
 
+// Presses `key` where the keyboard's focus is in the dialog.
+void press(UnsavedCloseDialog& dialog, Qt::Key key) {
+    QWidget* focus = dialog.focusWidget();
+    QTest::keyClick(focus ? focus : &dialog, key);
+}
+
+// Keeping the window open is what Enter, Esc and a click beside the question do, until the
+// player moves the focus: Enter then presses the focused button.
 TEST(UnsavedCloseDialogTest, KeepingTheWindowOpenIsTheDefaultAndEscapeDoesIt) {
     shell_test::ScopedLanguage scoped("en_US");
     QWidget window;
@@ -90,6 +98,33 @@ TEST(UnsavedCloseDialogTest, KeepingTheWindowOpenIsTheDefaultAndEscapeDoesIt) {
         {"Escape", [](UnsavedCloseDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); },
          QDialog::Rejected},
         {"Enter", [](UnsavedCloseDialog& d) { QTest::keyClick(&d, Qt::Key_Return); },
+         QDialog::Rejected},
+        {"Tab to close without saving, Enter",
+         [](UnsavedCloseDialog& d) {
+             press(d, Qt::Key_Tab);
+             ASSERT_EQ(d.focusWidget(), d.closeButton());
+             press(d, Qt::Key_Return);
+         },
+         QDialog::Accepted},
+        {"Tab to close without saving, keypad Enter",
+         [](UnsavedCloseDialog& d) {
+             press(d, Qt::Key_Tab);
+             press(d, Qt::Key_Enter);
+         },
+         QDialog::Accepted},
+        {"Tab to close without saving and back, Enter",
+         [](UnsavedCloseDialog& d) {
+             press(d, Qt::Key_Tab);
+             press(d, Qt::Key_Backtab);
+             ASSERT_EQ(d.focusWidget(), d.keepOpenButton());
+             press(d, Qt::Key_Return);
+         },
+         QDialog::Rejected},
+        {"Tab to close without saving, Escape",
+         [](UnsavedCloseDialog& d) {
+             press(d, Qt::Key_Tab);
+             press(d, Qt::Key_Escape);
+         },
          QDialog::Rejected},
         {"close without saving", [](UnsavedCloseDialog& d) { d.closeButton()->click(); },
          QDialog::Accepted},

@@ -7,6 +7,9 @@
 //   preferences_copy <file> hold
 //       takes the file's write lock, prints "locked" and keeps it until killed or until its
 //       standard input closes.
+//   preferences_copy <file> count <rounds>
+//       adds one to the number in the list "counter" <rounds> times, each under the file's lock,
+//       and prints "counted <rounds>"; exits 1 when one was not written.
 //   preferences_copy <file> delete <index> <text>
 //       deletes the saved build <text> shown at <index>, as Delete Panel does, and prints
 //       "deleted", "already deleted", "absent" or "failed".
@@ -71,6 +74,22 @@ int save(const QString& file, const QString& name, int count) {
         }
         say("saved " + std::to_string(n));
     }
+    return 0;
+}
+
+int count(const QString& file, int rounds) {
+    FilePreferences store(file);
+    store.setLockWait(kLockWaitMs);
+    const auto addOne = [](const std::optional<QStringList>& stored, bool) {
+        const qint64 now = stored && !stored->isEmpty() ? stored->first().toLongLong() : 0;
+        return std::optional<QStringList>(QStringList{QString::number(now + 1)});
+    };
+    for (int n = 0; n < rounds; ++n) {
+        if (store.updateStringList(QStringLiteral("counter"), addOne) != UpdateResult::written) {
+            return 1;
+        }
+    }
+    say("counted " + std::to_string(rounds));
     return 0;
 }
 
@@ -170,6 +189,8 @@ int main(int argc, char* argv[]) {
     }
     QCoreApplication app(argc, argv);
     if (args.size() == 3 && args[2] == QLatin1String("hold")) return hold(args[1]);
+    if (args.size() == 4 && args[2] == QLatin1String("count"))
+        return count(args[1], args[3].toInt());
     if (args.size() == 5 && args[2] == QLatin1String("save")) {
         return save(args[1], args[3], args[4].toInt());
     }

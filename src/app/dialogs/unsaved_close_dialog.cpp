@@ -32,9 +32,11 @@ UnsavedCloseDialog::UnsavedCloseDialog(const QString& reason, QWidget* parent)
     keepOpen_->setText(l10n::t("Keep the window open"));
     close_->setObjectName(QStringLiteral("closeWithoutSaving"));
     close_->setText(l10n::t("Close without saving"));
+    // Enter presses the focused button, as everywhere on the desktop; keeping the window open is
+    // what it presses until the player moves the focus.
     keepOpen_->setDefault(true);
     keepOpen_->setAutoDefault(true);
-    close_->setAutoDefault(false);
+    close_->setAutoDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -171,7 +171,8 @@ void AppWidgetPage::fetchserverstaus() {
         } else if (!secureStore().persistent()) {
             logging::logger().debug(
                 "widget settings: no lasting credential store; the cookie's old copy stays");
-        } else if (!preferences().remove(kCookieName) && !preferences().waits(kCookieName)) {
+        } else if (!preferences().remove(kCookieName) &&
+                   !preferences().unsaved().waits(kCookieName)) {
             logging::logger().error("widget settings: cannot remove the cookie's plain copy");
         }
     }
@@ -219,7 +220,7 @@ void AppWidgetPage::save() {
     logging::logger().info("Server: " + std::string(server().label));
     // A value that waits for another copy to let go of the file is written by the store itself.
     if (!preferences().setString(kServerKey, QString::number(serverIndex_)) &&
-        !preferences().waits(kServerKey)) {
+        !preferences().unsaved().waits(kServerKey)) {
         return;
     }
     if (!secureStore().write(kCookieName, cookie_)) {

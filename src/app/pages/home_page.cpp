@@ -11,8 +11,8 @@
 #include <QUrl>
 #include "app/widgets/page_stack.h"
 
-#include "app/dialogs/unsaved_close_dialog.h"
 #include "app/l10n/localization.h"
+#include "app/pages/close_guard.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/deep_links.h"
 #include "app/platform/http_client.h"
@@ -53,11 +53,6 @@ class EventLoopTimers : public home::Timers {
 };
 
 const QString kSavedStateKey = QString::fromLatin1(home::kSavedStateKey);
-
-// The fill of the message that the window saves before it closes: no failure, so no red.
-const QColor kSavingColor(0x21, 0x96, 0xF3);
-// How often a close that waits for the store looks whether it may close now.
-constexpr int kCloseWaitPollMs = 20;
 
 // Shown once when a saved build could not be restored and is kept.
 constexpr char kRestoreFailedText[] = "The saved build could not be restored";
@@ -106,6 +101,7 @@ void HomePage::start() {
     listener_ = program::state().addListener([this] {
         if (restoring_) return;
         changedSinceStart_ = true;
+        leftWithoutSaving_ = false;
         guard_.buildChanged();
     });
     fetchServerVersion();
@@ -117,109 +113,41 @@ void HomePage::start() {
     });
     countUsage();
     home::startAutosave(*timers_, schedule_, [this] { autosave(); });
-    if (window_) window_->installEventFilter(this);
+    // The reason told is the one that holds now: the store tells when its unsaved values change.
+    connect(&preferences(), &Preferences::unsavedChanged, this, &HomePage::retellSaveFailing,
+            Qt::QueuedConnection);
+    if (window_) {
+        closeGuard_ = new CloseGuard(window_,
+                                     {[this] { saveOnExit(); }, [this] { return buildKeptBack(); },
+                                      [this](bool closed) { unsavedDropped(closed); }},
+                                     this);
+    }
     connect(qApp, &QCoreApplication::aboutToQuit, this, &HomePage::saveOnExit);
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { saveOnExit(); });
 #endif
 }
 
-bool HomePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Close && !mayClose()) {
-        event->ignore();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
+bool HomePage::buildKeptBack() const {
+    return restoreRan_ && changedSinceStart_ && awaitingFile_ && fileMayHoldABuild();
 }
 
-bool HomePage::mayClose() {
-    saveOnExit();
-    if (std::exchange(closeAnyway_, false)) return true;
-    // Closed again while the close waits, or asks: it goes on doing so.
-    if (closeWait_) {
-        if (closeQuestion_) closeQuestion_->raise();
-        return false;
-    }
-    if (!unsavedAtClose()) return true;
-    // Values that failed get one more try now; a lock another copy holds is waited for as long
-    // as any write waits for it.
-    preferences().writeUnsaved();
-    if (!unsavedAtClose()) return true;
-    closeWait_ = new QTimer(this);
-    closeWait_->setInterval(kCloseWaitPollMs);
-    connect(closeWait_, &QTimer::timeout, this, &HomePage::followClose);
-    closeWait_->start();
-    if (preferences().writesWaiting()) {
-        tell(save_notice::Standing::closingSaves,
-             l10n::t("Saving your changes before the window closes…"), kSavingColor);
+void HomePage::unsavedDropped(bool closed) {
+    // Gone as the player chose: the program's end does not hand the build to the store again.
+    // Kept open after all, the build handed to the store is not written, and the next autosave
+    // writes it again.
+    if (closed) {
+        leftWithoutSaving_ = true;
     } else {
-        askBeforeClosing();
+        lastSaved_.reset();
     }
-    return false;
-}
-
-bool HomePage::unsavedAtClose() const {
-    // The player's build cannot be handed to a store that could not read its file yet.
-    const bool buildKeptBack =
-        restoreRan_ && changedSinceStart_ && awaitingFile_ && fileMayHoldABuild();
-    return buildKeptBack || !preferences().unsavedKeys().isEmpty();
-}
-
-void HomePage::followClose() {
-    if (!unsavedAtClose()) {
-        // All is written, also while the player was asked: the close goes through.
-        endClose();
-        if (window_) window_->close();
-        return;
-    }
-    if (closeQuestion_ || preferences().writesWaiting()) return;
-    end(save_notice::Standing::closingSaves);
-    askBeforeClosing();
-}
-
-void HomePage::endClose() {
-    if (closeWait_) {
-        // Maybe called from the timer's own timeout: it goes once that is over.
-        closeWait_->stop();
-        closeWait_->deleteLater();
-        closeWait_ = nullptr;
-    }
-    end(save_notice::Standing::closingSaves);
-    if (QDialog* question = closeQuestion_) {
-        closeQuestion_ = nullptr;
-        question->disconnect(this);
-        question->close();
-    }
-}
-
-void HomePage::askBeforeClosing() {
-    if (!window_) return;
-    const std::optional<WriteFailure>& failure = SaveStatus::instance().failure();
-    const std::optional<LoadProblem> problem = preferences().loadProblem();
-    QString reason = l10n::t("Your changes are not being saved.");
-    if (!preferences().unsavedKeys().isEmpty() && failure) {
-        reason = writeFailureText(*failure);
-    } else if (problem) {
-        reason = loadProblemText(*problem);
-    }
-    auto* dialog = new UnsavedCloseDialog(reason, window_);
-    closeQuestion_ = dialog;
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this] {
-        logging::logger().error("the window closes without the changes that could not be saved");
-        endClose();
-        // What could not be written is not written later either, as the player chose.
-        preferences().dropUnsaved();
-        closeAnyway_ = true;
-        if (window_) window_->close();
-    });
-    // Kept open: the values stay, and are written at the store's next chance.
-    connect(dialog, &QDialog::rejected, this, [this] { endClose(); });
-    dialog->open();
+    // Nothing is left unsaved, so nothing is told of it, nor of its end.
+    end(save_notice::Standing::savingFails);
+    failureTold_ = fileProblemStopsWrites();
 }
 
 void HomePage::saveOnExit() {
-    if (!restoreRan_) return;
+    if (!restoreRan_ || leftWithoutSaving_) return;
     autosave();
 }
 
@@ -409,26 +337,55 @@ bool HomePage::fileProblemStopsWrites() const {
     return fileProblem_ && fileProblem_->kind != LoadProblem::Kind::keptAside;
 }
 
+QString HomePage::savingFailsText() const {
+    const Unsaved unsaved = preferences().unsaved();
+    const std::optional<WriteFailure>& latest = SaveStatus::instance().failure();
+    std::optional<WriteFailure> reason = unsaved.failure;
+    // Failed values that now wait for another copy's lock: that is what stands in their way.
+    if (!reason && !unsaved.waiting.isEmpty() && latest) {
+        reason = WriteFailure{latest->file, WriteFailureReason::busy, {}};
+    }
+    if (!reason) reason = latest;
+    QString text = l10n::t("Your changes are not being saved.");
+    if (reason) text += QLatin1Char('\n') + writeFailureText(*reason);
+    return text;
+}
+
 void HomePage::tellSaveFailing() {
-    const std::optional<WriteFailure>& failure = SaveStatus::instance().failure();
     // Over before the event loop came round: nothing to tell.
-    if (!SaveStatus::instance().valuesFailing() || !failure) return;
+    if (!SaveStatus::instance().valuesFailing() || !SaveStatus::instance().failure()) return;
     failureTold_ = true;
     // The message of the file that stops every write says already that nothing is saved.
     if (fileProblemStopsWrites()) return;
-    tell(save_notice::Standing::savingFails, l10n::t("Your changes are not being saved.") +
-                                                 QLatin1Char('\n') + writeFailureText(*failure));
+    tell(save_notice::Standing::savingFails, savingFailsText());
+}
+
+void HomePage::retellSaveFailing() {
+    if (!window_ || !SnackBarHost::of(window_)->holds(int(save_notice::Standing::savingFails))) {
+        return;
+    }
+    tell(save_notice::Standing::savingFails, savingFailsText());
+}
+
+bool HomePage::failureSeen() const {
+    if (!window_) return false;
+    const SnackBarHost* host = SnackBarHost::of(window_);
+    // The file's message said that nothing is saved while its problem stopped writes.
+    return host->seen(int(save_notice::Standing::savingFails)) ||
+           host->seen(int(save_notice::Standing::fileProblem));
 }
 
 void HomePage::tellSaveRecovered() {
+    // Only the end of a failure the player saw is told: one that waited behind other messages
+    // and is over was never known.
+    const bool seen = failureSeen();
     end(save_notice::Standing::savingFails);
     // A write reached the file: whatever stopped writes to it is over.
     if (fileProblemStopsWrites()) {
         fileProblem_.reset();
         end(save_notice::Standing::fileProblem);
     }
-    // A failure that was over before anyone told of it needs no word about its end.
-    if (std::exchange(failureTold_, false)) tellSavingWorksAgain();
+    if (std::exchange(failureTold_, false) && seen) tellSavingWorksAgain();
 }
 
 void HomePage::tellKeptAside(const QString& file, const QString& copy, bool startFile) {
@@ -439,11 +396,12 @@ void HomePage::tellKeptAside(const QString& file, const QString& copy, bool star
 
 void HomePage::endStartProblem() {
     if (!fileProblemStopsWrites()) return;
+    const bool seen = failureSeen();
     fileProblem_.reset();
     end(save_notice::Standing::fileProblem);
     // Writes that still fail are told in their own words (tellSaveFailing); else nothing stops
     // them now.
-    if (!SaveStatus::instance().valuesFailing() && std::exchange(failureTold_, false)) {
+    if (!SaveStatus::instance().valuesFailing() && std::exchange(failureTold_, false) && seen) {
         tellSavingWorksAgain();
     }
 }
@@ -469,6 +427,12 @@ void HomePage::countUsage() {
 }
 
 void HomePage::autosave() {
+    autosaveNow();
+    // The build kept back may be written now, which a close waits for.
+    if (closeGuard_) closeGuard_->recheck();
+}
+
+void HomePage::autosaveNow() {
     takeUpReadableFile();
     // The file may hold a build this copy could not read yet: no value of this copy's is left
     // in the store to be written over it unseen.
@@ -514,7 +478,7 @@ void HomePage::autosave() {
         // the player (see tellSaveFailing).
         const bool written = preferences().setString(kSavedStateKey, text);
         lastSaved_ = text;
-        if (!written && preferences().waits(kSavedStateKey)) {
+        if (!written && preferences().unsaved().waits(kSavedStateKey)) {
             logging::logger().debug("autosave waits for another copy to finish writing");
             return;
         }
@@ -524,12 +488,13 @@ void HomePage::autosave() {
             return;
         }
         logging::logger().debug("saved");
-    } else if (preferences().unsaved(kSavedStateKey) && !preferences().waits(kSavedStateKey)) {
+    } else if (const Unsaved unsaved = preferences().unsaved();
+               unsaved.contains(kSavedStateKey) && !unsaved.waits(kSavedStateKey)) {
         // Its write failed: each tick is another chance, besides the store's own tries.
         preferences().writeUnsaved();
     }
     // Not yet written: what depends on the build being stored waits too.
-    if (preferences().unsaved(kSavedStateKey)) return;
+    if (preferences().unsaved().contains(kSavedStateKey)) return;
     autosaveWrote();
 }
 

@@ -14,9 +14,8 @@
 #include "core/components/home/home_start.h"
 #include "core/state/change_notifier.h"
 
+class CloseGuard;
 class PageStack;
-class QDialog;
-class QTimer;
 struct HttpReply;
 
 class HomePage : public QObject {
@@ -71,28 +70,11 @@ class HomePage : public QObject {
     // A link asked for the import dialog with `uid`; the pages above home are already closed.
     void importRequested(const QString& uid);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     // The last autosave, when the window closes, the program quits or the session ends: a change
     // made since the last tick would otherwise be lost. Nothing is written before the restore has
     // run, so a saved build is never replaced by the start-up defaults.
     void saveOnExit();
-    // The window is asked to close: true when nothing the player changed is left unwritten.
-    // Else the close waits while the store waits for another copy's lock, telling the player it
-    // saves, and closes the window once all is written; what cannot be written is told, and the
-    // player chooses to close without it or keep the window open.
-    bool mayClose();
-    // Whether something the player changed is not written: values the store keeps unsaved, or
-    // a build that cannot be handed to a store that could not read its file yet.
-    bool unsavedAtClose() const;
-    // The close's poll: closes the window once all is written, or asks the player once nothing
-    // waits for another copy's lock any more.
-    void followClose();
-    // The close no longer waits nor asks.
-    void endClose();
-    void askBeforeClosing();
     void onVersionReply(const HttpReply& reply);
     void onNotificationReply(const HttpReply& reply);
     // Puts the notices of the display language from the last notification reply into the drawer.
@@ -106,7 +88,15 @@ class HomePage : public QObject {
     // Writes to the preferences fail: tells the player, unless the file's problem at start,
     // which stops every write, says so already.
     void tellSaveFailing();
-    // Writes work again: takes back the messages of the failure and says so once.
+    // The failing writes' message again, with the reason that holds now, while it stands.
+    void retellSaveFailing();
+    // "Your changes are not being saved." with why: the reason of the values left unsaved.
+    QString savingFailsText() const;
+    // Whether the player has seen the message of the failure (or of the file's problem that
+    // stops writes).
+    bool failureSeen() const;
+    // Writes work again: takes back the messages of the failure and says so once, when the
+    // player saw it.
     void tellSaveRecovered();
     // The store kept a damaged file aside: names the copy in place of what was said of the file.
     void tellKeptAside(const QString& file, const QString& copy, bool startFile);
@@ -118,6 +108,13 @@ class HomePage : public QObject {
     void tellSavingWorksAgain();
     // The autosave's record is in the store (written by this tick or an earlier one).
     void autosaveWrote();
+    // The player chose to close without what is not written, which the store dropped;
+    // `closed` whether the window went.
+    void unsavedDropped(bool closed);
+    // The autosave tick itself (see autosave()).
+    void autosaveNow();
+    // Whether the player's build is kept back from a store that could not read its file yet.
+    bool buildKeptBack() const;
     // Whether the preferences file, which the store could not read at start, may hold a build
     // (it could not be read, or something else stood in its place), rather than being damaged.
     bool fileMayHoldABuild() const;
@@ -138,6 +135,9 @@ class HomePage : public QObject {
     bool restoreRan_ = false;
     // Whether the build changed by the player's hand since the start.
     bool changedSinceStart_ = false;
+    // The window closed without what could not be written, as the player chose, and the build
+    // has not changed since: the program's end saves nothing.
+    bool leftWithoutSaving_ = false;
     // The restore ran on preferences without their file's values; its build is still to come.
     bool awaitingFile_ = false;
     // The build record this copy last wrote (or handed to the store, which keeps it until
@@ -151,13 +151,8 @@ class HomePage : public QObject {
     bool failureTold_ = false;
     // Whether the autosave refuses the build on screen.
     bool buildRefused_ = false;
-    // The window waits to close until the values not yet written are written.
-    QPointer<QTimer> closeWait_;
-    // The question whether to close without what could not be written, while it is open.
-    QPointer<QDialog> closeQuestion_;
-    // The player chose to close the window without what could not be written: the next close
-    // goes through.
-    bool closeAnyway_ = false;
+    // Holds the window's close while changes of the player's are not written.
+    CloseGuard* closeGuard_ = nullptr;
     // The last notification reply, whose notices follow the display language.
     std::optional<std::string> noticeBody_;
 };

@@ -551,9 +551,7 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
     // Deleted from the list as stored now: another copy of the program may have changed it.
     switch (saved_builds::remove(preferences(), index, text)) {
         case saved_builds::DeleteResult::deleted:
-            if (!deleteError_.isEmpty()) {
-                SnackBarHost::of(this)->withdraw(std::exchange(deleteError_, {}));
-            }
+            save_notice::end(this, save_notice::Standing::deleteFails);
             break;
         case saved_builds::DeleteResult::absent:
             // Absent or unreadable: nothing here may be written over.
@@ -568,8 +566,8 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
         }
         case saved_builds::DeleteResult::failed:
             logging::logger().error("writing the saved builds failed");
-            deleteError_ =
-                save_notice::tellWriteFailed(this, l10n::t("This build could not be deleted"));
+            save_notice::tellActionFailed(this, save_notice::Standing::deleteFails,
+                                          l10n::t("This build could not be deleted"));
             button->setEnabled(true);
             return;
     }

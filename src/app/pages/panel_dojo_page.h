@@ -82,6 +82,4 @@ class PanelDojoPage : public Page {
     QPointer<QWidget> savedContent_;
     // Set while a filter choice resets the pagers, so that only one fetch a list follows.
     bool resettingPages_ = false;
-    // The failed deletion's message, taken back once a deletion is written.
-    QString deleteError_;
 };

@@ -303,11 +303,12 @@ void FooterPanel::save() {
             // "Saved" only once the list is really written; a failed write keeps the stored list.
             logging::logger().error("writing the saved builds failed");
             rebuild();
-            saveError_ = save_notice::tellWriteFailed(
-                this, l10n::t("This build could not be saved"));
+            save_notice::tellActionFailed(this, save_notice::Standing::saveBuildFails,
+                                          l10n::t("This build could not be saved"));
             return;
     }
     withdrawError(saveError_);
+    save_notice::end(this, save_notice::Standing::saveBuildFails);
     SnackBarContent saved;
     saved.text = l10n::t("Your build is saved.Please check your saved builds in Panel Dojo");
     // Success reads apart from the red of the error messages, whatever the theme's primary.

@@ -81,20 +81,19 @@ class FilePreferences : public Preferences {
     // let go.
     //
     // A value set (or removed) that is not written keeps its place in the store until a later
-    // value of the key replaces it; the setter answers false and unsavedKeys() names it. When a
+    // value of the key replaces it; the setter answers false and unsaved() names it. When a
     // running copy holds the lock beyond the lock wait, the value waits: the event loop writes
     // it as soon as the lock is let go, or reports the write failed as busy when that takes
     // longer than the lock patience. A value whose write failed (or whose wait ended so) is
     // written with the store's next write, and tried again every few seconds meanwhile.
     //
-    // A lock that no running copy holds is taken over at once, whoever owns its file: one no
-    // process of this host keeps locked (a running copy keeps its lock file locked while it
-    // writes, however long that takes), where the file names a process of this host or is
-    // older than a moment (a copy that has just made it locks it and writes its id next); a
-    // lock file of another host is taken to be held. One that cannot be opened to tell is
-    // taken over only when older than QLockFile's stale time. Anything that is no file in the
-    // lock's place, or a stray lock that cannot be removed (its folder takes no changes),
-    // fails the write at once and is named.
+    // A lock that no running copy holds is taken over, whoever owns its file: one whose id names
+    // a process of this host that has ended at once, one with no id, of another host or that
+    // cannot be opened to tell once it is older than QLockFile's stale time, and never one that
+    // any process flocks or whose id names a running process of this host (see
+    // preferences_lock::lookAtLock). Anything that is no file in the lock's place, or a stray
+    // lock that cannot be removed (its folder takes no changes), fails the write at once and is
+    // named.
     bool setString(const QString& key, const QString& value) override;
     bool setStringList(const QString& key, const QStringList& value) override;
     bool setInt(const QString& key, qint64 value) override;
@@ -110,9 +109,7 @@ class FilePreferences : public Preferences {
     void setLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
     // How long values set wait on the event loop for the lock in all before they fail as busy.
     void setLockPatience(int milliseconds) { lockPatienceMs_ = milliseconds; }
-    bool writesWaiting() const override;
-    bool waits(const QString& key) const override;
-    QStringList unsavedKeys() const override { return pending_.keys(); }
+    Unsaved unsaved() const override;
     void writeUnsaved() override;
     void dropUnsaved() override;
 
@@ -160,6 +157,15 @@ class FilePreferences : public Preferences {
     void retryPending();
     // Whether a value whose write failed is not yet written.
     bool anyFailed() const;
+    // Whether a value waits for another copy to let go of the lock.
+    bool anyWaiting() const;
+    // Emits unsavedChanged() when unsaved() is no longer what it was last told to be.
+    void tellUnsaved();
+    // Tells what became of the unsaved values once an operation is over, whichever way it ends.
+    struct TellUnsavedAtEnd {
+        FilePreferences& store;
+        ~TellUnsavedAtEnd() { store.tellUnsaved(); }
+    };
     // The timer of the tries of values not yet written, made on first use.
     QTimer& retryTimer();
     WriteFailure busy() const;
@@ -189,6 +195,10 @@ class FilePreferences : public Preferences {
         bool failed = false;
     };
     QMap<QString, Pending> pending_;
+    // Why the values whose write failed are not written, as the latest try found.
+    std::optional<WriteFailure> unsavedFailure_;
+    // What unsavedChanged() last told of.
+    Unsaved toldUnsaved_;
     QElapsedTimer waitingSince_;
     std::unique_ptr<QTimer> retry_;
 };

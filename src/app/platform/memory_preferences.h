@@ -8,6 +8,16 @@
 #include "app/platform/save_status.h"
 
 class MemoryPreferences : public Preferences {
+  private:
+    // Runs `operation` and tells when it changed what is unsaved.
+    template <typename Operation>
+    auto tellingUnsaved(Operation operation) {
+        const Unsaved before = unsaved();
+        auto result = operation();
+        if (unsaved() != before) emit unsavedChanged();
+        return result;
+    }
+
   public:
     using Value = std::variant<QString, QStringList, qint64>;
 
@@ -27,21 +37,24 @@ class MemoryPreferences : public Preferences {
     bool remove(const QString& key) override { return put(key, std::nullopt); }
     // A list update is the player's action, which tells of its own failure: it is not kept.
     UpdateResult updateStringList(const QString& key, const ListChange& change) override {
-        const std::optional<QStringList> next = change(getStringList(key), contains(key));
-        if (!next) return UpdateResult::declined;
-        if (failWrites) {
-            SaveStatus::instance().writeFailed(failure, !pending_.isEmpty());
-            return UpdateResult::failed;
-        }
-        values_.insert(key, *next);
-        ++writeCount;
-        writePending();
-        return UpdateResult::written;
+        return tellingUnsaved([&] { return update(key, change); });
     }
-    QStringList unsavedKeys() const override { return pending_.keys(); }
-    void dropUnsaved() override { pending_.clear(); }
+
+    // A value this store could not write is failed: no other copy holds its lock. Its reason is
+    // the failure of the write that left it unsaved.
+    Unsaved unsaved() const override {
+        if (pending_.isEmpty()) return {};
+        return {{}, pending_.keys(), unsavedFailure_};
+    }
+    void dropUnsaved() override {
+        if (pending_.isEmpty()) return;
+        pending_.clear();
+        unsavedFailure_.reset();
+        SaveStatus::instance().unsavedDropped();
+        emit unsavedChanged();
+    }
     void writeUnsaved() override {
-        if (!pending_.isEmpty()) tryWritePending();
+        if (!pending_.isEmpty()) tellingUnsaved([this] { return tryWritePending(); });
     }
 
     bool contains(const QString& key) const override { return values_.contains(key); }
@@ -56,6 +69,7 @@ class MemoryPreferences : public Preferences {
     void clear() {
         values_.clear();
         pending_.clear();
+        unsavedFailure_.reset();
     }
 
     // When set, every write and remove fails and leaves the stored values as they were, like a
@@ -75,6 +89,19 @@ class MemoryPreferences : public Preferences {
     std::optional<QString> keptAside;
 
   private:
+    UpdateResult update(const QString& key, const ListChange& change) {
+        const std::optional<QStringList> next = change(getStringList(key), contains(key));
+        if (!next) return UpdateResult::declined;
+        if (failWrites) {
+            SaveStatus::instance().writeFailed(failure, !pending_.isEmpty());
+            return UpdateResult::failed;
+        }
+        values_.insert(key, *next);
+        ++writeCount;
+        writePending();
+        return UpdateResult::written;
+    }
+
     template <typename T>
     std::optional<T> get(const QString& key) const {
         const auto it = values_.constFind(key);
@@ -86,13 +113,16 @@ class MemoryPreferences : public Preferences {
     // Like the file store, a value not written stays until written with the next write that
     // works, or replaced.
     bool put(const QString& key, std::optional<Value> value) {
-        pending_.insert(key, std::move(value));
-        return tryWritePending();
+        return tellingUnsaved([&] {
+            pending_.insert(key, std::move(value));
+            return tryWritePending();
+        });
     }
 
     // Writes the values not yet written, unless writes fail.
     bool tryWritePending() {
         if (failWrites) {
+            unsavedFailure_ = failure;
             SaveStatus::instance().writeFailed(failure, true);
             return false;
         }
@@ -113,6 +143,8 @@ class MemoryPreferences : public Preferences {
         SaveStatus::instance().writeSucceeded(false);
     }
 
+
     QHash<QString, Value> values_;
     QHash<QString, std::optional<Value>> pending_;
+    std::optional<WriteFailure> unsavedFailure_;
 };

@@ -1,6 +1,5 @@
 #include "app/platform/preferences.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,24 +9,18 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QSysInfo>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include "app/platform/file_preferences.h"
+#include "app/platform/non_file.h"
+#include "app/platform/preferences_lock.h"
 #include "app/platform/save_status.h"
 #include "app/platform/service_slot.h"
 #include "core/logging.h"
@@ -38,11 +31,6 @@ namespace {
 // How long the window's store waits on the window's thread for another copy's write, which
 // takes a few milliseconds on an idle disk.
 constexpr int kWindowLockWaitMs = 50;
-// A lock file with no readable id this old is no running copy's: a copy locks the file and
-// writes its id as soon as it has made it.
-constexpr qint64 kStrayLockAgeMs = 1000;
-// The longest pause between two looks at a lock another copy holds, within the lock wait.
-constexpr int kLockPollMs = 20;
 // How often values waiting for the lock try it again.
 constexpr int kRetryMs = 20;
 // How often values whose write failed are tried again: a full disk or a read-only folder is
@@ -96,51 +84,6 @@ std::optional<QString> unseenReason(const QString& path) {
     Q_UNUSED(path);
     return std::nullopt;
 #endif
-}
-
-// What stands at `path` when it is no file, a link at it left unfollowed; nothing for a file, a
-// link to one, nothing at all, or a place that cannot be looked at.
-std::optional<NonFile> nonFileAt(const QString& path) {
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    struct stat entry {};
-    if (::lstat(name.constData(), &entry) != 0 || S_ISREG(entry.st_mode)) return std::nullopt;
-    if (S_ISDIR(entry.st_mode)) return NonFile{NonFile::Kind::folder, {}};
-    if (!S_ISLNK(entry.st_mode)) return NonFile{NonFile::Kind::other, {}};
-    const QString target = QFileInfo(path).symLinkTarget();
-    struct stat end {};
-    if (::stat(name.constData(), &end) == 0) {
-        if (S_ISREG(end.st_mode)) return std::nullopt;
-        return NonFile{NonFile::Kind::linkToNonFile, target};
-    }
-    if (errno == ELOOP) return NonFile{NonFile::Kind::loopingLink, {}};
-    if (errno == ENOENT || errno == ENOTDIR) return NonFile{NonFile::Kind::danglingLink, target};
-    // Where the link leads cannot be looked at: reading through it tells why.
-    return std::nullopt;
-#else
-    const QFileInfo info(path);
-    if (info.isDir()) return NonFile{NonFile::Kind::folder, {}};
-    if (info.exists() && !info.isFile()) return NonFile{NonFile::Kind::other, {}};
-    return std::nullopt;
-#endif
-}
-
-// What stands there, in the log's words.
-QString describeNonFile(const NonFile& inPlace) {
-    switch (inPlace.kind) {
-        case NonFile::Kind::folder:
-            return QStringLiteral("a folder");
-        case NonFile::Kind::danglingLink:
-            return QStringLiteral("a symbolic link to %1, which does not exist")
-                .arg(inPlace.target);
-        case NonFile::Kind::loopingLink:
-            return QStringLiteral("a symbolic link that loops");
-        case NonFile::Kind::linkToNonFile:
-            return QStringLiteral("a symbolic link to %1, which is not a file").arg(inPlace.target);
-        case NonFile::Kind::other:
-            break;
-    }
-    return QStringLiteral("something that is not a file");
 }
 
 // The file as it is on disk.
@@ -376,9 +319,10 @@ bool FilePreferences::contains(const QString& key) const {
 }
 
 bool FilePreferences::put(const QString& key, const std::optional<QJsonValue>& value) {
+    const TellUnsavedAtEnd tell{*this};
     refresh();
     // While values wait, the lock is only tried: the window has waited its moment already.
-    const int waitMs = writesWaiting() ? 0 : lockWaitMs_;
+    const int waitMs = anyWaiting() ? 0 : lockWaitMs_;
     // This value replaces one not yet written, whatever the file holds.
     const bool replaced = pending_.remove(key) > 0;
     // The autosave stores the same values every few seconds; the file already holds them.
@@ -408,25 +352,39 @@ UpdateResult FilePreferences::writePending(int waitMs) {
 
 void FilePreferences::writeUnsaved() {
     if (pending_.isEmpty()) return;
-    writePending(writesWaiting() ? 0 : lockWaitMs_);
+    const TellUnsavedAtEnd tell{*this};
+    writePending(anyWaiting() ? 0 : lockWaitMs_);
 }
 
 void FilePreferences::dropUnsaved() {
-    if (!pending_.isEmpty()) {
-        logError("the values not written to " + path_.toStdString() + " are dropped");
-    }
+    if (pending_.isEmpty()) return;
+    logError("the values not written to " + path_.toStdString() + " are dropped");
     pending_.clear();
+    unsavedFailure_.reset();
     if (retry_) retry_->stop();
+    SaveStatus::instance().unsavedDropped();
+    tellUnsaved();
 }
 
-bool FilePreferences::writesWaiting() const {
+Unsaved FilePreferences::unsaved() const {
+    Unsaved now;
+    for (auto entry = pending_.cbegin(); entry != pending_.cend(); ++entry) {
+        (entry->failed ? now.failed : now.waiting).append(entry.key());
+    }
+    if (!now.failed.isEmpty()) now.failure = unsavedFailure_;
+    return now;
+}
+
+void FilePreferences::tellUnsaved() {
+    Unsaved now = unsaved();
+    if (now == toldUnsaved_) return;
+    toldUnsaved_ = std::move(now);
+    emit unsavedChanged();
+}
+
+bool FilePreferences::anyWaiting() const {
     return std::any_of(pending_.cbegin(), pending_.cend(),
                        [](const Pending& pending) { return !pending.failed; });
-}
-
-bool FilePreferences::waits(const QString& key) const {
-    const auto found = pending_.constFind(key);
-    return found != pending_.cend() && !found->failed;
 }
 
 bool FilePreferences::anyFailed() const {
@@ -451,6 +409,7 @@ bool FilePreferences::remove(const QString& key) {
 }
 
 UpdateResult FilePreferences::updateStringList(const QString& key, const ListChange& change) {
+    const TellUnsavedAtEnd tell{*this};
     const Attempt tried = attempt(
         [&](QJsonObject& values) {
             const QJsonValue stored = values.value(key);
@@ -519,11 +478,17 @@ void FilePreferences::retryPending() {
         retry_->stop();
         return;
     }
-    const bool waiting = writesWaiting();
+    const TellUnsavedAtEnd tell{*this};
+    const bool waiting = anyWaiting();
     const Attempt tried = attempt([](QJsonObject&) { return false; }, 0);
     if (tried.kind == Attempt::Kind::held) {
-        // Values that failed for another reason wait for their next try as they were.
-        if (!waiting || !waitingSince_.hasExpired(lockPatienceMs_)) return;
+        // Values that failed for another reason now wait for the lock: that is what stands in
+        // their way now, and their reason says so.
+        if (!waiting) {
+            waitForLock();
+            return;
+        }
+        if (!waitingSince_.hasExpired(lockPatienceMs_)) return;
         markFailed();
         fail(busy());
         return;
@@ -560,186 +525,10 @@ UpdateResult FilePreferences::fail(WriteFailure failure) {
         logError("cannot write " + path_.toStdString() + ": " + failure.detail.toStdString());
     }
     lastFailure_ = failure;
+    if (anyFailed()) unsavedFailure_ = failure;
     SaveStatus::instance().writeFailed(failure, anyFailed());
     return UpdateResult::failed;
 }
-
-namespace {
-
-// Whether process `pid` of this host runs; where that cannot be told, it is taken to run.
-bool processRunning(qint64 pid) {
-#ifdef Q_OS_UNIX
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-#else
-    Q_UNUSED(pid);
-    return true;
-#endif
-}
-
-// What a look at a lock file that could not be taken found.
-enum class LockLook {
-    gone,   // let go meanwhile
-    held,   // a running copy may hold it, or it changed while looked at: looked at again later
-    stale,  // no running copy holds it
-};
-
-#ifdef Q_OS_UNIX
-
-// Closes a descriptor when it goes.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-qint64 ageMsOf(const struct stat& status) {
-    const qint64 modified =
-        qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec) / 1000000;
-    // A time ahead of the clock is as far from now as one behind it.
-    return std::abs(QDateTime::currentMSecsSinceEpoch() - modified);
-}
-
-// The id a copy writes into its lock file, a line each: its pid, its name and its host.
-struct LockId {
-    qint64 pid = 0;
-    QString host;
-};
-
-std::optional<LockId> lockIdIn(int fd) {
-    QByteArray content;
-    char buffer[1024];
-    for (ssize_t got = 0; content.size() < 4096;) {
-        got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        content.append(buffer, got);
-    }
-    const QList<QByteArray> lines = content.split('\n');
-    bool number = false;
-    const qint64 pid = lines.value(0).toLongLong(&number);
-    if (!number || pid <= 0) return std::nullopt;
-    return LockId{pid, QString::fromUtf8(lines.value(2))};
-}
-
-#endif
-
-// Looks at the lock file `name` that could not be taken: whether a running copy may hold it. A
-// running copy keeps its lock file flock()ed while it writes, so one that may be locked is held
-// by no process of this host, unless it was made just now by a copy yet to lock it and write
-// its id; one another host's copy made is taken to be held, as that copy cannot be seen. One
-// that cannot be opened is stale only when older than `staleMs`. With `unlinkError`, a stale
-// file is unlinked while it is still locked and is still the one looked at, and the unlink's
-// errno (0 once it worked) goes there.
-LockLook lookAtLock(const QByteArray& name, qint64 staleMs, int* unlinkError) {
-#ifdef Q_OS_UNIX
-    const auto stale = [&] {
-        if (unlinkError) {
-            // Gone already is as good as removed.
-            *unlinkError = ::unlink(name.constData()) == 0 || errno == ENOENT ? 0 : errno;
-        }
-        return LockLook::stale;
-    };
-    struct stat entry {};
-    if (::lstat(name.constData(), &entry) != 0) {
-        return errno == ENOENT ? LockLook::gone : LockLook::held;
-    }
-    // Non-blocking, should a fifo have taken its place meanwhile.
-    Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) {
-        // Its holder cannot be told: only an age no copy's write comes near makes it stale.
-        return ageMsOf(entry) > staleMs ? stale() : LockLook::held;
-    }
-    const bool locked = ::flock(file.fd, LOCK_EX | LOCK_NB) == 0;
-    if (!locked && errno == EWOULDBLOCK) return LockLook::held;
-    // Looked at after the lock, so that a file made anew in its place in between is not taken
-    // for the one locked.
-    struct stat opened {};
-    if (::fstat(file.fd, &opened) != 0 || ::lstat(name.constData(), &entry) != 0 ||
-        entry.st_dev != opened.st_dev || entry.st_ino != opened.st_ino ||
-        !S_ISREG(opened.st_mode)) {
-        return LockLook::held;
-    }
-    const std::optional<LockId> id = lockIdIn(file.fd);
-    if (id && !id->host.isEmpty() && id->host != QSysInfo::machineHostName()) {
-        return LockLook::held;
-    }
-    if (locked) return id || ageMsOf(opened) >= kStrayLockAgeMs ? stale() : LockLook::held;
-    // The file system takes no such locks: the id and the age are all there is to go by.
-    if (id ? !processRunning(id->pid) : ageMsOf(opened) >= kStrayLockAgeMs) return stale();
-    return LockLook::held;
-#else
-    // QLockFile's own takeover is all there is here.
-    Q_UNUSED(name);
-    Q_UNUSED(staleMs);
-    Q_UNUSED(unlinkError);
-    return LockLook::held;
-#endif
-}
-
-// Removes the stale lock file at `lockPath`, whoever owns it: under the "<lock>.rmlock" that
-// QLockFile's own removal takes, so that no two copies remove at once, and only once it is
-// looked at again. 0 once removed, the system's error when it cannot be, or nothing when it is
-// no longer stale or another copy is removing it.
-std::optional<int> removeStaleLock(const QString& lockPath, qint64 staleMs) {
-    QLockFile removal(lockPath + QStringLiteral(".rmlock"));
-    if (!removal.tryLock(std::chrono::milliseconds(0)) &&
-        removal.error() == QLockFile::LockFailedError) {
-        return std::nullopt;
-    }
-    // Where that lock cannot be made, no copy can make the file's lock either: the second look
-    // is guard enough.
-    int error = 0;
-    if (lookAtLock(QFile::encodeName(lockPath), staleMs, &error) != LockLook::stale) {
-        return std::nullopt;
-    }
-    return error;
-}
-
-// The file's lock as a write found it: taken, held by a running copy (nothing else set), not
-// made for a reason the file's facts may tell (`notMade`), or not to be had (`failure` says why).
-struct LockTry {
-    bool taken = false;
-    std::optional<WriteFailure> failure;
-    bool notMade = false;
-};
-
-// Takes the lock within `waitMs`, a stale one at once. QLockFile's own stale time is left as it
-// is: a shorter one would have it take the lock of a running copy whose write is slow.
-LockTry takeLock(QLockFile& lock, const QString& path, int waitMs) {
-    const QString lockPath = lockPathOf(path);
-    const QByteArray name = QFile::encodeName(lockPath);
-    const qint64 staleMs = lock.staleLockTime();
-    const QDeadlineTimer deadline(waitMs);
-    for (int pauseMs = 1;; pauseMs = std::min(2 * pauseMs, kLockPollMs)) {
-        // No copy makes anything else, and nothing else is ever let go.
-        if (const std::optional<NonFile> inPlace = nonFileAt(lockPath)) {
-            return {false, WriteFailure{path, WriteFailureReason::lockNotAFile,
-                                        QStringLiteral("not a file: ") + lockPath +
-                                            QStringLiteral(" is ") + describeNonFile(*inPlace),
-                                        *inPlace}};
-        }
-        if (lock.tryLock(std::chrono::milliseconds(0))) return {true, {}};
-        if (lock.error() != QLockFile::LockFailedError) return {false, {}, true};
-        const LockLook look = lookAtLock(name, staleMs, nullptr);
-        if (look == LockLook::gone) continue;
-        if (look == LockLook::stale) {
-            const std::optional<int> error = removeStaleLock(lockPath, staleMs);
-            if (error && *error == 0) continue;
-            if (error) {
-                return {false, WriteFailure{path, WriteFailureReason::strayLock,
-                                            QStringLiteral("no running copy holds the lock, which "
-                                                           "cannot be removed: ") +
-                                                lockPath + QStringLiteral(": ") +
-                                                QString::fromLocal8Bit(std::strerror(*error))}};
-            }
-        }
-        if (deadline.hasExpired()) return {};
-        QThread::msleep(ulong(std::min<qint64>(pauseMs, deadline.remainingTime())));
-    }
-}
-
-}  // namespace
 
 FilePreferences::Attempt FilePreferences::attempt(const Change& change, int waitMs) {
     const QFileInfo info(path_);
@@ -778,7 +567,7 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
     }
     // Held from the read to the rename, so another copy's write cannot fall between them.
     QLockFile lock(lockPathOf(path_));
-    LockTry locking = takeLock(lock, path_, waitMs);
+    preferences_lock::Try locking = preferences_lock::take(lock, path_, waitMs);
     if (locking.notMade) {
         return failedWithFacts(0, QStringLiteral("cannot lock the file"),
                                WriteFailureReason::lockNotMade);

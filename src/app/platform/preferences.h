@@ -2,6 +2,7 @@
 // the review date, and the theme and language choices.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -75,11 +76,34 @@ enum class UpdateResult {
     failed,    // the write failed; the stored value is as it was
 };
 
-class Preferences {
+// What a store keeps that is not in its file yet: each value set that could not be written stays
+// with the store, as a settings store keeps its pending changes, and goes with its next write
+// until written or replaced by a later value of the key.
+struct Unsaved {
+    // Keys whose values wait for another copy of the program to let go of the file's lock: the
+    // store writes them by itself as soon as it may, or counts them failed as busy once its
+    // patience is over.
+    QStringList waiting;
+    // Keys whose write failed; the store tries them again with its next write and now and then.
+    QStringList failed;
+    // Why the failed ones are not written, as the store's latest try found; nothing while none
+    // failed.
+    std::optional<WriteFailure> failure;
+
+    bool empty() const { return waiting.isEmpty() && failed.isEmpty(); }
+    bool contains(const QString& key) const { return waits(key) || failed.contains(key); }
+    bool waits(const QString& key) const { return waiting.contains(key); }
+    friend bool operator==(const Unsaved&, const Unsaved&) = default;
+};
+
+class Preferences : public QObject {
+    Q_OBJECT
   public:
-    virtual ~Preferences() = default;
+    ~Preferences() override = default;
 
     // The stored value of that type, or nothing when the key is absent or holds another type.
+    // While a newer value of the key is kept unsaved (see unsaved()), the getters answer the
+    // value stored, not the newer one.
     virtual std::optional<QString> getString(const QString& key) const = 0;
     virtual std::optional<QStringList> getStringList(const QString& key) const = 0;
     virtual std::optional<qint64> getInt(const QString& key) const = 0;
@@ -100,25 +124,14 @@ class Preferences {
     // them (see loadProblem()) until the store reads its file whole or writes it.
     virtual bool holdsFileValues() const { return true; }
 
-    // Whether a value set under `key` waits to be written while another copy of the program
-    // holds the store's file: its setter answered false, and the store writes it by itself as
-    // soon as it may (or reports a failure to SaveStatus when its patience ends).
-    virtual bool waits(const QString& key) const {
-        Q_UNUSED(key);
-        return false;
-    }
-    // Whether any value set waits for another copy to let go of the store's file.
-    virtual bool writesWaiting() const { return false; }
-    // The keys whose values set are not in the store's file yet: they wait for another copy's
-    // lock, or their write failed. The store keeps each such value, as a settings store keeps its
-    // pending changes, and writes it at its next chance (its next write, or a retry of its own)
-    // until a later value of the key replaces it.
-    virtual QStringList unsavedKeys() const { return {}; }
-    bool unsaved(const QString& key) const { return unsavedKeys().contains(key); }
+    // The values set that are not in the store's file yet, and why; unsavedChanged() tells when
+    // this changes.
+    virtual Unsaved unsaved() const { return {}; }
     // Tries at once to write the values not yet written; a lock another copy holds is waited for
     // on the event loop, as for any value set.
     virtual void writeUnsaved() {}
-    // Forgets the values not yet written: the player chose to go without them.
+    // Forgets the values not yet written: the player chose to go without them. Their failure is
+    // over with them (SaveStatus hears so); the stored values stay as they are.
     virtual void dropUnsaved() {}
 
     // Stores the value durably before returning; false when the store does not hold it on
@@ -140,6 +153,10 @@ class Preferences {
         if (!next) return UpdateResult::declined;
         return setStringList(key, *next) ? UpdateResult::written : UpdateResult::failed;
     }
+
+  signals:
+    // What unsaved() answers changed: a value was kept, written, dropped, or its reason changed.
+    void unsavedChanged();
 };
 
 // The program's preferences; tests install an in-memory store.

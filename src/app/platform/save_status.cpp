@@ -43,6 +43,10 @@ void SaveStatus::startProblemOver(const QString& file) {
     emit startProblemEnded(file);
 }
 
+void SaveStatus::unsavedDropped() {
+    reset();
+}
+
 void SaveStatus::reset() {
     failure_.reset();
     valuesFailing_ = false;

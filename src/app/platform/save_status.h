@@ -35,6 +35,9 @@ class SaveStatus : public QObject {
     // damaged and not copied aside).
     void startProblemOver(const QString& file);
 
+    // The values left unsaved were dropped, as the player chose: their failure is over, and no
+    // recovery is announced.
+    void unsavedDropped();
     // Forgets the failure without announcing anything: a new store is installed.
     void reset();
 

@@ -16,14 +16,13 @@ void end(QWidget* from, Standing state) {
     SnackBarHost::of(from)->endStanding(int(state));
 }
 
-QString tellWriteFailed(QWidget* from, const QString& lead) {
+void tellActionFailed(QWidget* from, Standing action, const QString& lead) {
     SnackBarContent content =
         SnackBarContent::untilDismissed(l10n::t("Error: ") + lead, kFailureColor);
     if (const auto& failure = SaveStatus::instance().failure()) {
         content.text += QLatin1Char('\n') + writeFailureText(*failure);
     }
-    SnackBarHost::of(from)->showSnackBar(content);
-    return content.text;
+    SnackBarHost::of(from)->showStandingNow(int(action), content);
 }
 
 }  // namespace save_notice

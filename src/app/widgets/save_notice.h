@@ -19,6 +19,8 @@ enum class Standing {
     buildRefused,    // the autosave does not write a build the next start could not restore
     savedBuildKept,  // a saved build that could not be restored is kept instead of written over
     closingSaves,    // the window waits to close until the changes not yet written are written
+    saveBuildFails,  // the last Save Build was not written
+    deleteFails,     // the last deletion of a saved build was not written
 };
 
 // Tells, until end(from, state), that `state` holds, in `text`; telling it again in other words
@@ -28,10 +30,10 @@ void tell(QWidget* from, Standing state, const QString& text,
 // `state` no longer holds: its message goes, and every message that told of it.
 void end(QWidget* from, Standing state);
 
-// Tells the player, in a message that lasts until dismissed, that the write behind `lead` (what
-// the player's action came to) failed, naming the file and why when the store said so. Returns
-// the text shown, for the action to take back once the action itself succeeds: another write
-// that works says nothing of this one.
-QString tellWriteFailed(QWidget* from, const QString& lead);
+// Tells the player at once, until end(from, action), that the write behind the player's
+// `action` failed: `lead` says what the action came to, followed by the file and why when the
+// store said so. Each action's failure stands on its own: another write that works, or another
+// action's failure, takes nothing of it back.
+void tellActionFailed(QWidget* from, Standing action, const QString& lead);
 
 }  // namespace save_notice

@@ -14,6 +14,11 @@ constexpr char kHostName[] = "snackBarHost";
 auto ofState(int state) {
     return [state](const auto& standing) { return standing.state == state; };
 }
+
+// Whether the message stays until it is dismissed.
+bool lasts(const SnackBarContent& message) {
+    return message.duration >= kOneDay;
+}
 }  // namespace
 
 SnackBarHost::SnackBarHost(QWidget* window)
@@ -33,34 +38,38 @@ SnackBarHost* SnackBarHost::of(QWidget* widget) {
 }
 
 void SnackBarHost::showSnackBar(const SnackBarContent& content) {
-    const auto lasts = [](const SnackBarContent& message) { return message.duration >= kOneDay; };
     const bool lasting = lasts(content);
     // A newer failure or a new action under way supersedes what earlier actions left; the same
     // text again is shown once.
     std::erase_if(queue_, [&](const SnackBarContent& waiting) {
         return waiting.text == content.text || (lasting && lasts(waiting));
     });
-    if (current_ && !currentState_) {
-        const SnackBarContent shown = current_->content();
-        // A brief message must not take away a failure the player has not dismissed yet, and
-        // one that came in the same moment as this one is still to be read.
-        const bool unread = !lasts(shown) && shownFor_.elapsed() < readingTime_.count();
-        if (shown.text != content.text && ((lasts(shown) && !lasting) || unread)) {
-            queue_.push_front(shown);
-        }
-    }
+    keepShownFor(content);
     takeDownCurrent();
     queue_.push_front(content);
     showNext();
 }
 
+void SnackBarHost::keepShownFor(const SnackBarContent& next) {
+    if (!current_ || currentState_) return;
+    const SnackBarContent shown = current_->content();
+    // A brief message must not take away a failure the player has not dismissed yet, and one
+    // that came in the same moment as this one is still to be read.
+    const bool unread = !lasts(shown) && shownFor_.elapsed() < readingTime_.count();
+    if (shown.text != next.text && ((lasts(shown) && !lasts(next)) || unread)) {
+        queue_.push_front(shown);
+    }
+}
+
 void SnackBarHost::showStanding(int state, const SnackBarContent& content) {
     const auto told = std::find_if(standing_.begin(), standing_.end(), ofState(state));
+    bool seen = false;
     if (told != standing_.end()) {
         if (told->content.text == content.text) return;
+        seen = told->seen;
         standing_.erase(told);
     }
-    standing_.push_back({state, content});
+    standing_.push_back({state, content, false, seen});
     // An action's message on screen keeps it; the state comes up after it.
     if (current_ && !currentState_) return;
     takeDownCurrent();
@@ -78,8 +87,24 @@ void SnackBarHost::endStanding(int state) {
     }
 }
 
+void SnackBarHost::showStandingNow(int state, const SnackBarContent& content) {
+    const auto told = std::find_if(standing_.begin(), standing_.end(), ofState(state));
+    const bool seen = told != standing_.end() && told->seen;
+    if (told != standing_.end()) standing_.erase(told);
+    standing_.push_back({state, content, false, seen});
+    keepShownFor(content);
+    takeDownCurrent();
+    standing_.back().seen = true;
+    present(content, state);
+}
+
 bool SnackBarHost::holds(int state) const {
     return std::any_of(standing_.begin(), standing_.end(), ofState(state));
+}
+
+bool SnackBarHost::seen(int state) const {
+    const auto told = std::find_if(standing_.begin(), standing_.end(), ofState(state));
+    return told != standing_.end() && told->seen;
 }
 
 void SnackBarHost::takeDownCurrent() {
@@ -120,17 +145,21 @@ qint64 SnackBarHost::currentDurationMs() const {
 }
 
 void SnackBarHost::showNext() {
-    SnackBarContent content;
     if (!queue_.empty()) {
-        content = std::move(queue_.front());
+        const SnackBarContent content = std::move(queue_.front());
         queue_.pop_front();
-    } else {
-        const auto state = std::find_if(standing_.rbegin(), standing_.rend(),
-                                        [](const Standing& s) { return !s.dismissed; });
-        if (state == standing_.rend()) return;
-        content = state->content;
-        currentState_ = state->state;
+        present(content, std::nullopt);
+        return;
     }
+    const auto state = std::find_if(standing_.rbegin(), standing_.rend(),
+                                    [](const Standing& s) { return !s.dismissed; });
+    if (state == standing_.rend()) return;
+    state->seen = true;
+    present(state->content, state->state);
+}
+
+void SnackBarHost::present(const SnackBarContent& content, std::optional<int> state) {
+    currentState_ = state;
     auto* bar = new SnackBar(content, window_);
     current_ = bar;
     shownFor_.start();

@@ -33,11 +33,17 @@ class SnackBarHost : public QObject {
     // whenever no other message is on screen or waiting, the state told last first; dismissed,
     // it stays away until it is told in other words.
     void showStanding(int state, const SnackBarContent& content);
+    // Tells of `state` as showStanding() does, and shows its message at once, as showSnackBar()
+    // shows a message: for a state that an action of the player's just brought about.
+    void showStandingNow(int state, const SnackBarContent& content);
     // `state` no longer holds: its message goes, shown or waiting, and so does every message
     // that ends with it (SnackBarContent::endsWithState).
     void endStanding(int state);
     // Whether `state` is told and has not ended, its message shown, waiting or dismissed.
     bool holds(int state) const;
+    // Whether `state` holds and its message has been on screen since it was first told (told
+    // again in other words included), so that the player may know of it.
+    bool seen(int state) const;
     // Hides the shown message (a standing state's as dismissed); the next waiting one comes up.
     void hideCurrent();
     // Takes back every message of exactly `text`: hides it when shown, drops it while it waits.
@@ -68,11 +74,17 @@ class SnackBarHost : public QObject {
         int state;
         SnackBarContent content;
         bool dismissed = false;
+        bool seen = false;
     };
 
     explicit SnackBarHost(QWidget* window);
     // Shows the first waiting message, else the standing state told last that is not dismissed.
     void showNext();
+    // Puts `content` on screen, telling of `state` when it is a standing state's.
+    void present(const SnackBarContent& content, std::optional<int> state);
+    // Queues the shown brief message again when it must not be lost for `next`: a failure not
+    // dismissed yet, or a message still to be read.
+    void keepShownFor(const SnackBarContent& next);
     // Takes the shown bar off the screen; whether what it showed comes back is the caller's call.
     void takeDownCurrent();
     void place();

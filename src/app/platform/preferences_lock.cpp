@@ -1,0 +1,203 @@
+#include "app/platform/preferences_lock.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "app/platform/file_preferences.h"
+#include "app/platform/non_file.h"
+
+namespace preferences_lock {
+
+namespace {
+
+// The longest pause between two looks at a lock another copy holds, within the lock wait.
+constexpr int kLockPollMs = 20;
+
+std::function<void()>& flockHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+#ifdef Q_OS_UNIX
+
+// Whether process `pid` of this host runs; where that cannot be told, it is taken to run.
+bool processRunning(qint64 pid) {
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// Closes a descriptor when it goes.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+qint64 ageMsOf(const struct stat& status) {
+    const qint64 modified =
+        qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec) / 1000000;
+    // A time ahead of the clock is as far from now as one behind it.
+    return std::abs(QDateTime::currentMSecsSinceEpoch() - modified);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The id a copy writes into its lock file, a line each: its pid, its name and its host.
+struct LockId {
+    qint64 pid = 0;
+    QString host;
+};
+
+std::optional<LockId> lockIdIn(int fd) {
+    QByteArray content;
+    char buffer[1024];
+    for (ssize_t got = 0; content.size() < 4096;) {
+        got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        content.append(buffer, got);
+    }
+    const QList<QByteArray> lines = content.split('\n');
+    bool number = false;
+    const qint64 pid = lines.value(0).toLongLong(&number);
+    if (!number || pid <= 0) return std::nullopt;
+    return LockId{pid, QString::fromUtf8(lines.value(2))};
+}
+
+// Whether the id and the age of a lock file call it stale, before anything locks it.
+bool staleByIdAndAge(const std::optional<LockId>& id, qint64 ageMs, qint64 staleMs) {
+    // QLockFile itself removes a lock with no id, or another host's, once it is that old.
+    if (!id || (!id->host.isEmpty() && id->host != QSysInfo::machineHostName())) {
+        return ageMs > staleMs;
+    }
+    return !processRunning(id->pid);
+}
+
+#endif
+
+}  // namespace
+
+void setFlockHookForTests(std::function<void()> hook) {
+    flockHook() = std::move(hook);
+}
+
+Look lookAtLock(const QString& lockPath, qint64 staleMs, int* unlinkError) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(lockPath);
+    const auto stale = [&] {
+        if (unlinkError) {
+            // Gone already is as good as removed.
+            *unlinkError = ::unlink(name.constData()) == 0 || errno == ENOENT ? 0 : errno;
+        }
+        return Look::stale;
+    };
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0) return errno == ENOENT ? Look::gone : Look::held;
+    // Non-blocking, should a fifo have taken its place meanwhile.
+    Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        // Its holder cannot be told: only an age no copy's write comes near makes it stale.
+        return ageMsOf(entry) > staleMs ? stale() : Look::held;
+    }
+    struct stat opened {};
+    if (::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(entry, opened)) {
+        return Look::held;
+    }
+    if (!staleByIdAndAge(lockIdIn(file.fd), ageMsOf(opened), staleMs)) return Look::held;
+    // Locked only now that it looks stale: a copy makes its lock file and flocks it a moment
+    // later, and goes on without its flock when that fails, so a flock taken by a look in
+    // between would leave a running copy's lock looking free to the next look.
+    const bool locked = ::flock(file.fd, LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno == EWOULDBLOCK) return Look::held;
+    // Where the file system takes no flocks, the id and the age are all there is to go by.
+    if (locked && flockHook()) flockHook()();
+    // Looked at again under the flock: a file made anew in its place is another copy's.
+    if (::lstat(name.constData(), &entry) != 0) return errno == ENOENT ? Look::gone : Look::held;
+    if (!sameFile(entry, opened)) return Look::held;
+    return stale();
+#else
+    // QLockFile's own takeover is all there is here.
+    Q_UNUSED(lockPath);
+    Q_UNUSED(staleMs);
+    Q_UNUSED(unlinkError);
+    return Look::held;
+#endif
+}
+
+namespace {
+
+// Removes the stale lock file at `lockPath`, whoever owns it: under the "<lock>.rmlock" that
+// QLockFile's own removal takes, so that no two copies remove at once, and only once it is
+// looked at again. 0 once removed, the system's error when it cannot be, or nothing when it is
+// no longer stale or another copy is removing it.
+std::optional<int> removeStaleLock(const QString& lockPath, qint64 staleMs) {
+    QLockFile removal(lockPath + QStringLiteral(".rmlock"));
+    if (!removal.tryLock(std::chrono::milliseconds(0)) &&
+        removal.error() == QLockFile::LockFailedError) {
+        return std::nullopt;
+    }
+    // Where that lock cannot be made, no copy can make the file's lock either: the second look
+    // is guard enough.
+    int error = 0;
+    if (lookAtLock(lockPath, staleMs, &error) != Look::stale) return std::nullopt;
+    return error;
+}
+
+}  // namespace
+
+Try take(QLockFile& lock, const QString& path, int waitMs) {
+    const QString lockPath = lockPathOf(path);
+    // QLockFile's stale time is left as it is. A shorter one would not have QLockFile take a
+    // running copy's lock (it flocks the file before it removes it), but it is also how long a
+    // lock with no id, another host's or one that cannot be opened is held: a copy can be
+    // stopped that long between making its lock file and writing its id.
+    const qint64 staleMs = lock.staleLockTime();
+    const QDeadlineTimer deadline(waitMs);
+    for (int pauseMs = 1;; pauseMs = std::min(2 * pauseMs, kLockPollMs)) {
+        // No copy makes anything else, and nothing else is ever let go.
+        if (const std::optional<NonFile> inPlace = nonFileAt(lockPath)) {
+            return {false, WriteFailure{path, WriteFailureReason::lockNotAFile,
+                                        QStringLiteral("not a file: ") + lockPath +
+                                            QStringLiteral(" is ") + describeNonFile(*inPlace),
+                                        *inPlace}};
+        }
+        if (lock.tryLock(std::chrono::milliseconds(0))) return {true, {}};
+        if (lock.error() != QLockFile::LockFailedError) return {false, {}, true};
+        const Look look = lookAtLock(lockPath, staleMs);
+        if (look == Look::gone) continue;
+        if (look == Look::stale) {
+            const std::optional<int> error = removeStaleLock(lockPath, staleMs);
+            if (error && *error == 0) continue;
+            if (error) {
+                return {false, WriteFailure{path, WriteFailureReason::strayLock,
+                                            QStringLiteral("no running copy holds the lock, which "
+                                                           "cannot be removed: ") +
+                                                lockPath + QStringLiteral(": ") +
+                                                QString::fromLocal8Bit(std::strerror(*error))}};
+            }
+        }
+        if (deadline.hasExpired()) return {};
+        QThread::msleep(ulong(std::min<qint64>(pauseMs, deadline.remainingTime())));
+    }
+}
+
+}  // namespace preferences_lock

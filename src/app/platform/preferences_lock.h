@@ -1,0 +1,50 @@
+// The preferences file's write lock between copies of the program: taking it, and telling a lock
+// that a running copy holds from one that a copy left behind, which is taken over.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "app/platform/preferences.h"
+
+class QLockFile;
+
+namespace preferences_lock {
+
+// What a look at a lock file that could not be taken found.
+enum class Look {
+    gone,   // let go meanwhile
+    held,   // a running copy may hold it, or it changed while looked at: looked at again later
+    stale,  // no running copy holds it
+};
+
+// Looks at the lock file at `lockPath`, which could not be taken. Held: one whose id names a
+// running process of this host, whatever its flock says; one with no id (a copy that has just
+// made it writes its id next, and may be stopped in between) or of another host, or one that
+// cannot be opened to tell, until it is older than `staleMs`; one flocked by any process. Stale:
+// one of this host whose process has ended, or one held as above that is older than `staleMs`,
+// once no process flocks it. The file is flocked only once its id or its age calls it stale, so
+// a look never takes the flock from a copy that is about to lock the file it has just made.
+// With `unlinkError`, a stale file is unlinked while it is still the one looked at, and the
+// unlink's errno (0 once it worked) goes there.
+Look lookAtLock(const QString& lockPath, qint64 staleMs, int* unlinkError = nullptr);
+
+// The file's lock as a write found it: taken, held by a running copy (nothing else set), not
+// made for a reason the file's facts may tell (`notMade`), or not to be had (`failure` says why).
+struct Try {
+    bool taken = false;
+    std::optional<WriteFailure> failure;
+    bool notMade = false;
+};
+
+// Takes `lock`, the lock of the preferences file at `path`, within `waitMs`; a stale one is
+// removed and taken at once, whoever owns its file, where the user may remove it. Anything that
+// is no file in the lock's place, or a stale lock that cannot be removed, fails at once.
+Try take(QLockFile& lock, const QString& path, int waitMs);
+
+// Tests only: `hook` runs while a look holds the flock of a lock file it is about to call stale
+// (an empty one removes it).
+void setFlockHookForTests(std::function<void()> hook);
+
+}  // namespace preferences_lock
