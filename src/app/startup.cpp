@@ -18,6 +18,7 @@
 #include "app/theme/app_style.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drag_scrolling.h"
+#include "app/widgets/focus_ring.h"
 #include "app/widgets/popup_fit.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/logging.h"
@@ -62,6 +63,7 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
         installDragScrollingEverywhere();
         installWheelGuardEverywhere();
         installPopupFitEverywhere();
+        focus_ring::installFocusRingEverywhere();
     };
     steps.initCloudSdk = []() -> std::optional<QString> {
         const Platform platform = currentPlatform();
