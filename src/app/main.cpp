@@ -70,7 +70,9 @@ int main(int argc, char* argv[]) {
         }
         l10n::Localization::instance().startIn(locale);
     }
-    std::unique_ptr<QWidget> window = startApplication(size);
+    // A picture is taken at the size asked for, whatever the offscreen screen's size.
+    std::unique_ptr<QWidget> window =
+        startApplication(size, screenshot.isEmpty() ? WindowFit::screen : WindowFit::exact);
     const std::string character = optionValue(argc, argv, "--character").toStdString();
     if (!screenshot.isEmpty() && !character.empty()) {
         QWidget* shown = window.get();

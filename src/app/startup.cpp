@@ -6,7 +6,10 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmapCache>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/app_root.h"
 #include "app/l10n/localization.h"
@@ -18,6 +21,7 @@
 #include "app/theme/app_style.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drag_scrolling.h"
+#include "app/widgets/focus_ring.h"
 #include "app/widgets/popup_fit.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/logging.h"
@@ -41,7 +45,7 @@ bool runStartup(const StartupSteps& steps, Platform platform) {
     return true;
 }
 
-StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
+StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size, WindowFit fit) {
     StartupSteps steps;
     steps.prepareBinding = [] {
         QCoreApplication::setOrganizationName(QStringLiteral("suldane"));
@@ -62,6 +66,7 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
         installDragScrollingEverywhere();
         installWheelGuardEverywhere();
         installPopupFitEverywhere();
+        focus_ring::installFocusRingEverywhere();
     };
     steps.initCloudSdk = []() -> std::optional<QString> {
         const Platform platform = currentPlatform();
@@ -77,10 +82,19 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
     steps.loadCharacters = loadCharacterCatalog;
     steps.loadWeapons = loadWeaponCatalog;
     steps.loadBuffs = loadBuffRegistry;
-    steps.startRoot = [&window, size](const QStringList& failures) {
+    steps.startRoot = [&window, size, fit](const QStringList& failures) {
         auto root = std::make_unique<AppRoot>();
         root->resize(size);
+        if (fit == WindowFit::screen) fitOnScreen(root.get());
         root->show();
+        if (fit == WindowFit::screen) {
+            // The frame the window system puts around the window is known once it is shown, or
+            // with some window systems a moment later.
+            fitOnScreen(root.get());
+            QTimer::singleShot(0, root.get(), [shown = QPointer<QWidget>(root.get())] {
+                if (shown) fitOnScreen(shown);
+            });
+        }
         if (!failures.isEmpty()) {
             // Shown once the window is up, so a data problem never looks like a blank start.
             QWidget* parent = root.get();
@@ -90,18 +104,34 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size) {
         }
         window = std::move(root);
     };
-    steps.showError = [&window, size](const QString& error) {
+    steps.showError = [&window, size, fit](const QString& error) {
         auto view = std::make_unique<StartupErrorView>(error);
         view->resize(size);
+        if (fit == WindowFit::screen) fitOnScreen(view.get());
         view->show();
         window = std::move(view);
     };
     return steps;
 }
 
-std::unique_ptr<QWidget> startApplication(QSize size) {
+void fitOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // The frame around the window (0 before it is shown) takes room too.
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize fitted = window->size().boundedTo(room.size() - frame);
+    if (fitted != window->size()) window->resize(fitted);
+    QRect outer = window->frameGeometry();
+    if (room.contains(outer)) return;
+    outer.moveLeft(std::clamp(outer.left(), room.left(), room.right() - outer.width() + 1));
+    outer.moveTop(std::clamp(outer.top(), room.top(), room.bottom() - outer.height() + 1));
+    window->move(outer.topLeft());
+}
+
+std::unique_ptr<QWidget> startApplication(QSize size, WindowFit fit) {
     std::unique_ptr<QWidget> window;
-    runStartup(programStartupSteps(window, size), currentPlatform());
+    runStartup(programStartupSteps(window, size, fit), currentPlatform());
     // Started here rather than by the steps so that tests of the steps send no requests.
     if (auto* root = qobject_cast<AppRoot*>(window.get())) root->homePage()->start();
     return window;

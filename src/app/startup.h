@@ -35,9 +35,18 @@ struct StartupSteps {
 // error was shown).
 bool runStartup(const StartupSteps& steps, Platform platform);
 
+// How the first window takes its size: fitted into the screen's available area, or exactly as
+// asked (a picture of the window at a given size, on a screen of any size).
+enum class WindowFit { screen, exact };
+
+// Shrinks `window`, frame included, to the available area of its screen where it is larger, and
+// moves it into that area.
+void fitOnScreen(QWidget* window);
+
 // The program's steps. The root or the error view they open is stored in `window`, shown at
-// `size`.
-StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size);
+// `size` (made to fit the screen unless `fit` says exact).
+StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size,
+                                 WindowFit fit = WindowFit::screen);
 
 // The pixmap cache limit the program sets at start: none, so that Qt's shared pixmap cache keeps
 // nothing (see the start-up binding step).
@@ -45,7 +54,8 @@ inline constexpr int kPixmapCacheKilobytes = 0;
 
 // Everything the program does before its event loop: runs the program's steps and returns the
 // window they opened (the application root, or the error view).
-std::unique_ptr<QWidget> startApplication(QSize size = {1280, 800});
+std::unique_ptr<QWidget> startApplication(QSize size = {1280, 800},
+                                          WindowFit fit = WindowFit::screen);
 
 // Runs `then` once, on the event loop turn after `widget` was first painted.
 void whenFirstPainted(QWidget* widget, std::function<void()> then);

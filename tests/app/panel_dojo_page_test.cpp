@@ -278,6 +278,47 @@ TEST_F(PanelDojo, ThePagerStaysInViewWhenItsPageChanges) {
     }
 }
 
+TEST_F(PanelDojo, APageTallerThanTheWindowShowsAVerticalBarThatMovesIt) {
+    saveItems({QString::fromStdString(fixtureText("default.json"))});
+    open();
+    ASSERT_TRUE(loaded());
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QWidget* content = page->findChild<QWidget*>(QStringLiteral("panelDojoContent"));
+    ASSERT_NE(content, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    for (const int width : {420, 1100, 1280, 1400}) {
+        // Short of the whole page, and with room for all of it.
+        page->resize(width, 900);
+        shell_test::settle();
+        const int full = content->heightForWidth(scroll->width()) > 0
+                             ? content->heightForWidth(scroll->width())
+                             : content->sizeHint().height();
+        for (const int height : {700, 900, full + 200}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            page->resize(width, height);
+            shell_test::settle();
+            const bool taller = full > scroll->height();
+            if (height < full - 200) ASSERT_TRUE(taller) << "the content is " << full << " high";
+            if (height > full) ASSERT_FALSE(taller) << "the content is " << full << " high";
+            EXPECT_EQ(bar->isVisible(), taller);
+            if (!taller) continue;
+            // Inside the window, beside the content rather than over it.
+            const QRect shown(bar->mapTo(page.get(), QPoint(0, 0)), bar->size());
+            EXPECT_TRUE(page->rect().contains(shown));
+            EXPECT_GT(bar->width(), 0);
+            EXPECT_LE(content->width(), bar->mapTo(scroll, QPoint(0, 0)).x());
+            // The bar moves the page: at its end, the last pager is in view.
+            bar->setValue(bar->maximum());
+            shell_test::settle();
+            Pager* last = page->pager(BuildList::everybody);
+            const QRect pager(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(pager));
+            bar->setValue(0);
+        }
+    }
+}
+
 TEST_F(PanelDojo, RetryAndDeletePanelLeaveTheViewWhereItWas) {
     const QStringList items = {QString::fromStdString(fixtureText("default.json")),
                                QString::fromStdString(fixtureText("hutao-witch.json")),

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include "app/pages/app_icon_page.h"
@@ -28,6 +32,7 @@
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "core/weapons/weapon_manager.h"
+#include "platform_test_support.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -345,4 +350,48 @@ TEST_F(SidePanelTest, LanguageEntriesRedrawTheListInThatLanguage) {
         EXPECT_EQ(panel->characterEntry(kGanyu)->title().toStdString(), name);
     }
     EXPECT_EQ(changes.count(), 3);
+}
+
+TEST_F(SidePanelTest, TheHighlightFollowsThePointerWhenTheWheelMovesTheListUnderIt) {
+    constexpr char kEula[] = "10000051";
+    SidePanel* panel = openPanel();
+    settle();
+    auto* list = panel->findChild<QScrollArea*>();
+    ASSERT_NE(list, nullptr);
+    ListTile* eula = panel->characterEntry(kEula);
+    ASSERT_NE(eula, nullptr);
+    // Eula near the top of the view, with room below for the list to move up under the pointer.
+    list->verticalScrollBar()->setValue(eula->mapTo(list->widget(), QPoint(0, 0)).y() - 100);
+    settle();
+    ASSERT_GT(list->verticalScrollBar()->maximum() - list->verticalScrollBar()->value(), 500);
+    const QPoint pointer = eula->mapToGlobal(eula->rect().center());
+    QCursor::setPos(pointer);
+    ASSERT_TRUE(waitUntil([&] { return eula->underMouse(); }));
+
+    // What the window shows beside a tile's texts: the tile's light if it has one.
+    const auto shownAt = [&](const ListTile* tile) {
+        const QImage window = stack->screen()->grabWindow(stack->winId()).toImage();
+        const QPoint spot = tile->mapTo(stack.get(), QPoint(tile->width() - 4, 4));
+        return window.pixelColor(spot);
+    };
+    const auto tileAt = [&](QPoint global) -> ListTile* {
+        for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
+            if (auto* tile = qobject_cast<ListTile*>(w)) return tile;
+        }
+        return nullptr;
+    };
+    const QColor plain = shownAt(panel->characterEntry(kGanyu));
+    ASSERT_NE(shownAt(eula), plain) << "the tile under the pointer is lit";
+
+    for (int notch = 0; notch < 5; ++notch) {
+        shell_test::turnWheelAt(list->viewport(), list->viewport()->mapFromGlobal(pointer),
+                                {0, -120});
+    }
+    ListTile* under = tileAt(pointer);
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(under, eula) << "the wheel moved the list";
+    EXPECT_TRUE(waitUntil([&] { return under->underMouse() && !eula->underMouse(); }));
+    EXPECT_NE(shownAt(under), plain) << under->title().toStdString() << " is lit";
+    EXPECT_EQ(shownAt(eula), plain) << "Eula's light went with the pointer";
+    QCursor::setPos(stack->mapToGlobal(QPoint(stack->width() * 3, 0)));
 }

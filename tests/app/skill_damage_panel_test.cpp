@@ -31,9 +31,11 @@
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/characters/character_manager.h"
+#include "core/components/editor/editor_models.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/components/skill_damage/skill_damage_model.h"
 #include "core/pass/buildcalc.h"
+#include "core/record/build_record_reader.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "platform_test_support.h"
@@ -922,5 +924,111 @@ TEST(SkillDamagePanel, AWideRowMakesRoomForItsSidewaysBarAtTheHeightTheBarsStyle
         ASSERT_EQ(bar->sizeHint().height(), height);
         EXPECT_EQ(row->sizeHint().height(), lines + height) << height;
         EXPECT_TRUE(waitUntil([&] { return row->height() == lines + height; })) << height;
+    }
+}
+
+namespace {
+
+// The columns of the thumb in the middle line of `bar` as the window shows it: the run of pixels
+// that stand out from the card by 3:1. Empty when there is none.
+std::pair<int, int> thumbColumns(QScrollBar* bar) {
+    QWidget* window = bar->window();
+    const QImage shown =
+        window->grab(QRect(bar->mapTo(window, QPoint(0, 0)), bar->size())).toImage();
+    const int middle = shown.height() / 2;
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < shown.width(); ++x) {
+        const QColor pixel = shown.pixelColor(x, middle);
+        if (theme::contrastRatio(pixel, skill_damage_view::rowBackground()) < 3.0) continue;
+        if (first < 0) first = x;
+        last = x;
+    }
+    return {first, last};
+}
+
+}  // namespace
+
+TEST(SkillDamagePanel, AWideRowsBarShowsWhichPartIsInViewAndTakesADrag) {
+    struct Look {
+        const char* locale;
+        const char* code;
+        int width;
+    };
+    for (const Look& look :
+         {Look{"en_US", "en", 420}, Look{"en_US", "en", 1100}, Look{"en_US", "en", 1400},
+          Look{"zh_CN", "zh", 1400}, Look{"ja_JP", "ja", 1400}}) {
+        SCOPED_TRACE(std::string(look.code) + " " + std::to_string(look.width));
+        GanyuBuild build;
+        shell_test::ScopedLanguage language(look.locale);
+        // Dressed as the program is: its style, the language's font and Hu Tao's theme.
+        shell_test::InstantThemeSwitches instant;
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setFont(applicationFont(QString::fromLatin1(look.code)));
+        auto& themes = theme::ThemeSwitcher::instance();
+        themes.setCollection(CharacterManager::getCharacterThemeCollection());
+        themes.setTheme(CharacterManager::getCharacter("10000046")->order);
+        // Hu Tao with her values at their tops: her rows run far past the panel.
+        GlobalState& state = program::state();
+        side_panel::switchCharacter("10000046", state, variables, {});
+        state.setLevel(90);
+        state.setNatkLv(build_record::kHighestTalentLevel);
+        state.setEskillLv(build_record::kHighestTalentLevel);
+        state.setEburstLv(build_record::kHighestTalentLevel);
+        state.setCons(build_record::kHighestConstellation);
+        state.setWeaponRef(build_record::kHighestRefinement);
+        for (const ArtifactType piece :
+             {ArtifactType::flower, ArtifactType::plume, ArtifactType::sands, ArtifactType::goblet,
+              ArtifactType::circlet}) {
+            for (const ArtifactAttr attr : editor::subStatAttrs()) {
+                state.setArtifactAttrOn(piece, attr, true);
+                state.setArtifactAttrValue(piece, attr, info(attr).maxSub);
+            }
+        }
+        state.updateBuff();
+        AppRoot root;
+        root.resize(look.width, 900);
+        root.show();
+        SkillDamagePanel* panel = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            panel = qobject_cast<SkillDamagePanel*>(
+                root.mainFrame()->panel(MainFrameSlot::skillDamage));
+            return panel != nullptr;
+        }));
+        shell_test::settle();
+        finishAllBars(*panel);
+        shell_test::settle();
+        DamageRowWidget* row = firstSidewaysRow(*panel);
+        ASSERT_NE(row, nullptr) << "no damage row is wider than the panel";
+        for (QWidget* up = row->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(row, 0, 0);
+        }
+        shell_test::settle();
+        QScrollBar* bar = row->horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        const int track = bar->width();
+        const int range = bar->maximum() - bar->minimum();
+        // The thumb's share of the groove is the view's share of the row, unless that is too
+        // small to take hold of.
+        const int length = std::max(
+            32, int(std::lround(double(track) * bar->pageStep() / (range + bar->pageStep()))));
+        for (const int value : {0, range / 3, range}) {
+            SCOPED_TRACE(value);
+            bar->setValue(value);
+            shell_test::settle();
+            const auto [first, last] = thumbColumns(bar);
+            ASSERT_GE(first, 0) << "no thumb stands out from the card";
+            EXPECT_NEAR(last - first + 1, length, 2);
+            EXPECT_NEAR(first, double(track - length) * value / range, 2);
+        }
+        // Dragged by its thumb, the row follows the pointer.
+        bar->setValue(0);
+        shell_test::settle();
+        const QPoint grip(length / 2, bar->height() / 2);
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(bar, grip + QPoint(40, 0));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(40, 0));
+        shell_test::settle();
+        EXPECT_NEAR(bar->value(), 40.0 * range / (track - length), range / (track - length) + 1.0);
     }
 }

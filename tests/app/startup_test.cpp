@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +131,10 @@ TEST(Startup, TheProgramOpensItsRootOnlyWithEveryCatalogLoaded) {
     auto* root = qobject_cast<AppRoot*>(window.get());
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->isVisible());
+    // Asked for more than the offscreen screen has, the window takes what the screen offers.
+    ASSERT_FALSE(
+        root->screen()->availableGeometry().contains(QRect(QPoint(0, 0), QSize(1300, 900))));
+    EXPECT_TRUE(root->screen()->availableGeometry().contains(root->frameGeometry()));
     EXPECT_EQ(root->windowTitle(), QStringLiteral("Suldane Damage Calculator & Visualizer"));
     EXPECT_FALSE(root->windowIcon().isNull());
     EXPECT_EQ(root->pages()->currentWidget(), root->mainFrame());
@@ -191,4 +196,36 @@ TEST(Startup, AScreenshotWaitsUntilEveryBarHasGlidedToItsWidth) {
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return taken; }, 20000));
     EXPECT_EQ(widthsWhenTaken, (std::vector<double>{300, 250}));
+}
+
+TEST(Startup, TheFirstWindowFitsTheScreensAvailableAreaAtAnySize) {
+    QWidget probe;
+    const QRect room = probe.screen()->availableGeometry();
+    // The size a scale of 2 makes of 1280 x 800 on a screen half as large, and others about it.
+    struct Case {
+        const char* name;
+        QSize asked;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"twice as large", room.size() * 2, room.topLeft()},
+        {"one pixel too wide", room.size() + QSize(1, 0), room.topLeft()},
+        {"fits but hangs off the corner", room.size() / 2, room.bottomRight() - QPoint(10, 10)},
+        {"fits where it is", room.size() / 2, room.topLeft() + QPoint(5, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.move(c.at);
+        window.resize(c.asked);
+        fitOnScreen(&window);
+        window.show();
+        fitOnScreen(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(room.contains(window.frameGeometry()))
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+        // No smaller than the room makes it.
+        const QSize frame = window.frameGeometry().size() - window.size();
+        EXPECT_EQ(window.frameGeometry().size(), (c.asked + frame).boundedTo(room.size()));
+    }
 }

@@ -22,6 +22,7 @@
 #include "app/platform/platform.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/glyph_icons.h"
+#include "app/widgets/hover_follows_scroll.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/keyboard_reach.h"
 #include "app/widgets/list_tile.h"
@@ -175,6 +176,7 @@ void SidePanel::rebuild() {
         list_->setWidgetResizable(true);
         list_->setFrameShape(QFrame::NoFrame);
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        hoverFollowsScroll(list_);
         column_->addWidget(list_);
     }
     // The new entries stand where the old ones stood: a pick does not take the list to its top.

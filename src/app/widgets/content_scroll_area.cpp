@@ -8,13 +8,14 @@
 namespace {
 
 // Whether `area` itself or something around it, up to the page it scrolls in, holds it to a
-// fixed height.
+// fixed height. An area in no such page (the body of a pushed page) is held to what its window
+// gives it: nothing around it scrolls to show the rest.
 bool heldToAHeight(const QWidget* area) {
     for (const QWidget* w = area; w; w = w->parentWidget()) {
         if (w->minimumHeight() == w->maximumHeight()) return true;
-        if (qobject_cast<const QAbstractScrollArea*>(w->parentWidget())) break;
+        if (qobject_cast<const QAbstractScrollArea*>(w->parentWidget())) return false;
     }
-    return false;
+    return true;
 }
 
 }  // namespace
@@ -73,8 +74,8 @@ bool ContentScrollArea::event(QEvent* event) {
 }
 
 void ContentScrollArea::updateBars() {
-    // Free to take its content's height, the area shows it all and needs no bar; held to a
-    // height, it shows one when the content is taller.
+    // Free to take its content's height inside a page that scrolls, the area shows it all and
+    // needs no bar; held to a height, it shows one when the content is taller.
     if (heldToAHeight(this)) {
         chooseVerticalBar(this);
     } else if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {

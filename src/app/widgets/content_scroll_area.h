@@ -5,8 +5,8 @@
 
 // Scrolls its content up and down only. Its preferred height is the content's full height, so
 // a layout that has the room shows everything without scrolling; one that gives it less (a fixed
-// height of its own or around it) gets a scrolling view. The content always takes the view's
-// width.
+// height of its own or around it, or a window with nothing around the area that scrolls) gets a
+// scrolling view with a vertical bar. The content always takes the view's width.
 class ContentScrollArea : public QScrollArea {
   public:
     // Takes ownership of `content`.

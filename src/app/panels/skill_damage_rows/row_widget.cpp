@@ -109,14 +109,19 @@ QString labelText(const std::vector<skill_damage::LabelText>& pieces) {
 }
 
 QString rowScrollBarRules() {
+    // A groove the whole width of the row shows how far the row reaches, and a thumb that stands
+    // out from the card (3:1 at least) shows which part of it is in view; both tall enough to
+    // take a drag.
     return QStringLiteral(
-        "QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:horizontal { background: rgba(0, 0, 0, 56);"
-        " border-radius: 2px; margin: 1px 0; min-width: 32px; }"
+        "QScrollBar:horizontal { height: 12px; background: transparent; margin: 0; }"
+        "QScrollBar::handle:horizontal { background: rgba(0, 0, 0, 138);"
+        " border-radius: 4px; margin: 2px 0; min-width: 32px; }"
+        "QScrollBar::handle:horizontal:hover, QScrollBar::handle:horizontal:pressed {"
+        " background: rgba(0, 0, 0, 190); }"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal {"
         " width: 0; }"
         "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {"
-        " background: transparent; }");
+        " background: rgba(0, 0, 0, 20); margin: 4px 0; }");
 }
 
 RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
@@ -128,7 +133,7 @@ RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
     setWidgetResizable(true);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    // The sideways scroll bar under a row too wide for its card is slimmer than the program's.
+    // The sideways scroll bar under a row too wide for its card has a look of its own.
     setProperty(theme::kScrollBarRulesProperty, rowScrollBarRules());
     lines_ = new QVBoxLayout(content_);
     lines_->setContentsMargins(0, 2, 0, 2);

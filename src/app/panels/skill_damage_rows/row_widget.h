@@ -96,7 +96,7 @@ inline constexpr int kRowTextPixels = 15;
 inline const QColor kPanelBackground = QColor::fromRgba(0xFFFFEBEE);
 // The surface of the cards the rows stand on: white at 80 % opacity.
 inline const QColor kCardSurface(255, 255, 255, 204);
-// The rules a row adds to the theme's sheet for its slimmer sideways scroll bar.
+// The rules a row adds to the theme's sheet for its sideways scroll bar: a groove and a dark thumb.
 QString rowScrollBarRules();
 // What the rows' texts are seen on: the card's surface over the page.
 QColor rowBackground();

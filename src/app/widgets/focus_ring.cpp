@@ -1,0 +1,244 @@
+#include "app/widgets/focus_ring.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "app/theme/theme_switcher.h"
+
+namespace focus_ring {
+
+namespace {
+
+// How far outside the control the ring reaches.
+constexpr int kReach = kWidth + kLining;
+constexpr qreal kCornerRadius = 4;
+
+// The ring itself: a rounded outline along its own edges, which the tracker keeps around the
+// focused control; it takes no input.
+class Ring : public QWidget {
+  public:
+    explicit Ring(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void setColor(const QColor& color) {
+        if (color == color_) return;
+        color_ = color;
+        const QColor black(Qt::black);
+        const QColor white(Qt::white);
+        lining_ = theme::contrastRatio(color, white) >= theme::contrastRatio(color, black) ? white
+                                                                                           : black;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        const auto stroke = [&](const QColor& color, int inset, int width) {
+            painter.setPen(QPen(color, width));
+            const qreal middle = inset + width / 2.0;
+            painter.drawRoundedRect(QRectF(rect()).adjusted(middle, middle, -middle, -middle),
+                                    kCornerRadius, kCornerRadius);
+        };
+        stroke(color_, 0, kWidth);
+        stroke(lining_, kWidth, kLining);
+    }
+
+  private:
+    QColor color_;
+    QColor lining_;
+};
+
+// Follows the keyboard focus through the whole program and keeps the ring around it.
+class Tracker : public QObject {
+  public:
+    Tracker() { qApp->installEventFilter(this); }
+
+    QWidget* shown() const { return ring_ && ring_->isVisible() ? ring_.data() : nullptr; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                keyboardInUse_ = true;
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                // The pointer is in use: the ring would only mark what was clicked.
+                keyboardInUse_ = false;
+                showing_ = false;
+                hideRing();
+                break;
+            case QEvent::FocusIn:
+                if (watched->isWidgetType()) {
+                    focusIn(static_cast<QWidget*>(watched),
+                            static_cast<QFocusEvent*>(event)->reason());
+                }
+                break;
+            case QEvent::FocusOut:
+                if (watched == target_) {
+                    showing_ = false;
+                    hideRing();
+                }
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::ParentChange:
+                if (showing_ && watched != ring_ && isWatched(watched)) {
+                    if (event->type() != QEvent::Move) recolour_ = true;
+                    schedulePlace();
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void focusIn(QWidget* widget, Qt::FocusReason reason) {
+        if (widget == ring_ || widget->isWindow()) return;
+        const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                                reason == Qt::ShortcutFocusReason ||
+                                (keyboardInUse_ && reason != Qt::MouseFocusReason);
+        target_ = widget;
+        showing_ = byKeyboard;
+        if (!showing_) {
+            hideRing();
+            return;
+        }
+        watched_.clear();
+        for (QWidget* w = widget; w; w = w->parentWidget()) {
+            watched_.emplace_back(w);
+            if (w->isWindow()) break;
+        }
+        recolour_ = true;
+        schedulePlace();
+    }
+
+    bool isWatched(const QObject* object) const {
+        return std::any_of(watched_.begin(), watched_.end(),
+                           [object](const QPointer<QWidget>& w) { return w == object; });
+    }
+
+    void hideRing() {
+        if (ring_) ring_->hide();
+    }
+
+    // Places the ring once the events of this turn are through: a scroll or a layout moves
+    // the control and its parents in several steps.
+    void schedulePlace() {
+        if (placePending_) return;
+        placePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            placePending_ = false;
+            place();
+        });
+    }
+
+    void place() {
+        QWidget* widget = target_;
+        if (!showing_ || !widget || !widget->isVisible() || !widget->hasFocus()) {
+            hideRing();
+            return;
+        }
+        QWidget* window = widget->window();
+        QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        area.adjust(-kReach, -kReach, kReach, kReach);
+        // Cut only by the views the control scrolls in and by the window: a control that fills
+        // its parent still shows a ring, and one scrolled partly out of view shows it around
+        // the part in view.
+        for (QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+            const auto* scroller = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+            if (scroller && scroller->viewport() == up) {
+                area &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+            }
+        }
+        area &= window->rect();
+        if (area.width() <= 2 * kWidth || area.height() <= 2 * kWidth) {
+            hideRing();
+            return;
+        }
+        if (!ring_) {
+            ring_ = new Ring(window);
+        } else if (ring_->parentWidget() != window) {
+            ring_->setParent(window);
+        }
+        if (recolour_ || ring_->size() != area.size()) {
+            recolour_ = false;
+            ring_->hide();
+            const QImage behind = window->grab(area).toImage();
+            ring_->setColor(colorOver(behind, theme::primary(widget->palette())));
+        }
+        ring_->setGeometry(area);
+        ring_->raise();
+        ring_->show();
+    }
+
+    QPointer<QWidget> target_;
+    std::vector<QPointer<QWidget>> watched_;
+    QPointer<Ring> ring_;
+    bool keyboardInUse_ = false;
+    bool showing_ = false;
+    bool placePending_ = false;
+    bool recolour_ = false;
+};
+
+Tracker* tracker = nullptr;
+
+// The contrast that all but the least tenth of `pixels` keep with `color`: a stray pixel of
+// text or an icon beside the control does not decide the colour.
+double contrastOverMost(const std::vector<QColor>& pixels, const QColor& color) {
+    std::vector<double> ratios;
+    ratios.reserve(pixels.size());
+    for (const QColor& pixel : pixels) ratios.push_back(theme::contrastRatio(color, pixel));
+    const auto tenth = ratios.begin() + std::ptrdiff_t(ratios.size() / 10);
+    std::nth_element(ratios.begin(), tenth, ratios.end());
+    return *tenth;
+}
+
+}  // namespace
+
+QColor colorOver(const QImage& behind, const QColor& preferred) {
+    // The band the ring covers along the image's edges.
+    const double ratio = behind.devicePixelRatio();
+    const int band = std::max(1, int(kWidth * ratio));
+    std::vector<QColor> pixels;
+    for (int y = 0; y < behind.height(); ++y) {
+        const bool edgeRow = y < band || y >= behind.height() - band;
+        for (int x = 0; x < behind.width(); ++x) {
+            if (edgeRow || x < band || x >= behind.width() - band) {
+                pixels.push_back(behind.pixelColor(x, y));
+            }
+        }
+    }
+    if (pixels.empty()) return preferred;
+    QColor opaque = preferred;
+    opaque.setAlpha(255);
+    if (contrastOverMost(pixels, opaque) >= kLeastContrast) return opaque;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastOverMost(pixels, black) >= contrastOverMost(pixels, white) ? black : white;
+}
+
+void installFocusRingEverywhere() {
+    if (!tracker) tracker = new Tracker;
+}
+
+QWidget* shownRing() {
+    return tracker ? tracker->shown() : nullptr;
+}
+
+}  // namespace focus_ring

@@ -1,0 +1,193 @@
+// Where the keyboard is, as a player sees it: each control that Tab reaches on the main frame and
+// in the close question is drawn around with a mark that stands out from what is behind it.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "app/app_root.h"
+#include "app/dialogs/unsaved_close_dialog.h"
+#include "app/platform/save_status.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/focus_ring.h"
+#include "core/characters/character_manager.h"
+#include "keyboard_test_support.h"
+#include "platform_test_support.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using shell_test::nameOf;
+using shell_test::settle;
+
+// The least contrast a focus mark keeps with what it covers.
+constexpr double kLeastContrast = 3.0;
+
+// The part of `widget` a player can see, in `window`'s coordinates: cut by the views it scrolls
+// in and by the window.
+QRect shownPart(const QWidget* widget, const QWidget* window) {
+    QRect part(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+        if (area && area->viewport() == up)
+            part &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+    }
+    return part & window->rect();
+}
+
+// Whether along each side of `part`, over most of its middle half, some pixel within 3 of the
+// edge (inside or out) changed from `unfocused` to `focused` by kLeastContrast: a mark all round.
+bool markedAllRound(const QImage& focused, const QImage& unfocused, const QRect& part,
+                    std::string* why) {
+    const QRect image = focused.rect();
+    const auto changedNear = [&](QPoint at, QPoint across) {
+        for (int d = -3; d <= 3; ++d) {
+            const QPoint p = at + across * d;
+            if (!image.contains(p)) continue;
+            if (theme::contrastRatio(focused.pixelColor(p), unfocused.pixelColor(p)) >=
+                kLeastContrast) {
+                return true;
+            }
+        }
+        return false;
+    };
+    struct Side {
+        const char* name;
+        QPoint from, step, across;
+        int length;
+    };
+    const Side sides[] = {
+        {"top", part.topLeft(), {1, 0}, {0, 1}, part.width()},
+        {"bottom", part.bottomLeft(), {1, 0}, {0, 1}, part.width()},
+        {"left", part.topLeft(), {0, 1}, {1, 0}, part.height()},
+        {"right", part.topRight(), {0, 1}, {1, 0}, part.height()},
+    };
+    for (const Side& side : sides) {
+        int marked = 0;
+        int looked = 0;
+        for (int i = side.length / 4; i < side.length * 3 / 4; ++i, ++looked) {
+            if (changedNear(side.from + side.step * i, side.across)) ++marked;
+        }
+        if (looked > 0 && marked * 10 < looked * 8) {
+            *why = std::string(side.name) + " side: " + std::to_string(marked) + " of " +
+                   std::to_string(looked);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether `widget`, which the keyboard has just brought the focus to, shows it all round in
+// `window`.
+bool showsFocus(QWidget* widget, QWidget* window, std::string* why) {
+    settle();
+    const QImage focused = window->grab().toImage();
+    widget->clearFocus();
+    settle();
+    const QImage unfocused = window->grab().toImage();
+    widget->setFocus(Qt::TabFocusReason);
+    settle();
+    return markedAllRound(focused, unfocused, shownPart(widget, window), why);
+}
+
+void pressTab() {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : QApplication::activeWindow(), Qt::Key_Tab);
+    settle();
+}
+
+struct Look {
+    const char* locale;
+    const char* code;
+    int width;
+};
+
+const Look kLooks[] = {{"en_US", "en", 420},
+                       {"en_US", "en", 1100},
+                       {"en_US", "en", 1400},
+                       {"zh_CN", "zh", 1100},
+                       {"ja_JP", "ja", 420}};
+
+// The program's look: its style, the language's font, Ganyu's theme, and the focus marks.
+struct ProgramLook {
+    shell_test::RestoreLook restore;
+    shell_test::InstantThemeSwitches instant;
+    explicit ProgramLook(const char* code) {
+        shell_test::ensureCatalogs();
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setFont(applicationFont(QString::fromLatin1(code)));
+        auto& themes = theme::ThemeSwitcher::instance();
+        themes.setCollection(CharacterManager::getCharacterThemeCollection());
+        themes.setTheme(0);
+        focus_ring::installFocusRingEverywhere();
+    }
+};
+
+}  // namespace
+
+TEST(FocusMark, EachOfTheFirstTabStopsOfTheMainFrameShowsItAllRound) {
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(std::string(look.code) + " " + std::to_string(look.width));
+        shell_test::ScopedLanguage language(look.locale);
+        ProgramLook program(look.code);
+        AppRoot root;
+        root.resize(look.width, 900);
+        root.show();
+        root.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return root.isActiveWindow(); }));
+        settle();
+        for (int stop = 0; stop < 10; ++stop) {
+            pressTab();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << "Tab " << stop + 1;
+            std::string why;
+            EXPECT_TRUE(showsFocus(focus, &root, &why))
+                << "Tab " << stop + 1 << " to " << nameOf(focus) << ": " << why;
+        }
+    }
+}
+
+TEST(FocusMark, AfterTabOnlyTheFocusedButtonOfTheCloseQuestionIsMarked) {
+    const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
+                            WriteFailureReason::busy,
+                            {}};
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(std::string(look.code) + " " + std::to_string(look.width));
+        shell_test::ScopedLanguage language(look.locale);
+        ProgramLook program(look.code);
+        AppRoot root;
+        root.resize(look.width, 900);
+        root.show();
+        settle();
+        auto* dialog = new UnsavedCloseDialog(writeFailureText(busy), &root);
+        dialog->open();
+        dialog->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); }));
+        settle();
+        for (int press = 0; press < 2; ++press) {
+            pressTab();
+            QWidget* focus = QApplication::focusWidget();
+            QPushButton* other =
+                focus == dialog->closeButton() ? dialog->keepOpenButton() : dialog->closeButton();
+            ASSERT_TRUE(focus == dialog->closeButton() || focus == dialog->keepOpenButton())
+                << nameOf(focus);
+            std::string why;
+            EXPECT_TRUE(showsFocus(focus, dialog, &why)) << nameOf(focus) << ": " << why;
+            // The other button, unfocused, is drawn as it is with the focus nowhere near it.
+            const QImage now = dialog->grab().toImage();
+            focus->clearFocus();
+            settle();
+            const QImage without = dialog->grab().toImage();
+            focus->setFocus(Qt::TabFocusReason);
+            settle();
+            EXPECT_FALSE(markedAllRound(now, without, shownPart(other, dialog), &why))
+                << nameOf(other) << " looks focused too";
+        }
+        delete dialog;
+    }
+}
