@@ -7,21 +7,24 @@
 
 namespace save_notice {
 
-void tell(QWidget* from, Standing state, const QString& text, const QColor& background) {
-    SnackBarHost::of(from)->showStanding(int(state),
-                                         SnackBarContent::untilDismissed(text, background));
+void tell(QWidget* from, Standing state, std::function<QString()> words, const QColor& background) {
+    SnackBarHost::of(from)->showStanding(
+        int(state), SnackBarContent::untilDismissed(std::move(words), background));
 }
 
 void end(QWidget* from, Standing state) {
     SnackBarHost::of(from)->endStanding(int(state));
 }
 
-QString tellWriteFailed(QWidget* from, const QString& lead) {
-    SnackBarContent content =
-        SnackBarContent::untilDismissed(l10n::t("Error: ") + lead, kFailureColor);
-    if (const auto& failure = SaveStatus::instance().failure()) {
-        content.text += QLatin1Char('\n') + writeFailureText(*failure);
-    }
+QString tellWriteFailed(QWidget* from, const char* leadKey) {
+    SnackBarContent content = SnackBarContent::untilDismissed(
+        [leadKey, failure = SaveStatus::instance().failure()] {
+            QString text = l10n::t("Error: ") + l10n::t(leadKey);
+            if (failure) text += QLatin1Char('\n') + writeFailureText(*failure);
+            return text;
+        },
+        kFailureColor);
+    content.about = from;
     SnackBarHost::of(from)->showSnackBar(content);
     return content.text;
 }

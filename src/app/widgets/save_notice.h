@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -21,17 +22,17 @@ enum class Standing {
     closingSaves,    // the window waits to close until the changes not yet written are written
 };
 
-// Tells, until end(from, state), that `state` holds, in `text`; telling it again in other words
-// replaces its message.
-void tell(QWidget* from, Standing state, const QString& text,
+// Tells, until end(from, state), that `state` holds, in `words` (asked again at each change of
+// language); telling it again in other words replaces its message.
+void tell(QWidget* from, Standing state, std::function<QString()> words,
           const QColor& background = kFailureColor);
 // `state` no longer holds: its message goes, and every message that told of it.
 void end(QWidget* from, Standing state);
 
-// Tells the player, in a message that lasts until dismissed, that the write behind `lead` (what
-// the player's action came to) failed, naming the file and why when the store said so. Returns
-// the text shown, for the action to take back once the action itself succeeds: another write
-// that works says nothing of this one.
-QString tellWriteFailed(QWidget* from, const QString& lead);
+// Tells the player, in a message about `from`'s page that lasts until dismissed, that the write
+// behind the translation key `leadKey` (what the player's action came to) failed, naming the
+// file and why when the store said so. Returns the text shown, for the action to take back once
+// the action itself succeeds: another write that works says nothing of this one.
+QString tellWriteFailed(QWidget* from, const char* leadKey);
 
 }  // namespace save_notice

@@ -29,6 +29,19 @@ SnackBarContent SnackBarContent::untilDismissed(const QString& text, const QColo
     return content;
 }
 
+SnackBarContent SnackBarContent::untilDismissed(MessageWords words, const QColor& background) {
+    SnackBarContent content = untilDismissed(words(), background);
+    content.words = std::move(words);
+    return content;
+}
+
+SnackBarContent SnackBarContent::told(MessageWords words) {
+    SnackBarContent content;
+    content.text = words();
+    content.words = std::move(words);
+    return content;
+}
+
 SnackBar::SnackBar(const SnackBarContent& content, QWidget* parent)
     : QWidget(parent),
       content_(content),
@@ -63,7 +76,14 @@ SnackBar::SnackBar(const SnackBarContent& content, QWidget* parent)
 }
 
 QString SnackBar::text() const {
-    return label_->text();
+    return content_.text;
+}
+
+void SnackBar::retell() {
+    if (!content_.words) return;
+    content_.text = content_.words();
+    label_->setText(content_.text);
+    updateGeometry();
 }
 
 void SnackBar::standApartFrom(const QColor& page) {
