@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/line_ends.h"
 
 namespace {
 constexpr int kSidePadding = 16;
@@ -46,7 +47,7 @@ SnackBar::SnackBar(const SnackBarContent& content, QWidget* parent)
     : QWidget(parent),
       content_(content),
       fill_(ownFill(content)),
-      label_(new QLabel(content.text, this)) {
+      label_(new QLabel(line_ends::keptTogether(content.text), this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kSidePadding, 6, 8, 6);
     row->setSpacing(8);
@@ -82,7 +83,7 @@ QString SnackBar::text() const {
 void SnackBar::retell() {
     if (!content_.words) return;
     content_.text = content_.words();
-    label_->setText(content_.text);
+    label_->setText(line_ends::keptTogether(content_.text));
     updateGeometry();
 }
 
