@@ -18,7 +18,6 @@ bool openLinkOrSay(QWidget* from, const QUrl& url) {
         SnackBarContent content = SnackBarContent::told(
             [] { return l10n::t("No browser could be started to open the link"); });
         content.background = kErrorRed;
-        content.about = from;
         SnackBarHost::of(from)->showSnackBar(content);
     }
     return false;
