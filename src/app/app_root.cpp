@@ -28,6 +28,7 @@
 #include "app/widgets/page_stack.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/selectable_label.h"
+#include "app/widgets/snack_bar_host.h"
 #include "app/widgets/tap_unfocus.h"
 #include "core/characters/character_manager.h"
 
@@ -59,6 +60,8 @@ AppRoot::AppRoot(QWidget* parent) : QMainWindow(parent) {
     // resolved again, and its styled parts restyled, widget by widget.
     pages_ = new PageStack(mainFrame_, this);
     setCentralWidget(pages_);
+    // Messages stand below the pages, never over a control of theirs.
+    SnackBarHost::of(this)->makeRoomInWindow();
     const auto in = [this](MainFrameSlot slot) { return mainFrame_->slotWidget(slot); };
     mainFrame_->setPanel(MainFrameSlot::characterBasic,
                          new CharacterBasic(in(MainFrameSlot::characterBasic)));

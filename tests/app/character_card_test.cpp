@@ -433,6 +433,115 @@ TEST_F(CharacterCard, AFailedSaveIsReadWholeInTheDialog) {
     SnackBarHost::of(&window_)->hideCurrent();
 }
 
+// A message coming up in the dialog moves nothing the player may click next: the card keeps its
+// size, and the note and Save Card stay under the pointer while it shows, so that a second click
+// on Save Card saves a second card and a click on the note lands in the note.
+TEST_F(CharacterCard, AMessageInTheDialogMovesNothingUnderThePointer) {
+    PlatformOverride platform(Platform::linux);
+    QTemporaryDir downloads;
+    ASSERT_TRUE(downloads.isValid());
+    const auto written = [&downloads] {
+        return QDir(downloads.path()).entryList(QDir::Files).size();
+    };
+    auto failing = std::make_shared<RecordingFileSaver>();
+    failing->failure = QStringLiteral("cannot write /downloads/card.png: Permission denied");
+    failing->failureProblem = SaveProblem::readOnly;
+    for (const QSize size : {QSize(1400, 900), QSize(1100, 900), QSize(420, 900)}) {
+        for (const char* locale : {"en_US", "zh_CN", "ja_JP"}) {
+            for (const bool fails : {false, true}) {
+                SCOPED_TRACE(std::to_string(size.width()) + " " + locale +
+                             (fails ? " failing" : " saving"));
+                shell_test::ScopedLanguage language(locale);
+                if (fails) {
+                    setFileSaver(failing);
+                } else {
+                    setFileSaver(std::make_shared<DownloadsFileSaver>(downloads.path()));
+                }
+                window_.resize(size);
+                shell_test::settle();
+                auto* d = dialog();
+                shell_test::settle();
+                const double scale = d->cardView()->scale();
+                const auto centre = [](const QWidget* w) {
+                    return w->mapToGlobal(w->rect().center());
+                };
+                const QPoint saveAt = centre(d->saveButton());
+                const QPoint noteAt = centre(d->noteField());
+                const auto atPointer = [d](QPoint global) {
+                    QWidget* hit = d->childAt(d->mapFromGlobal(global));
+                    while (hit && hit->parentWidget() != d) hit = hit->parentWidget();
+                    return hit;
+                };
+                const qsizetype before = written();
+                QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+                SnackBarHost::of(d)->finishAnimations();
+                shell_test::settle();
+                ASSERT_NE(SnackBarHost::of(d)->current(), nullptr);
+                EXPECT_EQ(snackText(d).startsWith(l10n::t("Error: ")), fails)
+                    << snackText(d).toStdString();
+                EXPECT_DOUBLE_EQ(d->cardView()->scale(), scale);
+                EXPECT_EQ(centre(d->saveButton()), saveAt);
+                EXPECT_EQ(centre(d->noteField()), noteAt);
+                EXPECT_EQ(atPointer(saveAt), d->saveButton());
+                EXPECT_EQ(atPointer(noteAt), d->noteField());
+                // The second click, where the first one was, saves again.
+                QWidget* second = atPointer(saveAt);
+                ASSERT_NE(second, nullptr);
+                QTest::mouseClick(second, Qt::LeftButton, {}, second->mapFromGlobal(saveAt));
+                shell_test::settle();
+                if (!fails) EXPECT_EQ(written(), before + 2);
+                SnackBarHost::of(d)->hideCurrent();
+                shell_test::settle();
+                EXPECT_DOUBLE_EQ(d->cardView()->scale(), scale);
+                d->close();
+                shell_test::settle();
+            }
+        }
+    }
+    EXPECT_EQ(failing->saves.size(), 18) << "two clicks at each width and language";
+    SnackBarHost::of(&window_)->hideCurrent();
+}
+
+// The main stat's label of each piece stands beside its icon, never over it, in every language.
+TEST_F(CharacterCard, EachPiecesLabelLiesBesideItsIcon) {
+    for (const char* locale : {"en_US", "zh_CN", "ja_JP"}) {
+        SCOPED_TRACE(locale);
+        shell_test::ScopedLanguage language(locale);
+        auto* d = dialog();
+        const damage_card::CardModel& model = d->cardView()->model();
+        const CardLook& look = d->cardView()->look();
+        const QRectF panel(0, 0, 170, 126);
+        for (const damage_card::ArtifactBox& box : model.artifacts) {
+            SCOPED_TRACE(box.backgroundImage);
+            const auto found = look.pictures.find(box.backgroundImage);
+            ASSERT_NE(found, look.pictures.end());
+            const QImage icon = found->second.toImage().convertToFormat(QImage::Format_ARGB32);
+            // The icon's drawn pixels, where the layout's room shows it: centred, never enlarged.
+            QRect drawn;
+            for (int y = 0; y < icon.height(); ++y) {
+                for (int x = 0; x < icon.width(); ++x) {
+                    if (qAlpha(icon.pixel(x, y)) > 40) drawn |= QRect(x, y, 1, 1);
+                }
+            }
+            const ArtifactBoxLayout layout = artifactBoxLayout(box, panel);
+            const QSizeF iconSize = found->second.deviceIndependentSize();
+            const double s = std::min({1.0, layout.icon.width() / iconSize.width(),
+                                       layout.icon.height() / iconSize.height()});
+            const QPointF origin =
+                layout.icon.center() - QPointF(iconSize.width(), iconSize.height()) * s / 2;
+            const QRectF onCard(origin + QPointF(drawn.x(), drawn.y()) * s,
+                                QSizeF(drawn.size()) * s);
+            EXPECT_TRUE(panel.contains(onCard));
+            EXPECT_FALSE(layout.mainLabel.intersects(onCard))
+                << "label " << layout.mainLabel.top() << "-" << layout.mainLabel.bottom()
+                << ", icon from " << onCard.top();
+            EXPECT_GT(layout.mainLabel.width(), 0);
+        }
+        d->close();
+        shell_test::settle();
+    }
+}
+
 TEST_F(CharacterCard, PhonesShareTheCardAndToastByTheChosenTarget) {
     auto sheet = std::make_shared<FakeShareSheet>();
     auto toasts = std::make_shared<RecordingToast>();

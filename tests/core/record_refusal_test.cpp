@@ -23,6 +23,13 @@
 
 namespace {
 
+// Every set name a record may hold, in the order the set pickers list them.
+#define EVERY_SET_NAME                                                                      \
+    "blizzard, troupe, royal, gladiator, maiden, thunderbird, thundersoother, "             \
+    "reminiscenceofshime, tsuba, witch, echo, vermillion, pale, husk, blood, viridescent, " \
+    "archaic, tenacity, bolide, heartofdepth, oceanhued, glideddream, deepwood, desert, "   \
+    "flower, nymph, glow, marechaussee, golden"
+
 class RefusedRecord : public test_support::FreshVariables {
   protected:
     void SetUp() override {
@@ -79,14 +86,28 @@ TEST_F(RefusedRecord, TheSentenceNamesTheFieldInThePlayersLanguage) {
          },
          "The build record's Goblet Critical Rate% must be true or false, so nothing was changed",
          "该配置记录中的空之杯 暴击率%必须是true或false，因此没有做任何更改"},
+        // A set name near known ones names them with the labels the set boxes show; one near
+        // none lists every name a record may hold.
+        {"set name with a slip", [](nlohmann::json& r) { r["artifactBselect"] = "witchh"; },
+         "The build record's Artifact set B must name an artifact set of the program's list (near "
+         "it: witch (Crimson Witch of Flames)), so nothing was changed",
+         "该配置记录中的圣遗物套装B必须是本程序圣遗物套装列表中的套装（相近的有：witch "
+         "(炽烈的炎之魔女)），因此没有做任何更改"},
+        {"set by its display name", [](nlohmann::json& r) { r["artifactAselect"] = "Pale Flames"; },
+         "The build record's Artifact set A must name an artifact set of the program's list (near "
+         "it: pale (Pale Flame)), so nothing was changed",
+         "该配置记录中的圣遗物套装A必须是本程序圣遗物套装列表中的套装（相近的有：pale "
+         "(苍白之火)），因此没有做任何更改"},
         {"unknown set", [](nlohmann::json& r) { r["artifactBselect"] = "nosuchset"; },
-         "The build record's Artifact set B must name an artifact set of the program's list, so "
-         "nothing was changed",
-         "该配置记录中的圣遗物套装B必须是本程序圣遗物套装列表中的套装，因此没有做任何更改"},
+         "The build record's Artifact set B must name one of the program's artifact "
+         "sets: " EVERY_SET_NAME ", so nothing was changed",
+         "该配置记录中的圣遗物套装B必须是本程序的圣遗物套装之一：" EVERY_SET_NAME
+         "，因此没有做任何更改"},
         {"set not a text", [](nlohmann::json& r) { r["artifactAselect"] = 3; },
-         "The build record's Artifact set A must name an artifact set of the program's list, so "
-         "nothing was changed",
-         "该配置记录中的圣遗物套装A必须是本程序圣遗物套装列表中的套装，因此没有做任何更改"},
+         "The build record's Artifact set A must name one of the program's artifact "
+         "sets: " EVERY_SET_NAME ", so nothing was changed",
+         "该配置记录中的圣遗物套装A必须是本程序的圣遗物套装之一：" EVERY_SET_NAME
+         "，因此没有做任何更改"},
         {"unknown character", [](nlohmann::json& r) { r["character"] = "zzz"; },
          "The build record's Character must name a character of the program's list, so nothing "
          "was changed",
@@ -154,10 +175,10 @@ TEST_F(RefusedRecord, EveryRefusedMemberIsToldWhatItMustHold) {
     BuildInputs inputs;
     const nlohmann::json valid = helper::exportdata(gs, variables);
     const std::set<std::string> namingWhatIsAllowed{
-        footer::kRecordFieldOutside,     footer::kRecordFieldNotOffered,
-        footer::kRecordFieldFraction,    footer::kRecordFieldTrueOrFalse,
-        footer::kRecordFieldCharacter,   footer::kRecordFieldWeapon,
-        footer::kRecordFieldArtifactSet,
+        footer::kRecordFieldOutside,         footer::kRecordFieldNotOffered,
+        footer::kRecordFieldFraction,        footer::kRecordFieldTrueOrFalse,
+        footer::kRecordFieldCharacter,       footer::kRecordFieldWeapon,
+        footer::kRecordFieldArtifactSetNear, footer::kRecordFieldArtifactSetList,
     };
     const std::vector<nlohmann::json> spoils{"zzz",
                                              999,

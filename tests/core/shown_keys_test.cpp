@@ -285,10 +285,11 @@ class ShownKeys : public ::testing::Test {
         // Every member a refused record can name, and the refusals without one.
         keys["error reasons"].insert(footer::kNotARecordText);
         keys["error reasons"].insert(footer::kRecordLacksField);
-        for (const char* sentence : {footer::kRecordFieldOutside, footer::kRecordFieldNotOffered,
-                                     footer::kRecordFieldFraction, footer::kRecordFieldTrueOrFalse,
-                                     footer::kRecordFieldCharacter, footer::kRecordFieldWeapon,
-                                     footer::kRecordFieldArtifactSet}) {
+        for (const char* sentence :
+             {footer::kRecordFieldOutside, footer::kRecordFieldNotOffered,
+              footer::kRecordFieldFraction, footer::kRecordFieldTrueOrFalse,
+              footer::kRecordFieldCharacter, footer::kRecordFieldWeapon,
+              footer::kRecordFieldArtifactSetNear, footer::kRecordFieldArtifactSetList}) {
             keys["error reasons"].insert(sentence);
         }
         const nlohmann::ordered_json record = helper::exportdata(gs, variables);
@@ -300,12 +301,19 @@ class ShownKeys : public ::testing::Test {
 
     // The sentences the core tells a failure with, and the words it fills into them.
     static KeySet failureMessageKeys() {
-        KeySet keys{footer::kNotARecordText,         footer::kRecordLacksField,
-                    footer::kRecordFieldOutside,     footer::kRecordFieldNotOffered,
-                    footer::kRecordFieldFraction,    footer::kRecordFieldTrueOrFalse,
-                    footer::kRecordFieldCharacter,   footer::kRecordFieldWeapon,
-                    footer::kRecordFieldArtifactSet, footer::kNothingToPaste,
-                    footer::kSavedBuildsUnreadable,  damage_card::kUnknownScoreKey};
+        KeySet keys{footer::kNotARecordText,
+                    footer::kRecordLacksField,
+                    footer::kRecordFieldOutside,
+                    footer::kRecordFieldNotOffered,
+                    footer::kRecordFieldFraction,
+                    footer::kRecordFieldTrueOrFalse,
+                    footer::kRecordFieldCharacter,
+                    footer::kRecordFieldWeapon,
+                    footer::kRecordFieldArtifactSetNear,
+                    footer::kRecordFieldArtifactSetList,
+                    footer::kNothingToPaste,
+                    footer::kSavedBuildsUnreadable,
+                    damage_card::kUnknownScoreKey};
         for (const char* sentence : showcase::kNoteSentences) keys.insert(sentence);
         return keys;
     }

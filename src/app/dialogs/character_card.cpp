@@ -180,8 +180,11 @@ CharacterCardDialog::CharacterCardDialog(QWidget* parent, CharacterCardServices 
     connect(save_, &QPushButton::clicked, this, [this] { saveCard(); });
     column->addWidget(save_, 0, Qt::AlignHCenter);
     outer->addLayout(column);
-    outer->addSpacing(10);
-    messageRoom_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    // The room below Save Card is kept whether or not a message shows, so that a message coming
+    // up moves nothing the player may be about to click.
+    keptRoom_ = reservedMessageRoom();
+    messageRoom_ =
+        new QSpacerItem(0, spaceUnderColumn(keptRoom_), QSizePolicy::Minimum, QSizePolicy::Fixed);
     outer->addSpacerItem(messageRoom_);
     // The dialog is a window of its own over the main one: what Save Card reports is shown here,
     // where the player is looking, not in the window it covers.
@@ -189,25 +192,50 @@ CharacterCardDialog::CharacterCardDialog(QWidget* parent, CharacterCardServices 
             &CharacterCardDialog::makeRoomForMessage);
 }
 
+int CharacterCardDialog::reservedMessageRoom() {
+    // A message of two lines: "Saved to the Downloads folder", and a failure with its folder
+    // on a line of its own, in every language on a window of desktop width. The lines hold
+    // Latin and Chinese letters, whose fallback font may set lines further apart.
+    const SnackBar probe(SnackBarContent::untilDismissed(
+        QStringLiteral("Ag\u4FDD\u5B58\nAg\u4FDD\u5B58"), Qt::black));
+    return std::max(SnackBar::kMinHeight, probe.heightForWidth(damage_card::kCardWidth / 2));
+}
+
+int CharacterCardDialog::spaceUnderColumn(int message) const {
+    // The message may lie over the margins under Save Card, which hold no control.
+    constexpr int kLeastSpace = 10;
+    return std::max(kLeastSpace, message - kColumnMargin - layout()->contentsMargins().bottom());
+}
+
 void CharacterCardDialog::makeRoomForMessage() {
-    // The bar is as wide as the dialog and the card shrinks to make room for it, which narrows
-    // the dialog and may make the bar taller: a few rounds settle it.
+    // A message taller than the room kept for it takes more: the dialog grows at its bottom, so
+    // that the card, the note and Save Card stay where they are while the window has room below.
+    // A few rounds settle it where the card must shrink, which narrows the dialog and may make
+    // the message taller.
     for (int round = 0; round < 3; ++round) {
         const SnackBar* bar = SnackBarHost::of(this)->current();
-        const int room = bar ? std::max(SnackBar::kMinHeight, bar->heightForWidth(width())) : 0;
+        const int needed = bar ? std::max(SnackBar::kMinHeight, bar->heightForWidth(width())) : 0;
+        const int room = spaceUnderColumn(std::max(keptRoom_, needed));
         if (room == messageRoom_->sizeHint().height()) return;
         messageRoom_->changeSize(0, room, QSizePolicy::Minimum, QSizePolicy::Fixed);
         layout()->invalidate();
-        const int before = height();
         if (parentWidget()) {
             fitToWindow();
         } else {
             layout()->activate();
             resize(layout()->totalSizeHint());
         }
-        // Grown or shrunk about its middle, it stays centred over its window.
-        if (isVisible()) move(x(), y() - (height() - before) / 2);
+        keepInsideWindow();
     }
+}
+
+void CharacterCardDialog::keepInsideWindow() {
+    if (!isVisible() || !parentWidget()) return;
+    const QWidget* window = parentWidget()->window();
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const int lowest = area.bottom() - kWindowInsetY - height() + 1;
+    const int highest = area.top() + kWindowInsetY;
+    if (y() > lowest) move(x(), std::max(highest, lowest));
 }
 
 void CharacterCardDialog::resizeEvent(QResizeEvent* event) {
@@ -255,7 +283,7 @@ void CharacterCardDialog::saveCard() {
     QBuffer buffer(&png);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         logging::logger().error("the damage card could not be captured");
-        showError(l10n::t("The card image could not be made"));
+        showError([] { return l10n::t("The card image could not be made"); });
         return;
     }
     const QDateTime now = services_.now();
@@ -289,10 +317,12 @@ void CharacterCardDialog::saveCard() {
         logging::logger().error("saving the damage card failed: " + saved.error.toStdString());
         // The system's own words are for the log; the player reads why in their language, with
         // the path as the detail to look for.
-        QString text = l10n::t("The card could not be saved to Downloads: %1")
-                           .arg(l10n::t(saveProblemKey(saved.problem)));
-        if (!saved.where.isEmpty()) text += QStringLiteral("\n") + saved.where;
-        showError(text);
+        showError([problem = saved.problem, where = saved.where] {
+            QString text = l10n::t("The card could not be saved to Downloads: %1")
+                               .arg(l10n::t(saveProblemKey(problem)));
+            if (!where.isEmpty()) text += QStringLiteral("\n") + where;
+            return text;
+        });
         return;
     }
     showSaved();
@@ -315,14 +345,14 @@ const char* CharacterCardDialog::saveProblemKey(SaveProblem problem) {
     return l10n::key("the file could not be written");
 }
 
-void CharacterCardDialog::showError(const QString& reason) {
-    SnackBarHost::of(this)->showSnackBar(
-        SnackBarContent::untilDismissed(l10n::t("Error: ") + reason, kErrorRed));
+void CharacterCardDialog::showError(MessageWords reason) {
+    SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
+        [reason = std::move(reason)] { return l10n::t("Error: ") + reason(); }, kErrorRed));
 }
 
 void CharacterCardDialog::showSaved() {
-    SnackBarContent saved;
-    saved.text = l10n::t("Saved to the Downloads folder");
+    SnackBarContent saved =
+        SnackBarContent::told([] { return l10n::t("Saved to the Downloads folder"); });
     saved.duration = std::chrono::seconds(3);
     saved.actionLabel = QStringLiteral("×");
     SnackBarHost::of(this)->showSnackBar(saved);

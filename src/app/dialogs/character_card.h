@@ -19,6 +19,7 @@
 
 #include "app/platform/file_saver.h"
 #include "app/widgets/backdrop_dialog.h"
+#include "app/widgets/snack_bar.h"
 #include "core/components/damage_card/card_model.h"
 
 class QLineEdit;
@@ -64,6 +65,14 @@ struct BuffChipLayout {
     std::vector<QRectF> boxes;
 };
 BuffChipLayout buffChipLayout(const damage_card::CardModel& model);
+
+// Where a piece's box on the card puts its main stat's label (the text as drawn) and the room its
+// icon is drawn in, centred and never enlarged.
+struct ArtifactBoxLayout {
+    QRectF mainLabel;
+    QRectF icon;
+};
+ArtifactBoxLayout artifactBoxLayout(const damage_card::ArtifactBox& box, const QRectF& panel);
 
 // Where the signature lines go, one entry a line, top to bottom.
 std::vector<SignatureLineBoxes> signatureLayout(const damage_card::CardModel& model);
@@ -135,17 +144,26 @@ class CharacterCardDialog : public BackdropDialog {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void showError(const QString& reason);
+    // Shows "Error: " and the reason until dismissed.
+    void showError(MessageWords reason);
     void showSaved();
     // Keeps room below Save Card for the message shown in the dialog, so that it covers
     // neither the card nor the button.
     void makeRoomForMessage();
+    // The room below Save Card kept for a message of two lines.
+    static int reservedMessageRoom();
+    // The space under the column of the card, the note and Save Card that leaves a message of
+    // `message` pixels' height room below Save Card.
+    int spaceUnderColumn(int message) const;
+    // Moves the dialog up as far as it reaches past the bottom of its window's room.
+    void keepInsideWindow();
 
     CharacterCardServices services_;
     CharacterCardView* view_;
     QLineEdit* note_;
     QPushButton* save_;
     QSpacerItem* messageRoom_;
+    int keptRoom_ = 0;
 };
 
 // Opens the card over `parent`'s window; it deletes itself when closed.

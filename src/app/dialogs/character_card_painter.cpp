@@ -253,20 +253,30 @@ void paintStats(QPainter& p, const CardModel& model, const QRectF& area) {
     }
 }
 
+// The styles of a piece's box: its main stat's label, a sub-stat's label and every value.
+const Style kMainLabel{white(0.8), 18, true, 1.1};
+const Style kSubLabel{white(0.8), 16, true, 1.1};
+const Style kPieceValue{Qt::white, 15, true, 1.0};
+// The main stat's label is fitted to this width (at the box's scale), leaving the rest of the
+// row to its value.
+constexpr double kMainLabelWidth = 90;
+
+// How much a box of this many rows is drawn smaller: more sub-stats than a piece can roll (a
+// record may switch on all ten) are drawn at one smaller scale, so that they stay inside the box.
+double pieceRowScale(const damage_card::ArtifactBox& box, const QRectF& inset) {
+    double total = kMainLabel.height() + 2;
+    total += double(box.subs.size()) * kSubLabel.height();
+    return total > inset.height() ? inset.height() / total : 1.0;
+}
+
 void paintArtifactBox(QPainter& p, const damage_card::ArtifactBox& box, const QRectF& panel,
                       const CardLook& look) {
-    drawContained(p, picture(look, box.backgroundImage), panel);
+    const ArtifactBoxLayout layout = artifactBoxLayout(box, panel);
+    drawContained(p, picture(look, box.backgroundImage), layout.icon);
     const QRectF inset = panel.adjusted(10, 10, -10, -10);
-    const Style mainLabel{white(0.8), 18, true, 1.1};
-    const Style subLabel{white(0.8), 16, true, 1.1};
-    const Style value{Qt::white, 15, true, 1.0};
-    std::vector<double> heights{mainLabel.height(), 2};
-    for (std::size_t i = 0; i < box.subs.size(); ++i) heights.push_back(subLabel.height());
-    double total = 0;
-    for (double h : heights) total += h;
-    // More sub-stats than a piece can roll (a record may switch on all ten) are drawn smaller,
-    // all rows at one scale, so that they stay inside the box.
-    const double scale = total > inset.height() ? inset.height() / total : 1.0;
+    std::vector<double> heights{kMainLabel.height(), 2};
+    for (std::size_t i = 0; i < box.subs.size(); ++i) heights.push_back(kSubLabel.height());
+    const double scale = pieceRowScale(box, inset);
     p.save();
     p.translate(inset.topLeft());
     p.scale(scale, scale);
@@ -274,14 +284,15 @@ void paintArtifactBox(QPainter& p, const damage_card::ArtifactBox& box, const QR
     const std::vector<double> tops = spreadBetween(heights, area.top(), area.height());
     const auto row = [&](const damage_card::ArtifactRow& r, const Style& labelStyle, double top) {
         drawFitted(p, shown(r.label), labelStyle,
-                   QRectF(area.left(), top, 90, labelStyle.height()));
+                   QRectF(area.left(), top, kMainLabelWidth, labelStyle.height()));
         const QString v = QString::fromStdString(r.value);
-        drawText(p, v, value,
-                 {area.right() - value.width(v), top + (labelStyle.height() - value.height()) / 2});
+        drawText(p, v, kPieceValue,
+                 {area.right() - kPieceValue.width(v),
+                  top + (labelStyle.height() - kPieceValue.height()) / 2});
     };
-    row(box.main, mainLabel, tops[0]);
+    row(box.main, kMainLabel, tops[0]);
     divider(p, area.left(), tops[1], area.width(), 2);
-    for (std::size_t i = 0; i < box.subs.size(); ++i) row(box.subs[i], subLabel, tops[2 + i]);
+    for (std::size_t i = 0; i < box.subs.size(); ++i) row(box.subs[i], kSubLabel, tops[2 + i]);
     p.restore();
 }
 
@@ -717,4 +728,17 @@ QImage captureCharacterCard(const CardModel& model, const CardLook& look, qreal 
     paintCharacterCard(painter, model, look);
     painter.end();
     return image;
+}
+
+ArtifactBoxLayout artifactBoxLayout(const damage_card::ArtifactBox& box, const QRectF& panel) {
+    const QRectF inset = panel.adjusted(10, 10, -10, -10);
+    const double scale = pieceRowScale(box, inset);
+    const double labelWidth =
+        std::min(kMainLabel.width(shown(box.main.label)), kMainLabelWidth) * scale;
+    ArtifactBoxLayout layout;
+    layout.mainLabel = QRectF(inset.left(), inset.top(), labelWidth, kMainLabel.height() * scale);
+    // The icon takes the room under the main stat's row, where no label of that row lies over it.
+    layout.icon = QRectF(panel.left(), layout.mainLabel.bottom(), panel.width(),
+                         inset.bottom() - layout.mainLabel.bottom());
+    return layout;
 }

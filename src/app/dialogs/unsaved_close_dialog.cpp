@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/l10n/localization.h"
+#include "app/widgets/line_ends.h"
 
 namespace {
 
@@ -25,9 +26,11 @@ UnsavedCloseDialog::UnsavedCloseDialog(const QString& reason, QWidget* parent)
     text_->setObjectName(QStringLiteral("unsavedCloseText"));
     text_->setWordWrap(true);
     text_->setTextFormat(Qt::PlainText);
-    text_->setText(l10n::t("Your latest changes could not be saved.") + QLatin1Char('\n') + reason +
-                   QLatin1Char('\n') +
-                   l10n::t("Keep the window open to have them saved once saving works again."));
+    // No paragraph of the question leaves a lone fragment on its last line.
+    text_->setText(line_ends::keptTogether(
+        l10n::t("Your latest changes could not be saved.") + QLatin1Char('\n') + reason +
+        QLatin1Char('\n') +
+        l10n::t("Keep the window open to have them saved once saving works again.")));
     keepOpen_->setObjectName(QStringLiteral("keepWindowOpen"));
     keepOpen_->setText(l10n::t("Keep the window open"));
     close_->setObjectName(QStringLiteral("closeWithoutSaving"));

@@ -50,8 +50,9 @@ bool CloseGuard::mayClose() {
     following_ = connect(&preferences(), &Preferences::unsavedChanged, this, &CloseGuard::follow,
                          Qt::QueuedConnection);
     if (!preferences().unsaved().waiting.isEmpty()) {
-        save_notice::tell(window_, save_notice::Standing::closingSaves,
-                          l10n::t("Saving your changes before the window closes…"), kSavingColor);
+        save_notice::tell(
+            window_, save_notice::Standing::closingSaves,
+            [] { return l10n::t("Saving your changes before the window closes…"); }, kSavingColor);
     } else {
         ask();
     }

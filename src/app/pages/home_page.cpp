@@ -278,7 +278,9 @@ bool HomePage::restoreSavedState() {
 void HomePage::restoreFailed(const std::string& problem) {
     logging::logger().error("saved build not restored, keeping it: " + problem);
     if (!guard_.restoreFailed()) return;
-    tell(save_notice::Standing::savedBuildKept, l10n::t(kRestoreFailedText), QColor(Qt::red));
+    tell(
+        save_notice::Standing::savedBuildKept, [] { return l10n::t(kRestoreFailedText); },
+        QColor(Qt::red));
 }
 
 void HomePage::takeUpReadableFile() {
@@ -300,27 +302,29 @@ void HomePage::takeUpReadableFile() {
     guard_.keepStored();
     lastSaved_.reset();
     // Ended, as a saved build that could not be restored, once the player's build is written.
-    tell(save_notice::Standing::savedBuildKept, l10n::t(kStoredBuildKeptText));
+    tell(save_notice::Standing::savedBuildKept, [] { return l10n::t(kStoredBuildKeptText); });
 }
 
 void HomePage::showStartNotices() {
     if (const std::optional<LoadProblem> problem = preferences().loadProblem()) {
         fileProblem_ = problem;
-        tell(save_notice::Standing::fileProblem, loadProblemText(*problem));
+        tell(save_notice::Standing::fileProblem,
+             [problem = *problem] { return loadProblemText(problem); });
         // Its message says that nothing is saved: the end of that is told too.
         failureTold_ = fileProblemStopsWrites();
     }
     if (const std::optional<SettingsFileReport> report = settingsFileReport(); report && window_) {
-        SnackBarContent notice;
-        notice.text = settingsReportText(*report);
+        SnackBarContent notice =
+            SnackBarContent::told([report = *report] { return settingsReportText(report); });
         notice.duration = std::chrono::seconds(10);
         notice.actionLabel = QStringLiteral("×");
         SnackBarHost::of(window_)->showSnackBar(notice);
     }
 }
 
-void HomePage::tell(save_notice::Standing state, const QString& text, const QColor& background) {
-    if (window_) save_notice::tell(window_, state, text, background);
+void HomePage::tell(save_notice::Standing state, std::function<QString()> words,
+                    const QColor& background) {
+    if (window_) save_notice::tell(window_, state, std::move(words), background);
 }
 
 void HomePage::end(save_notice::Standing state) {
@@ -357,14 +361,14 @@ void HomePage::tellSaveFailing() {
     failureTold_ = true;
     // The message of the file that stops every write says already that nothing is saved.
     if (fileProblemStopsWrites()) return;
-    tell(save_notice::Standing::savingFails, savingFailsText());
+    tell(save_notice::Standing::savingFails, [this] { return savingFailsText(); });
 }
 
 void HomePage::retellSaveFailing() {
     if (!window_ || !SnackBarHost::of(window_)->holds(int(save_notice::Standing::savingFails))) {
         return;
     }
-    tell(save_notice::Standing::savingFails, savingFailsText());
+    tell(save_notice::Standing::savingFails, [this] { return savingFailsText(); });
 }
 
 bool HomePage::failureSeen() const {
@@ -390,8 +394,13 @@ void HomePage::tellSaveRecovered() {
 
 void HomePage::tellKeptAside(const QString& file, const QString& copy, bool startFile) {
     if (startFile) fileProblem_ = LoadProblem{LoadProblem::Kind::keptAside, file, copy};
-    tell(save_notice::Standing::fileProblem,
-         startFile ? loadProblemText(*fileProblem_) : damagedSinceReadText(file, copy));
+    if (startFile) {
+        tell(save_notice::Standing::fileProblem,
+             [problem = *fileProblem_] { return loadProblemText(problem); });
+    } else {
+        tell(save_notice::Standing::fileProblem,
+             [file, copy] { return damagedSinceReadText(file, copy); });
+    }
 }
 
 void HomePage::endStartProblem() {
@@ -408,8 +417,7 @@ void HomePage::endStartProblem() {
 
 void HomePage::tellSavingWorksAgain() {
     if (!window_) return;
-    SnackBarContent notice;
-    notice.text = l10n::t("Saving works again.");
+    SnackBarContent notice = SnackBarContent::told([] { return l10n::t("Saving works again."); });
     notice.duration = std::chrono::seconds(6);
     SnackBarHost::of(window_)->showSnackBar(notice);
 }
@@ -463,8 +471,9 @@ void HomePage::autosaveNow() {
             {}};
         // Told again in the same words, it stays as the player left it.
         buildRefused_ = true;
-        tell(save_notice::Standing::buildRefused,
-             QString::fromStdString(footer::refusalText(refusal, l10n::translated)));
+        tell(save_notice::Standing::buildRefused, [refusal] {
+            return QString::fromStdString(footer::refusalText(refusal, l10n::translated));
+        });
         return;
     }
     const QString text = QString::fromStdString(record.dump());

@@ -118,7 +118,8 @@ class HomePage : public QObject {
     // Whether the preferences file, which the store could not read at start, may hold a build
     // (it could not be read, or something else stood in its place), rather than being damaged.
     bool fileMayHoldABuild() const;
-    void tell(save_notice::Standing state, const QString& text,
+    // Tells the window's standing `state` in `words`, asked again at each change of language.
+    void tell(save_notice::Standing state, std::function<QString()> words,
               const QColor& background = save_notice::kFailureColor);
     void end(save_notice::Standing state);
 

@@ -430,8 +430,10 @@ void MainFrame::refreshTitle() {
 void MainFrame::onGestureResult(bool completed) {
     if (!completed) return;
     main_frame::switchOnSpoilerMode();
-    SnackBarHost::of(this)->showSnackBar(
-        SnackBarContent::untilDismissed(l10n::t("Unreleased Content Mode Activated"), kRed));
+    SnackBarContent activated = SnackBarContent::untilDismissed(
+        [] { return l10n::t("Unreleased Content Mode Activated"); }, kRed);
+    activated.about = this;
+    SnackBarHost::of(this)->showSnackBar(activated);
     rebuild();
 }
 

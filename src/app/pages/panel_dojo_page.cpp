@@ -517,12 +517,10 @@ void PanelDojoPage::refreshSaved() {
 void PanelDojoPage::copyRecord(const QString& text) {
     if (!clipboard().setText(text)) {
         logging::logger().error("copying a build record failed");
-        showError(l10n::t("The build could not be copied to the clipboard"));
+        showError(l10n::key("The build could not be copied to the clipboard"));
         return;
     }
-    SnackBarContent copied;
-    copied.text = l10n::t("Copied to your clipboard !");
-    SnackBarHost::of(this)->showSnackBar(copied);
+    tell(SnackBarContent::told([] { return l10n::t("Copied to your clipboard !"); }));
 }
 
 void PanelDojoPage::openShareLink(const QString& id) {
@@ -559,22 +557,25 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
         case saved_builds::DeleteResult::alreadyDeleted: {
             logging::logger().info("saved build " + std::to_string(index) +
                                    " was deleted before its deletion here");
-            SnackBarContent gone;
-            gone.text = l10n::t("This build was already deleted");
-            SnackBarHost::of(this)->showSnackBar(gone);
+            tell(SnackBarContent::told([] { return l10n::t("This build was already deleted"); }));
             break;
         }
         case saved_builds::DeleteResult::failed:
             logging::logger().error("writing the saved builds failed");
             save_notice::tellActionFailed(this, save_notice::Standing::deleteFails,
-                                          l10n::t("This build could not be deleted"));
+                                          l10n::key("This build could not be deleted"));
             button->setEnabled(true);
             return;
     }
     refreshSaved();
 }
 
-void PanelDojoPage::showError(const QString& text) {
-    SnackBarHost::of(this)->showSnackBar(
-        SnackBarContent::untilDismissed(l10n::t("Error: ") + text, kRed));
+void PanelDojoPage::showError(const char* reasonKey) {
+    tell(SnackBarContent::untilDismissed(
+        [reasonKey] { return l10n::t("Error: ") + l10n::t(reasonKey); }, kRed));
+}
+
+void PanelDojoPage::tell(SnackBarContent content) {
+    content.about = this;
+    SnackBarHost::of(this)->showSnackBar(content);
 }

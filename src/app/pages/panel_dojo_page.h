@@ -10,6 +10,7 @@
 #include <array>
 
 #include "app/widgets/page.h"
+#include "app/widgets/snack_bar.h"
 #include "core/components/community/shared_builds.h"
 
 class BuildCard;
@@ -71,7 +72,10 @@ class PanelDojoPage : public Page {
     void copyRecord(const QString& text);
     void openShareLink(const QString& id);
     void deleteSaved(BuildCard* card, std::size_t index, const QString& text);
-    void showError(const QString& text);
+    // Shows "Error: " and the reason of translation key `reasonKey` until dismissed.
+    void showError(const char* reasonKey);
+    // Shows `content` as a message about this page, which goes when the page does.
+    void tell(SnackBarContent content);
 
     QString selectedCharacter_;
     QComboBox* filter_ = nullptr;

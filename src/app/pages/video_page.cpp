@@ -102,7 +102,9 @@ void VideoPage::onPageCount(const HttpReply& reply) {
     logging::logger().error("video page count: " + request_failure::logText(*failure));
     // The pager keeps its 1/1, so only the first page can be reached; the user
     // learns why.
-    tell(l10n::t("The number of video pages could not be loaded: ") + failureText(*failure));
+    tell([failure = *failure] {
+        return l10n::t("The number of video pages could not be loaded: ") + failureText(failure);
+    });
 }
 
 void VideoPage::onPage(int serial, const HttpReply& reply) {
@@ -115,8 +117,9 @@ void VideoPage::onPage(int serial, const HttpReply& reply) {
             auto* grid = new ListGrid(kItemWidth, kSpacing);
             for (const videos::DVideo& video : page.videos) {
                 auto* card = new VideoCard(video);
-                connect(card, &VideoCard::linkRefused, this,
-                        [this](const QString& link) { tell(l10n::t("Could not launch ") + link); });
+                connect(card, &VideoCard::linkRefused, this, [this](const QString& link) {
+                    tell([link] { return l10n::t("Could not launch ") + link; });
+                });
                 grid->addItem(card);
             }
             auto* area = new QScrollArea;
@@ -137,8 +140,8 @@ void VideoPage::onPage(int serial, const HttpReply& reply) {
     emit pageSettled();
 }
 
-void VideoPage::tell(const QString& message) {
-    SnackBarContent content;
-    content.text = message;
+void VideoPage::tell(MessageWords message) {
+    SnackBarContent content = SnackBarContent::told(std::move(message));
+    content.about = this;
     SnackBarHost::of(this)->showSnackBar(content);
 }

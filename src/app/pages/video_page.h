@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "app/widgets/page.h"
+#include "app/widgets/snack_bar.h"
 
 class ListGrid;
 class ListState;
@@ -39,7 +40,8 @@ class VideoPage : public Page {
   private:
     void onPage(int serial, const HttpReply& reply);
     void onPageCount(const HttpReply& reply);
-    void tell(const QString& message);
+    // Shows a brief message about this page in `message`, told again at a change of language.
+    void tell(MessageWords message);
 
     Pager* pager_;
     ListState* list_;

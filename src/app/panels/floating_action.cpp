@@ -143,7 +143,10 @@ void FloatingAction::requestScore() {
     scorePending_ = true;
     // The card waits for the score, up to the client's deadline: the player sees it is coming.
     const QString loading = l10n::t("Loading.....");
-    SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(loading, kLoadingBlue));
+    SnackBarContent waiting =
+        SnackBarContent::untilDismissed([] { return l10n::t("Loading....."); }, kLoadingBlue);
+    waiting.about = this;
+    SnackBarHost::of(this)->showSnackBar(waiting);
     httpClient().get(
         url, {},
         [this, loading](const HttpReply& reply) {
@@ -168,8 +171,9 @@ void FloatingAction::onScoreReply(const HttpReply& reply) {
     if (!outcome.ok()) {
         logging::logger().info("artifact score not fetched: " +
                                request_failure::logText(*outcome.failure));
-        showError(l10n::t("The artifact score could not be fetched: ") +
-                  failureText(*outcome.failure));
+        showError([failure = *outcome.failure] {
+            return l10n::t("The artifact score could not be fetched: ") + failureText(failure);
+        });
     }
 }
 
@@ -182,7 +186,7 @@ void FloatingAction::pasteBuild() {
     const std::optional<QString> text = clipboard().text();
     // An empty text is no text to paste either, rather than a text that is no build record.
     if (!text || text->isEmpty()) {
-        showError(l10n::t("Error: ") + l10n::t(footer::kNothingToPaste));
+        showError([] { return l10n::t("Error: ") + l10n::t(footer::kNothingToPaste); });
         return;
     }
     // The clipboard may hold anything the user copied: only its size goes to the log.
@@ -193,7 +197,9 @@ void FloatingAction::pasteBuild() {
     rebuild();
     if (outcome.result != footer::PasteResult::error) return;
     logging::logger().info("paste refused" + (outcome.detail.empty() ? "" : ": " + outcome.detail));
-    showError(l10n::t("Error: ") + fromStd(footer::refusalText(outcome.refusal, l10n::translated)));
+    showError([refusal = outcome.refusal] {
+        return l10n::t("Error: ") + fromStd(footer::refusalText(refusal, l10n::translated));
+    });
 }
 
 QWidget* FloatingAction::shortcutTarget(QuickAction action) const {
@@ -242,6 +248,8 @@ void FloatingAction::scrollToPanel(QWidget* target) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void FloatingAction::showError(const QString& text) {
-    SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(text, kErrorRed));
+void FloatingAction::showError(MessageWords text) {
+    SnackBarContent content = SnackBarContent::untilDismissed(std::move(text), kErrorRed);
+    content.about = this;
+    SnackBarHost::of(this)->showSnackBar(content);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/widgets/snack_bar.h"
 #include "core/components/quick_actions/quick_actions.h"
 
 class GlobalState;
@@ -48,7 +49,8 @@ class FloatingAction : public QWidget {
     // Scrolls the panel grid so that `target` stands at its top (null: to the top).
     void scrollToPanel(QWidget* target);
     QWidget* shortcutTarget(quick_actions::QuickAction action) const;
-    void showError(const QString& text);
+    // Shows `text` until dismissed as a failure of this button's actions.
+    void showError(MessageWords text);
 
     MainFrame* frame_;
     GlobalState& globalState_;

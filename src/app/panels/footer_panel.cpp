@@ -148,10 +148,17 @@ void FooterPanel::rebuild() {
     credit_->setText(l10n::t("Provided by ") + QUrl(appSettings().website).host());
 }
 
-QString FooterPanel::showError(const QString& text) {
-    const QString shown = l10n::t("Error: ") + text;
-    SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(shown, kRed));
+QString FooterPanel::showError(std::function<QString()> reason) {
+    SnackBarContent content = SnackBarContent::untilDismissed(
+        [reason = std::move(reason)] { return l10n::t("Error: ") + reason(); }, kRed);
+    const QString shown = content.text;
+    tell(std::move(content));
     return shown;
+}
+
+void FooterPanel::tell(SnackBarContent content) {
+    content.about = this;
+    SnackBarHost::of(this)->showSnackBar(content);
 }
 
 void FooterPanel::withdrawError(QString& error) {
@@ -162,7 +169,7 @@ void FooterPanel::share() {
     const std::string body = footer::shareRequestBody(variables.currentcharacter,
                                                       helper::exportdata(globalState_, variables));
     const QString loading = l10n::t("Loading.....");
-    SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(loading, kBlue));
+    tell(SnackBarContent::untilDismissed([] { return l10n::t("Loading....."); }, kBlue));
     const HttpHeaders headers{
         {QStringLiteral("content-type"), QStringLiteral("application/json; charset=UTF-8")},
         {QStringLiteral("Authorization"),
@@ -175,27 +182,31 @@ void FooterPanel::share() {
             SnackBarHost::of(this)->withdraw(loading);
             if (reply.status == 0) {
                 logging::logger().info("share failed: " + reply.error.toStdString());
-                SnackBarHost::of(this)->showSnackBar(
-                    SnackBarContent::untilDismissed(l10n::t("Could not reach the share service: ") +
-                                                        failureText(transportFailure(reply)),
-                                                    kRed));
+                tell(SnackBarContent::untilDismissed(
+                    [failure = transportFailure(reply)] {
+                        return l10n::t("Could not reach the share service: ") +
+                               failureText(failure);
+                    },
+                    kRed));
                 return;
             }
             logging::logger().info("share reply: " + logging::quoted(reply.body.toStdString()));
             if (reply.status != 200) {
                 rebuild();
-                SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
-                    l10n::t("The build could not be shared: ") +
-                        failureText(request_failure::answered(reply.status)),
+                tell(SnackBarContent::untilDismissed(
+                    [failure = request_failure::answered(reply.status)] {
+                        return l10n::t("The build could not be shared: ") + failureText(failure);
+                    },
                     kRed));
                 return;
             }
             const footer::ShareReply parsed = footer::parseShareReply(reply.body.toStdString());
             if (!parsed.id) {
                 logging::logger().info("share reply not read: " + parsed.error);
-                SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
-                    l10n::t("The build could not be shared: ") +
-                        failureText(request_failure::unreadable(parsed.error)),
+                tell(SnackBarContent::untilDismissed(
+                    [failure = request_failure::unreadable(parsed.error)] {
+                        return l10n::t("The build could not be shared: ") + failureText(failure);
+                    },
                     kRed));
                 return;
             }
@@ -237,9 +248,7 @@ void FooterPanel::showShareDialog(const QString& id) {
     });
     connect(copy, &QPushButton::clicked, this, [this, link] {
         if (clipboard().setText(link)) {
-            SnackBarContent copied;
-            copied.text = l10n::t("Copied to your clipboard !");
-            SnackBarHost::of(this)->showSnackBar(copied);
+            tell(SnackBarContent::told([] { return l10n::t("Copied to your clipboard !"); }));
         } else {
             logging::logger().error("copying the share link failed");
         }
@@ -252,7 +261,7 @@ void FooterPanel::paste() {
     const std::optional<QString> text = clipboard().text();
     // An empty text is no text to paste either, rather than a text that is no build record.
     if (!text || text->isEmpty()) {
-        pasteError_ = showError(l10n::t(footer::kNothingToPaste));
+        pasteError_ = showError([] { return l10n::t(footer::kNothingToPaste); });
         return;
     }
     // The clipboard may hold anything the user copied: only its size goes to the log.
@@ -263,8 +272,8 @@ void FooterPanel::paste() {
     switch (outcome.result) {
         case footer::PasteResult::hiddenMode:
             logging::logger().info("spoilermode:true");
-            SnackBarHost::of(this)->showSnackBar(SnackBarContent::untilDismissed(
-                l10n::t("Unreleased Content Mode Activated"), kRed));
+            tell(SnackBarContent::untilDismissed(
+                [] { return l10n::t("Unreleased Content Mode Activated"); }, kRed));
             // The mode changes no build value, so nothing else would show what it unlocks (the
             // wiki button, the unreleased characters): the frame rebuilds its panels now.
             if (auto* frame = dynamic_cast<QObject*>(global_state::mainFrameKey().currentState())) {
@@ -276,8 +285,9 @@ void FooterPanel::paste() {
             logging::logger().info("paste refused" +
                                    (outcome.detail.empty() ? "" : ": " + outcome.detail));
             rebuild();
-            pasteError_ = showError(
-                QString::fromStdString(footer::refusalText(outcome.refusal, l10n::translated)));
+            pasteError_ = showError([refusal = outcome.refusal] {
+                return QString::fromStdString(footer::refusalText(refusal, l10n::translated));
+            });
             return;
         default:
             break;
@@ -297,23 +307,23 @@ void FooterPanel::save() {
         case saved_builds::SaveResult::unreadable:
             logging::logger().error("the saved builds are not a list of texts; nothing was saved");
             rebuild();
-            saveError_ = showError(l10n::t(footer::kSavedBuildsUnreadable));
+            saveError_ = showError([] { return l10n::t(footer::kSavedBuildsUnreadable); });
             return;
         case saved_builds::SaveResult::failed:
             // "Saved" only once the list is really written; a failed write keeps the stored list.
             logging::logger().error("writing the saved builds failed");
             rebuild();
             save_notice::tellActionFailed(this, save_notice::Standing::saveBuildFails,
-                                          l10n::t("This build could not be saved"));
+                                          l10n::key("This build could not be saved"));
             return;
     }
     withdrawError(saveError_);
     save_notice::end(this, save_notice::Standing::saveBuildFails);
-    SnackBarContent saved;
-    saved.text = l10n::t("Your build is saved.Please check your saved builds in Panel Dojo");
+    SnackBarContent saved = SnackBarContent::told(
+        [] { return l10n::t("Your build is saved.Please check your saved builds in Panel Dojo"); });
     // Success reads apart from the red of the error messages, whatever the theme's primary.
     saved.background = theme::successFill(palette(), kRed);
     saved.duration = std::chrono::seconds(10);
     saved.actionLabel = QStringLiteral("×");
-    SnackBarHost::of(this)->showSnackBar(saved);
+    tell(std::move(saved));
 }

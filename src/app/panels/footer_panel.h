@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/widgets/snack_bar.h"
+
 class GlobalState;
 class QDialog;
 class QLabel;
@@ -43,8 +45,11 @@ class FooterPanel : public QWidget {
     void rebuild();
 
   private:
-    // Shows "Error: <text>" until dismissed; returns what is shown.
-    QString showError(const QString& text);
+    // Shows "Error: " and the reason until dismissed, in each language the player picks while
+    // it shows; returns what is shown first.
+    QString showError(std::function<QString()> reason);
+    // Shows `content` as a message about this panel, which goes when its page is left.
+    void tell(SnackBarContent content);
     // Takes back the last failure of an action (`error`, emptied) that has now succeeded.
     void withdrawError(QString& error);
 

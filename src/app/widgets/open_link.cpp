@@ -15,8 +15,8 @@ bool openLinkOrSay(QWidget* from, const QUrl& url) {
     if (urlOpener().canOpen(url) && urlOpener().open(url)) return true;
     // Without a word the button would seem broken; the opener has logged why.
     if (from) {
-        SnackBarContent content;
-        content.text = l10n::t("No browser could be started to open the link");
+        SnackBarContent content = SnackBarContent::told(
+            [] { return l10n::t("No browser could be started to open the link"); });
         content.background = kErrorRed;
         SnackBarHost::of(from)->showSnackBar(content);
     }

@@ -7,21 +7,23 @@
 
 namespace save_notice {
 
-void tell(QWidget* from, Standing state, const QString& text, const QColor& background) {
-    SnackBarHost::of(from)->showStanding(int(state),
-                                         SnackBarContent::untilDismissed(text, background));
+void tell(QWidget* from, Standing state, std::function<QString()> words, const QColor& background) {
+    SnackBarHost::of(from)->showStanding(
+        int(state), SnackBarContent::untilDismissed(std::move(words), background));
 }
 
 void end(QWidget* from, Standing state) {
     SnackBarHost::of(from)->endStanding(int(state));
 }
 
-void tellActionFailed(QWidget* from, Standing action, const QString& lead) {
-    SnackBarContent content =
-        SnackBarContent::untilDismissed(l10n::t("Error: ") + lead, kFailureColor);
-    if (const auto& failure = SaveStatus::instance().failure()) {
-        content.text += QLatin1Char('\n') + writeFailureText(*failure);
-    }
+void tellActionFailed(QWidget* from, Standing action, const char* leadKey) {
+    const SnackBarContent content = SnackBarContent::untilDismissed(
+        [leadKey, failure = SaveStatus::instance().failure()] {
+            QString text = l10n::t("Error: ") + l10n::t(leadKey);
+            if (failure) text += QLatin1Char('\n') + writeFailureText(*failure);
+            return text;
+        },
+        kFailureColor);
     SnackBarHost::of(from)->showStandingNow(int(action), content);
 }
 

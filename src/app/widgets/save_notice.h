@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -23,17 +24,17 @@ enum class Standing {
     deleteFails,     // the last deletion of a saved build was not written
 };
 
-// Tells, until end(from, state), that `state` holds, in `text`; telling it again in other words
-// replaces its message.
-void tell(QWidget* from, Standing state, const QString& text,
+// Tells, until end(from, state), that `state` holds, in `words` (asked again at each change of
+// language); telling it again in other words replaces its message.
+void tell(QWidget* from, Standing state, std::function<QString()> words,
           const QColor& background = kFailureColor);
 // `state` no longer holds: its message goes, and every message that told of it.
 void end(QWidget* from, Standing state);
 
 // Tells the player at once, until end(from, action), that the write behind the player's
-// `action` failed: `lead` says what the action came to, followed by the file and why when the
-// store said so. Each action's failure stands on its own: another write that works, or another
-// action's failure, takes nothing of it back.
-void tellActionFailed(QWidget* from, Standing action, const QString& lead);
+// `action` failed: the translation key `leadKey` says what the action came to, followed by the
+// file and why when the store said so. Each action's failure stands on its own: another write
+// that works, or another action's failure, takes nothing of it back.
+void tellActionFailed(QWidget* from, Standing action, const char* leadKey);
 
 }  // namespace save_notice

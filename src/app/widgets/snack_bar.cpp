@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/line_ends.h"
 
 namespace {
 constexpr int kSidePadding = 16;
@@ -29,11 +30,24 @@ SnackBarContent SnackBarContent::untilDismissed(const QString& text, const QColo
     return content;
 }
 
+SnackBarContent SnackBarContent::untilDismissed(MessageWords words, const QColor& background) {
+    SnackBarContent content = untilDismissed(words(), background);
+    content.words = std::move(words);
+    return content;
+}
+
+SnackBarContent SnackBarContent::told(MessageWords words) {
+    SnackBarContent content;
+    content.text = words();
+    content.words = std::move(words);
+    return content;
+}
+
 SnackBar::SnackBar(const SnackBarContent& content, QWidget* parent)
     : QWidget(parent),
       content_(content),
       fill_(ownFill(content)),
-      label_(new QLabel(content.text, this)) {
+      label_(new QLabel(line_ends::keptTogether(content.text), this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kSidePadding, 6, 8, 6);
     row->setSpacing(8);
@@ -63,7 +77,14 @@ SnackBar::SnackBar(const SnackBarContent& content, QWidget* parent)
 }
 
 QString SnackBar::text() const {
-    return label_->text();
+    return content_.text;
+}
+
+void SnackBar::retell() {
+    if (!content_.words) return;
+    content_.text = content_.words();
+    label_->setText(line_ends::keptTogether(content_.text));
+    updateGeometry();
 }
 
 void SnackBar::standApartFrom(const QColor& page) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <chrono>
@@ -14,6 +15,9 @@ class QPushButton;
 
 // A duration that outlasts any sitting: the message stays until the user dismisses it.
 inline constexpr std::chrono::milliseconds kOneDay = std::chrono::hours(24);
+
+// How a message reads in the language shown at the time it is asked.
+using MessageWords = std::function<QString()>;
 
 // What a snack bar shows and for how long.
 struct SnackBarContent {
@@ -30,9 +34,24 @@ struct SnackBarContent {
     // The standing state (see SnackBarHost::showStanding) this message tells of as part of an
     // action's outcome, or none: it goes when that state ends, as its words stop holding then.
     std::optional<int> endsWithState;
+    // When set, `text` is what these words gave last: the message is told again in the new
+    // language whenever the language changes, shown or waiting.
+    MessageWords words;
+    // The page the message tells of: it goes, shown or waiting, once that page is hidden or
+    // closed, as it says nothing of the page shown then. Null for a message about the program.
+    QPointer<QWidget> about;
+
+    // Kept by the host: the words first shown, by which withdraw() finds the message in any
+    // language, and the page `about` named, by which it is found once that page is gone.
+    QString firstText;
+    const QObject* aboutPage = nullptr;
 
     // A message that lasts one day with a white "×" action that hides it.
     static SnackBarContent untilDismissed(const QString& text, const QColor& background);
+    // The same, told in `words` now and again at each change of language.
+    static SnackBarContent untilDismissed(MessageWords words, const QColor& background);
+    // A brief message of the default look and duration, told in `words` as above.
+    static SnackBarContent told(MessageWords words);
 };
 
 // One shown message.
@@ -46,6 +65,8 @@ class SnackBar : public QWidget {
 
     QString text() const;
     const SnackBarContent& content() const { return content_; }
+    // Shows the content's words as they read now, in the current language.
+    void retell();
     // The action button, or null without an action.
     QPushButton* actionButton() const { return action_; }
     // The fill drawn: the content's, or a shade of it that stands apart from the page.

@@ -2,13 +2,26 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QLayout>
 #include <QPropertyAnimation>
+#include <QStackedWidget>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
 
+#include "app/l10n/localization.h"
+
 namespace {
 constexpr char kHostName[] = "snackBarHost";
+
+// Whether `page` stands on a page of a stack that shows another one.
+bool leftBehind(const QWidget* page) {
+    for (const QWidget* widget = page; widget->parentWidget(); widget = widget->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(widget->parentWidget());
+        if (stack && stack->currentWidget() != widget) return true;
+    }
+    return false;
+}
 
 // Matches the standing entry of `state`.
 auto ofState(int state) {
@@ -27,6 +40,54 @@ SnackBarHost::SnackBarHost(QWidget* window)
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &SnackBarHost::hideCurrent);
     window_->installEventFilter(this);
+    connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
+            &SnackBarHost::retell);
+}
+
+bool SnackBarHost::accept(SnackBarContent& content) {
+    if (content.firstText.isEmpty()) content.firstText = content.text;
+    QWidget* page = content.about;
+    if (!page || page == window_) return true;
+    // Told once its page was left (a reply that came late): it would tell of a page not shown.
+    if (leftBehind(page)) return false;
+    content.aboutPage = page;
+    if (pages_.insert(page).second) {
+        page->installEventFilter(this);
+        connect(page, &QObject::destroyed, this, [this, page] {
+            pages_.erase(page);
+            forgetPage(page);
+        });
+    }
+    return true;
+}
+
+void SnackBarHost::forgetPage(const QObject* page) {
+    std::erase_if(queue_,
+                  [page](const SnackBarContent& waiting) { return waiting.aboutPage == page; });
+    if (current_ && current_->content().aboutPage == page) {
+        takeDownCurrent();
+        showNext();
+        if (!current_) emit currentChanged();
+    }
+}
+
+void SnackBarHost::retell() {
+    for (SnackBarContent& waiting : queue_) {
+        if (waiting.words) waiting.text = waiting.words();
+    }
+    for (Standing& standing : standing_) {
+        if (standing.content.words) standing.content.text = standing.content.words();
+    }
+    if (current_ && current_->content().words) {
+        current_->retell();
+        place();
+        emit currentChanged();
+    }
+}
+
+void SnackBarHost::makeRoomInWindow() {
+    makesRoom_ = true;
+    place();
 }
 
 SnackBarHost* SnackBarHost::of(QWidget* widget) {
@@ -37,7 +98,9 @@ SnackBarHost* SnackBarHost::of(QWidget* widget) {
     return new SnackBarHost(window);
 }
 
-void SnackBarHost::showSnackBar(const SnackBarContent& content) {
+void SnackBarHost::showSnackBar(const SnackBarContent& given) {
+    SnackBarContent content = given;
+    if (!accept(content)) return;
     const bool lasting = lasts(content);
     // A newer failure or a new action under way supersedes what earlier actions left; the same
     // text again is shown once.
@@ -61,7 +124,9 @@ void SnackBarHost::keepShownFor(const SnackBarContent& next) {
     }
 }
 
-void SnackBarHost::showStanding(int state, const SnackBarContent& content) {
+void SnackBarHost::showStanding(int state, const SnackBarContent& given) {
+    SnackBarContent content = given;
+    if (!accept(content)) return;
     const auto told = std::find_if(standing_.begin(), standing_.end(), ofState(state));
     bool seen = false;
     if (told != standing_.end()) {
@@ -87,7 +152,9 @@ void SnackBarHost::endStanding(int state) {
     }
 }
 
-void SnackBarHost::showStandingNow(int state, const SnackBarContent& content) {
+void SnackBarHost::showStandingNow(int state, const SnackBarContent& given) {
+    SnackBarContent content = given;
+    if (!accept(content)) return;
     const auto told = std::find_if(standing_.begin(), standing_.end(), ofState(state));
     const bool seen = told != standing_.end() && told->seen;
     if (told != standing_.end()) standing_.erase(told);
@@ -115,6 +182,7 @@ void SnackBarHost::takeDownCurrent() {
         current_ = nullptr;
     }
     currentState_.reset();
+    if (makesRoom_) window_->setContentsMargins(0, 0, 0, 0);
 }
 
 void SnackBarHost::hideCurrent() {
@@ -129,8 +197,11 @@ void SnackBarHost::hideCurrent() {
 }
 
 void SnackBarHost::withdraw(const QString& text) {
-    std::erase_if(queue_, [&text](const SnackBarContent& waiting) { return waiting.text == text; });
-    if (current_ && !currentState_ && current_->content().text == text) hideCurrent();
+    const auto toldAs = [&text](const SnackBarContent& message) {
+        return message.firstText == text || message.text == text;
+    };
+    std::erase_if(queue_, toldAs);
+    if (current_ && !currentState_ && toldAs(current_->content())) hideCurrent();
 }
 
 int SnackBarHost::waiting() const {
@@ -213,9 +284,19 @@ void SnackBarHost::place() {
     const int width = window_->width();
     const int height = qMax(SnackBar::kMinHeight, current_->heightForWidth(width));
     current_->setGeometry(0, window_->height() - height, width, height);
+    // The content gives up the bar's strip now, before the bar is drawn: nothing of it is ever
+    // under the bar, where a click meant for it would land on the bar.
+    if (makesRoom_ && window_->contentsMargins().bottom() != height) {
+        window_->setContentsMargins(0, 0, 0, height);
+        if (QLayout* layout = window_->layout()) layout->activate();
+    }
 }
 
 bool SnackBarHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Resize) place();
+    // A page left behind takes its messages along (a minimised window's pages stay).
+    if (watched != window_ && event->type() == QEvent::Hide && !event->spontaneous()) {
+        forgetPage(watched);
+    }
     return QObject::eventFilter(watched, event);
 }

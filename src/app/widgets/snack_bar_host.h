@@ -1,6 +1,7 @@
 // Brief messages at the bottom of a window, one at a time: a new message comes up at once, so
 // that the last action's outcome is the one on screen. States that hold for a while (a file that
-// cannot be saved, a build kept aside) are shown whenever no such message is.
+// cannot be saved, a build kept aside) are shown whenever no such message is. Messages told in
+// words are told again when the language changes; a message about a page goes with the page.
 #pragma once
 
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "app/widgets/snack_bar.h"
@@ -46,9 +48,14 @@ class SnackBarHost : public QObject {
     bool seen(int state) const;
     // Hides the shown message (a standing state's as dismissed); the next waiting one comes up.
     void hideCurrent();
-    // Takes back every message of exactly `text`: hides it when shown, drops it while it waits.
-    // For a progress message, whose end must not take away another message shown meanwhile.
+    // Takes back every message first told as exactly `text` (in whatever language it reads
+    // now): hides it when shown, drops it while it waits. For a progress message, whose end must
+    // not take away another message shown meanwhile.
     void withdraw(const QString& text);
+    // Keeps the window's content clear of the shown message: the content gives up the strip
+    // along the window's bottom that the message stands in, so that it covers no control, and
+    // takes it back when no message is shown.
+    void makeRoomInWindow();
 
     // The shown message, or null.
     SnackBar* current() const { return current_; }
@@ -78,6 +85,13 @@ class SnackBarHost : public QObject {
     };
 
     explicit SnackBarHost(QWidget* window);
+    // Records what the host keeps of a message it is told; false for a message about a page
+    // that is not on screen, which is not shown at all.
+    bool accept(SnackBarContent& content);
+    // Drops every message about `page`, shown or waiting.
+    void forgetPage(const QObject* page);
+    // Tells every message told in words again in the current language.
+    void retell();
     // Shows the first waiting message, else the standing state told last that is not dismissed.
     void showNext();
     // Puts `content` on screen, telling of `state` when it is a standing state's.
@@ -102,4 +116,7 @@ class SnackBarHost : public QObject {
     QElapsedTimer shownFor_;
     std::chrono::milliseconds readingTime_ = std::chrono::seconds(2);
     QTimer* timer_;
+    // The pages messages tell of, followed until they are hidden or gone.
+    std::set<const QObject*> pages_;
+    bool makesRoom_ = false;
 };

@@ -17,6 +17,7 @@
 #include "core/characters/character_manager.h"
 #include "core/formula/helper.h"
 #include "core/game/artifact.h"
+#include "core/game/artifact_set_near.h"
 #include "core/game/constant_tables.h"
 #include "core/logging.h"
 #include "core/pass/buildcalc.h"
@@ -358,10 +359,11 @@ std::string weaponId(const Checker& in, const GlobalState& gs) {
 }
 
 std::string setName(const Checker& in, std::string_view key) {
-    const Requirement must = just(Requirement::Kind::artifactSet);
+    Requirement must = just(Requirement::Kind::artifactSet);
     std::string name = in.string(key, in.required(key), must);
     // The empty slot stands for an imported set the program does not know; the editor shows it.
     if (!name.empty() && !artifactSetFromName(name)) {
+        for (ArtifactSet set : artifactSetsNear(name)) must.near.emplace_back(info(set).name);
         Checker::fail(key, "names no artifact set: " + describe(Json(name)), must);
     }
     return name;

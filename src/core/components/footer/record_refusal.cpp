@@ -90,6 +90,32 @@ std::optional<std::vector<LabelText>> pieceField(std::string_view member) {
     return std::nullopt;
 }
 
+// A set name refused: the known names near it with their labels, which is what the player sees
+// in the set boxes, else every name the record may hold.
+RecordRefusal setRefusal(std::vector<LabelText> field, const std::vector<std::string>& near) {
+    std::vector<LabelText> offered;
+    const auto separate = [&offered] {
+        if (!offered.empty()) offered.push_back({", ", false});
+    };
+    if (near.empty()) {
+        for (ArtifactSet set : allArtifactSets()) {
+            separate();
+            offered.push_back({std::string(info(set).name), false});
+        }
+        return {kRecordFieldArtifactSetList, std::move(field), {}, std::move(offered)};
+    }
+    for (const std::string& name : near) {
+        const std::optional<ArtifactSet> set = artifactSetFromName(name);
+        if (!set) continue;
+        separate();
+        offered.push_back({name, false});
+        offered.push_back({" (", false});
+        offered.push_back(word(std::string(info(*set).label)));
+        offered.push_back({")", false});
+    }
+    return {kRecordFieldArtifactSetNear, std::move(field), {}, std::move(offered)};
+}
+
 }  // namespace
 
 RecordRefusal notARecord() {
@@ -120,7 +146,7 @@ RecordRefusal describeRefusal(const BuildRecordError& error) {
         case Requirement::Kind::weapon:
             return {kRecordFieldWeapon, std::move(field), {}};
         case Requirement::Kind::artifactSet:
-            return {kRecordFieldArtifactSet, std::move(field), {}};
+            return setRefusal(std::move(field), must.near);
     }
     throw std::logic_error("a requirement of no known kind");
 }
@@ -143,6 +169,7 @@ std::vector<LabelText> fieldName(std::string_view member) {
 std::string refusalText(const RecordRefusal& refusal,
                         const std::function<std::string(const std::string&)>& translate) {
     std::vector<std::vector<LabelText>> parts{refusal.field};
+    if (!refusal.offered.empty()) parts.push_back(refusal.offered);
     for (const std::string& number : refusal.allowed) parts.push_back({{number, false}});
     return row_values::fillSentence(translate(refusal.sentence), parts, translate);
 }

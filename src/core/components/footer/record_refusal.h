@@ -31,8 +31,14 @@ inline constexpr char kRecordFieldCharacter[] =
     "The build record's %1 must name a character of the program's list, so nothing was changed";
 inline constexpr char kRecordFieldWeapon[] =
     "The build record's %1 must name a weapon of the program's list, so nothing was changed";
-inline constexpr char kRecordFieldArtifactSet[] =
-    "The build record's %1 must name an artifact set of the program's list, so nothing was changed";
+// A set name the program does not know: "%2" names the known sets near it, each with its label.
+inline constexpr char kRecordFieldArtifactSetNear[] =
+    "The build record's %1 must name an artifact set of the program's list (near it: %2), so "
+    "nothing was changed";
+// A set name near no known one, or no name at all: "%2" lists every name the record may hold.
+inline constexpr char kRecordFieldArtifactSetList[] =
+    "The build record's %1 must name one of the program's artifact sets: %2, so nothing was "
+    "changed";
 
 struct RecordRefusal {
     // The sentence's translation key.
@@ -41,6 +47,9 @@ struct RecordRefusal {
     std::vector<row_values::LabelText> field;
     // What the field may hold, named after it in the sentence and shown as it is.
     std::vector<std::string> allowed;
+    // The names offered in place of a refused one, their labels translated, put in place of
+    // "%2"; empty for a sentence that offers none.
+    std::vector<row_values::LabelText> offered;
 };
 
 // The refusal of text that is no build record at all.
@@ -55,7 +64,7 @@ RecordRefusal describeRefusal(const BuildRecordError& error);
 std::vector<row_values::LabelText> fieldName(std::string_view member);
 
 // The sentence through `translate` with the field, translated piece by piece, in place of "%1"
-// and the allowed numbers in place of "%2" and "%3".
+// and the offered names, else the allowed numbers, in place of "%2" and "%3".
 std::string refusalText(const RecordRefusal& refusal,
                         const std::function<std::string(const std::string&)>& translate);
 

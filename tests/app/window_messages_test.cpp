@@ -1,0 +1,232 @@
+// The window's messages as a player meets them: told again in the language the player switches
+// to, gone with the page they tell of, and standing where they cover no control.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "app/app_root.h"
+#include "app/l10n/localization.h"
+#include "app/pages/main_frame.h"
+#include "app/pages/panel_dojo_page.h"
+#include "app/pages/video_page.h"
+#include "app/panels/footer_panel.h"
+#include "app/platform/fake_http_client.h"
+#include "app/platform/http_client.h"
+#include "app/platform/test_doubles.h"
+#include "app/widgets/page_stack.h"
+#include "app/widgets/save_notice.h"
+#include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
+#include "core/components/footer/footer_model.h"
+#include "core/state/variables.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using shell_test::settle;
+
+// The application's window with a clipboard and an HTTP client of the test's own.
+class WindowMessages : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        previousClipboard_ = setClipboard(clip);
+        previousHttp_ = setHttpClient(std::make_shared<FakeHttpClient>());
+        root = std::make_unique<AppRoot>();
+    }
+    void TearDown() override {
+        root.reset();
+        settle();
+        variables.spoilermode = false;
+        setHttpClient(previousHttp_);
+        setClipboard(previousClipboard_);
+    }
+
+    void showAt(QSize size) {
+        root->resize(size);
+        root->show();
+        settle();
+    }
+    SnackBarHost* host() const { return SnackBarHost::of(root.get()); }
+    QString shownText() const {
+        const SnackBar* bar = host()->current();
+        return bar ? bar->text() : QString();
+    }
+    FooterPanel* footer() const {
+        return qobject_cast<FooterPanel*>(root->mainFrame()->panel(MainFrameSlot::footer));
+    }
+    QPushButton* footerButton(const char* name) const {
+        return footer()->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    static void switchTo(const l10n::Locale& locale) {
+        ASSERT_TRUE(l10n::Localization::instance().setLocale(locale));
+        settle();
+    }
+
+    std::shared_ptr<MemoryClipboard> clip = std::make_shared<MemoryClipboard>();
+    shell_test::ScopedLanguage language{"en_US"};
+    std::unique_ptr<AppRoot> root;
+
+  private:
+    std::shared_ptr<Clipboard> previousClipboard_;
+    std::shared_ptr<HttpClient> previousHttp_;
+};
+
+// The part of `widget` the window shows: its box, cut by every box it lies in.
+QRect shownPart(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    QRect part(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* outer = widget->parentWidget(); outer && outer != window;
+         outer = outer->parentWidget()) {
+        part &= QRect(outer->mapTo(window, QPoint(0, 0)), outer->size());
+    }
+    return part;
+}
+
+// The controls of the window that the shown message lies over, by name or class.
+QStringList controlsUnder(const SnackBar* bar) {
+    QStringList covered;
+    for (const QWidget* widget : bar->window()->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || bar->isAncestorOf(widget) || widget == bar) continue;
+        const bool control = qobject_cast<const QAbstractButton*>(widget) ||
+                             qobject_cast<const QAbstractSlider*>(widget) ||
+                             qobject_cast<const QLineEdit*>(widget) ||
+                             qobject_cast<const QComboBox*>(widget);
+        if (!control) continue;
+        if (shownPart(widget).intersects(bar->geometry())) {
+            covered << (widget->objectName().isEmpty()
+                            ? QString::fromLatin1(widget->metaObject()->className())
+                            : widget->objectName());
+        }
+    }
+    return covered;
+}
+
+TEST_F(WindowMessages, AMessageIsToldAgainInEachLanguageThePlayerSwitchesTo) {
+    showAt({1400, 900});
+    clip->content = QStringLiteral("no build record here");
+    QTest::mouseClick(footerButton("pasteBuild"), Qt::LeftButton);
+    settle();
+    const auto pasteError = [] { return l10n::t("Error: ") + l10n::t(footer::kNotARecordText); };
+    ASSERT_EQ(shownText(), pasteError());
+    // A state of the program stands behind it, told in words of its own.
+    save_notice::tell(root.get(), save_notice::Standing::savingFails,
+                      [] { return l10n::t("Your changes are not being saved."); });
+    for (const l10n::Locale& locale :
+         {l10n::Locale{"zh", "CN"}, l10n::Locale{"ja", ""}, l10n::Locale{"en", ""}}) {
+        SCOPED_TRACE(locale.language);
+        switchTo(locale);
+        EXPECT_EQ(shownText(), pasteError());
+    }
+    switchTo({"zh", "CN"});
+    host()->hideCurrent();
+    EXPECT_EQ(shownText(), l10n::t("Your changes are not being saved."));
+    EXPECT_NE(shownText(), QStringLiteral("Your changes are not being saved."));
+    save_notice::end(root.get(), save_notice::Standing::savingFails);
+}
+
+TEST_F(WindowMessages, AMessageAboutAPageGoesWhenAnotherPageIsShown) {
+    showAt({1400, 900});
+    const struct {
+        const char* name;
+        std::function<QWidget*()> page;
+    } pages[] = {
+        {"Panel Dojo", [] { return new PanelDojoPage; }},
+        {"videos", [] { return new VideoPage; }},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        // What the main frame told, in both languages: the page shown after it tells none of it
+        // (its own messages it may tell).
+        QStringList frameTexts;
+        switchTo({"en", ""});
+        clip->content = QStringLiteral("no build record here");
+        QTest::mouseClick(footerButton("pasteBuild"), Qt::LeftButton);
+        settle();
+        ASSERT_NE(host()->current(), nullptr);
+        frameTexts << shownText();
+        switchTo({"zh", "CN"});
+        frameTexts << shownText();
+        root->pages()->push(p.page());
+        settle();
+        EXPECT_FALSE(frameTexts.contains(shownText())) << "the paste error of the main frame";
+        root->pages()->pop();
+        settle();
+        EXPECT_FALSE(frameTexts.contains(shownText())) << "it does not come back either";
+
+        // The mode the grid's gesture switched on is told on the grid, not on the page after it.
+        host()->hideCurrent();
+        root->mainFrame()->onGestureResult(true);
+        settle();
+        EXPECT_EQ(shownText(), l10n::t("Unreleased Content Mode Activated"));
+        frameTexts << shownText() << QStringLiteral("Unreleased Content Mode Activated");
+        root->pages()->push(p.page());
+        settle();
+        EXPECT_FALSE(frameTexts.contains(shownText())) << shownText().toStdString();
+        root->pages()->pop();
+        settle();
+        variables.spoilermode = false;
+        while (host()->current()) host()->hideCurrent();
+    }
+    // A state of the program is told on every page.
+    save_notice::tell(root.get(), save_notice::Standing::savingFails,
+                      [] { return l10n::t("Your changes are not being saved."); });
+    root->pages()->push(new PanelDojoPage);
+    settle();
+    EXPECT_EQ(shownText(), l10n::t("Your changes are not being saved."));
+    save_notice::end(root.get(), save_notice::Standing::savingFails);
+}
+
+// At any width the message stands below the page: no control of the page lies under it, and the
+// page's own end (the footer's buttons, Panel Dojo's pager) still scrolls into view above it.
+TEST_F(WindowMessages, AMessageCoversNoControlOfThePage) {
+    for (const int width : {1400, 1100, 420}) {
+        SCOPED_TRACE(width);
+        showAt({width, 900});
+        QScrollArea* grid = root->mainFrame()->scrollArea();
+        QPushButton* save = footerButton("saveBuild");
+        // Save Build along the window's bottom edge, where the player just pressed it.
+        grid->verticalScrollBar()->setValue(save->mapTo(grid->widget(), QPoint(0, 0)).y() +
+                                            save->height() - grid->viewport()->height());
+        settle();
+        QTest::mouseClick(save, Qt::LeftButton);
+        host()->finishAnimations();
+        settle();
+        const SnackBar* bar = host()->current();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(controlsUnder(bar), QStringList());
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        settle();
+        EXPECT_FALSE(shownPart(save).intersects(bar->geometry()));
+        EXPECT_EQ(shownPart(save).size(), save->size()) << "Save Build shows whole";
+
+        auto* dojo = new PanelDojoPage;
+        root->pages()->push(dojo);
+        settle();
+        auto* area = dojo->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        SnackBarContent copied = SnackBarContent::told([] { return QStringLiteral("Copied"); });
+        copied.about = dojo;
+        host()->showSnackBar(copied);
+        host()->finishAnimations();
+        settle();
+        ASSERT_NE(host()->current(), nullptr);
+        EXPECT_EQ(controlsUnder(host()->current()), QStringList());
+        root->pages()->pop();
+        host()->hideCurrent();
+        settle();
+        EXPECT_EQ(host()->current(), nullptr);
+    }
+}
+
+}  // namespace
