@@ -15,7 +15,8 @@
 //       moved by hand), prints "restored <level>", then follows one command a line:
 //       "level <n>" changes the build's level and prints "level <n>"; "tick" moves the clock
 //       15 s on and prints "ticked <how many ticks so far>"; "close" closes the window and, once
-//       it is closed, prints "closed" and exits.
+//       it is closed, prints "closed" and exits. SIGTERM, SIGHUP and SIGINT end it as they end
+//       the program.
 #include <unistd.h>
 #include <QApplication>
 #include <QByteArray>
@@ -29,6 +30,7 @@
 
 #include "app/application.h"
 #include "app/pages/home_page.h"
+#include "app/platform/end_signals.h"
 #include "app/platform/fake_http_client.h"
 #include "app/platform/file_preferences.h"
 #include "app/platform/resource_asset_store.h"
@@ -99,10 +101,14 @@ int play(const QString& file) {
     store->setLockWait(kWindowLockWaitMs);
     store->setLockPatience(kWindowLockPatienceMs);
     setPreferences(store);
+    // Let go while the application is still there, as the program's own store is: what it
+    // keeps unsaved gets its last try then.
+    qAddPostRoutine([] { setPreferences(nullptr); });
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     if (!runStartupLoads().isEmpty()) return 2;
     // The version, notices and counter requests go nowhere.
     setHttpClient(std::make_shared<FakeHttpClient>());
+    endOnSignals();
     QWidget window;
     window.resize(800, 600);
     window.show();
