@@ -13,10 +13,11 @@
 //   preferences_copy <file> play
 //       starts as the program does (the saved build restored, the autosave running on a clock
 //       moved by hand), prints "restored <level>", then follows one command a line:
-//       "level <n>" changes the build's level and prints "level <n>"; "tick" moves the clock
-//       15 s on and prints "ticked <how many ticks so far>"; "close" closes the window and, once
-//       it is closed, prints "closed" and exits. SIGTERM, SIGHUP and SIGINT end it as they end
-//       the program.
+//       "level <n>" changes the build's level and prints "level <n>"; "scale <n>" changes the
+//       damage bars' scale, a display setting the build record does not hold, and prints
+//       "scale <n>"; "tick" moves the clock 15 s on and prints "ticked <how many ticks so
+//       far>"; "close" closes the window and, once it is closed, prints "closed" and exits.
+//       SIGTERM, SIGHUP and SIGINT end it as they end the program.
 #include <unistd.h>
 #include <QApplication>
 #include <QByteArray>
@@ -127,6 +128,9 @@ int play(const QString& file) {
     const auto follow = [&](const QByteArray& line) {
         if (line.startsWith("level ")) {
             program::state().setLevel(line.mid(6).toLongLong());
+            say(line.toStdString());
+        } else if (line.startsWith("scale ")) {
+            program::state().setDmgScale(line.mid(6).toLongLong());
             say(line.toStdString());
         } else if (line == "tick") {
             timers->advance(std::chrono::seconds(15));

@@ -5,8 +5,10 @@
 #include "core/state/build_inputs.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include "app/widgets/page_stack.h"
@@ -53,6 +55,7 @@ class EventLoopTimers : public home::Timers {
 };
 
 const QString kSavedStateKey = QString::fromLatin1(home::kSavedStateKey);
+const QString kSavedStateChangedKey = QString::fromLatin1(home::kSavedStateChangedKey);
 
 // The fill of the message that the window saves before it closes: no failure, so no red.
 const QColor kSavingColor(0x21, 0x96, 0xF3);
@@ -101,12 +104,12 @@ HomePage::~HomePage() {
 
 void HomePage::start() {
     if (std::exchange(started_, true)) return;
+    seenRecord_ = recordText();
     // A change the restore did not make is the user's: from then on the build on screen is the
     // one to keep, even over a saved build that could not be restored.
     listener_ = program::state().addListener([this] {
         if (restoring_) return;
-        changedSinceStart_ = true;
-        guard_.buildChanged();
+        noteStateChange();
     });
     fetchServerVersion();
     initDeepLinks();
@@ -218,6 +221,15 @@ void HomePage::askBeforeClosing() {
     dialog->open();
 }
 
+void HomePage::noteStateChange() {
+    QString text = recordText();
+    if (text == seenRecord_) return;
+    seenRecord_ = std::move(text);
+    changedAtMs_ = QDateTime::currentMSecsSinceEpoch();
+    changedSinceStart_ = true;
+    guard_.buildChanged();
+}
+
 void HomePage::saveOnExit() {
     if (!restoreRan_) return;
     autosave();
@@ -325,6 +337,8 @@ bool HomePage::restoreSavedState() {
         ~EndRestore() { flag = false; }
     } endRestore{restoring_};
     restoreRan_ = true;
+    // Whatever the restore leaves on screen, the player's changes are changes from it.
+    const auto noteRestored = qScopeGuard([this] { seenRecord_ = recordText(); });
     const home::RestoreOutcome outcome = home::restoreSavedBuild(
         stored ? std::optional<std::string>(stored->toStdString()) : std::nullopt, program::state(),
         variables, program::inputs());
@@ -512,7 +526,9 @@ void HomePage::autosave() {
         // counts as this copy's latest write: an idle tick never writes it again later, over a
         // build another copy may store meanwhile. The store reports a failure; the window tells
         // the player (see tellSaveFailing).
-        const bool written = preferences().setString(kSavedStateKey, text);
+        // Written only over an older change: of two copies, the later change is kept.
+        const bool written = preferences().setStringIfLater(kSavedStateKey, text,
+                                                            kSavedStateChangedKey, changedAtMs_);
         lastSaved_ = text;
         if (!written && preferences().waits(kSavedStateKey)) {
             logging::logger().debug("autosave waits for another copy to finish writing");
