@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "app/l10n/localization.h"
+#include "app/platform/end_signals.h"
 #include "app/platform/resource_asset_store.h"
 #include "app/startup.h"
 #include "core/components/side_panel/side_panel_model.h"
@@ -52,6 +53,8 @@ int main(int argc, char* argv[]) {
     const QString screenshot = optionValue(argc, argv, "--screenshot");
     if (!screenshot.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    // A shutdown or a logout ends the program as a close does, its last change written.
+    endOnSignals();
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
 
     const int width = optionValue(argc, argv, "--width").toInt();

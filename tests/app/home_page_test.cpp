@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -222,6 +223,39 @@ TEST_F(HomePageTest, AnIdleCopyNeverWritesItsBuildOverOneStoredBehindItsBack) {
     EXPECT_EQ(storedLevel(prefs().getString(kKey)), 80);
 }
 
+// The time kept with the build is that of the player's change, not of the autosave that writes
+// it: a build another copy changed after it, stored before the tick, stays.
+TEST_F(HomePageTest, TheAutosaveKeepsABuildChangedAfterThePlayersChange) {
+    window.show();
+    page->start();
+    shell_test::settle();
+    const auto passMoment = [] {
+        const qint64 moment = QDateTime::currentMSecsSinceEpoch();
+        ASSERT_TRUE(waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > moment; }));
+    };
+    program::state().setLevel(40);
+    const qint64 changed = QDateTime::currentMSecsSinceEpoch();
+    passMoment();
+    const QString other = recordAtLevel(70);
+    prefs().setString(kKey, other);
+    prefs().setInt("savedstateChanged", QDateTime::currentMSecsSinceEpoch());
+    passMoment();
+    // A display setting the build record does not hold changes no build.
+    program::state().setDmgScale(program::state().dmgScale() + 1);
+    timers->advance(15s);
+    window.close();
+    EXPECT_EQ(prefs().getString(kKey), other);
+
+    // The player's next change is the latest.
+    window.show();
+    program::state().setLevel(50);
+    timers->advance(5s);
+    EXPECT_EQ(storedLevel(prefs().getString(kKey)), 50);
+    EXPECT_GE(prefs().getInt("savedstateChanged"), changed);
+    program::state().setDmgScale(program::state().dmgScale() - 1);
+    program::state().setLevel(80);
+}
+
 TEST_F(HomePageTest, TextsThatAreNoBuildBehaveLikeAFirstRun) {
     for (const char* stored : {"999", "not a build", ""}) {
         SCOPED_TRACE(stored);
@@ -233,12 +267,12 @@ TEST_F(HomePageTest, TextsThatAreNoBuildBehaveLikeAFirstRun) {
     }
     page->start();
     shell_test::settle();
-    const std::int64_t scale = program::state().dmgScale();
-    program::state().setDmgScale(scale + 10);
+    const int level = program::state().level();
+    program::state().setLevel(level == 70 ? 90 : 70);
     timers->advance(15s);
     EXPECT_EQ(prefs().getString(kKey)->toStdString(),
               helper::exportdata(program::state(), variables).dump());
-    program::state().setDmgScale(scale);
+    program::state().setLevel(level);
 }
 
 TEST_F(HomePageTest, ASavedBuildIsRestoredWithoutAnyPanelShown) {
@@ -293,12 +327,13 @@ TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild
 
         // The user's own change makes the build on screen the one to keep.
         EXPECT_EQ(snackText(), l10n::t("The saved build could not be restored"));
-        program::state().setDmgScale(10);
+        program::state().setLevel(70);
         timers->advance(5s);
         EXPECT_EQ(prefs().getString(kKey)->toStdString(),
                   helper::exportdata(program::state(), variables).dump());
         // Written over: what the message said is kept is gone, and so is the message.
         EXPECT_EQ(takeSnackTexts(), QStringList());
+        program::state().setLevel(80);
     }
 }
 

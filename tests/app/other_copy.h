@@ -2,6 +2,8 @@
 // of two copies on one preferences file (see tests/copies/preferences_copy.cpp).
 #pragma once
 
+#include <signal.h>
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
@@ -46,6 +48,8 @@ class OtherCopy {
         process_.kill();
         process_.waitForFinished();
     }
+    // Sends the copy the signal `number`, as the system would.
+    void signal(int number) { ::kill(pid_t(process_.processId()), number); }
     // Lets the copy end as it would, letting go of what it holds.
     void release() { process_.closeWriteChannel(); }
 

@@ -16,9 +16,11 @@
 //   preferences_copy <file> play
 //       starts as the program does (the saved build restored, the autosave running on a clock
 //       moved by hand), prints "restored <level>", then follows one command a line:
-//       "level <n>" changes the build's level and prints "level <n>"; "tick" moves the clock
-//       15 s on and prints "ticked <how many ticks so far>"; "close" closes the window and, once
-//       it is closed, prints "closed" and exits.
+//       "level <n>" changes the build's level and prints "level <n>"; "scale <n>" changes the
+//       damage bars' scale, a display setting the build record does not hold, and prints
+//       "scale <n>"; "tick" moves the clock 15 s on and prints "ticked <how many ticks so
+//       far>"; "close" closes the window and, once it is closed, prints "closed" and exits.
+//       SIGTERM, SIGHUP and SIGINT end it as they end the program.
 #include <unistd.h>
 #include <QApplication>
 #include <QByteArray>
@@ -32,6 +34,7 @@
 
 #include "app/application.h"
 #include "app/pages/home_page.h"
+#include "app/platform/end_signals.h"
 #include "app/platform/fake_http_client.h"
 #include "app/platform/file_preferences.h"
 #include "app/platform/resource_asset_store.h"
@@ -118,10 +121,14 @@ int play(const QString& file) {
     store->setLockWait(kWindowLockWaitMs);
     store->setLockPatience(kWindowLockPatienceMs);
     setPreferences(store);
+    // Let go while the application is still there, as the program's own store is: what it
+    // keeps unsaved gets its last try then.
+    qAddPostRoutine([] { setPreferences(nullptr); });
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     if (!runStartupLoads().isEmpty()) return 2;
     // The version, notices and counter requests go nowhere.
     setHttpClient(std::make_shared<FakeHttpClient>());
+    endOnSignals();
     QWidget window;
     window.resize(800, 600);
     window.show();
@@ -140,6 +147,9 @@ int play(const QString& file) {
     const auto follow = [&](const QByteArray& line) {
         if (line.startsWith("level ")) {
             program::state().setLevel(line.mid(6).toLongLong());
+            say(line.toStdString());
+        } else if (line.startsWith("scale ")) {
+            program::state().setDmgScale(line.mid(6).toLongLong());
             say(line.toStdString());
         } else if (line == "tick") {
             timers->advance(std::chrono::seconds(15));

@@ -5,8 +5,10 @@
 #include "core/state/build_inputs.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include "app/widgets/page_stack.h"
@@ -53,6 +55,7 @@ class EventLoopTimers : public home::Timers {
 };
 
 const QString kSavedStateKey = QString::fromLatin1(home::kSavedStateKey);
+const QString kSavedStateChangedKey = QString::fromLatin1(home::kSavedStateChangedKey);
 
 // Shown once when a saved build could not be restored and is kept.
 constexpr char kRestoreFailedText[] = "The saved build could not be restored";
@@ -96,13 +99,12 @@ HomePage::~HomePage() {
 
 void HomePage::start() {
     if (std::exchange(started_, true)) return;
+    seenRecord_ = recordText();
     // A change the restore did not make is the user's: from then on the build on screen is the
     // one to keep, even over a saved build that could not be restored.
     listener_ = program::state().addListener([this] {
         if (restoring_) return;
-        changedSinceStart_ = true;
-        leftWithoutSaving_ = false;
-        guard_.buildChanged();
+        noteStateChange();
     });
     fetchServerVersion();
     initDeepLinks();
@@ -144,6 +146,16 @@ void HomePage::unsavedDropped(bool closed) {
     // Nothing is left unsaved, so nothing is told of it, nor of its end.
     end(save_notice::Standing::savingFails);
     failureTold_ = fileProblemStopsWrites();
+}
+
+void HomePage::noteStateChange() {
+    QString text = recordText();
+    if (text == seenRecord_) return;
+    seenRecord_ = std::move(text);
+    changedAtMs_ = QDateTime::currentMSecsSinceEpoch();
+    changedSinceStart_ = true;
+    leftWithoutSaving_ = false;
+    guard_.buildChanged();
 }
 
 void HomePage::saveOnExit() {
@@ -253,6 +265,8 @@ bool HomePage::restoreSavedState() {
         ~EndRestore() { flag = false; }
     } endRestore{restoring_};
     restoreRan_ = true;
+    // Whatever the restore leaves on screen, the player's changes are changes from it.
+    const auto noteRestored = qScopeGuard([this] { seenRecord_ = recordText(); });
     const home::RestoreOutcome outcome = home::restoreSavedBuild(
         stored ? std::optional<std::string>(stored->toStdString()) : std::nullopt, program::state(),
         variables, program::inputs());
@@ -485,7 +499,9 @@ void HomePage::autosaveNow() {
         // counts as this copy's latest write: an idle tick never writes it again later, over a
         // build another copy may store meanwhile. The store reports a failure; the window tells
         // the player (see tellSaveFailing).
-        const bool written = preferences().setString(kSavedStateKey, text);
+        // Written only over an older change: of two copies, the later change is kept.
+        const bool written = preferences().setStringIfLater(kSavedStateKey, text,
+                                                            kSavedStateChangedKey, changedAtMs_);
         lastSaved_ = text;
         if (!written && preferences().unsaved().waits(kSavedStateKey)) {
             logging::logger().debug("autosave waits for another copy to finish writing");

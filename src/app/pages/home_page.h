@@ -45,7 +45,9 @@ class HomePage : public QObject {
     // One autosave tick: writes the build record under "savedstate" once the player changed the
     // build since the start, when it differs from the one this copy last wrote or restored, so a
     // copy left idle never writes its older build (or its start-up defaults) over one another
-    // copy stored meanwhile; nothing is written while a saved build that could not be restored
+    // copy stored meanwhile. The time of the player's change goes beside it, and the build is
+    // written only over an older change, so of two copies the later change is the one kept,
+    // whichever closes last. Nothing is written while a saved build that could not be restored
     // must be kept, or while the preferences file that may hold a build cannot be read. A build the
     // next start would refuse is not written, and the player is told so once, in a message that
     // lasts until a later build is saved. A preferences file that could not be read at start and
@@ -75,6 +77,9 @@ class HomePage : public QObject {
     // made since the last tick would otherwise be lost. Nothing is written before the restore has
     // run, so a saved build is never replaced by the start-up defaults.
     void saveOnExit();
+    // The state notified a change: when it changed the build record, notes the player's change
+    // and its time. A change the record does not hold (a display setting) changes no build.
+    void noteStateChange();
     void onVersionReply(const HttpReply& reply);
     void onNotificationReply(const HttpReply& reply);
     // Puts the notices of the display language from the last notification reply into the drawer.
@@ -134,11 +139,17 @@ class HomePage : public QObject {
     bool restoring_ = false;
     // Whether the restore has run (whatever its outcome).
     bool restoreRan_ = false;
-    // Whether the build changed by the player's hand since the start.
+    // Whether the build changed by the player's hand since the start (a change of what the
+    // build record holds).
     bool changedSinceStart_ = false;
     // The window closed without what could not be written, as the player chose, and the build
     // has not changed since: the program's end saves nothing.
     bool leftWithoutSaving_ = false;
+    // The build record as of the start, the restore or the player's last change.
+    QString seenRecord_;
+    // When the player last changed the build (ms since the epoch): the autosave writes it only
+    // over a change older than that.
+    qint64 changedAtMs_ = 0;
     // The restore ran on preferences without their file's values; its build is still to come.
     bool awaitingFile_ = false;
     // The build record this copy last wrote (or handed to the store, which keeps it until

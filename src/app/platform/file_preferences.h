@@ -98,6 +98,11 @@ class FilePreferences : public Preferences {
     bool setStringList(const QString& key, const QStringList& value) override;
     bool setInt(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;
+    // The times are compared under the file's lock, with the file as it is then: a value that
+    // waits or is tried again is compared anew at each try, and dropped once a later change is
+    // found in the file.
+    bool setStringIfLater(const QString& key, const QString& value, const QString& changedKey,
+                          qint64 changedAtMs) override;
     // A list update needs the file as it is now and an answer at once, so it does not wait
     // beyond the lock wait: it fails as busy while a running copy holds the lock.
     UpdateResult updateStringList(const QString& key, const ListChange& change) override;
@@ -123,6 +128,11 @@ class FilePreferences : public Preferences {
     };
 
   private:
+    // The time of a change, stored under `key` beside the value it made.
+    struct ChangeTime {
+        QString key;
+        qint64 atMs = 0;
+    };
     // Changes the values read afresh from the file; false asks for nothing to be written.
     using Change = std::function<bool(QJsonObject&)>;
     // What one try to write came to, before anything is reported.
@@ -139,8 +149,10 @@ class FilePreferences : public Preferences {
         };
         std::optional<KeptAside> kept;
     };
-    // Stores one key's value (nothing removes the key) unless the file holds it already.
-    bool put(const QString& key, const std::optional<QJsonValue>& value);
+    // Stores one key's value (nothing removes the key) unless the file holds it already; with
+    // `changed`, only unless the file holds a later change (see setStringIfLater).
+    bool put(const QString& key, const std::optional<QJsonValue>& value,
+             const std::optional<ChangeTime>& changed = std::nullopt);
     // Takes the lock within `waitMs`, reads the file afresh, applies the waiting values and
     // `change`, and writes the result; the lock is let go before it returns.
     Attempt attempt(const Change& change, int waitMs);
@@ -193,6 +205,8 @@ class FilePreferences : public Preferences {
         std::optional<QJsonValue> value;
         // Its write failed; else it waits for another copy's lock.
         bool failed = false;
+        // Written only over an older change (setStringIfLater).
+        std::optional<ChangeTime> changed;
     };
     QMap<QString, Pending> pending_;
     // Why the values whose write failed are not written, as the latest try found.

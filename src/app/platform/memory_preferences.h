@@ -35,6 +35,11 @@ class MemoryPreferences : public Preferences {
     }
     bool setInt(const QString& key, qint64 value) override { return put(key, value); }
     bool remove(const QString& key) override { return put(key, std::nullopt); }
+    // The times are compared when the value is written, also when a failed write is tried again.
+    bool setStringIfLater(const QString& key, const QString& value, const QString& changedKey,
+                          qint64 changedAtMs) override {
+        return put(key, value, ChangeTime{changedKey, changedAtMs});
+    }
     // A list update is the player's action, which tells of its own failure: it is not kept.
     UpdateResult updateStringList(const QString& key, const ListChange& change) override {
         return tellingUnsaved([&] { return update(key, change); });
@@ -50,6 +55,7 @@ class MemoryPreferences : public Preferences {
         if (pending_.isEmpty()) return;
         pending_.clear();
         unsavedFailure_.reset();
+        changes_.clear();
         SaveStatus::instance().unsavedDropped();
         emit unsavedChanged();
     }
@@ -70,6 +76,7 @@ class MemoryPreferences : public Preferences {
         values_.clear();
         pending_.clear();
         unsavedFailure_.reset();
+        changes_.clear();
     }
 
     // When set, every write and remove fails and leaves the stored values as they were, like a
@@ -110,10 +117,22 @@ class MemoryPreferences : public Preferences {
         return std::nullopt;
     }
 
+    // The time of a change, stored under `key` beside the value it made.
+    struct ChangeTime {
+        QString key;
+        qint64 atMs = 0;
+    };
+
     // Like the file store, a value not written stays until written with the next write that
-    // works, or replaced.
-    bool put(const QString& key, std::optional<Value> value) {
+    // works, or replaced; with `changed`, it is written only over an older change.
+    bool put(const QString& key, std::optional<Value> value,
+             std::optional<ChangeTime> changed = std::nullopt) {
         return tellingUnsaved([&] {
+            if (changed) {
+                changes_.insert(key, *changed);
+            } else {
+                changes_.remove(key);
+            }
             pending_.insert(key, std::move(value));
             return tryWritePending();
         });
@@ -133,6 +152,11 @@ class MemoryPreferences : public Preferences {
 
     void writePending() {
         for (auto entry = pending_.cbegin(); entry != pending_.cend(); ++entry) {
+            if (const auto changed = changes_.constFind(entry.key()); changed != changes_.cend()) {
+                // A later change stored stays: this value is settled without being written.
+                if (laterChangeStored(get<qint64>(changed->key), changed->atMs)) continue;
+                values_.insert(changed->key, changed->atMs);
+            }
             if (entry.value()) {
                 values_.insert(entry.key(), *entry.value());
             } else {
@@ -140,11 +164,13 @@ class MemoryPreferences : public Preferences {
             }
         }
         pending_.clear();
+        changes_.clear();
         SaveStatus::instance().writeSucceeded(false);
     }
-
 
     QHash<QString, Value> values_;
     QHash<QString, std::optional<Value>> pending_;
     std::optional<WriteFailure> unsavedFailure_;
+    // The change times of the values in pending_ that are written only over an older change.
+    QHash<QString, ChangeTime> changes_;
 };

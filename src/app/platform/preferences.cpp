@@ -293,16 +293,9 @@ std::optional<QStringList> stringList(const QJsonValue& value) {
     return list;
 }
 
-}  // namespace
-
-std::optional<QStringList> FilePreferences::getStringList(const QString& key) const {
-    refresh();
-    return stringList(values_.value(key));
-}
-
-std::optional<qint64> FilePreferences::getInt(const QString& key) const {
-    refresh();
-    const QJsonValue value = values_.value(key);
+// The integer under `key`, or nothing when absent or of another type.
+std::optional<qint64> storedInt(const QJsonObject& values, const QString& key) {
+    const QJsonValue value = values.value(key);
     if (!value.isDouble()) return std::nullopt;
     // A number with a fraction was not written by setInt, so it is another type.
     const double asDouble = value.toDouble();
@@ -313,12 +306,25 @@ std::optional<qint64> FilePreferences::getInt(const QString& key) const {
     return asInteger;
 }
 
+}  // namespace
+
+std::optional<QStringList> FilePreferences::getStringList(const QString& key) const {
+    refresh();
+    return stringList(values_.value(key));
+}
+
+std::optional<qint64> FilePreferences::getInt(const QString& key) const {
+    refresh();
+    return storedInt(values_, key);
+}
+
 bool FilePreferences::contains(const QString& key) const {
     refresh();
     return values_.contains(key);
 }
 
-bool FilePreferences::put(const QString& key, const std::optional<QJsonValue>& value) {
+bool FilePreferences::put(const QString& key, const std::optional<QJsonValue>& value,
+                          const std::optional<ChangeTime>& changed) {
     const TellUnsavedAtEnd tell{*this};
     refresh();
     // While values wait, the lock is only tried: the window has waited its moment already.
@@ -327,7 +333,8 @@ bool FilePreferences::put(const QString& key, const std::optional<QJsonValue>& v
     const bool replaced = pending_.remove(key) > 0;
     // The autosave stores the same values every few seconds; the file already holds them.
     const bool stored =
-        value ? values_.contains(key) && values_.value(key) == *value : !values_.contains(key);
+        (value ? values_.contains(key) && values_.value(key) == *value : !values_.contains(key)) &&
+        (!changed || values_.value(changed->key) == QJsonValue(changed->atMs));
     if (stored) {
         // The value it replaces may have been the last one left unsaved.
         if (replaced) {
@@ -337,7 +344,7 @@ bool FilePreferences::put(const QString& key, const std::optional<QJsonValue>& v
         }
         return true;
     }
-    pending_.insert(key, Pending{value, false});
+    pending_.insert(key, Pending{value, false, changed});
     return writePending(waitMs) != UpdateResult::failed && !pending_.contains(key);
 }
 
@@ -406,6 +413,11 @@ bool FilePreferences::setInt(const QString& key, qint64 value) {
 
 bool FilePreferences::remove(const QString& key) {
     return put(key, std::nullopt);
+}
+
+bool FilePreferences::setStringIfLater(const QString& key, const QString& value,
+                                       const QString& changedKey, qint64 changedAtMs) {
+    return put(key, QJsonValue(value), ChangeTime{changedKey, changedAtMs});
 }
 
 UpdateResult FilePreferences::updateStringList(const QString& key, const ListChange& change) {
@@ -554,6 +566,14 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
     // The values not yet written go with this write.
     const auto withPending = [this](QJsonObject& values) {
         for (auto entry = pending_.cbegin(); entry != pending_.cend(); ++entry) {
+            if (entry->changed) {
+                // A later change in the file stays: this value is settled without being written.
+                if (laterChangeStored(storedInt(values, entry->changed->key),
+                                      entry->changed->atMs)) {
+                    continue;
+                }
+                values.insert(entry->changed->key, entry->changed->atMs);
+            }
             if (entry->value) {
                 values.insert(entry.key(), *entry->value);
             } else {

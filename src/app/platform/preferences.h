@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/platform/later_change.h"
+
 // Why a write of a preferences file failed, as far as the program can tell.
 enum class WriteFailureReason {
     folderNotMade,        // the file's folder is missing and could not be made
@@ -140,6 +142,19 @@ class Preferences : public QObject {
     virtual bool setStringList(const QString& key, const QStringList& value) = 0;
     virtual bool setInt(const QString& key, qint64 value) = 0;
     virtual bool remove(const QString& key) = 0;
+
+    // Stores `value` under `key` as the change made at `changedAtMs` (ms since the epoch), whose
+    // time goes under `changedKey` beside it, unless the store holds a later change there (see
+    // laterChangeStored): that one stays, and this value counts as settled (true), never written.
+    // The times are compared with the stored values as they are when this value is written, also
+    // when it waits for another copy's lock or is tried again after a failure; otherwise it
+    // answers and is kept as setString. This default compares first and writes after, with no
+    // lock around both.
+    virtual bool setStringIfLater(const QString& key, const QString& value,
+                                  const QString& changedKey, qint64 changedAtMs) {
+        if (laterChangeStored(getInt(changedKey), changedAtMs)) return true;
+        return setString(key, value) && setInt(changedKey, changedAtMs);
+    }
 
     // The change of a list that must see the stored value as it is now: `stored` is the list
     // (nothing when absent or not a list of texts), `present` whether anything is stored under

@@ -19,6 +19,10 @@ namespace home {
 
 // The preferences key of the build saved by the autosave and read once at start.
 inline constexpr char kSavedStateKey[] = "savedstate";
+// Beside it, when the player made the change it holds (ms since the epoch), so that of two
+// copies of the program the later change is kept, whichever writes last. Files written before
+// it was kept have none; programs that do not keep it read the build all the same.
+inline constexpr char kSavedStateChangedKey[] = "savedstateChanged";
 // What an absent "savedstate" counts as: a text that is no build, i.e. a first run.
 inline constexpr char kNoSavedState[] = "999";
 
