@@ -1,7 +1,9 @@
 // How long the theme write of a character switch holds the window's thread, for each state of the
 // preferences file's lock ("preferences.json.lock"): free, an empty lock file left by a copy
 // killed before it wrote its id, a folder of that name, the lock of a process that has ended,
-// and a lock a live process holds. The stale files are five seconds old. The store is the program's
+// and a lock a live process holds. The lock of the ended process is five seconds old; the empty
+// one a minute, as one with no id is held for QLockFile's stale time (a copy writes its id just
+// after making it). The store is the program's
 // own (preferences() on a throw-away configuration folder); each iteration writes a new theme
 // number, as each switch does, and the stale states are made again before it.
 #include <benchmark/benchmark.h>
@@ -39,13 +41,14 @@ QByteArray lockText(pid_t pid) {
            QSysInfo::machineHostName().toLocal8Bit() + '\n';
 }
 
-void makeFile(const QByteArray& content) {
+void makeFile(const QByteArray& content, int secondsAgo) {
     QFile file(lockPath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     file.write(content);
     file.close();  // written first: the write would make it new again
     if (!file.open(QIODevice::ReadWrite)) return;
-    file.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime);
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                     QFileDevice::FileModificationTime);
 }
 
 // A child that takes the lock as a copy does (made, locked, its id written) and keeps it.
@@ -82,13 +85,13 @@ void prepare(LockState state) {
         case kLiveProcess:
             return;
         case kEmptyFile:
-            makeFile({});
+            makeFile({}, 60);
             return;
         case kFolder:
             QDir().mkpath(lockPath());
             return;
         case kEndedProcess:
-            makeFile(lockText(endedProcess()));
+            makeFile(lockText(endedProcess()), 5);
             return;
     }
 }
