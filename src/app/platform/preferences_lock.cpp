@@ -115,8 +115,21 @@ Look lookAtLock(const QString& lockPath, qint64 staleMs, int* unlinkError) {
     // Non-blocking, should a fifo have taken its place meanwhile.
     Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
-        // Its holder cannot be told: only an age no copy's write comes near makes it stale.
-        return ageMsOf(entry) > staleMs ? stale() : Look::held;
+        if (errno == ENOENT) return Look::gone;
+        // Only a file the user may not read is judged without its id; any other failure (no
+        // descriptor left, say) tells nothing of the lock.
+        if (errno != EACCES && errno != EPERM) return Look::held;
+        // Its holder cannot be told: only an age no copy's write comes near makes it stale, and
+        // only while it is still the file looked at, unchanged.
+        if (ageMsOf(entry) <= staleMs) return Look::held;
+        struct stat again {};
+        if (::lstat(name.constData(), &again) != 0) {
+            return errno == ENOENT ? Look::gone : Look::held;
+        }
+        const bool unchanged = sameFile(entry, again) &&
+                               again.st_mtim.tv_sec == entry.st_mtim.tv_sec &&
+                               again.st_mtim.tv_nsec == entry.st_mtim.tv_nsec;
+        return unchanged ? stale() : Look::held;
     }
     struct stat opened {};
     if (::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(entry, opened)) {
