@@ -13,13 +13,6 @@
 
 namespace {
 
-// The level of the build the file at `path` holds under "savedstate", or 0.
-qint64 storedLevel(const QString& path) {
-    const std::optional<QString> stored = FilePreferences(path).getString("savedstate");
-    if (!stored) return 0;
-    return QJsonDocument::fromJson(stored->toUtf8()).object().value("level").toInteger();
-}
-
 const struct {
     const char* name;
     int number;

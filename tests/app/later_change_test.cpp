@@ -17,21 +17,12 @@
 #include "app/platform/save_status.h"
 #include "other_copy.h"
 #include "platform_test_support.h"
+#include "store_kinds.h"
 
 namespace {
 
 const QString kKey = QStringLiteral("savedstate");
 const QString kChangedKey = QStringLiteral("savedstateChanged");
-
-struct StoreKind {
-    const char* name;
-    std::function<std::unique_ptr<Preferences>(const QString& path)> make;
-};
-
-const StoreKind kStores[] = {
-    {"file", [](const QString& path) { return std::make_unique<FilePreferences>(path); }},
-    {"memory", [](const QString&) { return std::make_unique<MemoryPreferences>(); }},
-};
 
 qint64 now() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -112,13 +103,6 @@ TEST(LaterChange, AValueThatWaitedOrFailedIsComparedWithTheFileWhenWritten) {
         EXPECT_EQ(FilePreferences(path).getString(kKey), QStringLiteral("theirs"));
     }
     SaveStatus::instance().reset();
-}
-
-// The level of the build the file at `path` holds, or 0.
-qint64 storedLevel(const QString& path) {
-    const std::optional<QString> stored = FilePreferences(path).getString(kKey);
-    if (!stored) return 0;
-    return QJsonDocument::fromJson(stored->toUtf8()).object().value("level").toInteger();
 }
 
 std::unique_ptr<OtherCopy> play(const QString& path) {

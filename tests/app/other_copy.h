@@ -5,9 +5,12 @@
 #include <signal.h>
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 
+#include "app/platform/file_preferences.h"
 #include "platform_test_support.h"
 
 class OtherCopy {
@@ -57,3 +60,11 @@ class OtherCopy {
     QProcess process_;
     QByteArray output_;
 };
+
+// The level of the build the preferences file at `path` holds under "savedstate", as a copy
+// stored it, or 0.
+inline qint64 storedLevel(const QString& path) {
+    const std::optional<QString> stored = FilePreferences(path).getString("savedstate");
+    if (!stored) return 0;
+    return QJsonDocument::fromJson(stored->toUtf8()).object().value("level").toInteger();
+}

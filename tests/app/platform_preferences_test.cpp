@@ -32,6 +32,7 @@
 #include "other_copy.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
+#include "store_kinds.h"
 
 namespace {
 
@@ -44,21 +45,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// Both stores must keep the same contract; each case runs against each store.
-struct StoreKind {
-    const char* name;
-    std::function<std::unique_ptr<Preferences>(const QString& path)> make;
-};
-
-const StoreKind kStores[] = {
-    {"file", [](const QString& path) { return std::make_unique<FilePreferences>(path); }},
-    {"memory", [](const QString&) { return std::make_unique<MemoryPreferences>(); }},
-};
-
-void PrintTo(const StoreKind& kind, std::ostream* out) {
-    *out << kind.name;
 }
 
 class PreferencesContract : public ::testing::TestWithParam<StoreKind> {
@@ -544,13 +530,6 @@ TEST_F(FilePreferencesTest, TwoCopiesSavingAtOnceKeepEveryBuildInOrder) {
         for (int n = 1; n <= kEach; ++n) expected << QLatin1String(copy) + QString::number(n);
         EXPECT_EQ(own, expected) << copy;
     }
-}
-
-// The level of the build the file holds under "savedstate", or 0.
-qint64 storedLevel(const QString& path) {
-    const std::optional<QString> stored = FilePreferences(path).getString("savedstate");
-    if (!stored) return 0;
-    return QJsonDocument::fromJson(stored->toUtf8()).object().value("level").toInteger();
 }
 
 TEST_F(FilePreferencesTest, AnIdleCopyNeverWritesItsOlderBuildOverAnotherCopysBuild) {
