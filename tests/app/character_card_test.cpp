@@ -489,7 +489,9 @@ TEST_F(CharacterCard, AMessageInTheDialogMovesNothingUnderThePointer) {
                 ASSERT_NE(second, nullptr);
                 QTest::mouseClick(second, Qt::LeftButton, {}, second->mapFromGlobal(saveAt));
                 shell_test::settle();
-                if (!fails) EXPECT_EQ(written(), before + 2);
+                if (!fails) {
+                    EXPECT_EQ(written(), before + 2);
+                }
                 SnackBarHost::of(d)->hideCurrent();
                 shell_test::settle();
                 EXPECT_DOUBLE_EQ(d->cardView()->scale(), scale);

@@ -52,7 +52,9 @@ TEST(LaterChange, AValueIsWrittenOnlyOverAnOlderChange) {
             QTemporaryDir dir;
             auto store = kind.make(dir.filePath("preferences.json"));
             ASSERT_TRUE(store->setString(kKey, QStringLiteral("theirs")));
-            if (c.stored) ASSERT_TRUE(store->setInt(kChangedKey, *c.stored));
+            if (c.stored) {
+                ASSERT_TRUE(store->setInt(kChangedKey, *c.stored));
+            }
             EXPECT_TRUE(store->setStringIfLater(kKey, QStringLiteral("mine"), kChangedKey, mine))
                 << "settled either way";
             EXPECT_TRUE(store->unsaved().empty());

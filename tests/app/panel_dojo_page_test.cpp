@@ -299,8 +299,12 @@ TEST_F(PanelDojo, APageTallerThanTheWindowShowsAVerticalBarThatMovesIt) {
             page->resize(width, height);
             shell_test::settle();
             const bool taller = full > scroll->height();
-            if (height < full - 200) ASSERT_TRUE(taller) << "the content is " << full << " high";
-            if (height > full) ASSERT_FALSE(taller) << "the content is " << full << " high";
+            if (height < full - 200) {
+                ASSERT_TRUE(taller) << "the content is " << full << " high";
+            }
+            if (height > full) {
+                ASSERT_FALSE(taller) << "the content is " << full << " high";
+            }
             EXPECT_EQ(bar->isVisible(), taller);
             if (!taller) continue;
             // Inside the window, beside the content rather than over it.

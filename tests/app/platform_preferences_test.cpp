@@ -861,7 +861,9 @@ TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
             store.setLockWait(0);
             store.setLockPatience(0);
             EXPECT_EQ(store.loadProblem().has_value(), c.problem.has_value());
-            if (c.problem && store.loadProblem()) EXPECT_EQ(store.loadProblem()->kind, *c.problem);
+            if (c.problem && store.loadProblem()) {
+                EXPECT_EQ(store.loadProblem()->kind, *c.problem);
+            }
             EXPECT_FALSE(store.setInt("theme", 6));
             EXPECT_FALSE(!store.unsaved().waiting.isEmpty());
             ASSERT_TRUE(store.lastFailure());
@@ -1404,9 +1406,13 @@ TEST_F(FilePreferencesTest, AFailedValueReplacedBeforeItsRetryIsWrittenAsTheNewe
         ASSERT_TRUE(QDir().mkpath(lock));
         EXPECT_FALSE(store.setInt("theme", 2));
         ASSERT_EQ(store.unsaved().failed, QStringList({"theme"}));
-        if (!c.newerFails) ASSERT_TRUE(QDir().rmdir(lock));
+        if (!c.newerFails) {
+            ASSERT_TRUE(QDir().rmdir(lock));
+        }
         EXPECT_EQ(store.setInt("theme", c.newer), !c.newerFails);
-        if (c.newerFails) ASSERT_TRUE(QDir().rmdir(lock));
+        if (c.newerFails) {
+            ASSERT_TRUE(QDir().rmdir(lock));
+        }
         EXPECT_TRUE(waitUntil([&] { return store.unsaved().empty(); }, 60000))
             << "written at the store's next try";
         EXPECT_EQ(FilePreferences(path()).getInt("theme"), c.newer);

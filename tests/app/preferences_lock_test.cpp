@@ -101,7 +101,9 @@ TEST_F(PreferencesLockStore, ALockWhoseIdNamesARunningProcessIsHeldWithOrWithout
         makeLockFile(lock, id, 5);
         const int held = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(held, 0);
-        if (flocked) ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        if (flocked) {
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
         const ino_t inode = inodeOf(lock);
 
         EXPECT_FALSE(store.setInt("theme", 1));

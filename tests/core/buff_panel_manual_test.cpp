@@ -216,7 +216,9 @@ TEST_F(BuffPanelTiles, AdjustmentsStandTwoToALineWithTheLaterLinesAtTheStart) {
         EXPECT_EQ(block.rows[i].gapAfter, lines[i].gapAfter) << i;
         EXPECT_EQ(block.rows[i].boxWidth, lines[i].boxWidth) << i;
         // The box holds the second pair: its chip and its field.
-        if (lines[i].boxWidth > 0) EXPECT_EQ(block.rows[i].boxFrom, 2u) << i;
+        if (lines[i].boxWidth > 0) {
+            EXPECT_EQ(block.rows[i].boxFrom, 2u) << i;
+        }
     }
     EXPECT_EQ(shownBlocks(std::span(&block, 1), gs).size(), 1u);
     EXPECT_TRUE(block.fieldsInColumns);

@@ -295,7 +295,9 @@ TEST_F(GroupBBlocks, EveryControlStoresItsVariablesAndMovesOneResult) {
         EXPECT_TRUE(apply(*control, step.action, tile));
         EXPECT_EQ(state.buffUpdates(), updates + 1);
         EXPECT_EQ(valueOf(step.variable), step.then);
-        if (step.coupled) EXPECT_EQ(valueOf(step.coupled->first), step.coupled->second);
+        if (step.coupled) {
+            EXPECT_EQ(valueOf(step.coupled->first), step.coupled->second);
+        }
         if (step.changes) {
             EXPECT_NE(step.result(), before);
         } else {

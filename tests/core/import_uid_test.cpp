@@ -223,7 +223,9 @@ TEST(ImportSessionState, RepliesReplaceTheCardsOnlyWhenReadable) {
         EXPECT_EQ(outcome.kind, c.kind) << c.name;
         EXPECT_FALSE(outcome.askReview) << c.name;
         EXPECT_EQ(outcome.status, c.status) << c.name;
-        if (c.kind != ReplyOutcome::Kind::httpError) EXPECT_FALSE(outcome.detail.empty()) << c.name;
+        if (c.kind != ReplyOutcome::Kind::httpError) {
+            EXPECT_FALSE(outcome.detail.empty()) << c.name;
+        }
         // The earlier cards stay, and still say whose they are.
         ASSERT_EQ(session.characters().characters.size(), 3u) << c.name;
         EXPECT_EQ(session.listedUid(), "800123456") << c.name;

@@ -96,10 +96,10 @@ struct Config {
     // (and always those without the header); empty accepts any non-empty user agent.
     std::string showcaseUserAgentPrefix = "Suldane_Damage_Visualizer";
     // The hit counter answers only this namespace; empty accepts any.
-    std::string counterNamespace;
+    std::string counterNamespace{};
     // Called once per request after it was answered, with the status sent (0 for a dropped
     // connection); runs on a server thread.
-    std::function<void(const RecordedRequest&, int status)> log;
+    std::function<void(const RecordedRequest&, int status)> log{};
 };
 
 class DevServer {

@@ -81,7 +81,7 @@ struct SettingsFileReport {
     // option), in the file's order; unknown members are not among them.
     QStringList ignored;
     // The environment variables whose values are in force, in the order they are read.
-    QStringList environment;
+    QStringList environment{};
 
     friend bool operator==(const SettingsFileReport&, const SettingsFileReport&) = default;
 };

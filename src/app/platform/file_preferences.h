@@ -147,7 +147,7 @@ class FilePreferences : public Preferences {
             QString copy;
             bool startFile = false;  // the file the store could not use at start
         };
-        std::optional<KeptAside> kept;
+        std::optional<KeptAside> kept{};
     };
     // Stores one key's value (nothing removes the key) unless the file holds it already; with
     // `changed`, only unless the file holds a later change (see setStringIfLater).

@@ -26,24 +26,24 @@ struct SnackBarContent {
     QColor background;
     std::chrono::milliseconds duration = std::chrono::seconds(4);
     // The action button's label; empty shows no action.
-    QString actionLabel;
+    QString actionLabel{};
     QColor actionColor = Qt::white;
     // Runs when the action is pressed, before the bar hides.
-    std::function<void()> onAction;
+    std::function<void()> onAction{};
 
     // The standing state (see SnackBarHost::showStanding) this message tells of as part of an
     // action's outcome, or none: it goes when that state ends, as its words stop holding then.
-    std::optional<int> endsWithState;
+    std::optional<int> endsWithState{};
     // When set, `text` is what these words gave last: the message is told again in the new
     // language whenever the language changes, shown or waiting.
-    MessageWords words;
+    MessageWords words{};
     // The page the message tells of: it goes, shown or waiting, once that page is hidden or
     // closed, as it says nothing of the page shown then. Null for a message about the program.
-    QPointer<QWidget> about;
+    QPointer<QWidget> about{};
 
     // Kept by the host: the words first shown, by which withdraw() finds the message in any
     // language, and the page `about` named, by which it is found once that page is gone.
-    QString firstText;
+    QString firstText{};
     const QObject* aboutPage = nullptr;
 
     // A message that lasts one day with a white "×" action that hides it.

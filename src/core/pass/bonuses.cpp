@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "core/game/artifact.h"
@@ -35,20 +34,6 @@ struct Facts {
     bool character(std::string_view id) const { return characterId == id; }
 };
 using F = const Facts&;
-
-struct Term {
-    bool (*applies)(F);
-    double (*amount)(F);
-};
-
-// `start` plus the amount of every applying term, added one by one in table order.
-double addTerms(double start, std::span<const Term> terms, F facts) {
-    double sum = start;
-    for (const Term& term : terms) {
-        if (term.applies(facts)) sum += term.amount(facts);
-    }
-    return sum;
-}
 
 // ------------------------------------------------------------------------------------------
 // Crit rate and crit damage: the labelled term tables of stat_terms.h

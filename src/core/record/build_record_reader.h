@@ -45,7 +45,7 @@ struct Requirement {
     std::vector<std::string> oneOf;
     // For a name the program does not know: the known names nearest the one found, nearest
     // first; empty when none is near or the member holds no text.
-    std::vector<std::string> near;
+    std::vector<std::string> near{};
 };
 
 // A decoded record the reader refuses: the first member, in the order the record is applied,

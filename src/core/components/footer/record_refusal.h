@@ -49,7 +49,7 @@ struct RecordRefusal {
     std::vector<std::string> allowed;
     // The names offered in place of a refused one, their labels translated, put in place of
     // "%2"; empty for a sentence that offers none.
-    std::vector<row_values::LabelText> offered;
+    std::vector<row_values::LabelText> offered{};
 };
 
 // The refusal of text that is no build record at all.
