@@ -9,15 +9,18 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 
 #include "app/platform/file_preferences.h"
 #include "platform_test_support.h"
 
 class OtherCopy {
   public:
-    explicit OtherCopy(const QStringList& arguments) {
+    // `inChild`, when set, runs in the copy's process just before the copy starts.
+    explicit OtherCopy(const QStringList& arguments, const std::function<void()>& inChild = {}) {
         process_.setProgram(QStringLiteral(SULDANE_PREFERENCES_COPY));
         process_.setArguments(arguments);
+        if (inChild) process_.setChildProcessModifier(inChild);
         process_.start();
     }
     ~OtherCopy() {
@@ -47,10 +50,18 @@ class OtherCopy {
         }
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }
+    // The signal that ended the copy, 0 when it ended by itself, or -1 when it did not end.
+    int endingSignal() {
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(60000)) {
+            return -1;
+        }
+        return process_.exitStatus() == QProcess::CrashExit ? process_.exitCode() : 0;
+    }
     void crash() {
         process_.kill();
         process_.waitForFinished();
     }
+    qint64 processId() const { return process_.processId(); }
     // Sends the copy the signal `number`, as the system would.
     void signal(int number) { ::kill(pid_t(process_.processId()), number); }
     // Lets the copy end as it would, letting go of what it holds.

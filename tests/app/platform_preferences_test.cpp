@@ -904,8 +904,8 @@ void removeAsRootOnceEnded(const QString& path) {
 
 // A stale lock is taken over whoever owns its file, wherever the user may remove it: only a
 // folder that takes no changes from the user keeps it, and that is told. One the user cannot even
-// open is taken over only once it is older than QLockFile's stale time. Files of another owner
-// are made by root, before the test becomes `nobody`.
+// open is taken over only once it is older than QLockFile's stale time, never while its time is
+// ahead of the clock. Files of another owner are made by root, before the test becomes `nobody`.
 TEST_F(FilePreferencesTest, AStaleLockIsTakenOverWhereverTheUserMayRemoveIt) {
     const bool root = ::geteuid() == 0;
     const passwd* nobody = ::getpwnam("nobody");
@@ -971,6 +971,14 @@ TEST_F(FilePreferencesTest, AStaleLockIsTakenOverWhereverTheUserMayRemoveIt) {
              mode(lock, 0644);
          },
          Outcome::stray},
+        {"the user's lock it cannot open, its time an hour ahead of the clock", false,
+         [&](const QString& folder, const QString& lock) {
+             own(folder, user, group);
+             makeLockFile(lock, lockOf(endedPid()), -3600);
+             own(lock, user, group);
+             mode(lock, 0000);
+         },
+         Outcome::held},
     };
     const auto folderOf = [&](int n) { return dir.filePath(QStringLiteral("case%1").arg(n)); };
     int n = 0;

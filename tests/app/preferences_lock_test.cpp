@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "app/platform/file_preferences.h"
@@ -74,6 +75,56 @@ TEST(PreferencesLock, ALookBetweenACopysMakingAndLockingOfItsFileLeavesItTheLock
     EXPECT_EQ(unlinkError, -1);
     EXPECT_TRUE(QFileInfo::exists(lock));
     ::close(holder);
+}
+
+// What a look makes of lock files a copy could leave, by their id and their time. A running
+// process whose program is not the one the id names has the pid of a copy that ended, used
+// again; a time ahead of the clock (another machine's, on a network file system) is never old.
+TEST(PreferencesLock, ALookTellsAStaleLockByItsIdAndItsTime) {
+    QTemporaryDir dir;
+    // A running program called as the program is, whose file was replaced since it started
+    // (an update), and one of another name.
+    const QString program = dir.filePath(QStringLiteral("suldane"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    QProcess suldane;
+    suldane.start(program, {QStringLiteral("600")});
+    ASSERT_TRUE(suldane.waitForStarted());
+    ASSERT_TRUE(QFile::remove(program));
+    QProcess sleep;
+    sleep.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(sleep.waitForStarted());
+    const QByteArray otherHost =
+        "\nsuldane\nanother-" + QSysInfo::machineHostName().toUtf8() + '\n';
+    const struct {
+        const char* name;
+        QByteArray content;
+        int secondsAgo;
+        Look look;
+    } cases[] = {
+        {"a running process of the id's name", lockOf(suldane.processId()), 5, Look::held},
+        {"a running process named in the id by its program's name",
+         lockOf(sleep.processId(), "/usr/bin/sleep"), 5, Look::held},
+        {"a running process of another name", lockOf(sleep.processId()), 5, Look::stale},
+        {"no id, an hour old", {}, 3600, Look::stale},
+        {"no id, an hour ahead of the clock", {}, -3600, Look::held},
+        {"another host's, an hour old", QByteArray::number(endedPid()) + otherHost, 3600,
+         Look::stale},
+        {"another host's, an hour ahead of the clock", QByteArray::number(endedPid()) + otherHost,
+         -3600, Look::held},
+    };
+    const QString lock = dir.filePath(QStringLiteral("preferences.json.lock"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLockFile(lock, c.content, c.secondsAgo);
+        int unlinkError = -1;
+        EXPECT_EQ(preferences_lock::lookAtLock(lock, kStaleMs, &unlinkError), c.look);
+        EXPECT_EQ(QFileInfo::exists(lock), c.look == Look::held);
+        EXPECT_EQ(unlinkError, c.look == Look::held ? -1 : 0);
+    }
+    suldane.kill();
+    sleep.kill();
+    EXPECT_TRUE(suldane.waitForFinished());
+    EXPECT_TRUE(sleep.waitForFinished());
 }
 
 class PreferencesLockStore : public ::testing::Test {

@@ -19,8 +19,10 @@
 //       "level <n>" changes the build's level and prints "level <n>"; "scale <n>" changes the
 //       damage bars' scale, a display setting the build record does not hold, and prints
 //       "scale <n>"; "tick" moves the clock 15 s on and prints "ticked <how many ticks so
-//       far>"; "close" closes the window and, once it is closed, prints "closed" and exits.
-//       SIGTERM, SIGHUP and SIGINT end it as they end the program.
+//       far>"; "close" closes the window and, once it is closed, prints "closed" and exits;
+//       "stall" prints "stall" and has the end stall, as on a disk that does not answer: once
+//       the event loop is left, the copy prints "ending" and waits for its standard input to
+//       close. SIGTERM, SIGHUP and SIGINT end it as they end the program.
 #include <unistd.h>
 #include <QApplication>
 #include <QByteArray>
@@ -144,6 +146,7 @@ int play(const QString& file) {
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
     int ticks = 0;
+    bool stallEnd = false;
     const auto follow = [&](const QByteArray& line) {
         if (line.startsWith("level ")) {
             program::state().setLevel(line.mid(6).toLongLong());
@@ -154,6 +157,9 @@ int play(const QString& file) {
         } else if (line == "tick") {
             timers->advance(std::chrono::seconds(15));
             say("ticked " + std::to_string(++ticks));
+        } else if (line == "stall") {
+            stallEnd = true;
+            say("stall");
         } else if (line == "close") {
             // The window may wait to close until what it could not write yet is written.
             window.close();
@@ -182,7 +188,14 @@ int play(const QString& file) {
             follow(line);
         }
     });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (stallEnd) {
+        say("ending");
+        char byte = 0;
+        while (::read(STDIN_FILENO, &byte, 1) > 0) {
+        }
+    }
+    return code;
 }
 
 }  // namespace

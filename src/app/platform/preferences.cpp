@@ -587,16 +587,19 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
     }
     // Held from the read to the rename, so another copy's write cannot fall between them.
     QLockFile lock(lockPathOf(path_));
-    preferences_lock::Try locking = preferences_lock::take(lock, path_, waitMs);
-    if (locking.notMade) {
-        return failedWithFacts(0, QStringLiteral("cannot lock the file"),
-                               WriteFailureReason::lockNotMade);
+    WriteFailure lockFailure;
+    switch (preferences_lock::take(lock, path_, waitMs, lockFailure)) {
+        case preferences_lock::Try::taken:
+            break;
+        case preferences_lock::Try::held:
+            return {Attempt::Kind::held, false, {}};
+        case preferences_lock::Try::notMade:
+            return failedWithFacts(0, QStringLiteral("cannot lock the file"),
+                                   WriteFailureReason::lockNotMade);
+        case preferences_lock::Try::failed:
+            noteIfStartProblemGone(writeFactsOf(path_, 0));
+            return failed(std::move(lockFailure));
     }
-    if (locking.failure) {
-        noteIfStartProblemGone(writeFactsOf(path_, 0));
-        return failed(std::move(*locking.failure));
-    }
-    if (!locking.taken) return {Attempt::Kind::held, false, {}};
     std::optional<Attempt::KeptAside> kept;
     Read read = readFile(path_);
     QJsonObject next;

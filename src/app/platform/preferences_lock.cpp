@@ -3,13 +3,13 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -50,11 +50,13 @@ struct Descriptor {
     }
 };
 
-qint64 ageMsOf(const struct stat& status) {
+// Whether the file was last changed longer than `staleMs` ago. A time ahead of the clock (another
+// machine's clock, on a network file system) is never old: how far ahead it is tells nothing of
+// how long ago its copy wrote it, and that copy may be writing it still.
+bool olderThan(const struct stat& status, qint64 staleMs) {
     const qint64 modified =
         qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec) / 1000000;
-    // A time ahead of the clock is as far from now as one behind it.
-    return std::abs(QDateTime::currentMSecsSinceEpoch() - modified);
+    return QDateTime::currentMSecsSinceEpoch() - modified > staleMs;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -64,8 +66,35 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // The id a copy writes into its lock file, a line each: its pid, its name and its host.
 struct LockId {
     qint64 pid = 0;
+    QString name;
     QString host;
 };
+
+// Whether the running process `pid` is another program than the one named `name` in a lock id:
+// its pid was used again after the copy that wrote the id ended. As QLockFile tells it, by the
+// name of the process's program file; where that cannot be read (another user's process), by
+// the name the system keeps for the process, which is that file's name cut to 15 bytes. A
+// process whose name cannot be read at all is taken to be the one named.
+bool runsAnotherProgram(qint64 pid, const QString& name) {
+    const QString expected = QFileInfo(name).fileName();
+    if (expected.isEmpty()) return false;
+    const QByteArray proc = "/proc/" + QByteArray::number(pid);
+    char target[4096];
+    const ssize_t length = ::readlink((proc + "/exe").constData(), target, sizeof target);
+    if (length > 0) {
+        QByteArray program(target, length);
+        // A program file replaced while it runs (an update) is still the program.
+        static constexpr char kDeleted[] = " (deleted)";
+        if (program.endsWith(kDeleted)) program.chop(qsizetype(sizeof kDeleted) - 1);
+        return QFileInfo(QFile::decodeName(program)).fileName() != expected;
+    }
+    QFile comm(QFile::decodeName(proc + "/comm"));
+    if (!comm.open(QIODevice::ReadOnly)) return false;
+    QByteArray kept = comm.readAll();
+    if (kept.endsWith('\n')) kept.chop(1);
+    constexpr qsizetype kKeptLength = 15;
+    return !kept.isEmpty() && kept != QFile::encodeName(expected).left(kKeptLength);
+}
 
 std::optional<LockId> lockIdIn(int fd) {
     QByteArray content;
@@ -80,16 +109,16 @@ std::optional<LockId> lockIdIn(int fd) {
     bool number = false;
     const qint64 pid = lines.value(0).toLongLong(&number);
     if (!number || pid <= 0) return std::nullopt;
-    return LockId{pid, QString::fromUtf8(lines.value(2))};
+    return LockId{pid, QString::fromUtf8(lines.value(1)), QString::fromUtf8(lines.value(2))};
 }
 
 // Whether the id and the age of a lock file call it stale, before anything locks it.
-bool staleByIdAndAge(const std::optional<LockId>& id, qint64 ageMs, qint64 staleMs) {
+bool staleByIdAndAge(const std::optional<LockId>& id, const struct stat& status, qint64 staleMs) {
     // QLockFile itself removes a lock with no id, or another host's, once it is that old.
     if (!id || (!id->host.isEmpty() && id->host != QSysInfo::machineHostName())) {
-        return ageMs > staleMs;
+        return olderThan(status, staleMs);
     }
-    return !processRunning(id->pid);
+    return !processRunning(id->pid) || runsAnotherProgram(id->pid, id->name);
 }
 
 #endif
@@ -121,7 +150,7 @@ Look lookAtLock(const QString& lockPath, qint64 staleMs, int* unlinkError) {
         if (errno != EACCES && errno != EPERM) return Look::held;
         // Its holder cannot be told: only an age no copy's write comes near makes it stale, and
         // only while it is still the file looked at, unchanged.
-        if (ageMsOf(entry) <= staleMs) return Look::held;
+        if (!olderThan(entry, staleMs)) return Look::held;
         struct stat again {};
         if (::lstat(name.constData(), &again) != 0) {
             return errno == ENOENT ? Look::gone : Look::held;
@@ -135,7 +164,7 @@ Look lookAtLock(const QString& lockPath, qint64 staleMs, int* unlinkError) {
     if (::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(entry, opened)) {
         return Look::held;
     }
-    if (!staleByIdAndAge(lockIdIn(file.fd), ageMsOf(opened), staleMs)) return Look::held;
+    if (!staleByIdAndAge(lockIdIn(file.fd), opened, staleMs)) return Look::held;
     // Locked only now that it looks stale: a copy makes its lock file and flocks it a moment
     // later, and goes on without its flock when that fails, so a flock taken by a look in
     // between would leave a running copy's lock looking free to the next look.
@@ -177,7 +206,7 @@ std::optional<int> removeStaleLock(const QString& lockPath, qint64 staleMs) {
 
 }  // namespace
 
-Try take(QLockFile& lock, const QString& path, int waitMs) {
+Try take(QLockFile& lock, const QString& path, int waitMs, WriteFailure& failure) {
     const QString lockPath = lockPathOf(path);
     // QLockFile's stale time is left as it is. A shorter one would not have QLockFile take a
     // running copy's lock (it flocks the file before it removes it), but it is also how long a
@@ -188,27 +217,29 @@ Try take(QLockFile& lock, const QString& path, int waitMs) {
     for (int pauseMs = 1;; pauseMs = std::min(2 * pauseMs, kLockPollMs)) {
         // No copy makes anything else, and nothing else is ever let go.
         if (const std::optional<NonFile> inPlace = nonFileAt(lockPath)) {
-            return {false, WriteFailure{path, WriteFailureReason::lockNotAFile,
-                                        QStringLiteral("not a file: ") + lockPath +
-                                            QStringLiteral(" is ") + describeNonFile(*inPlace),
-                                        *inPlace}};
+            failure = {path, WriteFailureReason::lockNotAFile,
+                       QStringLiteral("not a file: ") + lockPath + QStringLiteral(" is ") +
+                           describeNonFile(*inPlace),
+                       *inPlace};
+            return Try::failed;
         }
-        if (lock.tryLock(std::chrono::milliseconds(0))) return {true, {}};
-        if (lock.error() != QLockFile::LockFailedError) return {false, {}, true};
+        if (lock.tryLock(std::chrono::milliseconds(0))) return Try::taken;
+        if (lock.error() != QLockFile::LockFailedError) return Try::notMade;
         const Look look = lookAtLock(lockPath, staleMs);
         if (look == Look::gone) continue;
         if (look == Look::stale) {
             const std::optional<int> error = removeStaleLock(lockPath, staleMs);
             if (error && *error == 0) continue;
             if (error) {
-                return {false, WriteFailure{path, WriteFailureReason::strayLock,
-                                            QStringLiteral("no running copy holds the lock, which "
-                                                           "cannot be removed: ") +
-                                                lockPath + QStringLiteral(": ") +
-                                                QString::fromLocal8Bit(std::strerror(*error))}};
+                failure = {path, WriteFailureReason::strayLock,
+                           QStringLiteral("no running copy holds the lock, which cannot be "
+                                          "removed: ") +
+                               lockPath + QStringLiteral(": ") +
+                               QString::fromLocal8Bit(std::strerror(*error))};
+                return Try::failed;
             }
         }
-        if (deadline.hasExpired()) return {};
+        if (deadline.hasExpired()) return Try::held;
         QThread::msleep(ulong(std::min<qint64>(pauseMs, deadline.remainingTime())));
     }
 }

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 #include "app/platform/preferences.h"
 
@@ -30,18 +29,19 @@ enum class Look {
 // unlink's errno (0 once it worked) goes there.
 Look lookAtLock(const QString& lockPath, qint64 staleMs, int* unlinkError = nullptr);
 
-// The file's lock as a write found it: taken, held by a running copy (nothing else set), not
-// made for a reason the file's facts may tell (`notMade`), or not to be had (`failure` says why).
-struct Try {
-    bool taken = false;
-    std::optional<WriteFailure> failure;
-    bool notMade = false;
+// The file's lock as a write found it.
+enum class Try {
+    taken,
+    held,     // by a running copy, all the wait long
+    notMade,  // for a reason the file's facts may tell
+    failed,   // not to be had: the failure says why
 };
 
 // Takes `lock`, the lock of the preferences file at `path`, within `waitMs`; a stale one is
 // removed and taken at once, whoever owns its file, where the user may remove it. Anything that
-// is no file in the lock's place, or a stale lock that cannot be removed, fails at once.
-Try take(QLockFile& lock, const QString& path, int waitMs);
+// is no file in the lock's place, or a stale lock that cannot be removed, fails at once, and
+// `failure` says why.
+Try take(QLockFile& lock, const QString& path, int waitMs, WriteFailure& failure);
 
 // Tests only: `hook` runs while a look holds the flock of a lock file it is about to call stale
 // (an empty one removes it).
