@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/platform/file_preferences.h"
 #include "app/platform/memory_preferences.h"
@@ -170,6 +171,77 @@ TEST(LaterChange, ADisplayOnlyChangeWritesNoBuild) {
     auto next = play(path);
     EXPECT_TRUE(next->waitForLine("restored 90"));
     close(*next);
+}
+
+// A copy whose player changes the build away and back, to the text it restored or last wrote,
+// has made the latest change: it writes that build over an earlier change another copy stored
+// meanwhile, although its text is one this copy restored or wrote before.
+TEST(LaterChange, AChangeBackToTheBuildACopyRestoredOrWroteIsWrittenWhenItIsTheLatest) {
+    struct Step {
+        char copy;  // 'A' or 'B'
+        const char* command;
+    };
+    const struct {
+        const char* name;
+        qint64 seed;  // the level stored before both copies start; 0: none
+        std::vector<Step> steps;
+        qint64 latest;
+    } cases[] = {
+        {"back to the build restored",
+         90,
+         {{'B', "level 70"}, {'B', "tick"}, {'A', "level 40"}, {'A', "level 90"}, {'A', "tick"}},
+         90},
+        {"back to the build last written",
+         0,
+         {{'A', "level 40"},
+          {'A', "tick"},
+          {'B', "level 70"},
+          {'B', "tick"},
+          {'A', "level 30"},
+          {'A', "level 40"},
+          {'A', "tick"}},
+         40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        if (c.seed != 0) {
+            auto seed = play(path);
+            ASSERT_TRUE(seed->waitForLine("restored 80"));
+            const QByteArray level = "level " + QByteArray::number(c.seed);
+            follow(*seed, level, level);
+            close(*seed);
+            ASSERT_EQ(storedLevel(path), c.seed);
+        }
+        const QByteArray restored = "restored " + QByteArray::number(c.seed != 0 ? c.seed : 80);
+        auto copyA = play(path);
+        ASSERT_TRUE(copyA->waitForLine(restored));
+        auto copyB = play(path);
+        ASSERT_TRUE(copyB->waitForLine(restored));
+        int ticksA = 0;
+        int ticksB = 0;
+        for (const Step& step : c.steps) {
+            OtherCopy& copy = step.copy == 'A' ? *copyA : *copyB;
+            const QByteArray command(step.command);
+            if (command == "tick") {
+                int& ticks = step.copy == 'A' ? ticksA : ticksB;
+                follow(copy, command, "ticked " + QByteArray::number(++ticks));
+            } else {
+                // Each change is later by the clock than every change before it.
+                passMoment(now());
+                follow(copy, command, command);
+            }
+        }
+        EXPECT_EQ(storedLevel(path), c.latest) << "after the last tick";
+        close(*copyB);
+        close(*copyA);
+        EXPECT_EQ(storedLevel(path), c.latest) << "after both closed";
+
+        auto next = play(path);
+        EXPECT_TRUE(next->waitForLine("restored " + QByteArray::number(c.latest)));
+        close(*next);
+    }
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ void HomePage::unsavedDropped(bool closed) {
         leftWithoutSaving_ = true;
     } else {
         lastSaved_.reset();
+        changeToWrite_ = true;
     }
     // Nothing is left unsaved, so nothing is told of it, nor of its end.
     end(save_notice::Standing::savingFails);
@@ -154,6 +155,7 @@ void HomePage::noteStateChange() {
     seenRecord_ = std::move(text);
     changedAtMs_ = QDateTime::currentMSecsSinceEpoch();
     changedSinceStart_ = true;
+    changeToWrite_ = true;
     leftWithoutSaving_ = false;
     guard_.buildChanged();
 }
@@ -265,6 +267,8 @@ bool HomePage::restoreSavedState() {
         ~EndRestore() { flag = false; }
     } endRestore{restoring_};
     restoreRan_ = true;
+    // The build on screen is the restore's now: only a change after it is the player's to write.
+    changeToWrite_ = false;
     // Whatever the restore leaves on screen, the player's changes are changes from it.
     const auto noteRestored = qScopeGuard([this] { seenRecord_ = recordText(); });
     const home::RestoreOutcome outcome = home::restoreSavedBuild(
@@ -492,8 +496,10 @@ void HomePage::autosaveNow() {
     }
     const QString text = QString::fromStdString(record.dump());
     // Only this copy's own change is written, as a settings store writes only its own pending
-    // changes: the file may hold a newer build another copy stored meanwhile.
-    if (text != lastSaved_) {
+    // changes: the file may hold a newer build another copy stored meanwhile. A change is
+    // written whatever its text, even one back to the build this copy restored or wrote: another
+    // copy may have stored an earlier change since, which this later one replaces.
+    if (changeToWrite_) {
         // The store replaces the whole file in one step, so a failed write leaves the last
         // value. A value it could not write yet it keeps and writes at its next chance, so it
         // counts as this copy's latest write: an idle tick never writes it again later, over a
@@ -503,6 +509,7 @@ void HomePage::autosaveNow() {
         const bool written = preferences().setStringIfLater(kSavedStateKey, text,
                                                             kSavedStateChangedKey, changedAtMs_);
         lastSaved_ = text;
+        changeToWrite_ = false;
         if (!written && preferences().unsaved().waits(kSavedStateKey)) {
             logging::logger().debug("autosave waits for another copy to finish writing");
             return;

@@ -42,16 +42,17 @@ class HomePage : public QObject {
     bool restoreSavedState();
     // Sends the usage-counter request of the running platform; the reply is only logged.
     void countUsage();
-    // One autosave tick: writes the build record under "savedstate" once the player changed the
-    // build since the start, when it differs from the one this copy last wrote or restored, so a
-    // copy left idle never writes its older build (or its start-up defaults) over one another
-    // copy stored meanwhile. The time of the player's change goes beside it, and the build is
-    // written only over an older change, so of two copies the later change is the one kept,
-    // whichever closes last. Nothing is written while a saved build that could not be restored
-    // must be kept, or while the preferences file that may hold a build cannot be read. A build the
-    // next start would refuse is not written, and the player is told so once, in a message that
-    // lasts until a later build is saved. A preferences file that could not be read at start and
-    // can be read now is taken up first (see takeUpReadableFile).
+    // One autosave tick: writes the build record under "savedstate" when the player changed the
+    // build since this copy last wrote or restored it, whatever its text, so a copy left idle
+    // never writes its older build (or its start-up defaults) over one another copy stored
+    // meanwhile, and a change back to an earlier build is written as the later change it is. The
+    // time of the player's change goes beside it, and the build is written only over an older
+    // change, so of two copies the later change is the one kept, whichever closes last. Nothing is
+    // written while a saved build that could not be restored must be kept, or while the preferences
+    // file that may hold a build cannot be read. A build the next start would refuse is not
+    // written, and the player is told so once, in a message that lasts until a later build is
+    // saved. A preferences file that could not be read at start and can be read now is taken up
+    // first (see takeUpReadableFile).
     void autosave();
     // Tells of what went wrong reading the stored files at start: a preferences file that was
     // kept aside, cannot be read or is a folder (a lasting message naming it), and a settings
@@ -155,6 +156,10 @@ class HomePage : public QObject {
     // The build record this copy last wrote (or handed to the store, which keeps it until
     // written) or restored; nothing before either.
     std::optional<QString> lastSaved_;
+    // Whether the player changed the build since this copy last handed it to the store or
+    // restored it. The autosave writes on this, not on the text: a change back to the text
+    // written or restored is still later than what another copy stored meanwhile.
+    bool changeToWrite_ = false;
     QString pendingUid_;
     // The preferences file's problem the window tells of, while it holds.
     std::optional<LoadProblem> fileProblem_;

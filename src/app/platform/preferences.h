@@ -148,13 +148,12 @@ class Preferences : public QObject {
     // laterChangeStored): that one stays, and this value counts as settled (true), never written.
     // The times are compared with the stored values as they are when this value is written, also
     // when it waits for another copy's lock or is tried again after a failure; otherwise it
-    // answers and is kept as setString. This default compares first and writes after, with no
-    // lock around both.
+    // answers and is kept as setString. The value and its time are written together or not at
+    // all: a value stored without its time would be judged by the time of the change it
+    // replaced. Each store does so in its one write, so there is no default made of setString
+    // and setInt.
     virtual bool setStringIfLater(const QString& key, const QString& value,
-                                  const QString& changedKey, qint64 changedAtMs) {
-        if (laterChangeStored(getInt(changedKey), changedAtMs)) return true;
-        return setString(key, value) && setInt(changedKey, changedAtMs);
-    }
+                                  const QString& changedKey, qint64 changedAtMs) = 0;
 
     // The change of a list that must see the stored value as it is now: `stored` is the list
     // (nothing when absent or not a list of texts), `present` whether anything is stored under
