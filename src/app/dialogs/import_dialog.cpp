@@ -24,6 +24,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/keyboard_reach.h"
+#include "app/widgets/line_ends.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
@@ -269,16 +270,18 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
     column->addWidget(cardScroll_);
 
     auto* note = new QLabel(
-        l10n::t("Uid begins with 2 or 5 are not supported.\r\nPlease make sure you have made your "
-                "profiles public in the game.\r\nOnly characters fully equiped and support by this "
-                "app will be shown.\r\nOnly characters and artifacts mainsstat and substats will "
-                "be set.\r\n"),
+        line_ends::keptTogether(l10n::t(
+            "Uid begins with 2 or 5 are not supported.\r\nPlease make sure you have made your "
+            "profiles public in the game.\r\nOnly characters fully equiped and support by this "
+            "app will be shown.\r\nOnly characters and artifacts mainsstat and substats will "
+            "be set.\r\n")),
         content);
     note->setObjectName(QStringLiteral("importNote"));
     note->setWordWrap(true);
     column->addWidget(note);
 
-    hint_ = new QLabel(l10n::t("Click the character icon to set the stats"), content);
+    hint_ = new QLabel(
+        line_ends::keptTogether(l10n::t("Click the character icon to set the stats")), content);
     QFont hintFont = hint_->font();
     hintFont.setPixelSize(15);
     hint_->setFont(hintFont);
