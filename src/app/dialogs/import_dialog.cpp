@@ -345,11 +345,19 @@ void ImportDialog::changeEvent(QEvent* event) {
 
 void ImportDialog::fitInto(QSize room) {
     BackdropDialog::fitInto(room);
-    // As wide as the content would be, or the room; as tall as the content is at that width,
-    // up to the room, the rest scrolling.
+    // The style sheets set fonts and margins when the parts are polished, which showing does only
+    // after the dialog has been fitted.
+    ensurePolished();
+    // One width in every language: the text's own would differ (a Chinese line holds a third of
+    // an English one's letters), and a dialog exactly as wide as its longest line breaks it again
+    // under a scroll bar. Wider for a row of cards that wants it, narrower in a narrow room; as
+    // tall as the content is at that width, up to the room, the rest scrolling.
     QLayout* column = body_->widget()->layout();
     column->activate();
-    const int width = std::min(column->sizeHint().width(), room.width());
+    const QMargins margins = column->contentsMargins();
+    const int cardsWidth = cardScroll_->sizeHint().width() + margins.left() + margins.right();
+    const int width = std::min(
+        std::max({kPreferredWidth, cardsWidth, column->minimumSize().width()}), room.width());
     const int height =
         column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
     resize(width, std::min(height, room.height()));
