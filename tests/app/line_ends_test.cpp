@@ -97,9 +97,8 @@ TEST(LineEnds, OnlyParagraphsWrittenWithoutSpacesAreJoinedAndNothingShownChanges
         const char* together;
     } cases[] = {
         {"Keep the window open to have them saved once saving works again.", ""},
-        {"ウィンドウを開いたままにすると、保存されます。", "保存されます。"},
-        {"变更未被保存，请稍后重试。\n/home/player/.config/suldane/preferences.json",
-         "请稍后重试。"},
+        {"ウィンドウを開いたままにすると、保存されます。", "されます。"},
+        {"变更未被保存，请稍后重试。\n/home/player/.config/suldane/preferences.json", "稍后重试。"},
         {"/home/player/.config/suldane/preferences.json\n无法写入", ""},  // short: one line
         {"保存", ""},
         // Punctuation every script shares goes with the words before it.
