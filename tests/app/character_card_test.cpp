@@ -524,7 +524,8 @@ TEST_F(CharacterCard, EachPiecesPictureIsAFaintMarkCentredBehindItsRows) {
     // The plain theme's panel and every element's.
     std::vector<QColor> deeps{theme::toColor(material::grey[700])};
     for (const ElementType element : allElementTypes()) {
-        deeps.push_back(theme::toColor(info(element).swatch[700]));
+        const QColor deep = theme::toColor(info(element).swatch[700]);
+        if (std::find(deeps.begin(), deeps.end(), deep) == deeps.end()) deeps.push_back(deep);
     }
     // A label is white at 80 %, a value white.
     const auto over = [](double alpha, const QColor& under) {
