@@ -120,12 +120,13 @@ QRect fittedGeometry(QSize asked, QSize least, const QRect& inside, const QMargi
 }
 
 std::optional<QMargins> knownFrame(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle()) {
+        if (const QMargins told = handle->frameMargins(); !told.isNull()) return told;
+    }
+    // Platforms that draw no frame, or tell theirs at once.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
         return QMargins();
-    }
-    if (const QWindow* handle = window->windowHandle()) {
-        if (const QMargins told = handle->frameMargins(); !told.isNull()) return told;
     }
     return std::nullopt;
 }

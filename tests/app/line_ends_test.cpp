@@ -33,12 +33,17 @@ QStringList loneEnds(const QString& text, const QFont& font, int width) {
         layout.setTextOption(option);
         layout.beginLayout();
         QStringList lines;
+        int lastStart = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
             lines << line_ends::withoutJoiners(paragraph.mid(line.textStart(), line.textLength()));
+            lastStart = line.textStart();
         }
         layout.endLayout();
-        if (lines.size() > 1 && lines.back().trimmed().size() < line_ends::kLeastOnLastLine) {
+        // A last line that starts after a space holds whole words ("UID。"), not a fragment.
+        const bool wholeWords = lastStart > 0 && paragraph.at(lastStart - 1).isSpace();
+        if (lines.size() > 1 && !wholeWords &&
+            lines.back().trimmed().size() < line_ends::kLeastOnLastLine) {
             lone << lines.back();
         }
     }

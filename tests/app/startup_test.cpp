@@ -304,14 +304,15 @@ TEST(Startup, TheFirstWindowIsFittedAgainOnceItsFrameIsKnown) {
 }
 
 TEST(Startup, TheProgramsFirstWindowFitsTheOffscreenScreen) {
-    // No frame on a platform that draws none, so the window takes the whole available area.
+    // The offscreen platform tells its thin frame once the window is shown: the window with it
+    // takes the whole available area.
     QWidget probe;
     const QRect room = probe.screen()->availableGeometry();
-    ASSERT_EQ(knownFrame(&probe), QMargins());
     QWidget window;
     window.resize(room.size() * 2);
     keepOnScreen(&window, room.size() * 2);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.frameGeometry(), room);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == room; }, 10000))
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
 }

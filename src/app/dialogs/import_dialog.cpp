@@ -126,6 +126,12 @@ class ServiceBar : public QLabel {
         setFocusPolicy(Qt::TabFocus);
     }
 
+    // A layout asks a wrapped label's height for its width past its minimum height: the dialog
+    // then measured itself too short for the bar.
+    int heightForWidth(int width) const override {
+        return std::max(QLabel::heightForWidth(width), minimumHeight());
+    }
+
   protected:
     void paintEvent(QPaintEvent* event) override {
         QLabel::paintEvent(event);
@@ -360,6 +366,10 @@ void ImportDialog::fitInto(QSize room) {
         std::max({kPreferredWidth, cardsWidth, column->minimumSize().width()}), room.width());
     const int height =
         column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
+    // A scroll bar once shown narrows the content, which then needs more height than the room it
+    // left, and so stays: it shows only where the content is taller than the room.
+    body_->setVerticalScrollBarPolicy(height > room.height() ? Qt::ScrollBarAsNeeded
+                                                             : Qt::ScrollBarAlwaysOff);
     resize(width, std::min(height, room.height()));
 }
 
