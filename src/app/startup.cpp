@@ -3,12 +3,14 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmapCache>
-#include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/app_root.h"
@@ -85,16 +87,8 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size, W
     steps.startRoot = [&window, size, fit](const QStringList& failures) {
         auto root = std::make_unique<AppRoot>();
         root->resize(size);
-        if (fit == WindowFit::screen) fitOnScreen(root.get());
+        if (fit == WindowFit::screen) keepOnScreen(root.get(), size);
         root->show();
-        if (fit == WindowFit::screen) {
-            // The frame the window system puts around the window is known once it is shown, or
-            // with some window systems a moment later.
-            fitOnScreen(root.get());
-            QTimer::singleShot(0, root.get(), [shown = QPointer<QWidget>(root.get())] {
-                if (shown) fitOnScreen(shown);
-            });
-        }
         if (!failures.isEmpty()) {
             // Shown once the window is up, so a data problem never looks like a blank start.
             QWidget* parent = root.get();
@@ -107,26 +101,133 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size, W
     steps.showError = [&window, size, fit](const QString& error) {
         auto view = std::make_unique<StartupErrorView>(error);
         view->resize(size);
-        if (fit == WindowFit::screen) fitOnScreen(view.get());
+        if (fit == WindowFit::screen) keepOnScreen(view.get(), size);
         view->show();
         window = std::move(view);
     };
     return steps;
 }
 
-void fitOnScreen(QWidget* window) {
-    const QScreen* screen = window->screen();
-    if (!screen) return;
-    const QRect room = screen->availableGeometry();
-    // The frame around the window (0 before it is shown) takes room too.
-    const QSize frame = window->frameGeometry().size() - window->size();
-    const QSize fitted = window->size().boundedTo(room.size() - frame);
-    if (fitted != window->size()) window->resize(fitted);
-    QRect outer = window->frameGeometry();
-    if (room.contains(outer)) return;
-    outer.moveLeft(std::clamp(outer.left(), room.left(), room.right() - outer.width() + 1));
-    outer.moveTop(std::clamp(outer.top(), room.top(), room.bottom() - outer.height() + 1));
-    window->move(outer.topLeft());
+QRect fittedGeometry(QSize asked, QSize least, const QRect& inside, const QMargins& frame,
+                     const QRect& room) {
+    const QSize size = asked.boundedTo(room.size().shrunkBy(frame)).expandedTo(least);
+    QRect outer = QRect(inside.topLeft(), size).marginsAdded(frame);
+    // The right and bottom edges first, so that a window larger than the room keeps its title bar
+    // and its left edge in it.
+    outer.moveLeft(std::max(room.left(), std::min(outer.left(), room.right() - outer.width() + 1)));
+    outer.moveTop(std::max(room.top(), std::min(outer.top(), room.bottom() - outer.height() + 1)));
+    return outer.marginsRemoved(frame);
+}
+
+std::optional<QMargins> knownFrame(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle()) {
+        if (const QMargins told = handle->frameMargins(); !told.isNull()) return told;
+    }
+    // Platforms that draw no frame, or tell theirs at once.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        return QMargins();
+    }
+    return std::nullopt;
+}
+
+QMargins estimatedFrame(const QWidget* window) {
+    // A window system that does not scale its frame at a scale above 1 draws it smaller than
+    // this; the window grows back once the real frame is known.
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return {border, title + border, border, border};
+}
+
+namespace {
+
+// Fits a window on its screen with the frame estimated, and again once the window system has told
+// the real frame: X11 tells it only after the window manager has put it around the shown window,
+// and sends no event of its own then, so the frame is looked for on every move and resize and,
+// for a few seconds after showing, every tenth of a second.
+class ScreenFit : public QObject {
+  public:
+    ScreenFit(QWidget* window, QSize asked, ScreenFitSeams seams)
+        : QObject(window), window_(window), asked_(asked), seams_(std::move(seams)) {
+        window->installEventFilter(this);
+        poll_.setInterval(kPollMs);
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            if (shown_.elapsed() > kPollForMs) poll_.stop();
+            check();
+        });
+        fit(seams_.frame(window_));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_) return false;
+        switch (event->type()) {
+            case QEvent::Show:
+                shown_.start();
+                poll_.start();
+                check();
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                check();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    static constexpr int kPollMs = 100;
+    static constexpr int kPollForMs = 5000;
+
+    void check() {
+        if (!window_->isVisible()) return;
+        // A maximized or full-screen window is the window system's to place.
+        if (window_->windowState() &
+            (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+            return;
+        }
+        const std::optional<QMargins> frame = seams_.frame(window_);
+        if (!frame) return;
+        // Once, also where the frame is as thought: the window system may have placed the window
+        // where it hangs off the screen.
+        window_->removeEventFilter(this);
+        poll_.stop();
+        deleteLater();
+        fit(frame);
+        // From now on the window's size and place are the player's.
+    }
+
+    void fit(const std::optional<QMargins>& frame) {
+        const QMargins around = frame.value_or(estimatedFrame(window_));
+        const QScreen* screen = window_->screen();
+        const QRect room = seams_.room ? seams_.room(window_)
+                           : screen    ? screen->availableGeometry()
+                                       : QRect();
+        if (room.isEmpty()) return;
+        const QRect inside =
+            fittedGeometry(asked_, window_->minimumSize(), window_->geometry(), around, room);
+        if (inside.size() != window_->size()) window_->resize(inside.size());
+        // Before it is shown, a window given no place of its own is the window system's to place.
+        const bool placed = window_->isVisible() || window_->testAttribute(Qt::WA_Moved);
+        // A window's position is that of its frame.
+        if (placed && inside.topLeft() != window_->geometry().topLeft()) {
+            window_->move(inside.topLeft() - QPoint(around.left(), around.top()));
+        }
+    }
+
+    QWidget* window_;
+    QSize asked_;
+    ScreenFitSeams seams_;
+    QTimer poll_;
+    QElapsedTimer shown_;
+};
+
+}  // namespace
+
+void keepOnScreen(QWidget* window, QSize asked, ScreenFitSeams seams) {
+    new ScreenFit(window, asked, std::move(seams));
 }
 
 std::unique_ptr<QWidget> startApplication(QSize size, WindowFit fit) {

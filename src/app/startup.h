@@ -2,6 +2,8 @@
 // next begins.
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -39,9 +41,30 @@ bool runStartup(const StartupSteps& steps, Platform platform);
 // asked (a picture of the window at a given size, on a screen of any size).
 enum class WindowFit { screen, exact };
 
-// Shrinks `window`, frame included, to the available area of its screen where it is larger, and
-// moves it into that area.
-void fitOnScreen(QWidget* window);
+// Where a window's inside stands so that the window, `frame` included, lies in `room`: as large as
+// `asked` where the room allows (never below `least`), and moved no further than it must be from
+// where its inside is now (`inside`). Where even the least size is too large, the window keeps its
+// top left corner in the room.
+QRect fittedGeometry(QSize asked, QSize least, const QRect& inside, const QMargins& frame,
+                     const QRect& room);
+
+// The frame the window system has put around `window`, once it has told it: none on a platform
+// that draws no frames, and nothing yet while one that draws them has not told it (X11 tells it
+// only a while after the window is shown).
+std::optional<QMargins> knownFrame(const QWidget* window);
+// A title bar and thin borders, as most window systems draw them around a window.
+QMargins estimatedFrame(const QWidget* window);
+
+// What fitting a window on screen asks: the frame around it and the room its screen leaves.
+struct ScreenFitSeams {
+    std::function<std::optional<QMargins>(const QWidget*)> frame = knownFrame;
+    std::function<QRect(const QWidget*)> room;  // empty: the available area of its screen
+};
+
+// Keeps `window`, frame included, in the available area of its screen: fits it now at `asked`
+// inside or less with the frame estimated where it is not known yet, and again once the window
+// system has told the real one.
+void keepOnScreen(QWidget* window, QSize asked, ScreenFitSeams seams = {});
 
 // The program's steps. The root or the error view they open is stored in `window`, shown at
 // `size` (made to fit the screen unless `fit` says exact).

@@ -504,44 +504,76 @@ TEST_F(CharacterCard, AMessageInTheDialogMovesNothingUnderThePointer) {
     SnackBarHost::of(&window_)->hideCurrent();
 }
 
-// The main stat's label of each piece stands beside its icon, never over it, in every language.
-TEST_F(CharacterCard, EachPiecesLabelLiesBesideItsIcon) {
-    for (const char* locale : {"en_US", "zh_CN", "ja_JP"}) {
-        SCOPED_TRACE(locale);
-        shell_test::ScopedLanguage language(locale);
-        auto* d = dialog();
-        const damage_card::CardModel& model = d->cardView()->model();
-        const CardLook& look = d->cardView()->look();
-        const QRectF panel(0, 0, 170, 126);
-        for (const damage_card::ArtifactBox& box : model.artifacts) {
-            SCOPED_TRACE(box.backgroundImage);
-            const auto found = look.pictures.find(box.backgroundImage);
-            ASSERT_NE(found, look.pictures.end());
-            const QImage icon = found->second.toImage().convertToFormat(QImage::Format_ARGB32);
-            // The icon's drawn pixels, where the layout's room shows it: centred, never enlarged.
-            QRect drawn;
-            for (int y = 0; y < icon.height(); ++y) {
-                for (int x = 0; x < icon.width(); ++x) {
-                    if (qAlpha(icon.pixel(x, y)) > 40) drawn |= QRect(x, y, 1, 1);
-                }
-            }
-            const ArtifactBoxLayout layout = artifactBoxLayout(box, panel);
-            const QSizeF iconSize = found->second.deviceIndependentSize();
-            const double s = std::min({1.0, layout.icon.width() / iconSize.width(),
-                                       layout.icon.height() / iconSize.height()});
-            const QPointF origin =
-                layout.icon.center() - QPointF(iconSize.width(), iconSize.height()) * s / 2;
-            const QRectF onCard(origin + QPointF(drawn.x(), drawn.y()) * s,
-                                QSizeF(drawn.size()) * s);
-            EXPECT_TRUE(panel.contains(onCard));
-            EXPECT_FALSE(layout.mainLabel.intersects(onCard))
-                << "label " << layout.mainLabel.top() << "-" << layout.mainLabel.bottom()
-                << ", icon from " << onCard.top();
-            EXPECT_GT(layout.mainLabel.width(), 0);
-        }
-        d->close();
-        shell_test::settle();
+// Each piece's picture lies behind its box's rows, scaled down to fit and centred in the box, as a
+// faint mark: on the card and on its PNG, in every theme, each row over it reads at 4.5:1 at least,
+// or where the theme's own panel reads worse, no worse than on the bare panel.
+TEST_F(CharacterCard, EachPiecesPictureIsAFaintMarkCentredBehindItsRows) {
+    auto* d = dialog();
+    damage_card::CardModel model = d->cardView()->model();
+    // Without their rows, every pixel a row may stand on shows what lies under it.
+    for (damage_card::ArtifactBox& box : model.artifacts) {
+        box.main = {};
+        box.subs.clear();
     }
+    CardLook marked = d->cardView()->look();
+    CardLook bare = marked;
+    for (const damage_card::ArtifactBox& box : model.artifacts) {
+        ASSERT_TRUE(marked.pictures.contains(box.backgroundImage)) << box.backgroundImage;
+        bare.pictures.erase(box.backgroundImage);
+    }
+    // The plain theme's panel and every element's.
+    std::vector<QColor> deeps{theme::toColor(material::grey[700])};
+    for (const ElementType element : allElementTypes()) {
+        const QColor deep = theme::toColor(info(element).swatch[700]);
+        if (std::find(deeps.begin(), deeps.end(), deep) == deeps.end()) deeps.push_back(deep);
+    }
+    // A label is white at 80 %, a value white.
+    const auto over = [](double alpha, const QColor& under) {
+        const auto channel = [alpha](int c) {
+            return int(std::lround(255 * alpha + c * (1 - alpha)));
+        };
+        return QColor(channel(under.red()), channel(under.green()), channel(under.blue()));
+    };
+    const auto worstRow = [&over](const QColor& under) {
+        return std::min(theme::contrastRatio(over(0.8, under), under),
+                        theme::contrastRatio(over(1.0, under), under));
+    };
+    const QPointF boxes[] = {{730, 10}, {910, 10}, {730, 146}, {910, 146}, {730, 282}};
+    for (const QColor& deep : deeps) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(deep.name().toStdString() + " at " + std::to_string(ratio));
+            marked.deep = bare.deep = deep;
+            const QImage card =
+                captureCharacterCard(model, marked, ratio).convertToFormat(QImage::Format_ARGB32);
+            const QImage plain =
+                captureCharacterCard(model, bare, ratio).convertToFormat(QImage::Format_ARGB32);
+            for (const QPointF& at : boxes) {
+                const QRectF panel(at * ratio, QSizeF(170, 126) * ratio);
+                const QRect rows = panel.adjusted(10 * ratio, 10 * ratio, -10 * ratio, -10 * ratio)
+                                       .toAlignedRect();
+                double worst = 21;
+                for (int y = rows.top(); y <= rows.bottom(); ++y) {
+                    for (int x = rows.left(); x <= rows.right(); ++x) {
+                        const double shown = worstRow(card.pixelColor(x, y));
+                        const double onBare = worstRow(plain.pixelColor(x, y));
+                        worst = std::min(worst, shown - std::min(4.5, onBare));
+                    }
+                }
+                EXPECT_GE(worst, -0.01) << "box at " << at.x() << "," << at.y();
+                // Where the mark shows: centred in the box.
+                QRect mark;
+                for (int y = int(panel.top()); y < int(panel.bottom()); ++y) {
+                    for (int x = int(panel.left()); x < int(panel.right()); ++x) {
+                        if (card.pixel(x, y) != plain.pixel(x, y)) mark |= QRect(x, y, 1, 1);
+                    }
+                }
+                ASSERT_FALSE(mark.isEmpty()) << "no mark in the box at " << at.x() << "," << at.y();
+                EXPECT_NEAR(QRectF(mark).center().x(), panel.center().x(), 3 * ratio);
+                EXPECT_NEAR(QRectF(mark).center().y(), panel.center().y(), 3 * ratio);
+            }
+        }
+    }
+    d->close();
 }
 
 TEST_F(CharacterCard, PhonesShareTheCardAndToastByTheChosenTarget) {

@@ -422,6 +422,40 @@ TEST_F(ImportDialogFixture, TheListedCardsAndTheHintGrowTheDialogWithinItsWindow
     dialog = nullptr;
 }
 
+// The dialog is as wide in Chinese and Japanese as in English over a window of any width, and
+// shows everything down to the service bar without a scroll bar.
+TEST_F(ImportDialogFixture, TheDialogIsAsWideInEveryLanguageWithNothingCut) {
+    shell_test::RestoreLook look;
+    for (const int windowWidth : {420, 1100, 1400}) {
+        std::optional<int> englishWidth;
+        for (const char* locale : {"en_US", "zh_CN", "ja_JP"}) {
+            SCOPED_TRACE(std::to_string(windowWidth) + " " + locale);
+            shell_test::ScopedLanguage language(locale);
+            QApplication::setFont(applicationFont(l10n::Localization::instance().languageCode()));
+            QWidget window;
+            window.resize(windowWidth, 900);
+            window.show();
+            openDialog(&window);
+            if (!englishWidth) englishWidth = dialog->width();
+            EXPECT_EQ(dialog->width(), *englishWidth);
+            auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("importBody"));
+            ASSERT_NE(body, nullptr);
+            EXPECT_FALSE(body->verticalScrollBar()->isVisible());
+            auto* bar = dialog->findChild<QLabel*>(QStringLiteral("importServiceBar"));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_LE(bar->mapTo(body->viewport(), QPoint(0, bar->height())).y(),
+                      body->viewport()->height());
+            EXPECT_GE(bar->height(), bar->heightForWidth(bar->width()));
+            // Every line of the note shows whole.
+            auto* note = dialog->findChild<QLabel*>(QStringLiteral("importNote"));
+            ASSERT_NE(note, nullptr);
+            EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+            delete dialog;
+            dialog = nullptr;
+        }
+    }
+}
+
 TEST_F(ImportDialogFixture, AWideWindowShowsEveryCardWholeAndTheWheelScrollsANarrowRow) {
     installWheelGuardEverywhere();
     shell_test::ScopedLanguage chinese("zh_CN");

@@ -33,12 +33,17 @@ QStringList loneEnds(const QString& text, const QFont& font, int width) {
         layout.setTextOption(option);
         layout.beginLayout();
         QStringList lines;
+        int lastStart = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
             lines << line_ends::withoutJoiners(paragraph.mid(line.textStart(), line.textLength()));
+            lastStart = line.textStart();
         }
         layout.endLayout();
-        if (lines.size() > 1 && lines.back().trimmed().size() < line_ends::kLeastOnLastLine) {
+        // A last line that starts after a space holds whole words ("UID。"), not a fragment.
+        const bool wholeWords = lastStart > 0 && paragraph.at(lastStart - 1).isSpace();
+        if (lines.size() > 1 && !wholeWords &&
+            lines.back().trimmed().size() < line_ends::kLeastOnLastLine) {
             lone << lines.back();
         }
     }
@@ -67,7 +72,12 @@ TEST(LineEnds, AWrappedChineseOrJapaneseParagraphNeverEndsInALoneFragment) {
         const QFont font = fontOf(language.code);
         for (const char* key :
              {"Keep the window open to have them saved once saving works again.",
-              "Your latest changes could not be saved.", "Your changes are not being saved."}) {
+              "Your latest changes could not be saved.", "Your changes are not being saved.",
+              "Saving your changes before the window closes…",
+              "Uid begins with 2 or 5 are not supported.\r\nPlease make sure you have made your "
+              "profiles public in the game.\r\nOnly characters fully equiped and support by this "
+              "app will be shown.\r\nOnly characters and artifacts mainsstat and substats will "
+              "be set.\r\n"}) {
             const QString text = l10n::t(key);
             SCOPED_TRACE(std::string(language.code) + ": " + text.toStdString());
             bool loneBefore = false;
@@ -86,21 +96,42 @@ TEST(LineEnds, AWrappedChineseOrJapaneseParagraphNeverEndsInALoneFragment) {
 }
 
 TEST(LineEnds, OnlyParagraphsWrittenWithoutSpacesAreJoinedAndNothingShownChanges) {
+    // `together`: the characters the paragraph ends in that wrap as one piece, or nothing.
     const struct {
         const char* text;
-        bool joined;
+        const char* together;
     } cases[] = {
-        {"Keep the window open to have them saved once saving works again.", false},
-        {"ウィンドウを開いたままにすると、保存されます。", true},
-        {"变更未被保存，请稍后重试。\n/home/player/.config/suldane/preferences.json", true},
-        {"/home/player/.config/suldane/preferences.json\n无法写入", false},  // short: one line
-        {"保存", false},
+        {"Keep the window open to have them saved once saving works again.", ""},
+        {"ウィンドウを開いたままにすると、保存されます。", "されます。"},
+        {"变更未被保存，请稍后重试。\n/home/player/.config/suldane/preferences.json", "稍后重试。"},
+        {"/home/player/.config/suldane/preferences.json\n无法写入", ""},  // short: one line
+        {"保存", ""},
+        // Punctuation every script shares goes with the words before it.
+        {"変更を保存しています。保存後にウィンドウを閉じます…", "閉じます…"},
+        {"保存しています（あと少し）", "あと少し）"},
+        {"Saving before the window closes…", ""},
+        // A line ending of "\r\n" or spaces after the words take no room of the last line.
+        {"只会设置角色以及圣遗物的主词条和副词条。\r\n", "和副词条。"},
+        {"只会设置角色以及圣遗物的主词条和副词条。  ", "和副词条。"},
+        // A character beyond the first plane counts as one.
+        {"漢字の表記は𠮷野家", "記は𠮷野家"},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         const QString kept = line_ends::keptTogether(text);
-        EXPECT_EQ(kept != text, c.joined) << c.text;
         EXPECT_EQ(line_ends::withoutJoiners(kept), text) << c.text;
+        QString joinedRun;
+        for (const uint character : QString::fromUtf8(c.together).toUcs4()) {
+            if (!joinedRun.isEmpty()) joinedRun += QChar(0x2060);
+            joinedRun += QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1);
+        }
+        if (joinedRun.isEmpty()) {
+            EXPECT_EQ(kept, text) << c.text;
+        } else {
+            EXPECT_TRUE(kept.contains(joinedRun)) << c.text;
+            EXPECT_EQ(kept.count(QChar(0x2060)), QString::fromUtf8(c.together).toUcs4().size() - 1)
+                << c.text;
+        }
     }
 }
 

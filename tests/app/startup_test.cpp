@@ -198,34 +198,121 @@ TEST(Startup, AScreenshotWaitsUntilEveryBarHasGlidedToItsWidth) {
     EXPECT_EQ(widthsWhenTaken, (std::vector<double>{300, 250}));
 }
 
-TEST(Startup, TheFirstWindowFitsTheScreensAvailableAreaAtAnySize) {
-    QWidget probe;
-    const QRect room = probe.screen()->availableGeometry();
-    // The size a scale of 2 makes of 1280 x 800 on a screen half as large, and others about it.
+TEST(Startup, AWindowAndItsFrameAreFittedIntoTheRoom) {
+    // At a scale of 2, 1280 x 800 on a screen of 1920 x 1200 pixels, placed by the window manager
+    // just inside the screen's corner, and others about it.
+    const QMargins frame(1, 20, 1, 6);
+    const QRect screen(0, 0, 960, 600);
     struct Case {
         const char* name;
-        QSize asked;
-        QPoint at;
+        QSize asked, least;
+        QRect inside;
+        QMargins frame;
+        QRect room;
+        QRect fitted;
     };
     const Case cases[] = {
-        {"twice as large", room.size() * 2, room.topLeft()},
-        {"one pixel too wide", room.size() + QSize(1, 0), room.topLeft()},
-        {"fits but hangs off the corner", room.size() / 2, room.bottomRight() - QPoint(10, 10)},
-        {"fits where it is", room.size() / 2, room.topLeft() + QPoint(5, 5)},
+        {"larger than the screen",
+         {1280, 800},
+         {},
+         {1, 20, 1280, 800},
+         frame,
+         screen,
+         {1, 20, 958, 574}},
+        {"larger, below a panel",
+         {1280, 800},
+         {},
+         {0, 0, 1280, 800},
+         frame,
+         {0, 30, 960, 570},
+         {1, 50, 958, 544}},
+        {"fits where it is",
+         {400, 300},
+         {},
+         {100, 100, 400, 300},
+         frame,
+         screen,
+         {100, 100, 400, 300}},
+        {"fits but hangs off the corner",
+         {400, 300},
+         {},
+         {900, 550, 400, 300},
+         frame,
+         screen,
+         {559, 294, 400, 300}},
+        {"the frame only hangs off",
+         {958, 574},
+         {},
+         {0, 0, 958, 574},
+         frame,
+         screen,
+         {1, 20, 958, 574}},
+        {"no frame", {1920, 1200}, {}, {0, 0, 1920, 1200}, {}, screen, screen},
+        {"one pixel too wide", {961, 300}, {}, {0, 0, 961, 300}, {}, screen, {0, 0, 960, 300}},
+        {"its least size is too large: its corner stays in",
+         {1280, 800},
+         {1000, 700},
+         {50, 50, 1280, 800},
+         frame,
+         screen,
+         {1, 20, 1000, 700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget window;
-        window.move(c.at);
-        window.resize(c.asked);
-        fitOnScreen(&window);
-        window.show();
-        fitOnScreen(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_TRUE(room.contains(window.frameGeometry()))
-            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
-        // No smaller than the room makes it.
-        const QSize frame = window.frameGeometry().size() - window.size();
-        EXPECT_EQ(window.frameGeometry().size(), (c.asked + frame).boundedTo(room.size()));
+        const QRect fitted = fittedGeometry(c.asked, c.least, c.inside, c.frame, c.room);
+        EXPECT_EQ(fitted, c.fitted);
+        if (c.least.isEmpty()) {
+            EXPECT_TRUE(c.room.contains(fitted.marginsAdded(c.frame)));
+        }
     }
+}
+
+// The frame X11 puts around the first window is known only a while after the window is shown; the
+// window is fitted with an estimate first and, once the real frame is told, fitted again with it:
+// never off the screen, and no smaller than the screen leaves it.
+TEST(Startup, TheFirstWindowIsFittedAgainOnceItsFrameIsKnown) {
+    const QRect room(0, 0, 960, 600);
+    std::optional<QMargins> told;
+    QWidget window;
+    window.resize(1280, 800);
+    keepOnScreen(&window, QSize(1280, 800),
+                 {.frame = [&told](const QWidget*) { return told; },
+                  .room = [room](const QWidget*) { return room; }});
+    const QMargins estimate = estimatedFrame(&window);
+    ASSERT_FALSE(estimate.isNull());
+    EXPECT_EQ(window.size(), room.size().shrunkBy(estimate));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.size(), room.size().shrunkBy(estimate));
+
+    // The frame is told, as X11 has it after the window manager's move: the window takes the room
+    // that frame leaves, and is moved in.
+    told = QMargins(1, 20, 1, 6);
+    QMoveEvent moved(window.pos(), window.pos());
+    QCoreApplication::sendEvent(&window, &moved);
+    const auto frameOnScreen = [&] { return QRect(window.pos(), window.size().grownBy(*told)); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(958, 574); }, 10000))
+        << window.width() << "x" << window.height();
+    EXPECT_TRUE(room.contains(frameOnScreen()));
+
+    // From then on the size is the player's: a frame told again changes nothing.
+    window.resize(500, 400);
+    told = QMargins(4, 30, 4, 4);
+    QCoreApplication::sendEvent(&window, &moved);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(500, 400));
+}
+
+TEST(Startup, TheProgramsFirstWindowFitsTheOffscreenScreen) {
+    // The offscreen platform tells its thin frame once the window is shown: the window with it
+    // takes the whole available area.
+    QWidget probe;
+    const QRect room = probe.screen()->availableGeometry();
+    QWidget window;
+    window.resize(room.size() * 2);
+    keepOnScreen(&window, room.size() * 2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == room; }, 10000))
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
 }

@@ -66,14 +66,6 @@ struct BuffChipLayout {
 };
 BuffChipLayout buffChipLayout(const damage_card::CardModel& model);
 
-// Where a piece's box on the card puts its main stat's label (the text as drawn) and the room its
-// icon is drawn in, centred and never enlarged.
-struct ArtifactBoxLayout {
-    QRectF mainLabel;
-    QRectF icon;
-};
-ArtifactBoxLayout artifactBoxLayout(const damage_card::ArtifactBox& box, const QRectF& panel);
-
 // Where the signature lines go, one entry a line, top to bottom.
 std::vector<SignatureLineBoxes> signatureLayout(const damage_card::CardModel& model);
 // The font the signature lines' titles are drawn in.

@@ -269,10 +269,23 @@ double pieceRowScale(const damage_card::ArtifactBox& box, const QRectF& inset) {
     return total > inset.height() ? inset.height() / total : 1.0;
 }
 
+// How strongly a piece's picture marks its box.
+constexpr double kPieceMarkOpacity = 0.3;
+
+// A piece's picture as a faint mark behind the box's rows: it may only darken the panel, and only
+// a little, so that the white rows over it read at least as well as on the bare panel; its light
+// halo leaves the panel as it is.
+void drawPieceMark(QPainter& p, const QPixmap& pixmap, const QRectF& panel) {
+    p.save();
+    p.setOpacity(kPieceMarkOpacity);
+    p.setCompositionMode(QPainter::CompositionMode_Darken);
+    drawContained(p, pixmap, panel);
+    p.restore();
+}
+
 void paintArtifactBox(QPainter& p, const damage_card::ArtifactBox& box, const QRectF& panel,
                       const CardLook& look) {
-    const ArtifactBoxLayout layout = artifactBoxLayout(box, panel);
-    drawContained(p, picture(look, box.backgroundImage), layout.icon);
+    drawPieceMark(p, picture(look, box.backgroundImage), panel);
     const QRectF inset = panel.adjusted(10, 10, -10, -10);
     std::vector<double> heights{kMainLabel.height(), 2};
     for (std::size_t i = 0; i < box.subs.size(); ++i) heights.push_back(kSubLabel.height());
@@ -728,17 +741,4 @@ QImage captureCharacterCard(const CardModel& model, const CardLook& look, qreal 
     paintCharacterCard(painter, model, look);
     painter.end();
     return image;
-}
-
-ArtifactBoxLayout artifactBoxLayout(const damage_card::ArtifactBox& box, const QRectF& panel) {
-    const QRectF inset = panel.adjusted(10, 10, -10, -10);
-    const double scale = pieceRowScale(box, inset);
-    const double labelWidth =
-        std::min(kMainLabel.width(shown(box.main.label)), kMainLabelWidth) * scale;
-    ArtifactBoxLayout layout;
-    layout.mainLabel = QRectF(inset.left(), inset.top(), labelWidth, kMainLabel.height() * scale);
-    // The icon takes the room under the main stat's row, where no label of that row lies over it.
-    layout.icon = QRectF(panel.left(), layout.mainLabel.bottom(), panel.width(),
-                         inset.bottom() - layout.mainLabel.bottom());
-    return layout;
 }

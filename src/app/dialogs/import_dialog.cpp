@@ -24,6 +24,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/keyboard_reach.h"
+#include "app/widgets/line_ends.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
@@ -123,6 +124,12 @@ class ServiceBar : public QLabel {
   public:
     ServiceBar(const QString& text, QWidget* parent) : QLabel(text, parent) {
         setFocusPolicy(Qt::TabFocus);
+    }
+
+    // A layout asks a wrapped label's height for its width past its minimum height: the dialog
+    // then measured itself too short for the bar.
+    int heightForWidth(int width) const override {
+        return std::max(QLabel::heightForWidth(width), minimumHeight());
     }
 
   protected:
@@ -269,16 +276,18 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
     column->addWidget(cardScroll_);
 
     auto* note = new QLabel(
-        l10n::t("Uid begins with 2 or 5 are not supported.\r\nPlease make sure you have made your "
-                "profiles public in the game.\r\nOnly characters fully equiped and support by this "
-                "app will be shown.\r\nOnly characters and artifacts mainsstat and substats will "
-                "be set.\r\n"),
+        line_ends::keptTogether(l10n::t(
+            "Uid begins with 2 or 5 are not supported.\r\nPlease make sure you have made your "
+            "profiles public in the game.\r\nOnly characters fully equiped and support by this "
+            "app will be shown.\r\nOnly characters and artifacts mainsstat and substats will "
+            "be set.\r\n")),
         content);
     note->setObjectName(QStringLiteral("importNote"));
     note->setWordWrap(true);
     column->addWidget(note);
 
-    hint_ = new QLabel(l10n::t("Click the character icon to set the stats"), content);
+    hint_ = new QLabel(
+        line_ends::keptTogether(l10n::t("Click the character icon to set the stats")), content);
     QFont hintFont = hint_->font();
     hintFont.setPixelSize(15);
     hint_->setFont(hintFont);
@@ -342,13 +351,25 @@ void ImportDialog::changeEvent(QEvent* event) {
 
 void ImportDialog::fitInto(QSize room) {
     BackdropDialog::fitInto(room);
-    // As wide as the content would be, or the room; as tall as the content is at that width,
-    // up to the room, the rest scrolling.
+    // The style sheets set fonts and margins when the parts are polished, which showing does only
+    // after the dialog has been fitted.
+    ensurePolished();
+    // One width in every language: the text's own would differ (a Chinese line holds a third of
+    // an English one's letters), and a dialog exactly as wide as its longest line breaks it again
+    // under a scroll bar. Wider for a row of cards that wants it, narrower in a narrow room; as
+    // tall as the content is at that width, up to the room, the rest scrolling.
     QLayout* column = body_->widget()->layout();
     column->activate();
-    const int width = std::min(column->sizeHint().width(), room.width());
+    const QMargins margins = column->contentsMargins();
+    const int cardsWidth = cardScroll_->sizeHint().width() + margins.left() + margins.right();
+    const int width = std::min(
+        std::max({kPreferredWidth, cardsWidth, column->minimumSize().width()}), room.width());
     const int height =
         column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
+    // A scroll bar once shown narrows the content, which then needs more height than the room it
+    // left, and so stays: it shows only where the content is taller than the room.
+    body_->setVerticalScrollBarPolicy(height > room.height() ? Qt::ScrollBarAsNeeded
+                                                             : Qt::ScrollBarAlwaysOff);
     resize(width, std::min(height, room.height()));
 }
 

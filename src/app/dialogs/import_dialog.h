@@ -68,6 +68,10 @@ class ImportDialog : public BackdropDialog {
     // Imports the showcase character of card `index` into the build.
     void importCard(int index);
 
+    // The dialog's width where its window has room, in every language; a row of cards that
+    // wants more makes it wider.
+    static constexpr int kPreferredWidth = 440;
+
     // The hint's colour in a theme whose error colour is `themed`: that colour where it reads on
     // white, else a darker shade of it that does.
     static QColor hintColour(const QColor& themed);

@@ -9,8 +9,8 @@ namespace {
 constexpr char16_t kWordJoiner = u'\u2060';
 
 // A character of a script written without spaces between words, or its punctuation.
-bool unspaced(QChar c) {
-    switch (c.script()) {
+bool unspaced(char32_t c) {
+    switch (QChar::script(c)) {
         case QChar::Script_Han:
         case QChar::Script_Hiragana:
         case QChar::Script_Katakana:
@@ -18,24 +18,38 @@ bool unspaced(QChar c) {
         default:
             break;
     }
-    const char16_t code = c.unicode();
     // CJK punctuation ("。", "、", "「") and the full-width forms ("：", "！").
-    return (code >= 0x3000 && code <= 0x303F) || (code >= 0xFF00 && code <= 0xFFEF);
+    return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Punctuation shared by every script ("…", "!", ")"): it takes the script of the words before it.
+bool sharedPunctuation(char32_t c) {
+    return QChar::script(c) == QChar::Script_Common && (QChar::isPunct(c) || QChar::isSymbol(c)) &&
+           !unspaced(c);
 }
 
 QString joinedEnd(const QString& paragraph) {
-    if (paragraph.isEmpty() || !unspaced(paragraph.back())) return paragraph;
+    const QList<uint> characters = paragraph.toUcs4();
+    // Spaces and a carriage return after the last word take no room on the line.
+    qsizetype end = characters.size();
+    while (end > 0 && QChar::isSpace(characters[end - 1])) --end;
+    // The paragraph wraps as the words it ends in do, whatever punctuation follows them.
+    qsizetype word = end;
+    while (word > 0 && sharedPunctuation(characters[word - 1])) --word;
+    if (word == 0 || !unspaced(characters[word - 1])) return paragraph;
     // A paragraph this short wraps, if at all, into lines as short as its last one.
-    if (paragraph.size() <= kLeastOnLastLine) return paragraph;
-    int from = int(paragraph.size()) - kLeastOnLastLine;
-    // A pair of surrogates is one character: the joined run starts before it, not inside it.
-    if (paragraph.at(from).isLowSurrogate()) --from;
-    QString joined = paragraph.left(from);
-    for (int i = from; i < paragraph.size(); ++i) {
-        joined += paragraph.at(i);
-        const bool last = i + 1 == paragraph.size();
-        if (!last && !paragraph.at(i).isHighSurrogate()) joined += QChar(kWordJoiner);
+    if (end <= kLeastOnLastLine) return paragraph;
+    const auto text = [&characters](qsizetype at, qsizetype count) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData() + at),
+                                 count);
+    };
+    const qsizetype from = end - kLeastOnLastLine;
+    QString joined = text(0, from);
+    for (qsizetype i = from; i < end; ++i) {
+        if (i > from) joined += QChar(kWordJoiner);
+        joined += text(i, 1);
     }
+    joined += text(end, characters.size() - end);
     return joined;
 }
 

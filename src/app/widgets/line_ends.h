@@ -12,7 +12,9 @@ inline constexpr int kLeastOnLastLine = 5;
 
 // `text` with the last kLeastOnLastLine characters of each of its paragraphs (the lines between
 // its '\n's) that ends in Chinese or Japanese joined by invisible word joiners, so that they can
-// only wrap as one piece. Other paragraphs, which wrap between words, stay as they are.
+// only wrap as one piece. Punctuation shared with other scripts ("…") counts with the words before
+// it; spaces and a '\r' after them take no room and are not counted. Other paragraphs, which wrap
+// between words, stay as they are.
 QString keptTogether(const QString& text);
 
 // `text` without the joiners keptTogether() put in.
