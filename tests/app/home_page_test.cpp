@@ -689,6 +689,31 @@ TEST_F(HomePageTest, SavingWorksAgainFollowsOnlyAFailureThatWasSeen) {
     program::state().setLevel(level);
 }
 
+// The page tells of failing writes and ends that message: once the page is gone nothing would,
+// so the message goes with it, and its words are never asked of the gone page (as a language
+// switch would). A message of the program's own stays.
+TEST_F(HomePageTest, ThePagesMessagesGoWithThePage) {
+    page->start();
+    shell_test::settle();
+    const int level = program::state().level();
+    prefs().failWrites = true;
+    program::state().setLevel(level - 10);
+    page->autosave();
+    shell_test::settle();
+    SnackBarHost* host = SnackBarHost::of(&window);
+    ASSERT_TRUE(host->holds(int(save_notice::Standing::savingFails)));
+    const QString own = QStringLiteral("A message of the program's own");
+    host->showSnackBar(SnackBarContent::untilDismissed(own, Qt::darkGray));
+
+    delete page;
+    page = nullptr;
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
+    EXPECT_FALSE(host->holds(int(save_notice::Standing::savingFails)));
+    EXPECT_EQ(takeSnackTexts(), QStringList({own}));
+    prefs().failWrites = false;
+    program::state().setLevel(level);
+}
+
 TEST_F(HomePageTest, TheUserIsToldOnlyOnce) {
     prefs().setString(kKey, QStringLiteral("{broken"));
     EXPECT_FALSE(page->restoreSavedState());

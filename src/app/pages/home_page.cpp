@@ -338,7 +338,8 @@ void HomePage::showStartNotices() {
 
 void HomePage::tell(save_notice::Standing state, std::function<QString()> words,
                     const QColor& background) {
-    if (window_) save_notice::tell(window_, state, std::move(words), background);
+    // Its messages go with the page, which alone ends them.
+    if (window_) save_notice::tell(window_, state, std::move(words), background, this);
 }
 
 void HomePage::end(save_notice::Standing state) {

@@ -7,9 +7,11 @@
 
 namespace save_notice {
 
-void tell(QWidget* from, Standing state, std::function<QString()> words, const QColor& background) {
-    SnackBarHost::of(from)->showStanding(
-        int(state), SnackBarContent::untilDismissed(std::move(words), background));
+void tell(QWidget* from, Standing state, std::function<QString()> words, const QColor& background,
+          QObject* teller) {
+    SnackBarContent content = SnackBarContent::untilDismissed(std::move(words), background);
+    content.teller = teller;
+    SnackBarHost::of(from)->showStanding(int(state), content);
 }
 
 void end(QWidget* from, Standing state) {

@@ -28,6 +28,11 @@ auto ofState(int state) {
     return [state](const auto& standing) { return standing.state == state; };
 }
 
+// Whether the message's teller is gone.
+bool orphaned(const SnackBarContent& message) {
+    return message.told && !message.teller;
+}
+
 // Whether the message stays until it is dismissed.
 bool lasts(const SnackBarContent& message) {
     return message.duration >= kOneDay;
@@ -46,6 +51,7 @@ SnackBarHost::SnackBarHost(QWidget* window)
 
 bool SnackBarHost::accept(SnackBarContent& content) {
     if (content.firstText.isEmpty()) content.firstText = content.text;
+    content.told = content.told || content.teller;
     QWidget* page = content.about;
     if (!page || page == window_) return true;
     // Told once its page was left (a reply that came late): it would tell of a page not shown.
@@ -71,7 +77,19 @@ void SnackBarHost::forgetPage(const QObject* page) {
     }
 }
 
+bool SnackBarHost::dropOrphans() {
+    std::erase_if(queue_, orphaned);
+    std::erase_if(standing_, [](const Standing& standing) { return orphaned(standing.content); });
+    if (!current_ || !orphaned(current_->content())) return false;
+    takeDownCurrent();
+    return true;
+}
+
 void SnackBarHost::retell() {
+    if (dropOrphans()) {
+        showNext();
+        if (!current_) emit currentChanged();
+    }
     for (SnackBarContent& waiting : queue_) {
         if (waiting.words) waiting.text = waiting.words();
     }
@@ -166,12 +184,13 @@ void SnackBarHost::showStandingNow(int state, const SnackBarContent& given) {
 }
 
 bool SnackBarHost::holds(int state) const {
-    return std::any_of(standing_.begin(), standing_.end(), ofState(state));
+    const auto told = std::find_if(standing_.begin(), standing_.end(), ofState(state));
+    return told != standing_.end() && !orphaned(told->content);
 }
 
 bool SnackBarHost::seen(int state) const {
     const auto told = std::find_if(standing_.begin(), standing_.end(), ofState(state));
-    return told != standing_.end() && told->seen;
+    return told != standing_.end() && !orphaned(told->content) && told->seen;
 }
 
 void SnackBarHost::takeDownCurrent() {
@@ -216,6 +235,7 @@ qint64 SnackBarHost::currentDurationMs() const {
 }
 
 void SnackBarHost::showNext() {
+    dropOrphans();
     if (!queue_.empty()) {
         const SnackBarContent content = std::move(queue_.front());
         queue_.pop_front();

@@ -92,6 +92,8 @@ class SnackBarHost : public QObject {
     void forgetPage(const QObject* page);
     // Tells every message told in words again in the current language.
     void retell();
+    // Drops every message whose teller is gone, shown or waiting; true when the shown one went.
+    bool dropOrphans();
     // Shows the first waiting message, else the standing state told last that is not dismissed.
     void showNext();
     // Puts `content` on screen, telling of `state` when it is a standing state's.
