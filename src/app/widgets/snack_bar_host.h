@@ -52,6 +52,9 @@ class SnackBarHost : public QObject {
     // now): hides it when shown, drops it while it waits. For a progress message, whose end must
     // not take away another message shown meanwhile.
     void withdraw(const QString& text);
+    // Tells every message told in words again, as the words read now: in the language shown
+    // now, and after a change of what they tell of. A standing state dismissed stays away.
+    void retell();
     // Keeps the window's content clear of the shown message: the content gives up the strip
     // along the window's bottom that the message stands in, so that it covers no control, and
     // takes it back when no message is shown.
@@ -90,8 +93,6 @@ class SnackBarHost : public QObject {
     bool accept(SnackBarContent& content);
     // Drops every message about `page`, shown or waiting.
     void forgetPage(const QObject* page);
-    // Tells every message told in words again in the current language.
-    void retell();
     // Drops every message whose teller is gone, shown or waiting; true when the shown one went.
     bool dropOrphans();
     // Shows the first waiting message, else the standing state told last that is not dismissed.
