@@ -51,7 +51,7 @@ struct SnackBarContent {
     QString firstText{};
     const QObject* aboutPage = nullptr;
     // Whether a teller was named, by which the host knows the message's teller is gone.
-    bool told = false;
+    bool hasTeller = false;
 
     // A message that lasts one day with a white "×" action that hides it.
     static SnackBarContent untilDismissed(const QString& text, const QColor& background);
