@@ -222,10 +222,13 @@ void SnackBarHost::noneShown() {
 void SnackBarHost::giveBackRoomWhenClear() {
     if (current_ || room_ == 0) return;
     // Given back while a page shows the end of its content, the page would drop by the strip.
+    // Only the areas that reach down to the strip grow by it.
+    const int edge = window_->height() - room_;
     for (const QScrollArea* area : window_->findChildren<QScrollArea*>()) {
         if (!area->isVisible() || area->window() != window_) continue;
+        if (area->mapTo(window_, QPoint(0, area->height())).y() < edge) continue;
         const QScrollBar* bar = area->verticalScrollBar();
-        if (bar->value() > bar->maximum() - room_) return;
+        if (bar->value() > std::max(0, bar->maximum() - room_)) return;
     }
     giveBackRoom();
 }
