@@ -628,7 +628,8 @@ TEST_F(FloatingActionTest, TheButtonLeavesTheLastPanelAndSnackBarsUncovered) {
         }
     }
 
-    // A snack bar along the bottom lifts the button above it, and its end lets it down again.
+    // A snack bar along the bottom lifts the button above it. Its end leaves the button where
+    // it is, as the strip it took stays, until the player scrolls the grid from its end.
     const QRect resting(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56));
     SnackBarHost::of(frame())->showSnackBar(
         SnackBarContent::untilDismissed(QStringLiteral("A message"), kErrorRed));
@@ -638,6 +639,10 @@ TEST_F(FloatingActionTest, TheButtonLeavesTheLastPanelAndSnackBarsUncovered) {
     const QRect lifted(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56));
     EXPECT_LT(lifted.bottom(), snackBar()->geometry().top());
     SnackBarHost::of(frame())->hideCurrent();
+    settle();
+    EXPECT_EQ(QRect(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56)), lifted);
+    QScrollBar* bar = frame()->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() - 2 * SnackBarHost::of(frame())->room());
     settle();
     EXPECT_EQ(QRect(dial()->mainButton()->mapTo(root.get(), QPoint(0, 0)), QSize(56, 56)), resting);
 }

@@ -534,6 +534,37 @@ TEST_F(HomePageOnFileTest, AChangeThatCannotBeWrittenAtTheCloseIsToldAndThePlaye
     }
 }
 
+// A failed Save Build tells why only while the reason holds: once room is made, another copy's
+// lock that the player's change waits for is what stands in the way; once that is let go and the
+// change written, nothing does, and the message still says that the build was not saved.
+TEST_F(HomePageOnFileTest, AFailedSaveBuildTellsOnlyAReasonThatStillHolds) {
+    auto* footer = new FooterPanel({}, &window);
+    const QString notSaved = QStringLiteral("Error: This build could not be saved");
+    const QString because = notSaved + "\n" + path_ + " could not be written because ";
+    {
+        FileSizeLimit full(16);
+        footer->findChild<QPushButton*>(QStringLiteral("saveBuild"))->click();
+        shell_test::settle();
+    }
+    EXPECT_TRUE(snackText().startsWith(because)) << snackText().toStdString();
+
+    OtherCopy holder({path_, QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForLine("locked"));
+    program::state().setLevel(50);
+    page->autosave();
+    ASSERT_TRUE(store_->unsaved().waits(kKey));
+    EXPECT_TRUE(waitUntil([&] {
+        return snackText() == because + "another copy of the program kept it locked.";
+    })) << snackText().toStdString();
+
+    holder.release();
+    EXPECT_EQ(holder.finish(), 0);
+    ASSERT_TRUE(waitUntil([&] { return levelInFile() == 50; }, 60000));
+    EXPECT_TRUE(waitUntil([&] { return snackText() == notSaved; })) << snackText().toStdString();
+    EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+    delete footer;
+}
+
 // A build changed while the file that may hold one cannot be read is not written (it would go
 // over a build unseen): the close says so and asks rather than losing it without a word.
 TEST_F(HomePageTest, AChangedBuildTheUnreadableFileKeepsBackIsAskedAboutAtTheClose) {
@@ -689,6 +720,31 @@ TEST_F(HomePageTest, SavingWorksAgainFollowsOnlyAFailureThatWasSeen) {
     program::state().setLevel(level);
 }
 
+// The page tells of failing writes and ends that message: once the page is gone nothing would,
+// so the message goes with it, and its words are never asked of the gone page (as a language
+// switch would). A message of the program's own stays.
+TEST_F(HomePageTest, ThePagesMessagesGoWithThePage) {
+    page->start();
+    shell_test::settle();
+    const int level = program::state().level();
+    prefs().failWrites = true;
+    program::state().setLevel(level - 10);
+    page->autosave();
+    shell_test::settle();
+    SnackBarHost* host = SnackBarHost::of(&window);
+    ASSERT_TRUE(host->holds(int(save_notice::Standing::savingFails)));
+    const QString own = QStringLiteral("A message of the program's own");
+    host->showSnackBar(SnackBarContent::untilDismissed(own, Qt::darkGray));
+
+    delete page;
+    page = nullptr;
+    ASSERT_TRUE(l10n::Localization::instance().setLocale(l10n::Locale{"ja", ""}));
+    EXPECT_FALSE(host->holds(int(save_notice::Standing::savingFails)));
+    EXPECT_EQ(takeSnackTexts(), QStringList({own}));
+    prefs().failWrites = false;
+    program::state().setLevel(level);
+}
+
 TEST_F(HomePageTest, TheUserIsToldOnlyOnce) {
     prefs().setString(kKey, QStringLiteral("{broken"));
     EXPECT_FALSE(page->restoreSavedState());
@@ -807,14 +863,16 @@ TEST_F(HomePageTest, AFailedSaveIsToldOnceNamingTheFileAndWhyAndSoIsItsRecovery)
 }
 
 // A failed Save Build is the player's action: it stays told until a Save Build is written.
-// Another write that works (the autosave's) says nothing of it, and "Saving works again." speaks
-// only of values that were left unsaved and are written now.
+// Another write that works (the autosave's) says nothing of it but that its reason no longer
+// holds, and "Saving works again." speaks only of values that were left unsaved and are written
+// now.
 TEST_F(HomePageTest, AFailedSaveBuildStaysToldUntilASaveBuildIsWritten) {
     auto* footer = new FooterPanel({}, &window);
     QPushButton* saveBuild = footer->findChild<QPushButton*>(QStringLiteral("saveBuild"));
     const QString saveError = QStringLiteral(
         "Error: This build could not be saved\n/config/suldane/preferences.json could "
         "not be written because the disk is full.");
+    const QString notSaved = QStringLiteral("Error: This build could not be saved");
     const QString saved =
         QStringLiteral("Your build is saved. Please check your saved builds in Panel Dojo");
     const int level = program::state().level();
@@ -833,7 +891,7 @@ TEST_F(HomePageTest, AFailedSaveBuildStaysToldUntilASaveBuildIsWritten) {
     timers->advance(15s);
     shell_test::settle();
     EXPECT_EQ(storedLevel(prefs().getString(kKey)), level - 10);
-    EXPECT_EQ(snackText(), saveError);
+    EXPECT_EQ(snackText(), notSaved) << "the disk is not full any more";
     EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0) << "no \"Saving works again.\"";
 
     // Saving the build again writes it, and its failure goes.
@@ -856,7 +914,7 @@ TEST_F(HomePageTest, AFailedSaveBuildStaysToldUntilASaveBuildIsWritten) {
     timers->advance(5s);
     shell_test::settle();
     EXPECT_EQ(storedLevel(prefs().getString(kKey)), level - 20);
-    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again.", saveError}));
+    EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again.", notSaved}));
     EXPECT_EQ(prefs().getStringList(QStringLiteral("items"))->size(), 1);
     program::state().setLevel(level);
     delete footer;

@@ -600,7 +600,7 @@ TEST_F(PanelDojo, DeletingRemovesExactlyTheBuildOfItsCard) {
     EXPECT_EQ(store().getStringList("items"), QStringList({items[1]}));
 
     // The failure stays told until a deletion is written, which takes it back, and only it: the
-    // failure of a Save Build meanwhile stays told.
+    // failure of a Save Build meanwhile stays told, without the reason that held no longer.
     auto* footer = new FooterPanel({}, page.get());
     footer->findChild<QPushButton*>(QStringLiteral("saveBuild"))->click();
     shell_test::settle();
@@ -608,9 +608,7 @@ TEST_F(PanelDojo, DeletingRemovesExactlyTheBuildOfItsCard) {
     last->deleteButton()->click();
     shell_test::settle();
     EXPECT_EQ(store().getStringList("items"), QStringList());
-    EXPECT_EQ(snackText(),
-              "Error: This build could not be saved\n/config/suldane/preferences.json could not "
-              "be written because the disk is full.");
+    EXPECT_EQ(snackText(), "Error: This build could not be saved");
     EXPECT_EQ(SnackBarHost::of(page.get())->waiting(), 0);
 }
 

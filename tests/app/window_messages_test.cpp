@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "app/platform/http_client.h"
 #include "app/platform/test_doubles.h"
 #include "app/widgets/page_stack.h"
+#include "app/widgets/panel_slot.h"
 #include "app/widgets/save_notice.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
@@ -227,6 +229,140 @@ TEST_F(WindowMessages, AMessageCoversNoControlOfThePage) {
         settle();
         EXPECT_EQ(host()->current(), nullptr);
     }
+}
+
+// Where `widget` stands in its window.
+QPoint placeOf(const QWidget* widget) {
+    return widget->mapTo(widget->window(), QPoint(0, 0));
+}
+
+// The control lowest in `area`'s content that the area shows, as the one the player meets last.
+QWidget* lowestControl(const QScrollArea* area) {
+    QWidget* lowest = nullptr;
+    for (QWidget* widget : area->widget()->findChildren<QAbstractButton*>()) {
+        if (!widget->isVisible() || shownPart(widget).size() != widget->size()) continue;
+        if (!lowest || placeOf(widget).y() > placeOf(lowest).y()) lowest = widget;
+    }
+    return lowest;
+}
+
+// A page scrolled to its end keeps its place when a message comes, and when it goes: the strip
+// the message took stays until the player scrolls away from the end, where giving it back moves
+// nothing the player sees. On the main frame and on Panel Dojo, wide and narrow.
+TEST_F(WindowMessages, AMessagesComingAndGoingMoveNoControl) {
+    for (const int width : {1400, 420}) {
+        SCOPED_TRACE(width);
+        showAt({width, 700});
+        auto* dojo = new PanelDojoPage;
+        for (const bool onDojo : {false, true}) {
+            SCOPED_TRACE(onDojo ? "Panel Dojo" : "main frame");
+            if (onDojo) {
+                root->pages()->push(dojo);
+                settle();
+            }
+            QScrollArea* area =
+                onDojo ? dojo->findChild<QScrollArea*>() : root->mainFrame()->scrollArea();
+            ASSERT_NE(area, nullptr);
+            QScrollBar* scroll = area->verticalScrollBar();
+            scroll->setValue(scroll->maximum());
+            settle();
+            QWidget* control = lowestControl(area);
+            ASSERT_NE(control, nullptr);
+            const QPoint before = placeOf(control);
+
+            SnackBarContent copied = SnackBarContent::told([] { return QStringLiteral("Copied"); });
+            copied.about = onDojo ? static_cast<QWidget*>(dojo) : root->mainFrame();
+            host()->showSnackBar(copied);
+            host()->finishAnimations();
+            settle();
+            ASSERT_NE(host()->current(), nullptr);
+            EXPECT_EQ(placeOf(control), before) << "as the message comes";
+            host()->hideCurrent();
+            settle();
+            ASSERT_EQ(host()->current(), nullptr);
+            EXPECT_EQ(placeOf(control), before) << "as the message goes";
+            EXPECT_GT(host()->room(), 0);
+
+            // Scrolled to the very end the strip still stays; scrolled back from it, it goes.
+            scroll->setValue(scroll->maximum());
+            settle();
+            EXPECT_GT(host()->room(), 0);
+            scroll->setValue(scroll->maximum() - 2 * host()->room());
+            settle();
+            EXPECT_EQ(host()->room(), 0);
+        }
+        root->pages()->pop();
+        settle();
+    }
+}
+
+// Counts the resizes of one widget.
+class ResizeCount : public QObject {
+  public:
+    explicit ResizeCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The page is laid out once for the strip the first message takes, and not again for each
+// message that comes and goes after it in the same strip.
+TEST_F(WindowMessages, MessagesLayThePageOutOnce) {
+    showAt({1100, 800});
+    ResizeCount resizes(root->centralWidget());
+    for (const char* text : {"Copied", "Saved", "Copied again"}) {
+        SCOPED_TRACE(text);
+        host()->showSnackBar(SnackBarContent::told([text] { return QString::fromLatin1(text); }));
+        host()->finishAnimations();
+        settle();
+        host()->hideCurrent();
+        settle();
+    }
+    EXPECT_EQ(resizes.count, 1);
+}
+
+// At a narrow width the speed dial's button stands over the grid's end, where the footer's
+// scale sliders are: a message along the bottom lifts the button above it, and the sliders stay
+// clear of it before, while and after the message shows.
+TEST_F(WindowMessages, TheSpeedDialCoversNoScaleSliderWhenAMessageLiftsIt) {
+    showAt({420, 900});
+    QScrollArea* grid = root->mainFrame()->scrollArea();
+    QScrollBar* scroll = grid->verticalScrollBar();
+    const QWidget* dial = root->mainFrame()->slotWidget(MainFrameSlot::floatingAction);
+    ASSERT_TRUE(dial->isVisible());
+    const QList<const QWidget*> sliders = {footer()->findChild<QSlider*>("statScale"),
+                                           footer()->findChild<QSlider*>("dmgScale")};
+    const auto expectClear = [&](const char* when) {
+        for (const QWidget* slider : sliders) {
+            EXPECT_FALSE(shownPart(slider).intersects(shownPart(dial)))
+                << when << ": " << slider->objectName().toStdString();
+        }
+    };
+    scroll->setValue(scroll->maximum());
+    settle();
+    expectClear("before");
+    QTest::mouseClick(footerButton("saveBuild"), Qt::LeftButton);
+    host()->finishAnimations();
+    settle();
+    const SnackBar* bar = host()->current();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(shownPart(dial).bottom(), bar->geometry().top()) << "the button stands above it";
+    expectClear("as the message comes");
+    // For a look by eye: the window as the message came.
+    if (const QString picture = qEnvironmentVariable("SULDANE_MESSAGE_DIAL_SCREENSHOT");
+        !picture.isEmpty()) {
+        root->grab().save(picture);
+    }
+    scroll->setValue(scroll->maximum());
+    settle();
+    expectClear("scrolled to the end under the message");
+    host()->hideCurrent();
+    settle();
+    expectClear("as the message goes");
 }
 
 }  // namespace

@@ -92,14 +92,14 @@ void CloseGuard::endClose() {
 }
 
 QString CloseGuard::reason() const {
-    // The values the store keeps unsaved failed for their own reason, whatever failed since
-    // (a Save Build tells of its own failure).
-    const Unsaved unsaved = preferences().unsaved();
-    if (unsaved.failure) return writeFailureText(*unsaved.failure);
-    if (unsaved.empty()) {
+    // Nothing in the store: the build is kept back by the file the store could not use.
+    if (preferences().unsaved().empty()) {
         if (const std::optional<LoadProblem> problem = preferences().loadProblem()) {
             return loadProblemText(*problem);
         }
+    }
+    if (const std::optional<WriteFailure> failure = currentWriteFailure()) {
+        return writeFailureText(*failure);
     }
     return l10n::t("Your changes are not being saved.");
 }

@@ -15,6 +15,7 @@
 
 #include "app/l10n/localization.h"
 #include "app/pages/close_guard.h"
+#include "app/pages/save_messages.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/deep_links.h"
 #include "app/platform/http_client.h"
@@ -76,21 +77,12 @@ HomePage::HomePage(QWidget* window, PageStack* pages, std::unique_ptr<home::Time
       window_(window),
       pages_(pages),
       timers_(std::move(timers)),
-      schedule_(schedule) {
+      schedule_(schedule),
+      messages_(new SaveMessages(window, this)) {
     if (!timers_) timers_ = std::make_unique<EventLoopTimers>(this);
     // The reply holds the notices of every language: a language switch shows its own at once.
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &HomePage::showNoticesOfLanguage);
-    SaveStatus* status = &SaveStatus::instance();
-    // Queued, so that an action whose write failed tells of it first in its own words.
-    connect(status, &SaveStatus::failingStarted, this, &HomePage::tellSaveFailing,
-            Qt::QueuedConnection);
-    connect(status, &SaveStatus::recovered, this, &HomePage::tellSaveRecovered);
-    connect(status, &SaveStatus::keptAside, this, &HomePage::tellKeptAside);
-    // Queued, so that the write that found the file usable has come to its end: a failure of its
-    // own is told then, a success ends every message of the failure.
-    connect(status, &SaveStatus::startProblemEnded, this, &HomePage::endStartProblem,
-            Qt::QueuedConnection);
 }
 
 HomePage::~HomePage() {
@@ -115,9 +107,7 @@ void HomePage::start() {
     });
     countUsage();
     home::startAutosave(*timers_, schedule_, [this] { autosave(); });
-    // The reason told is the one that holds now: the store tells when its unsaved values change.
-    connect(&preferences(), &Preferences::unsavedChanged, this, &HomePage::retellSaveFailing,
-            Qt::QueuedConnection);
+    messages_->start();
     if (window_) {
         closeGuard_ = new CloseGuard(window_,
                                      {[this] { saveOnExit(); }, [this] { return buildKeptBack(); },
@@ -144,9 +134,7 @@ void HomePage::unsavedDropped(bool closed) {
         lastSaved_.reset();
         changeToWrite_ = true;
     }
-    // Nothing is left unsaved, so nothing is told of it, nor of its end.
-    end(save_notice::Standing::savingFails);
-    failureTold_ = fileProblemStopsWrites();
+    messages_->unsavedDropped();
 }
 
 void HomePage::noteStateChange() {
@@ -296,7 +284,7 @@ bool HomePage::restoreSavedState() {
 void HomePage::restoreFailed(const std::string& problem) {
     logging::logger().error("saved build not restored, keeping it: " + problem);
     if (!guard_.restoreFailed()) return;
-    tell(
+    messages_->tell(
         save_notice::Standing::savedBuildKept, [] { return l10n::t(kRestoreFailedText); },
         QColor(Qt::red));
 }
@@ -320,17 +308,12 @@ void HomePage::takeUpReadableFile() {
     guard_.keepStored();
     lastSaved_.reset();
     // Ended, as a saved build that could not be restored, once the player's build is written.
-    tell(save_notice::Standing::savedBuildKept, [] { return l10n::t(kStoredBuildKeptText); });
+    messages_->tell(save_notice::Standing::savedBuildKept,
+                    [] { return l10n::t(kStoredBuildKeptText); });
 }
 
 void HomePage::showStartNotices() {
-    if (const std::optional<LoadProblem> problem = preferences().loadProblem()) {
-        fileProblem_ = problem;
-        tell(save_notice::Standing::fileProblem,
-             [problem = *problem] { return loadProblemText(problem); });
-        // Its message says that nothing is saved: the end of that is told too.
-        failureTold_ = fileProblemStopsWrites();
-    }
+    messages_->tellStartProblem();
     if (const std::optional<SettingsFileReport> report = settingsFileReport(); report && window_) {
         SnackBarContent notice =
             SnackBarContent::told([report = *report] { return settingsReportText(report); });
@@ -340,104 +323,10 @@ void HomePage::showStartNotices() {
     }
 }
 
-void HomePage::tell(save_notice::Standing state, std::function<QString()> words,
-                    const QColor& background) {
-    if (window_) save_notice::tell(window_, state, std::move(words), background);
-}
-
-void HomePage::end(save_notice::Standing state) {
-    if (window_) save_notice::end(window_, state);
-}
-
 bool HomePage::fileMayHoldABuild() const {
     const std::optional<LoadProblem> problem = preferences().loadProblem();
     return problem && (problem->kind == LoadProblem::Kind::unreadable ||
                        problem->kind == LoadProblem::Kind::notAFile);
-}
-
-bool HomePage::fileProblemStopsWrites() const {
-    return fileProblem_ && fileProblem_->kind != LoadProblem::Kind::keptAside;
-}
-
-QString HomePage::savingFailsText() const {
-    const Unsaved unsaved = preferences().unsaved();
-    const std::optional<WriteFailure>& latest = SaveStatus::instance().failure();
-    std::optional<WriteFailure> reason = unsaved.failure;
-    // Failed values that now wait for another copy's lock: that is what stands in their way.
-    if (!reason && !unsaved.waiting.isEmpty() && latest) {
-        reason = WriteFailure{latest->file, WriteFailureReason::busy, {}};
-    }
-    if (!reason) reason = latest;
-    QString text = l10n::t("Your changes are not being saved.");
-    if (reason) text += QLatin1Char('\n') + writeFailureText(*reason);
-    return text;
-}
-
-void HomePage::tellSaveFailing() {
-    // Over before the event loop came round: nothing to tell.
-    if (!SaveStatus::instance().valuesFailing() || !SaveStatus::instance().failure()) return;
-    failureTold_ = true;
-    // The message of the file that stops every write says already that nothing is saved.
-    if (fileProblemStopsWrites()) return;
-    tell(save_notice::Standing::savingFails, [this] { return savingFailsText(); });
-}
-
-void HomePage::retellSaveFailing() {
-    if (!window_ || !SnackBarHost::of(window_)->holds(int(save_notice::Standing::savingFails))) {
-        return;
-    }
-    tell(save_notice::Standing::savingFails, [this] { return savingFailsText(); });
-}
-
-bool HomePage::failureSeen() const {
-    if (!window_) return false;
-    const SnackBarHost* host = SnackBarHost::of(window_);
-    // The file's message said that nothing is saved while its problem stopped writes.
-    return host->seen(int(save_notice::Standing::savingFails)) ||
-           host->seen(int(save_notice::Standing::fileProblem));
-}
-
-void HomePage::tellSaveRecovered() {
-    // Only the end of a failure the player saw is told: one that waited behind other messages
-    // and is over was never known.
-    const bool seen = failureSeen();
-    end(save_notice::Standing::savingFails);
-    // A write reached the file: whatever stopped writes to it is over.
-    if (fileProblemStopsWrites()) {
-        fileProblem_.reset();
-        end(save_notice::Standing::fileProblem);
-    }
-    if (std::exchange(failureTold_, false) && seen) tellSavingWorksAgain();
-}
-
-void HomePage::tellKeptAside(const QString& file, const QString& copy, bool startFile) {
-    if (startFile) fileProblem_ = LoadProblem{LoadProblem::Kind::keptAside, file, copy};
-    if (startFile) {
-        tell(save_notice::Standing::fileProblem,
-             [problem = *fileProblem_] { return loadProblemText(problem); });
-    } else {
-        tell(save_notice::Standing::fileProblem,
-             [file, copy] { return damagedSinceReadText(file, copy); });
-    }
-}
-
-void HomePage::endStartProblem() {
-    if (!fileProblemStopsWrites()) return;
-    const bool seen = failureSeen();
-    fileProblem_.reset();
-    end(save_notice::Standing::fileProblem);
-    // Writes that still fail are told in their own words (tellSaveFailing); else nothing stops
-    // them now.
-    if (!SaveStatus::instance().valuesFailing() && std::exchange(failureTold_, false) && seen) {
-        tellSavingWorksAgain();
-    }
-}
-
-void HomePage::tellSavingWorksAgain() {
-    if (!window_) return;
-    SnackBarContent notice = SnackBarContent::told([] { return l10n::t("Saving works again."); });
-    notice.duration = std::chrono::seconds(6);
-    SnackBarHost::of(window_)->showSnackBar(notice);
 }
 
 void HomePage::countUsage() {
@@ -489,7 +378,7 @@ void HomePage::autosaveNow() {
             {}};
         // Told again in the same words, it stays as the player left it.
         buildRefused_ = true;
-        tell(save_notice::Standing::buildRefused, [refusal] {
+        messages_->tell(save_notice::Standing::buildRefused, [refusal] {
             return QString::fromStdString(footer::refusalText(refusal, l10n::translated));
         });
         return;
@@ -504,7 +393,7 @@ void HomePage::autosaveNow() {
         // value. A value it could not write yet it keeps and writes at its next chance, so it
         // counts as this copy's latest write: an idle tick never writes it again later, over a
         // build another copy may store meanwhile. The store reports a failure; the window tells
-        // the player (see tellSaveFailing).
+        // the player (see SaveMessages).
         // Written only over an older change: of two copies, the later change is kept.
         const bool written = preferences().setStringIfLater(kSavedStateKey, text,
                                                             kSavedStateChangedKey, changedAtMs_);
@@ -532,9 +421,9 @@ void HomePage::autosaveNow() {
 
 void HomePage::autosaveWrote() {
     // The record that could not be restored is written over: its message no longer holds.
-    end(save_notice::Standing::savedBuildKept);
+    messages_->end(save_notice::Standing::savedBuildKept);
     if (std::exchange(buildRefused_, false)) {
-        end(save_notice::Standing::buildRefused);
-        tellSavingWorksAgain();
+        messages_->end(save_notice::Standing::buildRefused);
+        messages_->tellSavingWorksAgain();
     }
 }

@@ -15,6 +15,7 @@
 #include "core/state/change_notifier.h"
 
 class CloseGuard;
+class SaveMessages;
 class PageStack;
 struct HttpReply;
 
@@ -91,27 +92,6 @@ class HomePage : public QObject {
     // start, else kept until the player changes it again, and the player is told so.
     void takeUpReadableFile();
     void closePagesAboveHome();
-    // Writes to the preferences fail: tells the player, unless the file's problem at start,
-    // which stops every write, says so already.
-    void tellSaveFailing();
-    // The failing writes' message again, with the reason that holds now, while it stands.
-    void retellSaveFailing();
-    // "Your changes are not being saved." with why: the reason of the values left unsaved.
-    QString savingFailsText() const;
-    // Whether the player has seen the message of the failure (or of the file's problem that
-    // stops writes).
-    bool failureSeen() const;
-    // Writes work again: takes back the messages of the failure and says so once, when the
-    // player saw it.
-    void tellSaveRecovered();
-    // The store kept a damaged file aside: names the copy in place of what was said of the file.
-    void tellKeptAside(const QString& file, const QString& copy, bool startFile);
-    // The file the store could not use at start is usable: what was said of it no longer holds.
-    void endStartProblem();
-    // Whether the file's problem told at start stops every write.
-    bool fileProblemStopsWrites() const;
-    // Says, briefly, that the build is being saved again.
-    void tellSavingWorksAgain();
     // The autosave's record is in the store (written by this tick or an earlier one).
     void autosaveWrote();
     // The player chose to close without what is not written, which the store dropped;
@@ -124,10 +104,6 @@ class HomePage : public QObject {
     // Whether the preferences file, which the store could not read at start, may hold a build
     // (it could not be read, or something else stood in its place), rather than being damaged.
     bool fileMayHoldABuild() const;
-    // Tells the window's standing `state` in `words`, asked again at each change of language.
-    void tell(save_notice::Standing state, std::function<QString()> words,
-              const QColor& background = save_notice::kFailureColor);
-    void end(save_notice::Standing state);
 
     QPointer<QWidget> window_;
     QPointer<PageStack> pages_;
@@ -161,15 +137,12 @@ class HomePage : public QObject {
     // written or restored is still later than what another copy stored meanwhile.
     bool changeToWrite_ = false;
     QString pendingUid_;
-    // The preferences file's problem the window tells of, while it holds.
-    std::optional<LoadProblem> fileProblem_;
-    // Whether the player was told that writes fail (by the file's problem or on its own), so
-    // that their end is told too.
-    bool failureTold_ = false;
     // Whether the autosave refuses the build on screen.
     bool buildRefused_ = false;
     // Holds the window's close while changes of the player's are not written.
     CloseGuard* closeGuard_ = nullptr;
+    // The messages about saving; its standing messages go with it.
+    SaveMessages* messages_;
     // The last notification reply, whose notices follow the display language.
     std::optional<std::string> noticeBody_;
 };

@@ -464,8 +464,14 @@ void MainFrame::placeFloatingAction() {
     floating->setVisible(panel != nullptr);
     constexpr int kMargin = 16;
     const QSize size = panel ? floating->sizeHint() : QSize();
-    // Room under the last panel, so that the grid scrolled to its end stands clear of the button.
-    const int room = panel ? size.height() + 2 * kMargin : 0;
+    // Room under the last panel, so that the grid scrolled to its end stands clear of the button,
+    // also once a message along the window's bottom lifts it: as much as the strip a message
+    // takes there now, or would take in one line.
+    const SnackBarHost* host =
+        window() != this ? window()->findChild<SnackBarHost*>(QString(), Qt::FindDirectChildrenOnly)
+                         : nullptr;
+    const int lifted = std::max(SnackBar::kMinHeight, host ? host->room() : 0);
+    const int room = panel ? size.height() + 2 * kMargin + lifted : 0;
     QLayout* content = gestures_->layout();
     if (content && content->contentsMargins().bottom() != room) {
         content->setContentsMargins(0, 0, 0, room);
@@ -473,10 +479,8 @@ void MainFrame::placeFloatingAction() {
     if (!panel) return;
     // A snack bar along the window's bottom lifts the button above it, as on a phone.
     int lift = 0;
-    if (window() != this) {
-        const auto* host =
-            window()->findChild<SnackBarHost*>(QString(), Qt::FindDirectChildrenOnly);
-        if (const SnackBar* bar = host ? host->current() : nullptr) {
+    if (host) {
+        if (const SnackBar* bar = host->current()) {
             const int frameBottom = mapTo(window(), QPoint(0, height())).y();
             lift = std::max(0, frameBottom - (window()->height() - bar->height()));
         }
@@ -493,6 +497,8 @@ void MainFrame::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window is known once the frame is shown: follow its snack bars from then on.
     connect(SnackBarHost::of(this), &SnackBarHost::currentChanged, this,
+            &MainFrame::placeFloatingAction, Qt::UniqueConnection);
+    connect(SnackBarHost::of(this), &SnackBarHost::roomChanged, this,
             &MainFrame::placeFloatingAction, Qt::UniqueConnection);
     placeFloatingAction();
 }

@@ -12,8 +12,14 @@ SaveStatus& SaveStatus::instance() {
     return status;
 }
 
-void SaveStatus::writeFailed(const WriteFailure& failure, bool valuesUnsaved) {
+void SaveStatus::setFailure(const std::optional<WriteFailure>& failure) {
+    if (failure_ == failure) return;
     failure_ = failure;
+    emit failureChanged();
+}
+
+void SaveStatus::writeFailed(const WriteFailure& failure, bool valuesUnsaved) {
+    setFailure(failure);
     if (!valuesUnsaved) return;
     const bool first = !std::exchange(valuesFailing_, true) || std::exchange(stale_, false);
     if (first) emit failingStarted();
@@ -23,12 +29,12 @@ void SaveStatus::writeSucceeded(bool valuesUnsaved) {
     // An action's own failure is over with any write that works; unsaved values only once
     // they are written.
     if (!valuesFailing_) {
-        failure_.reset();
+        setFailure(std::nullopt);
         return;
     }
     if (valuesUnsaved) return;
     valuesFailing_ = false;
-    failure_.reset();
+    setFailure(std::nullopt);
     stale_ = false;
     emit recovered();
 }
@@ -48,9 +54,21 @@ void SaveStatus::unsavedDropped() {
 }
 
 void SaveStatus::reset() {
-    failure_.reset();
+    setFailure(std::nullopt);
     valuesFailing_ = false;
     stale_ = false;
+}
+
+std::optional<WriteFailure> currentWriteFailure() {
+    const Unsaved unsaved = preferences().unsaved();
+    if (unsaved.failure) return unsaved.failure;
+    const std::optional<WriteFailure>& latest = SaveStatus::instance().failure();
+    // Values that failed wait now for another copy's lock: that is what stands in their way,
+    // whatever the write before found.
+    if (!unsaved.waiting.isEmpty() && latest) {
+        return WriteFailure{latest->file, WriteFailureReason::busy, {}};
+    }
+    return latest;
 }
 
 namespace {

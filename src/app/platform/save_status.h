@@ -51,13 +51,25 @@ class SaveStatus : public QObject {
     void keptAside(const QString& file, const QString& copy, bool startFile);
     // See startProblemOver().
     void startProblemEnded(const QString& file);
+    // failure() is another now, or none.
+    void failureChanged();
 
   private:
+    // Keeps `failure` as the latest write's, telling when it is another.
+    void setFailure(const std::optional<WriteFailure>& failure);
+
     std::optional<WriteFailure> failure_;
     bool valuesFailing_ = false;
     // The failure was of the file's state before it changed: the next failure is told anew.
     bool stale_ = false;
 };
+
+// Why what the player set or saved is not in the preferences file now, as far as the store and
+// its latest write tell: the failure of the values the store keeps unsaved; another copy's lock,
+// while values that failed wait for it; else the latest write's failure; nothing once a write
+// worked with no value left unsaved. Every message of a failed write tells this reason, and
+// tells it again when it changes (SaveStatus::failureChanged, Preferences::unsavedChanged).
+std::optional<WriteFailure> currentWriteFailure();
 
 // "<file> could not be written because <reason>." in the current language.
 QString writeFailureText(const WriteFailure& failure);

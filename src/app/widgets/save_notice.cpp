@@ -7,9 +7,11 @@
 
 namespace save_notice {
 
-void tell(QWidget* from, Standing state, std::function<QString()> words, const QColor& background) {
-    SnackBarHost::of(from)->showStanding(
-        int(state), SnackBarContent::untilDismissed(std::move(words), background));
+void tell(QWidget* from, Standing state, std::function<QString()> words, const QColor& background,
+          QObject* teller) {
+    SnackBarContent content = SnackBarContent::untilDismissed(std::move(words), background);
+    content.teller = teller;
+    SnackBarHost::of(from)->showStanding(int(state), content);
 }
 
 void end(QWidget* from, Standing state) {
@@ -17,14 +19,24 @@ void end(QWidget* from, Standing state) {
 }
 
 void tellActionFailed(QWidget* from, Standing action, const char* leadKey) {
+    // Why, as it holds whenever the words are asked: a reason that no longer holds is not told.
     const SnackBarContent content = SnackBarContent::untilDismissed(
-        [leadKey, failure = SaveStatus::instance().failure()] {
+        [leadKey] {
             QString text = l10n::t("Error: ") + l10n::t(leadKey);
-            if (failure) text += QLatin1Char('\n') + writeFailureText(*failure);
+            if (const std::optional<WriteFailure> failure = currentWriteFailure()) {
+                text += QLatin1Char('\n') + writeFailureText(*failure);
+            }
             return text;
         },
         kFailureColor);
-    SnackBarHost::of(from)->showStandingNow(int(action), content);
+    SnackBarHost* host = SnackBarHost::of(from);
+    // Queued: the store tells in the middle of its own work.
+    QObject::connect(&SaveStatus::instance(), &SaveStatus::failureChanged, host,
+                     &SnackBarHost::retell,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    QObject::connect(&preferences(), &Preferences::unsavedChanged, host, &SnackBarHost::retell,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    host->showStandingNow(int(action), content);
 }
 
 }  // namespace save_notice

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QObject;
+
 class QWidget;
 
 namespace save_notice {
@@ -25,9 +27,10 @@ enum class Standing {
 };
 
 // Tells, until end(from, state), that `state` holds, in `words` (asked again at each change of
-// language); telling it again in other words replaces its message.
+// language); telling it again in other words replaces its message. A `teller` (may be null) is
+// the object that ends the state: the message goes with it.
 void tell(QWidget* from, Standing state, std::function<QString()> words,
-          const QColor& background = kFailureColor);
+          const QColor& background = kFailureColor, QObject* teller = nullptr);
 // `state` no longer holds: its message goes, and every message that told of it.
 void end(QWidget* from, Standing state);
 

@@ -40,11 +40,18 @@ struct SnackBarContent {
     // The page the message tells of: it goes, shown or waiting, once that page is hidden or
     // closed, as it says nothing of the page shown then. Null for a message about the program.
     QPointer<QWidget> about{};
+    // The object whose words these are, when they ask it (and it ends the state they tell of):
+    // the message goes once that object is gone, so that its words are never asked of it then,
+    // and no message stands that nothing would end. Null for words that stand on their own.
+    QPointer<QObject> teller{};
 
     // Kept by the host: the words first shown, by which withdraw() finds the message in any
-    // language, and the page `about` named, by which it is found once that page is gone.
+    // language, the page `about` named, by which it is found once that page is gone, and
+    // whether a teller was named.
     QString firstText{};
     const QObject* aboutPage = nullptr;
+    // Whether a teller was named, by which the host knows the message's teller is gone.
+    bool hasTeller = false;
 
     // A message that lasts one day with a white "×" action that hides it.
     static SnackBarContent untilDismissed(const QString& text, const QColor& background);

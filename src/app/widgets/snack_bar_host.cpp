@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QLayout>
 #include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <algorithm>
@@ -28,6 +30,11 @@ auto ofState(int state) {
     return [state](const auto& standing) { return standing.state == state; };
 }
 
+// Whether the message's teller is gone.
+bool orphaned(const SnackBarContent& message) {
+    return message.hasTeller && !message.teller;
+}
+
 // Whether the message stays until it is dismissed.
 bool lasts(const SnackBarContent& message) {
     return message.duration >= kOneDay;
@@ -46,6 +53,7 @@ SnackBarHost::SnackBarHost(QWidget* window)
 
 bool SnackBarHost::accept(SnackBarContent& content) {
     if (content.firstText.isEmpty()) content.firstText = content.text;
+    content.hasTeller = content.hasTeller || content.teller;
     QWidget* page = content.about;
     if (!page || page == window_) return true;
     // Told once its page was left (a reply that came late): it would tell of a page not shown.
@@ -67,11 +75,23 @@ void SnackBarHost::forgetPage(const QObject* page) {
     if (current_ && current_->content().aboutPage == page) {
         takeDownCurrent();
         showNext();
-        if (!current_) emit currentChanged();
+        if (!current_) noneShown();
     }
 }
 
+bool SnackBarHost::dropOrphans() {
+    std::erase_if(queue_, orphaned);
+    std::erase_if(standing_, [](const Standing& standing) { return orphaned(standing.content); });
+    if (!current_ || !orphaned(current_->content())) return false;
+    takeDownCurrent();
+    return true;
+}
+
 void SnackBarHost::retell() {
+    if (dropOrphans()) {
+        showNext();
+        if (!current_) noneShown();
+    }
     for (SnackBarContent& waiting : queue_) {
         if (waiting.words) waiting.text = waiting.words();
     }
@@ -148,7 +168,7 @@ void SnackBarHost::endStanding(int state) {
     if (current_ && (currentState_ == state || current_->content().endsWithState == state)) {
         takeDownCurrent();
         showNext();
-        if (!current_) emit currentChanged();
+        if (!current_) noneShown();
     }
 }
 
@@ -166,12 +186,13 @@ void SnackBarHost::showStandingNow(int state, const SnackBarContent& given) {
 }
 
 bool SnackBarHost::holds(int state) const {
-    return std::any_of(standing_.begin(), standing_.end(), ofState(state));
+    const auto told = std::find_if(standing_.begin(), standing_.end(), ofState(state));
+    return told != standing_.end() && !orphaned(told->content);
 }
 
 bool SnackBarHost::seen(int state) const {
     const auto told = std::find_if(standing_.begin(), standing_.end(), ofState(state));
-    return told != standing_.end() && told->seen;
+    return told != standing_.end() && !orphaned(told->content) && told->seen;
 }
 
 void SnackBarHost::takeDownCurrent() {
@@ -182,7 +203,43 @@ void SnackBarHost::takeDownCurrent() {
         current_ = nullptr;
     }
     currentState_.reset();
-    if (makesRoom_) window_->setContentsMargins(0, 0, 0, 0);
+}
+
+void SnackBarHost::noneShown() {
+    // The strip stays for now: given back at once, it would move the page under the player's
+    // pointer (a page scrolled to its end would drop by the strip's height).
+    for (const QMetaObject::Connection& follows : roomFollows_) disconnect(follows);
+    roomFollows_.clear();
+    if (room_ > 0) {
+        for (QScrollArea* area : window_->findChildren<QScrollArea*>()) {
+            roomFollows_.push_back(connect(area->verticalScrollBar(), &QScrollBar::valueChanged,
+                                           this, &SnackBarHost::giveBackRoomWhenClear));
+        }
+    }
+    emit currentChanged();
+}
+
+void SnackBarHost::giveBackRoomWhenClear() {
+    if (current_ || room_ == 0) return;
+    // Given back while a page shows the end of its content, the page would drop by the strip.
+    // Only the areas that reach down to the strip grow by it.
+    const int edge = window_->height() - room_;
+    for (const QScrollArea* area : window_->findChildren<QScrollArea*>()) {
+        if (!area->isVisible() || area->window() != window_) continue;
+        if (area->mapTo(window_, QPoint(0, area->height())).y() < edge) continue;
+        const QScrollBar* bar = area->verticalScrollBar();
+        if (bar->value() > std::max(0, bar->maximum() - room_)) return;
+    }
+    giveBackRoom();
+}
+
+void SnackBarHost::giveBackRoom() {
+    for (const QMetaObject::Connection& follows : roomFollows_) disconnect(follows);
+    roomFollows_.clear();
+    if (room_ == 0) return;
+    room_ = 0;
+    window_->setContentsMargins(0, 0, 0, 0);
+    emit roomChanged();
 }
 
 void SnackBarHost::hideCurrent() {
@@ -193,7 +250,7 @@ void SnackBarHost::hideCurrent() {
     }
     takeDownCurrent();
     showNext();
-    if (!current_) emit currentChanged();
+    if (!current_) noneShown();
 }
 
 void SnackBarHost::withdraw(const QString& text) {
@@ -216,6 +273,7 @@ qint64 SnackBarHost::currentDurationMs() const {
 }
 
 void SnackBarHost::showNext() {
+    dropOrphans();
     if (!queue_.empty()) {
         const SnackBarContent content = std::move(queue_.front());
         queue_.pop_front();
@@ -282,18 +340,32 @@ void SnackBarHost::place() {
     // A slide still under way would carry the bar back to where the old size put it.
     if (slide_) slide_->stop();
     const int width = window_->width();
-    const int height = qMax(SnackBar::kMinHeight, current_->heightForWidth(width));
-    current_->setGeometry(0, window_->height() - height, width, height);
-    // The content gives up the bar's strip now, before the bar is drawn: nothing of it is ever
-    // under the bar, where a click meant for it would land on the bar.
-    if (makesRoom_ && window_->contentsMargins().bottom() != height) {
-        window_->setContentsMargins(0, 0, 0, height);
-        if (QLayout* layout = window_->layout()) layout->activate();
+    int height = qMax(SnackBar::kMinHeight, current_->heightForWidth(width));
+    if (makesRoom_) {
+        // The bar fills the strip kept for an earlier one: made smaller, it would move the page.
+        height = std::max(height, room_);
+        // The content gives up the bar's strip now, before the bar is drawn: nothing of it is
+        // ever under the bar, where a click meant for it would land on the bar. One layout.
+        if (height != room_) {
+            for (const QMetaObject::Connection& follows : roomFollows_) disconnect(follows);
+            roomFollows_.clear();
+            room_ = height;
+            window_->setContentsMargins(0, 0, 0, height);
+            if (QLayout* layout = window_->layout()) layout->activate();
+            emit roomChanged();
+        }
     }
+    current_->setGeometry(0, window_->height() - height, width, height);
 }
 
 bool SnackBarHost::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Resize) place();
+    if (watched == window_ && event->type() == QEvent::Resize) {
+        // The page is laid out anew anyway: the strip of a message gone goes too, and a shown
+        // one's is measured again.
+        if (!current_) giveBackRoom();
+        if (current_) room_ = 0;
+        place();
+    }
     // A page left behind takes its messages along (a minimised window's pages stay).
     if (watched != window_ && event->type() == QEvent::Hide && !event->spontaneous()) {
         forgetPage(watched);

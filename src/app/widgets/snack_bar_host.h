@@ -52,10 +52,16 @@ class SnackBarHost : public QObject {
     // now): hides it when shown, drops it while it waits. For a progress message, whose end must
     // not take away another message shown meanwhile.
     void withdraw(const QString& text);
+    // Tells every message told in words again, as the words read now: in the language shown
+    // now, and after a change of what they tell of. A standing state dismissed stays away.
+    void retell();
     // Keeps the window's content clear of the shown message: the content gives up the strip
-    // along the window's bottom that the message stands in, so that it covers no control, and
-    // takes it back when no message is shown.
+    // along the window's bottom that the message stands in, so that it covers no control. Once
+    // no message is shown, the strip stays until the player scrolls a page and giving it back
+    // moves no page's content (or the window is resized): a message's going moves nothing.
     void makeRoomInWindow();
+    // The height of the strip the window's content gives up now (0 for none).
+    int room() const { return room_; }
 
     // The shown message, or null.
     SnackBar* current() const { return current_; }
@@ -71,6 +77,8 @@ class SnackBarHost : public QObject {
 
   signals:
     void currentChanged();
+    // room() changed.
+    void roomChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,8 +98,8 @@ class SnackBarHost : public QObject {
     bool accept(SnackBarContent& content);
     // Drops every message about `page`, shown or waiting.
     void forgetPage(const QObject* page);
-    // Tells every message told in words again in the current language.
-    void retell();
+    // Drops every message whose teller is gone, shown or waiting; true when the shown one went.
+    bool dropOrphans();
     // Shows the first waiting message, else the standing state told last that is not dismissed.
     void showNext();
     // Puts `content` on screen, telling of `state` when it is a standing state's.
@@ -102,6 +110,11 @@ class SnackBarHost : public QObject {
     // Takes the shown bar off the screen; whether what it showed comes back is the caller's call.
     void takeDownCurrent();
     void place();
+    // No message is shown now: the strip is given back once that moves nothing.
+    void noneShown();
+    // Gives the strip back if no shown page shows the end of its content.
+    void giveBackRoomWhenClear();
+    void giveBackRoom();
     // The colour of what the window shows at `place`, taken as its average.
     QColor pageColourBehind(const QRect& place) const;
 
@@ -119,4 +132,8 @@ class SnackBarHost : public QObject {
     // The pages messages tell of, followed until they are hidden or gone.
     std::set<const QObject*> pages_;
     bool makesRoom_ = false;
+    // The strip the content gives up (see makeRoomInWindow), and what follows the player's
+    // scrolling while it waits to be given back.
+    int room_ = 0;
+    std::vector<QMetaObject::Connection> roomFollows_;
 };
