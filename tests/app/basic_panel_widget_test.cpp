@@ -60,7 +60,7 @@ TEST(BasicPanelWidget, Screenshot) {
     if (file.isEmpty()) GTEST_SKIP() << "set SULDANE_BASIC_PANEL_SCREENSHOT to save it";
     OwnBuild build;
     build.use("10000030");
-    breakdown_test::dressLikeTheProgram("10000030");
+    const breakdown_test::DressedLikeTheProgram dressed("10000030");
     buildcalc::weaponstatcontrol("13504", variables);
     build.gs.setWeaponSelect("13504");
     build.gs.setLevel(90);

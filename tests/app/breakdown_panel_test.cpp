@@ -239,7 +239,7 @@ struct FramedPanel {
 
 TEST(BreakdownPanel, ANewLayoutTakesTheLastOnesWidgetsAndLooksLikeAPanelBuiltAnew) {
     OwnBuild build;
-    breakdown_test::dressLikeTheProgram("10000037");
+    const breakdown_test::DressedLikeTheProgram dressed("10000037");
     for (const breakdown::Panel* model :
          {&breakdown::basicAttributePanel(), &breakdown::criticalPanel(),
           &breakdown::elementMasterPanel(), &breakdown::elementDamagePanel()}) {
@@ -317,7 +317,7 @@ TEST(BreakdownPanel, Screenshots) {
     const QString directory = qEnvironmentVariable("SULDANE_BREAKDOWN_SCREENSHOTS");
     if (directory.isEmpty()) GTEST_SKIP() << "set SULDANE_BREAKDOWN_SCREENSHOTS to save them";
     OwnBuild build;
-    breakdown_test::dressLikeTheProgram("10000037");
+    const breakdown_test::DressedLikeTheProgram dressed("10000037");
     build.gs.setLevel(90);
     build.gs.setArtifactAttrOn(ArtifactType::flower, ArtifactAttr::crPercent, true);
     build.gs.setArtifactAttrValue(ArtifactType::flower, ArtifactAttr::crPercent, 7.0);

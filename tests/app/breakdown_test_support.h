@@ -45,16 +45,20 @@ struct OwnBuild {
     }
 };
 
-// Gives the application the program's style, font and theme collection, in `character`'s
-// colours with no theme animation, as screenshots want it.
-inline void dressLikeTheProgram(const char* character) {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(applicationFont(QStringLiteral("en")));
-    auto& themes = theme::ThemeSwitcher::instance();
-    themes.setCollection(CharacterManager::getCharacterThemeCollection());
-    themes.setAnimationDuration(0);
-    themes.setTheme(CharacterManager::getCharacter(character)->order);
-}
+// Gives the application, while it lives, the program's style, font and theme collection, in
+// `character`'s colours with no theme animation, as screenshots want it.
+struct DressedLikeTheProgram {
+    // The look is put back after the test: the next one finds the application as it was.
+    shell_test::RestoreLook look;
+    shell_test::InstantThemeSwitches instant;
+    explicit DressedLikeTheProgram(const char* character) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setFont(applicationFont(QStringLiteral("en")));
+        auto& themes = theme::ThemeSwitcher::instance();
+        themes.setCollection(CharacterManager::getCharacterThemeCollection());
+        themes.setTheme(CharacterManager::getCharacter(character)->order);
+    }
+};
 
 // Saves `model`'s panel on `gs`, 440 wide on a light grey frame, as a PNG at `file`; true once
 // the file is written.

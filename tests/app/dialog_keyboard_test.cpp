@@ -1,6 +1,7 @@
 // The program's dialogs by keyboard alone: the focus starts on the option in force with its mark
 // showing, the arrow keys walk a list of options and Return acts on the marked one, and Tab
-// reaches every control of a dialog, each showing its focus mark.
+// reaches every control of a dialog, each showing its focus mark; while a dialog is open, the
+// window behind it takes no key.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -20,10 +21,14 @@
 #include "app/dialogs/import_dialog.h"
 #include "app/dialogs/panel_analysis_dialog.h"
 #include "app/dialogs/substat_dialog.h"
+#include "app/dialogs/unsaved_close_dialog.h"
 #include "app/dialogs/weapon_dialog.h"
 #include "app/l10n/localization.h"
 #include "app/panels/artifact_panel.h"
+#include "app/panels/footer_panel.h"
 #include "app/panels/weapon_panel.h"
+#include "app/platform/save_status.h"
+#include "app/widgets/editor_slider.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/program.h"
 #include "core/record/build_record_reader.h"
@@ -247,4 +252,76 @@ TEST_F(DialogKeyboard, ReturnPressesTheMarkedControlOfTheSubStatDialog) {
     EXPECT_GT(piece().getAttrValue(attr), before);
     EXPECT_EQ(QApplication::focusWidget(), up);
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(DialogKeyboard, AnOpenDialogHoldsTheKeysOfItsWindowUntilItCloses) {
+    const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
+                            WriteFailureReason::busy,
+                            {}};
+    struct Case {
+        const char* name;
+        std::function<QDialog*()> open;
+    };
+    const Case cases[] = {
+        {"close question",
+         [&] {
+             auto* question = new UnsavedCloseDialog(writeFailureText(busy), window.get());
+             question->open();
+             return question;
+         }},
+        {"weapon", [&] { return weapons->openWeaponDialog(); }},
+        {"artifact set", [&] { return artifacts->openSetDialog(editor::SetSlot::b); }},
+        {"sub-stats", [&] { return artifacts->openSubStatDialog(ArtifactType::sands); }},
+        {"panel analysis", [&] { return openPanelAnalysis(window.get()); }},
+        {"damage card", [&] { return openCharacterCard(window.get()); }},
+        {"import", [&] { return ImportDialog::open(window.get()); }},
+        {"share link",
+         [&] {
+             footer->showShareDialog(QStringLiteral("42"));
+             return footer->shareDialog();
+         }},
+    };
+    EditorSlider* slider = weapons->levelSlider();
+    // Keys as the window system hands them to the window, whichever of its widgets has the focus.
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(window->windowHandle(), key);
+        settle();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+        slider->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(slider->hasFocus());
+        const Qt::Key step = slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left;
+        const nlohmann::json before = shell_test::buildNow();
+
+        activate(c.open());
+        // Also with the window behind active again, as a click on its title bar leaves it.
+        for (const bool windowActive : {false, true}) {
+            if (windowActive) {
+                window->activateWindow();
+                ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+            }
+            for (const Qt::Key key : {step, step, Qt::Key_Tab, Qt::Key_Home, Qt::Key_Space}) {
+                press(key);
+            }
+            EXPECT_EQ(shell_test::buildNow(), before) << "a key changed the build under the dialog";
+            ASSERT_TRUE(dialog && dialog->isVisible()) << "a key closed the dialog";
+            const QWidget* focus = window->focusWidget();
+            EXPECT_FALSE(focus && focus != slider && focus->focusPolicy() != Qt::NoFocus)
+                << "the focus moved to " << nameOf(focus) << " under the dialog";
+        }
+
+        // Answered, the window has its keys and its focus back.
+        dialog->reject();
+        delete dialog;
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+        EXPECT_TRUE(slider->hasFocus()) << nameOf(QApplication::focusWidget());
+        press(step);
+        EXPECT_NE(shell_test::buildNow(), before) << "the keys did not reach the window after";
+        applyBuildRecord(before, program::state(), variables, program::inputs());
+        settle();
+    }
 }

@@ -156,7 +156,8 @@ TEST_F(EditorPanels, WeaponLevelStepsAndTheDialogOfTheCustomCharacter) {
 }
 
 TEST_F(EditorPanels, AWheelOverAnUnfocusedSliderLeavesTheBuildAsItIs) {
-    installWheelGuardEverywhere();
+    shell_test::ScopedEverywhere wheelGuard(installWheelGuardEverywhere,
+                                            removeWheelGuardEverywhere);
     GlobalState& gs = program::state();
     WeaponPanel panel;
     panel.show();

@@ -156,7 +156,7 @@ TEST(DamageplusPanel, Screenshot) {
     const QString directory = qEnvironmentVariable("SULDANE_BREAKDOWN_SCREENSHOTS");
     if (directory.isEmpty()) GTEST_SKIP() << "set SULDANE_BREAKDOWN_SCREENSHOTS to save it";
     OwnBuild build;
-    breakdown_test::dressLikeTheProgram("10000052");
+    const breakdown_test::DressedLikeTheProgram dressed("10000052");
     raidenWithManyBuffs(build);
     build.gs.setLevel(90);
     ASSERT_TRUE(

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QVariantAnimation>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drawer.h"
+#include "app/widgets/focus_ring.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
@@ -38,6 +40,7 @@
 #include "core/state/variables.h"
 #include "devserver.h"
 #include "event_rest.h"
+#include "keyboard_test_support.h"
 #include "options_state_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
@@ -249,6 +252,88 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
     QTest::mouseClick(dial()->overlay(), Qt::LeftButton, {}, QPoint(20, 20));
     settle();
     EXPECT_FALSE(dial()->isOpen());
+}
+
+TEST_F(FloatingActionTest, TheDialWorksFromTheKeyboardAloneWithEachStopMarked) {
+    using shell_test::ringAround;
+    const shell_test::ScopedEverywhere rings(focus_ring::installFocusRingEverywhere,
+                                             focus_ring::removeFocusRingEverywhere);
+    root->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    QAbstractButton* main = dial()->mainButton();
+    // Keys as the window system hands them to the window.
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(root->windowHandle(), key);
+        settle();
+    };
+    const auto focus = [] { return QApplication::focusWidget(); };
+
+    // Enter, the keypad's Enter and Space open it; the × that closes it keeps the focus and its
+    // mark, and Esc closes it.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QTest::toString(key));
+        main->setFocus(Qt::TabFocusReason);
+        press(key);
+        ASSERT_TRUE(dial()->isOpen());
+        EXPECT_EQ(focus(), main);
+        EXPECT_TRUE(waitUntil([&] { return ringAround(main); })) << "the × shows no mark";
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(dial()->isOpen());
+    }
+
+    // Open, Tab goes round the × and the entries only, from the nearest entry up, each marked;
+    // Shift+Tab goes the other way.
+    main->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(dial()->isOpen());
+    QList<QWidget*> expected{main};
+    for (QAbstractButton* button : dial()->entryButtons()) expected << button;
+    ASSERT_EQ(expected.size(), 11);
+    QList<QWidget*> walked;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        walked << focus();
+        EXPECT_TRUE(waitUntil([&] { return ringAround(focus()); }))
+            << shell_test::nameOf(focus()) << " shows no mark";
+        press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(focus(), main) << "Tab left the dial for " << shell_test::nameOf(focus());
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focus(), expected.last());
+    EXPECT_TRUE(waitUntil([&] { return ringAround(focus()); }));
+
+    // Esc closes it from an entry, and the focus and its mark go back to the dial's button.
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(dial()->isOpen());
+    EXPECT_EQ(focus(), main);
+    EXPECT_TRUE(waitUntil([&] { return ringAround(main); }));
+
+    // Esc closes it also where the program put the focus meanwhile.
+    press(Qt::Key_Space);
+    ASSERT_TRUE(dial()->isOpen());
+    auto* under = frame()->findChild<QSlider*>();
+    ASSERT_NE(under, nullptr);
+    under->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(under->hasFocus());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(dial()->isOpen());
+
+    // Enter on an entry chooses it.
+    main->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(dial()->isOpen());
+    for (qsizetype i = 0; i < expected.size() && focus() &&
+                          focus()->objectName() != QStringLiteral("moreFunctionsEntry");
+         ++i) {
+        press(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(focus() && focus()->objectName() == QStringLiteral("moreFunctionsEntry"))
+        << shell_test::nameOf(focus());
+    press(Qt::Key_Return);
+    EXPECT_FALSE(dial()->isOpen());
+    EXPECT_NE(action()->scrollAnimation(), nullptr) << "the shortcut did not run";
+    EXPECT_EQ(focus(), main);
+    EXPECT_TRUE(waitUntil([&] { return ringAround(main); }));
 }
 
 TEST_F(FloatingActionTest, TheCoverAndButtonTakeTheThemeOfTheCharacterShownNow) {

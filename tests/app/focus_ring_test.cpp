@@ -5,8 +5,11 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "app/dialogs/unsaved_close_dialog.h"
 #include "app/platform/save_status.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/focus_ring.h"
 #include "core/characters/character_manager.h"
 #include "keyboard_test_support.h"
@@ -23,6 +27,7 @@
 namespace {
 
 using shell_test::nameOf;
+using shell_test::ringAround;
 using shell_test::settle;
 
 // The least contrast a focus mark keeps with what it covers.
@@ -113,10 +118,18 @@ const Look kLooks[] = {{"en_US", "en", 420},
                        {"zh_CN", "zh", 1100},
                        {"ja_JP", "ja", 420}};
 
+// The focus rings, for one test.
+struct FocusRings : shell_test::ScopedEverywhere {
+    FocusRings()
+        : ScopedEverywhere(focus_ring::installFocusRingEverywhere,
+                           focus_ring::removeFocusRingEverywhere) {}
+};
+
 // The program's look: its style, the language's font, Ganyu's theme, and the focus marks.
 struct ProgramLook {
     shell_test::RestoreLook restore;
     shell_test::InstantThemeSwitches instant;
+    FocusRings rings;
     explicit ProgramLook(const char* code) {
         shell_test::ensureCatalogs();
         QApplication::setStyle(QStringLiteral("Fusion"));
@@ -124,7 +137,29 @@ struct ProgramLook {
         auto& themes = theme::ThemeSwitcher::instance();
         themes.setCollection(CharacterManager::getCharacterThemeCollection());
         themes.setTheme(0);
-        focus_ring::installFocusRingEverywhere();
+    }
+};
+
+// A window of three fields, shown and active, the first one typed in from the keyboard.
+struct TypedInWindow {
+    QWidget window;
+    QLineEdit* typed = new QLineEdit(&window);
+    QLineEdit* first = new QLineEdit(&window);
+    QLineEdit* second = new QLineEdit(&window);
+    TypedInWindow() {
+        auto* column = new QVBoxLayout(&window);
+        for (QLineEdit* field : {typed, first, second}) column->addWidget(field);
+        window.resize(300, 200);
+        window.show();
+        window.activateWindow();
+    }
+    bool ready() {
+        if (!waitUntil([&] { return window.isActiveWindow(); })) return false;
+        typed->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(typed, QStringLiteral("12"));
+        QTest::keyClick(typed, Qt::Key_Left);
+        settle();
+        return typed->hasFocus() && typed->text() == QStringLiteral("12");
     }
 };
 
@@ -190,4 +225,95 @@ TEST(FocusMark, AfterTabOnlyTheFocusedButtonOfTheCloseQuestionIsMarked) {
         }
         delete dialog;
     }
+}
+
+TEST(FocusMark, AfterTypingOnlyAFocusTheKeyboardMovesIsMarked) {
+    struct Case {
+        Qt::FocusReason reason;
+        const char* name;
+        bool marked;
+    };
+    const Case cases[] = {
+        {Qt::TabFocusReason, "Tab", true},
+        {Qt::BacktabFocusReason, "Shift+Tab", true},
+        {Qt::ShortcutFocusReason, "a shortcut", true},
+        {Qt::OtherFocusReason, "the program", false},
+        {Qt::ActiveWindowFocusReason, "a window's activation", false},
+        {Qt::PopupFocusReason, "a popup", false},
+        {Qt::MouseFocusReason, "the mouse", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusRings rings;
+        TypedInWindow shown;
+        ASSERT_TRUE(shown.ready());
+        shown.first->setFocus(c.reason);
+        settle();
+        ASSERT_TRUE(shown.first->hasFocus());
+        if (c.marked) {
+            EXPECT_TRUE(waitUntil([&] { return ringAround(shown.first); }));
+        } else {
+            EXPECT_EQ(focus_ring::shownRing(), nullptr);
+        }
+    }
+}
+
+TEST(FocusMark, TheMarkComesBackWithTheFocusAPopupOrAQuestionBorrowed) {
+    FocusRings rings;
+    TypedInWindow shown;
+    ASSERT_TRUE(shown.ready());
+    shown.first->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return ringAround(shown.first); }));
+
+    QMenu menu(&shown.window);
+    menu.addAction(QStringLiteral("Copy"));
+    menu.popup(shown.window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
+    menu.close();
+    // Where the window system does not hand the window back its activation by itself.
+    shown.window.activateWindow();
+    EXPECT_TRUE(waitUntil([&] { return shown.first->hasFocus() && ringAround(shown.first); }))
+        << "after the popup";
+
+    QPointer<BackdropDialog> question = new BackdropDialog(&shown.window);
+    auto* answer = new QPushButton(QStringLiteral("OK"), question);
+    question->resize(120, 60);
+    question->open();
+    question->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return question->isActiveWindow() && answer->hasFocus(); }));
+    question->reject();
+    shown.window.activateWindow();
+    EXPECT_TRUE(waitUntil([&] {
+        return shown.window.isActiveWindow() && shown.first->hasFocus() && ringAround(shown.first);
+    })) << "after the question"
+        << shown.window.isActiveWindow() << shown.first->hasFocus()
+        << (focus_ring::shownRing() != nullptr) << nameOf(QApplication::focusWidget())
+        << nameOf(shown.window.focusWidget());
+    delete question;
+
+    // A focus the program moves after that is not the keyboard's.
+    shown.second->setFocus(Qt::OtherFocusReason);
+    settle();
+    EXPECT_EQ(focus_ring::shownRing(), nullptr);
+}
+
+TEST(FocusMark, TheCloseQuestionMarksItsFirstFocusAsItOpens) {
+    const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
+                            WriteFailureReason::busy,
+                            {}};
+    shell_test::ScopedLanguage language("en_US");
+    ProgramLook program("en");
+    AppRoot root;
+    root.resize(1100, 900);
+    root.show();
+    settle();
+    auto* dialog = new UnsavedCloseDialog(writeFailureText(busy), &root);
+    dialog->open();
+    dialog->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); }));
+    // No key is pressed: the player sees where Enter acts before pressing one.
+    ASSERT_TRUE(waitUntil([&] { return ringAround(dialog->keepOpenButton()); }));
+    std::string why;
+    EXPECT_TRUE(showsFocus(dialog->keepOpenButton(), dialog, &why)) << why;
+    delete dialog;
 }

@@ -457,7 +457,8 @@ TEST_F(ImportDialogFixture, TheDialogIsAsWideInEveryLanguageWithNothingCut) {
 }
 
 TEST_F(ImportDialogFixture, AWideWindowShowsEveryCardWholeAndTheWheelScrollsANarrowRow) {
-    installWheelGuardEverywhere();
+    shell_test::ScopedEverywhere wheelGuard(installWheelGuardEverywhere,
+                                            removeWheelGuardEverywhere);
     shell_test::ScopedLanguage chinese("zh_CN");
     for (const int width : {1920, 300}) {
         SCOPED_TRACE(width);

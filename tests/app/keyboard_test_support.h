@@ -13,7 +13,17 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/widgets/focus_ring.h"
+
 namespace shell_test {
+
+// Whether the focus ring is shown around the whole of `widget`.
+inline bool ringAround(const QWidget* widget) {
+    const QWidget* ring = focus_ring::shownRing();
+    if (ring == nullptr || ring->parentWidget() != widget->window()) return false;
+    return ring->geometry().contains(
+        QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()));
+}
 
 // The widgets Tab stops on from the focus until it comes round again, in order, once each;
 // `atStop` sees each while it has the focus, before Tab moves on.

@@ -6,6 +6,20 @@
 
 #include "app/application.h"
 #include "app/platform/resource_asset_store.h"
+#include "shell_test_support.h"
+
+namespace {
+
+// The look of the application (palette, style sheets, font) as each test found it, put back
+// after it: a program window sets its own, and the next test finds the application as it was.
+class LookKeeper : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { look_.emplace(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { look_.reset(); }
+
+    std::optional<shell_test::RestoreLook> look_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
@@ -15,5 +29,6 @@ int main(int argc, char** argv) {
     Application app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LookKeeper);
     return RUN_ALL_TESTS();
 }

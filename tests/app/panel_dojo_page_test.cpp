@@ -704,7 +704,8 @@ TEST_F(PanelDojo, CopyPanelReportsOnlyAWriteThatHappened) {
 }
 
 TEST_F(PanelDojo, AnUpOrDownWheelOverACardRowScrollsThePageAndOnlySidewaysTurnsMoveTheRow) {
-    installWheelGuardEverywhere();
+    shell_test::ScopedEverywhere wheelGuard(installWheelGuardEverywhere,
+                                            removeWheelGuardEverywhere);
     saveItems({QString::fromStdString(fixtureText("default.json")),
                QString::fromStdString(fixtureText("hutao-witch.json")),
                QString::fromStdString(fixtureText("raiden-emblem.json"))});
@@ -829,7 +830,8 @@ TEST_F(PanelDojo, SavedCardsAreMadeAsTheyComeIntoViewAndTheKeyboardWalksThemInOr
 }
 
 TEST_F(PanelDojo, ADragAcrossManySavedCardsCarriesTheRowAllTheWay) {
-    installDragScrollingEverywhere();
+    shell_test::ScopedEverywhere dragScrolling(installDragScrollingEverywhere,
+                                               removeDragScrollingEverywhere);
     saveItems(QStringList(20, QString::fromStdString(fixtureText("default.json"))));
     open();
     auto* strip = page->savedSection()->findChild<QScrollArea*>(QStringLiteral("cardStrip"));

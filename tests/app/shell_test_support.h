@@ -60,6 +60,20 @@ struct InstantThemeSwitches {
     ~InstantThemeSwitches() { theme::ThemeSwitcher::instance().setAnimationDuration(milliseconds); }
 };
 
+// One of the program's application-wide helpers (wheel guard, drag scrolling, drop-down fit,
+// focus rings), installed for as long as this lives and removed after, so that the next test
+// finds the application as it was.
+class ScopedEverywhere {
+  public:
+    ScopedEverywhere(void (*install)(), void (*remove)()) : remove_(remove) { install(); }
+    ~ScopedEverywhere() { remove_(); }
+    ScopedEverywhere(const ScopedEverywhere&) = delete;
+    ScopedEverywhere& operator=(const ScopedEverywhere&) = delete;
+
+  private:
+    void (*remove_)();
+};
+
 // Runs the posted events (layouts, queued calls, deferred deletions) until none are left.
 inline void settle() {
     for (int i = 0; i < 5; ++i) {

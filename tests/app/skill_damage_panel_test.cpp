@@ -724,7 +724,8 @@ DamageRowWidget* firstSidewaysRow(const SkillDamagePanel& panel) {
 }  // namespace
 
 TEST(SkillDamagePanel, AnUpOrDownWheelOverAWideRowScrollsThePageAndOnlySidewaysTurnsMoveTheRow) {
-    installWheelGuardEverywhere();
+    shell_test::ScopedEverywhere wheelGuard(installWheelGuardEverywhere,
+                                            removeWheelGuardEverywhere);
     GanyuBuild build;
     SkillDamagePanel panel;
     panel.resize(190, 360);  // narrower than the damage lines and shorter than the cards

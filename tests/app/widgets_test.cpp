@@ -295,7 +295,7 @@ TEST(SnackBar, ABarStandsApartFromThePageBehindItAndItsTextStillReads) {
 }
 
 TEST(PopupFit, AnOpenDropDownListStaysInsideItsWindow) {
-    installPopupFitEverywhere();
+    shell_test::ScopedEverywhere popupFit(installPopupFitEverywhere, removePopupFitEverywhere);
     // A drop-down at the right edge of an 800 px window whose list is wider than the drop-down
     // and the room to the window's edge; one low in a short window with a long list.
     struct Case {
@@ -628,7 +628,8 @@ void wheelOver(QWidget* widget) {
 }
 
 TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage) {
-    installWheelGuardEverywhere();
+    shell_test::ScopedEverywhere wheelGuard(installWheelGuardEverywhere,
+                                            removeWheelGuardEverywhere);
     QWidget window;
     window.resize(300, 200);
     auto* area = new QScrollArea(&window);
@@ -676,7 +677,8 @@ TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage) {
 }
 
 TEST(TapUnfocus, ATapBesideATextFieldEndsTypingThere) {
-    installDragScrollingEverywhere();
+    shell_test::ScopedEverywhere dragScrolling(installDragScrollingEverywhere,
+                                               removeDragScrollingEverywhere);
     QWidget page;
     page.resize(400, 400);
     auto* column = new QVBoxLayout(&page);

@@ -9,16 +9,53 @@
 namespace {
 
 // Covers its window from edge to edge, following its size; a press on it closes the dialog.
+// While it is up it also holds the window's keyboard: it takes the window's focus and swallows
+// every key, so neither a control nor a shortcut of the window acts under the question, even
+// when the window system hands the window the keys. The dialog is a window of its own, where
+// the keys work as usual.
 class Backdrop : public QWidget {
   public:
     Backdrop(QWidget* window, QDialog* dialog) : QWidget(window), dialog_(dialog) {
         setObjectName(QStringLiteral("dialogBackdrop"));
         setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
         setGeometry(window->rect());
         window->installEventFilter(this);
     }
 
+    // Takes the window's focus, keeping where it was to give it back. Taken as a popup takes it:
+    // the focus is only borrowed, and a mark the keyboard gave it comes back with it.
+    void holdKeyboard() {
+        QWidget* held = window()->focusWidget();
+        if (held != this) held_ = held;
+        setFocus(Qt::PopupFocusReason);
+    }
+
+    // Gives the focus back to where it was, before the cover goes: a focused widget that hides
+    // passes the focus on to the next control, which the window would then show as focused.
+    void releaseKeyboard() {
+        if (window()->focusWidget() != this) return;
+        if (held_ && held_->isVisible() && held_->isEnabled()) {
+            held_->setFocus(Qt::PopupFocusReason);
+        } else {
+            clearFocus();
+        }
+    }
+
   protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+                // Taken here, so that no shortcut of the window acts on the key.
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                // Tab included, which would otherwise walk the window's controls.
+                event->accept();
+                return true;
+            default:
+                return QWidget::event(event);
+        }
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parent() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
@@ -39,6 +76,7 @@ class Backdrop : public QWidget {
 
   private:
     QPointer<QDialog> dialog_;
+    QPointer<QWidget> held_;
 };
 
 }  // namespace
@@ -51,6 +89,7 @@ BackdropDialog::~BackdropDialog() {
 
 void BackdropDialog::liftBackdrop() {
     if (!backdrop_) return;
+    static_cast<Backdrop*>(backdrop_.data())->releaseKeyboard();
     backdrop_->hide();
     // Later: the press on the cover that closes the dialog is still being handled.
     backdrop_->deleteLater();
@@ -98,12 +137,13 @@ void BackdropDialog::setVisible(bool visible) {
     if (visible && !isVisible() && parentWidget()) {
         fitToWindow();
         // A modal dialog would block the window, and with it the clicks beside the dialog that
-        // close it; the cover keeps the window from being used instead.
+        // close it; the cover holds the window's mouse and keyboard instead.
         setWindowModality(Qt::NonModal);
         liftBackdrop();
         auto* cover = new Backdrop(parentWidget()->window(), this);
         cover->show();
         cover->raise();
+        cover->holdKeyboard();
         backdrop_ = cover;
     } else if (!visible) {
         liftBackdrop();

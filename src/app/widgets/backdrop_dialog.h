@@ -16,7 +16,8 @@ class BackdropDialog : public QDialog {
     ~BackdropDialog() override;
 
     // Showing also dims the parent's window and hiding lifts the dimming. The dialog is never
-    // modal: the dimmed cover takes every click of the window behind it.
+    // modal in Qt's sense: the dimmed cover takes every click and every key of the window behind
+    // it instead, and gives the window's focus back when the dialog goes.
     void setVisible(bool visible) override;
 
     // The cover over the parent's window while the dialog is shown, or null.

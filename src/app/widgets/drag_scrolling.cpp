@@ -95,9 +95,22 @@ void enableDragScrolling(QAbstractScrollArea* area) {
     area->viewport()->installEventFilter(new DragScroller(area));
 }
 
-void installDragScrollingEverywhere() {
+namespace {
+
+QPointer<ShowWatcher>& installedWatcher() {
     static QPointer<ShowWatcher> watcher;
+    return watcher;
+}
+
+}  // namespace
+
+void installDragScrollingEverywhere() {
+    QPointer<ShowWatcher>& watcher = installedWatcher();
     if (watcher || !qApp) return;
     watcher = new ShowWatcher(qApp);
     qApp->installEventFilter(watcher);
+}
+
+void removeDragScrollingEverywhere() {
+    delete installedWatcher();
 }

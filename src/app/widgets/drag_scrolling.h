@@ -10,3 +10,5 @@ void enableDragScrolling(QAbstractScrollArea* area);
 
 // Makes every scroll area of widgets (QScrollArea) draggable as it is first shown.
 void installDragScrollingEverywhere();
+// Ends what installDragScrollingEverywhere began; areas already made draggable stay so.
+void removeDragScrollingEverywhere();

@@ -2,12 +2,14 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/theme/theme_switcher.h"
@@ -64,19 +66,18 @@ class Ring : public QWidget {
 class Tracker : public QObject {
   public:
     Tracker() { qApp->installEventFilter(this); }
+    ~Tracker() override { delete ring_; }
 
     QWidget* shown() const { return ring_ && ring_->isVisible() ? ring_.data() : nullptr; }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::KeyPress:
-                keyboardInUse_ = true;
-                break;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
                 // The pointer is in use: the ring would only mark what was clicked.
-                keyboardInUse_ = false;
                 showing_ = false;
+                resumable_.clear();
+                opening_ = nullptr;
                 hideRing();
                 break;
             case QEvent::FocusIn:
@@ -86,14 +87,18 @@ class Tracker : public QObject {
                 }
                 break;
             case QEvent::FocusOut:
-                if (watched == target_) {
-                    showing_ = false;
-                    hideRing();
-                }
+                if (watched == target_) focusOut(static_cast<QFocusEvent*>(event)->reason());
                 break;
+            case QEvent::Show:
+                if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
+                    // Where Enter and Space act in a question that just opened must be seen
+                    // before the player presses one, so its first focus is marked whatever set
+                    // it.
+                    opening_ = dialog;
+                }
+                [[fallthrough]];
             case QEvent::Move:
             case QEvent::Resize:
-            case QEvent::Show:
             case QEvent::Hide:
             case QEvent::ParentChange:
                 if (showing_ && watched != ring_ && isWatched(watched)) {
@@ -108,13 +113,33 @@ class Tracker : public QObject {
     }
 
   private:
+    static bool movedByKeyboard(Qt::FocusReason reason) {
+        return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+               reason == Qt::ShortcutFocusReason;
+    }
+
+    // Whether the focus left for a moment only: a popup or another window took it, and it comes
+    // back to where it was with the same reason.
+    static bool leftForAMoment(Qt::FocusReason reason) {
+        return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    }
+
     void focusIn(QWidget* widget, Qt::FocusReason reason) {
         if (widget == ring_ || widget->isWindow()) return;
-        const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                                reason == Qt::ShortcutFocusReason ||
-                                (keyboardInUse_ && reason != Qt::MouseFocusReason);
+        // The keyboard's mark comes back with the focus a popup or another window borrowed;
+        // the focus moving on in that window by other means ends the wait for it.
+        const bool back = leftForAMoment(reason) && isResumable(widget);
+        if (back || !leftForAMoment(reason)) forgetResumable(widget->window());
+        const bool opened =
+            opening_ && widget->window() == opening_ && reason != Qt::MouseFocusReason;
+        if (opening_ && widget->window() == opening_) opening_ = nullptr;
+        // The focus told again to the control that has it and its mark (a dialog does so as its
+        // window is activated) leaves the mark.
+        const bool again = widget == target_ && showing_ && reason != Qt::MouseFocusReason;
         target_ = widget;
-        showing_ = byKeyboard;
+        // Only where the keyboard moved the focus: one the program moves by itself, after a
+        // choice, a page switch or a refresh, is no step of the player's.
+        showing_ = movedByKeyboard(reason) || back || opened || again;
         if (!showing_) {
             hideRing();
             return;
@@ -126,6 +151,29 @@ class Tracker : public QObject {
         }
         recolour_ = true;
         schedulePlace();
+    }
+
+    void focusOut(Qt::FocusReason reason) {
+        if (showing_ && leftForAMoment(reason) && target_) {
+            forgetResumable(target_->window());
+            resumable_.emplace_back(target_);
+        }
+        showing_ = false;
+        hideRing();
+    }
+
+    bool isResumable(const QWidget* widget) const {
+        return std::any_of(resumable_.begin(), resumable_.end(),
+                           [widget](const QPointer<QWidget>& w) { return w == widget; });
+    }
+
+    // Ends the wait for the marked focus of `window` to come back (and for those gone).
+    void forgetResumable(const QWidget* window) {
+        resumable_.erase(std::remove_if(resumable_.begin(), resumable_.end(),
+                                        [window](const QPointer<QWidget>& w) {
+                                            return !w || w->window() == window;
+                                        }),
+                         resumable_.end());
     }
 
     bool isWatched(const QObject* object) const {
@@ -188,9 +236,12 @@ class Tracker : public QObject {
     }
 
     QPointer<QWidget> target_;
+    // For each window, the marked control its focus left for a popup or another window.
+    std::vector<QPointer<QWidget>> resumable_;
+    // A dialog just shown whose first focus is still to come.
+    QPointer<QDialog> opening_;
     std::vector<QPointer<QWidget>> watched_;
     QPointer<Ring> ring_;
-    bool keyboardInUse_ = false;
     bool showing_ = false;
     bool placePending_ = false;
     bool recolour_ = false;
@@ -235,6 +286,10 @@ QColor colorOver(const QImage& behind, const QColor& preferred) {
 
 void installFocusRingEverywhere() {
     if (!tracker) tracker = new Tracker;
+}
+
+void removeFocusRingEverywhere() {
+    delete std::exchange(tracker, nullptr);
 }
 
 QWidget* shownRing() {

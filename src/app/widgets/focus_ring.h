@@ -23,10 +23,14 @@ inline constexpr double kLeastContrast = 3.0;
 QColor colorOver(const QImage& behind, const QColor& preferred);
 
 // From then on, every control of the program that takes the keyboard focus by Tab, Shift+Tab or
-// a shortcut, or while the keyboard is in use in its window, shows a ring around it until the
-// focus leaves it or a mouse button is pressed. The ring is clipped only by the views the control
-// scrolls in, so a control as wide as its parent still shows it.
+// a shortcut shows a ring around it until the focus leaves it or a mouse button is pressed; so
+// does the first focus of a dialog as it opens. A focus the program moves by itself is not
+// marked, but a marked focus that a popup or another window borrowed is marked again when it
+// comes back. The ring is clipped only by the views the control scrolls in, so a control as wide
+// as its parent still shows it.
 void installFocusRingEverywhere();
+// Ends what installFocusRingEverywhere began: no filter and no ring are left.
+void removeFocusRingEverywhere();
 
 // The ring shown now, or null (tests look at it).
 QWidget* shownRing();

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
-#include <utility>
 
 namespace {
 
@@ -45,8 +45,22 @@ void fitPopupIntoWindow(QWidget* list) {
     if (place != list->geometry()) list->setGeometry(place);
 }
 
+namespace {
+
+QPointer<PopupFit>& installedFit() {
+    static QPointer<PopupFit> fit;
+    return fit;
+}
+
+}  // namespace
+
 void installPopupFitEverywhere() {
-    static bool installed = false;
-    if (std::exchange(installed, true)) return;
-    qApp->installEventFilter(new PopupFit(qApp));
+    QPointer<PopupFit>& fit = installedFit();
+    if (fit || !qApp) return;
+    fit = new PopupFit(qApp);
+    qApp->installEventFilter(fit);
+}
+
+void removePopupFitEverywhere() {
+    delete installedFit();
 }

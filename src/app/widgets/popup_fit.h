@@ -10,3 +10,5 @@ void fitPopupIntoWindow(QWidget* list);
 
 // Keeps every drop-down's open list of the program inside its window from then on.
 void installPopupFitEverywhere();
+// Ends what installPopupFitEverywhere began.
+void removePopupFitEverywhere();

@@ -1,10 +1,12 @@
 #include "app/widgets/speed_dial.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -26,6 +28,18 @@ constexpr int kLabelPixelSize = 14;
 constexpr int kIconSize = 24;
 constexpr int kIconAnimationMs = 200;
 const QColor kLabelText(0x21, 0x21, 0x21);
+
+bool isEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// Enter presses a dial button as Space does, as a desktop's buttons take either.
+bool pressOnEnter(QAbstractButton* button, QKeyEvent* event) {
+    if (!isEnter(event) || event->modifiers() & ~Qt::KeypadModifier) return false;
+    event->accept();
+    if (!event->isAutoRepeat()) button->click();
+    return true;
+}
 
 // A soft shadow under a round button, as the material style's elevation draws it.
 void paintShadow(QPainter& painter, const QRectF& circle) {
@@ -62,6 +76,9 @@ class SpeedDial::MainButton : public QAbstractButton {
     double progress() const { return progress_; }
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!pressOnEnter(this, event)) QAbstractButton::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -115,6 +132,9 @@ class SpeedDial::EntryButton : public QAbstractButton {
     }
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!pressOnEnter(this, event)) QAbstractButton::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -177,7 +197,8 @@ class SpeedDial::EntryLabel : public QAbstractButton {
 
 SpeedDialOverlay::SpeedDialOverlay(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("speedDialOverlay"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The keyboard stays on the dial's buttons; the cover itself is no stop.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
@@ -212,6 +233,7 @@ SpeedDial::SpeedDial(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(main_);
     connect(main_, &QAbstractButton::clicked, this, &SpeedDial::toggle);
+    main_->installEventFilter(this);
 
     iconAnimation_->setDuration(kIconAnimationMs);
     iconAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
@@ -298,13 +320,28 @@ void SpeedDial::open() {
     for (QWidget* w = this; w && w != cover; w = w->parentWidget()) {
         if (w->parentWidget() == cover) w->raise();
     }
-    overlay_->setFocus(Qt::PopupFocusReason);
+    // Esc closes the dial wherever the keyboard is in the window; the shortcut goes with the cover.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), overlay_);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this,
+            [this] { closeMovingFocus(Qt::ShortcutFocusReason); });
+    // The keyboard starts on the × that closes the dial again; opened from the keyboard, the
+    // focus is there already and keeps its mark.
+    if (!main_->hasFocus()) main_->setFocus(Qt::PopupFocusReason);
     animateIcon(true);
     emit openChanged(true);
 }
 
 void SpeedDial::close() {
+    closeMovingFocus(Qt::OtherFocusReason);
+}
+
+void SpeedDial::closeMovingFocus(Qt::FocusReason reason) {
     if (!isOpen()) return;
+    // Before the entries go: a focused widget that hides passes the focus on to the next control
+    // of the window, under the cover. It goes back to the dial's button instead.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && overlay_->isAncestorOf(focus)) main_->setFocus(reason);
     host()->removeEventFilter(this);
     buttons_.clear();
     labels_.clear();
@@ -331,7 +368,8 @@ void SpeedDial::animateIcon(bool toOpen) {
 }
 
 void SpeedDial::choose(const std::function<void()>& action) {
-    close();
+    // Chosen from the keyboard, the focus going back to the dial's button is the keyboard's.
+    closeMovingFocus(chosenByKey_ ? Qt::ShortcutFocusReason : Qt::OtherFocusReason);
     if (action) action();
 }
 
@@ -353,6 +391,8 @@ void SpeedDial::fillEntries() {
         const auto action = entry.action;
         connect(button, &QAbstractButton::clicked, this, [this, action] { choose(action); });
         connect(label, &QAbstractButton::clicked, this, [this, action] { choose(action); });
+        button->installEventFilter(this);
+        label->installEventFilter(this);
         button->show();
         label->show();
         buttons_.append(button);
@@ -388,7 +428,39 @@ void SpeedDial::placeEntries() {
     }
 }
 
+QList<QWidget*> SpeedDial::tabStops() const {
+    QList<QWidget*> stops{main_};
+    for (QAbstractButton* button : buttons_) {
+        if (button->isVisible() && button->isEnabled()) stops.append(button);
+    }
+    return stops;
+}
+
+bool SpeedDial::moveFocus(bool next) {
+    const QList<QWidget*> stops = tabStops();
+    const qsizetype count = stops.size();
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool SpeedDial::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != host()) {
+        if (event->type() == QEvent::MouseButtonPress) chosenByKey_ = false;
+        if (event->type() == QEvent::KeyPress) {
+            chosenByKey_ = true;
+            // While open, Tab and Shift+Tab go round the dial's own buttons only: what lies
+            // under the cover cannot be used until the dial closes.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (isOpen() && plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                return moveFocus(key->key() == Qt::Key_Tab &&
+                                 !(key->modifiers() & Qt::ShiftModifier));
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == host() && event->type() == QEvent::Resize && overlay_) {
         overlay_->setGeometry(host()->rect());
         // The host places the dial itself on resize, after this filter: the entries follow once

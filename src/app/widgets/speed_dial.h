@@ -1,7 +1,8 @@
 // A floating speed-dial button: a round 56 × 56 button that opens a column of labelled entries
 // upward over a tinted cover, as the material style's floating speed dial does. A click on the
 // cover beside the entries, the main button again or Esc closes it; choosing an entry closes it
-// and runs the entry.
+// and runs the entry. By keyboard, Enter or Space opens it, Tab and Shift+Tab go round its
+// buttons only while it is open, and Esc closes it wherever the focus is.
 #pragma once
 
 #include <QAbstractButton>
@@ -109,6 +110,11 @@ class SpeedDial : public QWidget {
     // Puts each entry above the main button, spacing them closer when the host is short.
     void placeEntries();
     void choose(const std::function<void()>& action);
+    // Closes, giving the focus back to the main button with `reason` when an entry had it.
+    void closeMovingFocus(Qt::FocusReason reason);
+    // The keyboard's stops while open: the main button, then the entries from the nearest.
+    QList<QWidget*> tabStops() const;
+    bool moveFocus(bool next);
     void animateIcon(bool toOpen);
 
     std::function<std::vector<SpeedDialEntry>()> provider_;
@@ -119,4 +125,6 @@ class SpeedDial : public QWidget {
     QPointer<SpeedDialOverlay> overlay_;
     QList<QAbstractButton*> buttons_;
     QList<QAbstractButton*> labels_;
+    // Whether the last press on the dial's buttons came from the keyboard.
+    bool chosenByKey_ = false;
 };

@@ -128,9 +128,22 @@ bool wheelBelongsToPage(const QObject* receiver, const QEvent* event) {
            !(wheel->modifiers() & Qt::ShiftModifier) && pageScrollsUpAndDown(strip);
 }
 
-void installWheelGuardEverywhere() {
+namespace {
+
+QPointer<WheelGuard>& installedGuard() {
     static QPointer<WheelGuard> guard;
+    return guard;
+}
+
+}  // namespace
+
+void installWheelGuardEverywhere() {
+    QPointer<WheelGuard>& guard = installedGuard();
     if (guard || !qApp) return;
     guard = new WheelGuard(qApp);
     qApp->installEventFilter(guard);
+}
+
+void removeWheelGuardEverywhere() {
+    delete installedGuard();
 }

@@ -16,3 +16,5 @@ bool wheelBelongsToPage(const QObject* receiver, const QEvent* event);
 // Guards every value control of the program from then on: a wheel over an unfocused one goes to
 // the widget under it instead, and the wheel no longer gives such a control the focus.
 void installWheelGuardEverywhere();
+// Ends what installWheelGuardEverywhere began.
+void removeWheelGuardEverywhere();
