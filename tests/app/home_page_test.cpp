@@ -36,6 +36,7 @@
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/program.h"
+#include "core/record/build_record_reader.h"
 #include "core/record/record_writer.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
@@ -94,15 +95,23 @@ class LocalServices {
 // services server, manual timers and a window for the snack bars.
 class HomePageTest : public ::testing::Test {
   protected:
-    HomePageTest() : language_(languageCode()) {
+    HomePageTest()
+        : found_(helper::exportdata(program::state(), variables)), language_(languageCode()) {
         shell_test::ensureCatalogs();
+        // Every case starts from the build a fresh program starts with, whatever ran before.
+        applyBuildRecord(nlohmann::json(shell_test::defaultRecord()), program::state(), variables,
+                         program::inputs());
         variables = Variables{};
         auto owned = std::make_unique<home::ManualTimers>();
         timers = owned.get();
         window.resize(800, 600);
         page = new HomePage(&window, nullptr, std::move(owned));
     }
-    ~HomePageTest() override { delete page; }
+    ~HomePageTest() override {
+        delete page;
+        // The program's build as this case found it, for the cases that run after it.
+        applyBuildRecord(nlohmann::json(found_), program::state(), variables, program::inputs());
+    }
     virtual const char* languageCode() const { return "en_US"; }
 
     MemoryPreferences& prefs() { return *language_.prefs.store; }
@@ -147,6 +156,7 @@ class HomePageTest : public ::testing::Test {
         shell_test::settle();
     }
 
+    const nlohmann::ordered_json found_;
     shell_test::ScopedLanguage language_;
     LocalServices services_;
     home::ManualTimers* timers = nullptr;
