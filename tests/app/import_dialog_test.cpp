@@ -73,6 +73,19 @@ import_uid::LocalDateTime at(const char* text) {
     return import_uid::parseLocalDateTime(text).value();
 }
 
+// The dialog shows everything at once, down to the whole service bar at its bottom: its body
+// needs no scroll bar.
+void expectNothingScrolls(const QWidget* dialog) {
+    auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("importBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->verticalScrollBar()->isVisible());
+    auto* bar = dialog->findChild<QLabel*>(QStringLiteral("importServiceBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(bar->mapTo(body->viewport(), QPoint(0, bar->height())).y(),
+              body->viewport()->height());
+    EXPECT_GE(bar->height(), bar->heightForWidth(bar->width()));
+}
+
 struct ImportDialogFixture : ::testing::Test {
     shell_test::ScopedLanguage language{"en_US"};
     devserver::DevServer server{
@@ -411,13 +424,7 @@ TEST_F(ImportDialogFixture, TheListedCardsAndTheHintGrowTheDialogWithinItsWindow
     EXPECT_LE(dialog->height(), 900 - 48);
     EXPECT_LE(dialog->width(), 420 - 80);
     // Everything shows at once, the service bar at the bottom included: nothing scrolls.
-    auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("importBody"));
-    ASSERT_NE(body, nullptr);
-    EXPECT_FALSE(body->verticalScrollBar()->isVisible());
-    auto* bar = dialog->findChild<QLabel*>(QStringLiteral("importServiceBar"));
-    ASSERT_NE(bar, nullptr);
-    EXPECT_LE(bar->mapTo(body->viewport(), QPoint(0, bar->height())).y(),
-              body->viewport()->height());
+    expectNothingScrolls(dialog);
     delete dialog;
     dialog = nullptr;
 }
@@ -438,14 +445,7 @@ TEST_F(ImportDialogFixture, TheDialogIsAsWideInEveryLanguageWithNothingCut) {
             openDialog(&window);
             if (!englishWidth) englishWidth = dialog->width();
             EXPECT_EQ(dialog->width(), *englishWidth);
-            auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("importBody"));
-            ASSERT_NE(body, nullptr);
-            EXPECT_FALSE(body->verticalScrollBar()->isVisible());
-            auto* bar = dialog->findChild<QLabel*>(QStringLiteral("importServiceBar"));
-            ASSERT_NE(bar, nullptr);
-            EXPECT_LE(bar->mapTo(body->viewport(), QPoint(0, bar->height())).y(),
-                      body->viewport()->height());
-            EXPECT_GE(bar->height(), bar->heightForWidth(bar->width()));
+            expectNothingScrolls(dialog);
             // Every line of the note shows whole.
             auto* note = dialog->findChild<QLabel*>(QStringLiteral("importNote"));
             ASSERT_NE(note, nullptr);
