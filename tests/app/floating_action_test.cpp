@@ -254,6 +254,28 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
     EXPECT_FALSE(dial()->isOpen());
 }
 
+// A click opens the dial with the focus on its ×: the click put it there, so the × draws no focus
+// mark of its own; brought there by the keyboard, it does.
+TEST_F(FloatingActionTest, TheDialMarksItsFocusOnlyWhereTheKeyboardBroughtIt) {
+    root->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    QAbstractButton* main = dial()->mainButton();
+    QTest::mouseClick(main, Qt::LeftButton);
+    dial()->finishAnimations();
+    settle();
+    ASSERT_TRUE(dial()->isOpen());
+    ASSERT_TRUE(main->hasFocus());
+    const QImage clicked = main->grab().toImage();
+    main->clearFocus();
+    settle();
+    EXPECT_EQ(main->grab().toImage(), clicked) << "the click's focus is marked";
+    main->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_NE(main->grab().toImage(), clicked) << "the keyboard's focus is not marked";
+    dial()->close();
+    settle();
+}
+
 TEST_F(FloatingActionTest, TheDialWorksFromTheKeyboardAloneWithEachStopMarked) {
     using shell_test::ringAround;
     const shell_test::ScopedEverywhere rings(focus_ring::installFocusRingEverywhere,

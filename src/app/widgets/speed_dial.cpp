@@ -33,13 +33,45 @@ bool isEnter(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// Enter presses a dial button as Space does, as a desktop's buttons take either.
-bool pressOnEnter(QAbstractButton* button, QKeyEvent* event) {
-    if (!isEnter(event) || event->modifiers() & ~Qt::KeypadModifier) return false;
-    event->accept();
-    if (!event->isAutoRepeat()) button->click();
-    return true;
-}
+// A round button of the dial: Enter presses it as Space does, as a desktop's buttons take either,
+// and it draws its own focus mark only where the keyboard brought the focus, never where a click
+// or the dial itself put it.
+class DialButton : public QAbstractButton {
+  public:
+    using QAbstractButton::QAbstractButton;
+
+  protected:
+    bool showsFocus() const { return hasFocus() && focusByKeyboard_; }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!isEnter(event) || event->modifiers() & ~Qt::KeypadModifier) {
+            QAbstractButton::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (!event->isAutoRepeat()) click();
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        const Qt::FocusReason reason = event->reason();
+        // A focus lent to a popup or another window and given back keeps the mark it had.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            focusByKeyboard_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                               reason == Qt::ShortcutFocusReason;
+        } else if (!focusCameBack_) {
+            focusByKeyboard_ = false;
+        }
+        focusCameBack_ = false;
+        QAbstractButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        focusCameBack_ = event->reason() == Qt::ActiveWindowFocusReason ||
+                         event->reason() == Qt::PopupFocusReason;
+        QAbstractButton::focusOutEvent(event);
+    }
+
+  private:
+    bool focusByKeyboard_ = false;
+    bool focusCameBack_ = false;
+};
 
 // A soft shadow under a round button, as the material style's elevation draws it.
 void paintShadow(QPainter& painter, const QRectF& circle) {
@@ -54,9 +86,9 @@ void paintShadow(QPainter& painter, const QRectF& circle) {
 }  // namespace
 
 // The round main button; its icon turns from three lines into a cross as the dial opens.
-class SpeedDial::MainButton : public QAbstractButton {
+class SpeedDial::MainButton : public DialButton {
   public:
-    explicit MainButton(QWidget* parent) : QAbstractButton(parent) {
+    explicit MainButton(QWidget* parent) : DialButton(parent) {
         setObjectName(QStringLiteral("speedDialButton"));
         setFixedSize(kButtonSize, kButtonSize);
         setCursor(Qt::PointingHandCursor);
@@ -76,9 +108,6 @@ class SpeedDial::MainButton : public QAbstractButton {
     double progress() const { return progress_; }
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!pressOnEnter(this, event)) QAbstractButton::keyPressEvent(event);
-    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -86,7 +115,7 @@ class SpeedDial::MainButton : public QAbstractButton {
         paintShadow(painter, circle);
         painter.setBrush(isDown() ? fill().darker(115) : fill());
         painter.drawEllipse(circle);
-        if (hasFocus()) {
+        if (showsFocus()) {
             painter.setPen(QPen(theme::readableOn(fill(), Qt::white), 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(circle.adjusted(2, 2, -2, -2));
@@ -122,9 +151,9 @@ class SpeedDial::MainButton : public QAbstractButton {
 };
 
 // An entry's round button: its icon on a white disc.
-class SpeedDial::EntryButton : public QAbstractButton {
+class SpeedDial::EntryButton : public DialButton {
   public:
-    EntryButton(const QIcon& icon, QWidget* parent) : QAbstractButton(parent) {
+    EntryButton(const QIcon& icon, QWidget* parent) : DialButton(parent) {
         setIcon(icon);
         setIconSize(QSize(kIconSize, kIconSize));
         setCursor(Qt::PointingHandCursor);
@@ -132,9 +161,6 @@ class SpeedDial::EntryButton : public QAbstractButton {
     }
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!pressOnEnter(this, event)) QAbstractButton::keyPressEvent(event);
-    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -142,7 +168,7 @@ class SpeedDial::EntryButton : public QAbstractButton {
         const QRectF circle = QRectF(rect()).adjusted(inset, inset * 0.7, -inset, -inset * 1.3);
         paintShadow(painter, circle);
         painter.setBrush(isDown() ? QColor(0xEE, 0xEE, 0xEE) : QColor(Qt::white));
-        painter.setPen(hasFocus() ? QPen(theme::primary(palette()), 1.5) : QPen(Qt::NoPen));
+        painter.setPen(showsFocus() ? QPen(theme::primary(palette()), 1.5) : QPen(Qt::NoPen));
         painter.drawEllipse(circle);
         const int side = std::min(kIconSize, int(circle.width() * 0.5));
         const QRect iconBox(int(circle.center().x() - side / 2.0),
