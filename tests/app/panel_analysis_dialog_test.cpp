@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -158,6 +159,11 @@ TEST_F(PanelAnalysisDialogTest, ATapOnACardOrBesideTheDialogClosesIt) {
     QTest::mousePress(again.backdrop(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     shell_test::settle();
     EXPECT_FALSE(again.isVisible());
+    // The tap ends as a player's does: a button left down would stop the pointer's enter and
+    // leave for every test after this one.
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    shell_test::settle();
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
 }
 
 // Not a check: with SULDANE_PANEL_ANALYSIS_SCREENSHOT=<file.png> it saves Ganyu's dialog over a
