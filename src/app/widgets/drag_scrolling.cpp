@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "app/widgets/app_wide_filter.h"
+
 namespace {
 
 constexpr char kEnabledProperty[] = "_dragScrolling";
@@ -95,22 +97,10 @@ void enableDragScrolling(QAbstractScrollArea* area) {
     area->viewport()->installEventFilter(new DragScroller(area));
 }
 
-namespace {
-
-QPointer<ShowWatcher>& installedWatcher() {
-    static QPointer<ShowWatcher> watcher;
-    return watcher;
-}
-
-}  // namespace
-
 void installDragScrollingEverywhere() {
-    QPointer<ShowWatcher>& watcher = installedWatcher();
-    if (watcher || !qApp) return;
-    watcher = new ShowWatcher(qApp);
-    qApp->installEventFilter(watcher);
+    AppWideFilter<ShowWatcher>::install();
 }
 
 void removeDragScrollingEverywhere() {
-    delete installedWatcher();
+    AppWideFilter<ShowWatcher>::remove();
 }

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/widgets/app_wide_filter.h"
+
 namespace {
 
 // The drop-down whose open list `widget` is, or null.
@@ -45,22 +47,10 @@ void fitPopupIntoWindow(QWidget* list) {
     if (place != list->geometry()) list->setGeometry(place);
 }
 
-namespace {
-
-QPointer<PopupFit>& installedFit() {
-    static QPointer<PopupFit> fit;
-    return fit;
-}
-
-}  // namespace
-
 void installPopupFitEverywhere() {
-    QPointer<PopupFit>& fit = installedFit();
-    if (fit || !qApp) return;
-    fit = new PopupFit(qApp);
-    qApp->installEventFilter(fit);
+    AppWideFilter<PopupFit>::install();
 }
 
 void removePopupFitEverywhere() {
-    delete installedFit();
+    AppWideFilter<PopupFit>::remove();
 }

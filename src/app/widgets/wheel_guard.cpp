@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 #include <cstdlib>
 
+#include "app/widgets/app_wide_filter.h"
+
 namespace {
 
 // A scroll bar is the page's own control, not a value of the build.
@@ -128,22 +130,10 @@ bool wheelBelongsToPage(const QObject* receiver, const QEvent* event) {
            !(wheel->modifiers() & Qt::ShiftModifier) && pageScrollsUpAndDown(strip);
 }
 
-namespace {
-
-QPointer<WheelGuard>& installedGuard() {
-    static QPointer<WheelGuard> guard;
-    return guard;
-}
-
-}  // namespace
-
 void installWheelGuardEverywhere() {
-    QPointer<WheelGuard>& guard = installedGuard();
-    if (guard || !qApp) return;
-    guard = new WheelGuard(qApp);
-    qApp->installEventFilter(guard);
+    AppWideFilter<WheelGuard>::install();
 }
 
 void removeWheelGuardEverywhere() {
-    delete installedGuard();
+    AppWideFilter<WheelGuard>::remove();
 }
