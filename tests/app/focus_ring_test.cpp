@@ -112,6 +112,19 @@ struct Look {
     int width;
 };
 
+// The close question over `root`, told that the file was busy, open and waited for until it is
+// the active window (or the wait gave up).
+UnsavedCloseDialog* openCloseQuestion(QWidget& root) {
+    const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
+                            WriteFailureReason::busy,
+                            {}};
+    auto* dialog = new UnsavedCloseDialog(writeFailureText(busy), &root);
+    dialog->open();
+    dialog->activateWindow();
+    waitUntil([&] { return dialog->isActiveWindow(); });
+    return dialog;
+}
+
 const Look kLooks[] = {{"en_US", "en", 420},
                        {"en_US", "en", 1100},
                        {"en_US", "en", 1400},
@@ -188,9 +201,6 @@ TEST(FocusMark, EachOfTheFirstTabStopsOfTheMainFrameShowsItAllRound) {
 }
 
 TEST(FocusMark, AfterTabOnlyTheFocusedButtonOfTheCloseQuestionIsMarked) {
-    const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
-                            WriteFailureReason::busy,
-                            {}};
     for (const Look& look : kLooks) {
         SCOPED_TRACE(std::string(look.code) + " " + std::to_string(look.width));
         shell_test::ScopedLanguage language(look.locale);
@@ -199,10 +209,8 @@ TEST(FocusMark, AfterTabOnlyTheFocusedButtonOfTheCloseQuestionIsMarked) {
         root.resize(look.width, 900);
         root.show();
         settle();
-        auto* dialog = new UnsavedCloseDialog(writeFailureText(busy), &root);
-        dialog->open();
-        dialog->activateWindow();
-        ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); }));
+        auto* dialog = openCloseQuestion(root);
+        ASSERT_TRUE(dialog->isActiveWindow());
         settle();
         for (int press = 0; press < 2; ++press) {
             pressTab();
@@ -298,19 +306,14 @@ TEST(FocusMark, TheMarkComesBackWithTheFocusAPopupOrAQuestionBorrowed) {
 }
 
 TEST(FocusMark, TheCloseQuestionMarksItsFirstFocusAsItOpens) {
-    const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
-                            WriteFailureReason::busy,
-                            {}};
     shell_test::ScopedLanguage language("en_US");
     ProgramLook program("en");
     AppRoot root;
     root.resize(1100, 900);
     root.show();
     settle();
-    auto* dialog = new UnsavedCloseDialog(writeFailureText(busy), &root);
-    dialog->open();
-    dialog->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); }));
+    auto* dialog = openCloseQuestion(root);
+    ASSERT_TRUE(dialog->isActiveWindow());
     // No key is pressed: the player sees where Enter acts before pressing one.
     ASSERT_TRUE(waitUntil([&] { return ringAround(dialog->keepOpenButton()); }));
     std::string why;
