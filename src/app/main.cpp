@@ -88,5 +88,6 @@ int main(int argc, char* argv[]) {
     } else if (!screenshot.isEmpty()) {
         saveScreenshotAndQuit(window.get(), screenshot);
     }
-    return app.exec();
+    // Ended by a signal, the end goes on until the last change is written, or says why not.
+    return finishSignalledEnd(app.exec());
 }

@@ -37,28 +37,71 @@ TEST(EndSignals, AChangeNotYetAutosavedIsWrittenAndTheLockLetGo) {
     }
 }
 
-// The close waits for another copy's lock when the signal comes: the copy ends all the same,
-// rather than waiting for the lock or for a question nobody is there to answer, and leaves the
-// other copy's lock alone.
-TEST(EndSignals, ACloseThatWaitsForAnotherCopysLockDoesNotHoldTheEnd) {
-    for (const auto& end : kEndSignals) {
-        SCOPED_TRACE(end.name);
+// The lines of `text` that mention `what`.
+int linesNaming(const QByteArray& text, const QString& what) {
+    int lines = 0;
+    for (const QByteArray& line : text.split('\n')) lines += line.contains(what.toUtf8());
+    return lines;
+}
+
+// Another copy holds the lock when the signal comes, whether or not the window was closing and
+// waiting for it already: the end waits for the lock as a close does, as long as the store's
+// patience lasts, and asks nothing. Let go meanwhile, the change is written and the copy ends as
+// a close ends. Held beyond that, the copy says in one line on standard error that the change
+// could not be saved and why, ends with a code that is not 0, and leaves the other copy's lock
+// alone.
+TEST(EndSignals, AnEndWaitsForAnotherCopysLockAsACloseDoes) {
+    const struct {
+        const char* name;
+        int number;
+        bool closing;  // the window was closing, waiting for the lock or asking already
+        bool letGo;    // the other copy lets go within the patience
+    } cases[] = {
+        {"SIGTERM, let go", SIGTERM, false, true},
+        {"SIGINT while closing, let go", SIGINT, true, true},
+        {"SIGHUP, held", SIGHUP, false, false},
+        {"SIGTERM while closing, held", SIGTERM, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath("preferences.json");
         OtherCopy copy({path, QStringLiteral("play")});
         ASSERT_TRUE(copy.waitForLine("restored 80"));
+        if (!c.letGo) {
+            copy.send("patience 0");
+            ASSERT_TRUE(copy.waitForLine("patience 0"));
+        }
         OtherCopy holder({path, QStringLiteral("hold")});
         ASSERT_TRUE(holder.waitForLine("locked"));
         copy.send("level 70");
         ASSERT_TRUE(copy.waitForLine("level 70"));
-        copy.send("close");
-        // Commands are followed in order: once this one is, the close waits.
-        copy.send("tick");
-        ASSERT_TRUE(copy.waitForLine("ticked 1"));
-        copy.signal(end.number);
-        EXPECT_EQ(copy.finish(), 0) << "ended as a close ends";
-        EXPECT_TRUE(QFileInfo::exists(path + ".lock")) << "the other copy's lock stays";
-        holder.release();
+        if (c.closing) {
+            copy.send("close");
+            // Commands are followed in order: once this one is, the close waits or asks.
+            copy.send("tick");
+            ASSERT_TRUE(copy.waitForLine("ticked 1"));
+        }
+        copy.signal(c.number);
+        if (c.letGo) {
+            ASSERT_TRUE(copy.waitForLine("end waits"));
+            holder.release();
+            EXPECT_EQ(copy.finish(), 0) << "ended as a close ends";
+            EXPECT_EQ(storedLevel(path), 70);
+            EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
+            EXPECT_EQ(linesNaming(copy.errors(), path), 0) << copy.errors().toStdString();
+        } else {
+            EXPECT_GT(copy.finish(), 0) << "ended by itself, saying it did not save";
+            const QByteArray errors = copy.errors();
+            EXPECT_EQ(linesNaming(errors, path), 1) << errors.toStdString();
+            EXPECT_TRUE(errors.contains("Your latest changes could not be saved. " + path.toUtf8() +
+                                        " could not be written because another copy of the "
+                                        "program kept it locked."))
+                << errors.toStdString();
+            EXPECT_NE(storedLevel(path), 70) << "not written";
+            EXPECT_TRUE(QFileInfo::exists(path + ".lock")) << "the other copy's lock stays";
+            holder.release();
+        }
         EXPECT_EQ(holder.finish(), 0);
     }
 }
@@ -97,21 +140,58 @@ TEST(EndSignals, ASignalIgnoredAtTheStartStaysIgnored) {
     }
 }
 
-// An end that stalls (a write to a disk that does not answer) is not all the player can wait
-// for: a second Ctrl+C or SIGTERM ends the copy at once, as if it had set no handler. A SIGHUP
-// after the first signal asks nothing new: a session's end sends it right after its SIGTERM.
-TEST(EndSignals, ASecondEndSignalEndsAStalledEndAtOnce) {
+// Senders signal twice for one end: `timeout` signals the program and then its process group a
+// few milliseconds later, a session's end sends SIGTERM right after SIGHUP. Within the grace after
+// the first, a second end signal of any kind is that same end: it does not cut the end short,
+// which writes the change, lets go of the lock and ends as a close does.
+TEST(EndSignals, TwoEndSignalsWithinTheGraceAreOneEnd) {
     const struct {
         const char* name;
         int first;
         int second;
-        int killedBy;  // 0: the end goes on
     } cases[] = {
-        {"SIGINT twice", SIGINT, SIGINT, SIGINT},
-        {"SIGTERM twice", SIGTERM, SIGTERM, SIGTERM},
-        {"SIGHUP, then SIGTERM", SIGHUP, SIGTERM, SIGTERM},
-        {"SIGTERM, then SIGINT", SIGTERM, SIGINT, SIGINT},
-        {"SIGTERM, then SIGHUP", SIGTERM, SIGHUP, 0},
+        {"SIGTERM twice", SIGTERM, SIGTERM},
+        {"SIGHUP, then SIGTERM", SIGHUP, SIGTERM},
+        {"SIGTERM, then SIGHUP", SIGTERM, SIGHUP},
+        {"SIGINT, then SIGTERM", SIGINT, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        OtherCopy copy({path, QStringLiteral("play")});
+        ASSERT_TRUE(copy.waitForLine("restored 80"));
+        // A grace no busy machine outlasts between the two signals.
+        copy.send("grace 600000");
+        ASSERT_TRUE(copy.waitForLine("grace 600000"));
+        copy.send("level 70");
+        ASSERT_TRUE(copy.waitForLine("level 70"));
+        // The end stalls before its last save, so that the second signal falls into it.
+        copy.send("stall");
+        ASSERT_TRUE(copy.waitForLine("stall"));
+        copy.signal(c.first);
+        ASSERT_TRUE(copy.waitForLine("ending"));
+        copy.signal(c.second);
+        copy.release();
+        EXPECT_EQ(copy.endingSignal(), 0) << "cut short by the second signal";
+        EXPECT_EQ(copy.finish(), 0);
+        EXPECT_EQ(storedLevel(path), 70);
+        EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
+    }
+}
+
+// An end that stalls (a write to a disk that does not answer) is not all the player can wait
+// for: once the grace after the first end signal is over, a second one of any kind ends the
+// copy at once, as if it had set no handler.
+TEST(EndSignals, ASecondEndSignalAfterTheGraceEndsAStalledEndAtOnce) {
+    const struct {
+        const char* name;
+        int first;
+        int second;
+    } cases[] = {
+        {"SIGINT twice", SIGINT, SIGINT},          {"SIGTERM twice", SIGTERM, SIGTERM},
+        {"SIGHUP, then SIGTERM", SIGHUP, SIGTERM}, {"SIGTERM, then SIGINT", SIGTERM, SIGINT},
+        {"SIGTERM, then SIGHUP", SIGTERM, SIGHUP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,10 +202,11 @@ TEST(EndSignals, ASecondEndSignalEndsAStalledEndAtOnce) {
         ASSERT_TRUE(copy.waitForLine("stall"));
         copy.signal(c.first);
         ASSERT_TRUE(copy.waitForLine("ending"));
+        ASSERT_TRUE(copy.waitForLine("grace over"));
         copy.signal(c.second);
         // The stall ends once nothing more comes: only a copy the signal left running gets here.
         copy.release();
-        EXPECT_EQ(copy.endingSignal(), c.killedBy);
+        EXPECT_EQ(copy.endingSignal(), c.second);
     }
 }
 

@@ -41,6 +41,7 @@
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "devserver.h"
+#include "lock_file_support.h"
 #include "options_state_support.h"
 #include "other_copy.h"
 #include "platform_test_support.h"
@@ -575,6 +576,55 @@ TEST_F(HomePageOnFileTest, AFailedSaveBuildTellsOnlyAReasonThatStillHolds) {
     delete footer;
 }
 
+// The same on the file: another copy's lock that failed a Save Build is let go, and the next
+// tick finds it gone, with no other write in between.
+TEST_F(HomePageOnFileTest, AFailedSaveBuildStopsNamingALockOnceItIsLetGo) {
+    auto* footer = new FooterPanel({}, &window);
+    const QString notSaved = QStringLiteral("Error: This build could not be saved");
+    timers->advance(15s);
+    OtherCopy holder({path_, QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForLine("locked"));
+    footer->findChild<QPushButton*>(QStringLiteral("saveBuild"))->click();
+    shell_test::settle();
+    EXPECT_EQ(snackText(), notSaved + "\n" + path_ +
+                               " could not be written because another copy of the program kept "
+                               "it locked.");
+    holder.release();
+    EXPECT_EQ(holder.finish(), 0);
+    timers->advance(5s);
+    EXPECT_TRUE(waitUntil([&] { return snackText() == notSaved; })) << snackText().toStdString();
+    EXPECT_FALSE(FilePreferences(path_).contains(QStringLiteral("items")));
+    takeSnackTexts();
+    delete footer;
+}
+
+// A lock file dated ahead of the clock with no id holds the player's change: no other copy is
+// known to hold it, so the player is told what is known, the lock file and where it is, also
+// while the change waits for that lock again; once it is gone, the change is written.
+TEST_F(HomePageOnFileTest, ALockDatedAheadIsWhatThePlayerIsToldWhileTheChangeWaitsForIt) {
+    const QString lock = lockPathOf(path_);
+    const QString told = "Your changes are not being saved.\n" + path_ +
+                         " could not be written because its lock file " + lock +
+                         " is dated ahead of the clock.";
+    makeLockFile(lock, {}, -3600);
+    store_->setLockPatience(0);
+    program::state().setLevel(50);
+    page->autosave();
+    ASSERT_TRUE(waitUntil([&] { return !store_->unsaved().failed.isEmpty(); }, 60000));
+    EXPECT_TRUE(waitUntil([&] { return snackText() == told; })) << snackText().toStdString();
+
+    // Tried again, the change waits for the lock: what holds it is still what is told.
+    store_->setLockPatience(60000);
+    store_->writeUnsaved();
+    ASSERT_TRUE(store_->unsaved().waits(kKey));
+    shell_test::settle();
+    EXPECT_EQ(snackText(), told);
+
+    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_TRUE(waitUntil([&] { return levelInFile() == 50; }, 60000));
+    takeSnackTexts();
+}
+
 // A build changed while the file that may hold one cannot be read is not written (it would go
 // over a build unseen): the close says so and asks rather than losing it without a word.
 TEST_F(HomePageTest, AChangedBuildTheUnreadableFileKeepsBackIsAskedAboutAtTheClose) {
@@ -927,6 +977,48 @@ TEST_F(HomePageTest, AFailedSaveBuildStaysToldUntilASaveBuildIsWritten) {
     EXPECT_EQ(takeSnackTexts(), QStringList({"Saving works again.", notSaved}));
     EXPECT_EQ(prefs().getStringList(QStringLiteral("items"))->size(), 1);
     program::state().setLevel(level);
+    delete footer;
+}
+
+// A failed Save Build's reason is asked again at each autosave tick while nothing else is
+// written: a reason that stopped holding (room made, the file made writable, another copy's lock
+// let go) is told no more within a tick, and the message says only that the build was not saved.
+TEST_F(HomePageTest, AFailedSaveBuildsReasonGoesOnceItNoLongerHolds) {
+    auto* footer = new FooterPanel({}, &window);
+    QPushButton* saveBuild = footer->findChild<QPushButton*>(QStringLiteral("saveBuild"));
+    const QString notSaved = QStringLiteral("Error: This build could not be saved");
+    const struct {
+        WriteFailureReason reason;
+        const char* told;
+    } cases[] = {
+        {WriteFailureReason::diskFull, "the disk is full"},
+        {WriteFailureReason::fileReadOnly, "the file is read-only"},
+        {WriteFailureReason::busy, "another copy of the program kept it locked"},
+    };
+    page->start();
+    timers->advance(15s);
+    shell_test::settle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        prefs().failure = {prefs().file, c.reason, {}};
+        prefs().failWrites = true;
+        saveBuild->click();
+        shell_test::settle();
+        EXPECT_EQ(snackText(),
+                  notSaved + "\n" + prefs().file + " could not be written because " + c.told + ".");
+        // Still so at the next tick.
+        timers->advance(5s);
+        shell_test::settle();
+        EXPECT_TRUE(snackText().endsWith(QString::fromLatin1(c.told) + "."));
+
+        prefs().failWrites = false;
+        timers->advance(5s);
+        shell_test::settle();
+        EXPECT_EQ(snackText(), notSaved);
+        EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
+        EXPECT_FALSE(prefs().contains(QStringLiteral("items"))) << "nothing wrote it meanwhile";
+    }
+    takeSnackTexts();
     delete footer;
 }
 

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 #include <functional>
 
 #include "app/platform/file_preferences.h"
@@ -40,6 +43,11 @@ class OtherCopy {
                    60000) &&
                output_.split('\n').contains(line);
     }
+    // What the copy wrote to its standard error so far.
+    QByteArray errors() {
+        errors_ += process_.readAllStandardError();
+        return errors_;
+    }
     // Gives the copy one command line.
     void send(const QByteArray& line) { process_.write(line + '\n'); }
     // The exit code once the copy ended by itself, or -1.
@@ -50,13 +58,32 @@ class OtherCopy {
         }
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }
-    // The signal that ended the copy, 0 when it ended by itself, or -1 when it did not end.
+    // The signal that ended the copy, 0 when it ended by itself, or -1 when it did not end. The
+    // signal is the system's own account, read before QProcess reaps the copy: QProcess tells
+    // only that a signal ended it. Call it before anything runs the event loop once the copy
+    // may have ended.
     int endingSignal() {
+        const pid_t pid = pid_t(process_.processId());
+        siginfo_t ended{};
+        if (pid > 0) {
+            const QDeadlineTimer deadline(60000);
+            // Looked at without reaping: QProcess reaps the copy when it sees it end.
+            while (::waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                   ended.si_pid != pid) {
+                if (deadline.hasExpired()) return -1;
+                QThread::msleep(5);
+            }
+        }
         if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(60000)) {
             return -1;
         }
-        return process_.exitStatus() == QProcess::CrashExit ? process_.exitCode() : 0;
+        if (process_.exitStatus() == QProcess::NormalExit) return 0;
+        // Reaped before it could be looked at: which signal it was is not known.
+        if (ended.si_pid != pid) return kUnknownSignal;
+        return ended.si_status;
     }
+    // What endingSignal() answers for a copy a signal ended, where the signal is not known.
+    static constexpr int kUnknownSignal = -2;
     void crash() {
         process_.kill();
         process_.waitForFinished();
@@ -70,6 +97,7 @@ class OtherCopy {
   private:
     QProcess process_;
     QByteArray output_;
+    QByteArray errors_;
 };
 
 // The level of the build the preferences file at `path` holds under "savedstate", as a copy

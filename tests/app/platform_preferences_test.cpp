@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -1016,11 +1017,15 @@ TEST_F(FilePreferencesTest, AStaleLockIsTakenOverWhereverTheUserMayRemoveIt) {
                 EXPECT_EQ(FilePreferences(file).getInt("theme"), 6);
                 EXPECT_FALSE(QFileInfo::exists(lock));
                 continue;
-            case Outcome::held:
+            case Outcome::held: {
                 EXPECT_FALSE(written);
                 ASSERT_TRUE(store.lastFailure());
-                EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
+                // No running copy is known to hold it: what is known is told.
+                EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::lockUnreadable);
+                const QString text = writeFailureText(*store.lastFailure());
+                EXPECT_TRUE(text.contains(lock)) << text.toStdString();
                 break;
+            }
             case Outcome::stray: {
                 EXPECT_FALSE(written);
                 ASSERT_TRUE(store.lastFailure());
@@ -1036,6 +1041,140 @@ TEST_F(FilePreferencesTest, AStaleLockIsTakenOverWhereverTheUserMayRemoveIt) {
     }
     // What the user may change, the user puts back.
     QFile::setPermissions(folderOf(5), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Every message Qt writes while it lives, as a handler of Qt's messages; then Qt's handler as
+// it was is put back.
+class QtMessageCapture {
+  public:
+    QtMessageCapture() {
+        lines_().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { lines_() << text; });
+    }
+    ~QtMessageCapture() { qInstallMessageHandler(previous_); }
+    QtMessageCapture(const QtMessageCapture&) = delete;
+    QtMessageCapture& operator=(const QtMessageCapture&) = delete;
+
+    const QStringList& lines() const { return lines_(); }
+
+  private:
+    static QStringList& lines_() {
+        static QStringList lines;
+        return lines;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// A lock held for what its file is, rather than for a copy it names (one that cannot be read, or
+// one with no id dated ahead of the clock), is looked at again and again while writes wait for
+// it: the log says so once for that lock, and nothing says it at each look. The player is told
+// what is known of it, and where, rather than that another copy kept it.
+TEST_F(FilePreferencesTest, ALockHeldForWhatItIsIsLoggedOnceAndNamed) {
+    if (!permissionsHoldHere(dir)) return;
+    const struct {
+        const char* name;
+        QByteArray content;
+        QFile::Permissions mode;
+        WriteFailureReason reason;
+        const char* told;
+    } cases[] = {
+        {"that cannot be read",
+         lockOf(endedPid()),
+         {},
+         WriteFailureReason::lockUnreadable,
+         "cannot be read"},
+        {"with no id",
+         {},
+         QFile::ReadOwner | QFile::WriteOwner,
+         WriteFailureReason::lockAhead,
+         "is dated ahead of the clock"},
+    };
+    const QString lock = lockPathOf(path());
+    int theme = 0;
+    ASSERT_TRUE(FilePreferences(path()).setInt("theme", theme));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveStatus::instance().reset();
+        makeLockFile(lock, c.content, -3600);
+        ASSERT_TRUE(QFile::setPermissions(lock, c.mode));
+        LogCapture log;
+        QtMessageCapture qtMessages;
+        {
+            FilePreferences store(path());
+            // Long enough for many looks, the waiting value's included.
+            store.setLockWait(200);
+            store.setLockPatience(200);
+            EXPECT_FALSE(store.setInt("theme", ++theme));
+            EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }, 60000));
+            ASSERT_TRUE(store.lastFailure());
+            EXPECT_EQ(store.lastFailure()->reason, c.reason);
+            EXPECT_EQ(writeFailureText(*store.lastFailure()),
+                      path() + " could not be written because its lock file " + lock + " " +
+                          c.told + ".");
+            store.dropUnsaved();
+        }
+        const auto saysHeld = [&](const std::string& line) {
+            return line.find(lock.toStdString() + " ") != std::string::npos &&
+                   line.find("left alone") != std::string::npos;
+        };
+        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(), saysHeld), 1) << log.all();
+        EXPECT_EQ(qtMessages.lines().filter(lock), QStringList());
+        EXPECT_TRUE(QFileInfo::exists(lock));
+        ASSERT_TRUE(QFile::remove(lock));
+    }
+    SaveStatus::instance().reset();
+}
+
+// What failed a write is looked at again without writing: a reason that no longer holds is known
+// to be over, whatever it was, the lock's included.
+TEST_F(FilePreferencesTest, AFailuresReasonIsAskedAgainWithoutWriting) {
+    if (!permissionsHoldHere(dir)) return;
+    const auto readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString lock = lockPathOf(path());
+    const QString folder = QFileInfo(path()).absolutePath();
+    const QByteArray thisProgram =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> mend;
+        WriteFailureReason reason;
+    } cases[] = {
+        {"read-only file", [&] { QFile::setPermissions(path(), QFile::ReadOwner); },
+         [&] { QFile::setPermissions(path(), readWrite); }, WriteFailureReason::fileReadOnly},
+        {"read-only folder",
+         [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner); },
+         [&] { QFile::setPermissions(folder, readWrite); }, WriteFailureReason::folderReadOnly},
+        {"a running copy's lock",
+         [&] { makeLockFile(lock, lockOf(QCoreApplication::applicationPid(), thisProgram), 5); },
+         [&] { QFile::remove(lock); }, WriteFailureReason::busy},
+        {"a lock dated ahead of the clock", [&] { makeLockFile(lock, {}, -3600); },
+         [&] { QFile::remove(lock); }, WriteFailureReason::lockAhead},
+        {"a lock that cannot be read",
+         [&] {
+             makeLockFile(lock, {}, 5);
+             QFile::setPermissions(lock, {});
+         },
+         [&] { QFile::remove(lock); }, WriteFailureReason::lockUnreadable},
+    };
+    ASSERT_TRUE(FilePreferences(path()).setInt("theme", 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveStatus::instance().reset();
+        FilePreferences store(path());
+        store.setLockWait(0);
+        c.make();
+        EXPECT_EQ(saved_builds::save(store, "build"), saved_builds::SaveResult::failed);
+        ASSERT_TRUE(store.lastFailure());
+        const WriteFailure failure = *store.lastFailure();
+        EXPECT_EQ(failure.reason, c.reason);
+        EXPECT_TRUE(store.failureHolds(failure));
+        c.mend();
+        EXPECT_FALSE(store.failureHolds(failure));
+        EXPECT_EQ(saved_builds::save(store, "build"), saved_builds::SaveResult::saved);
+    }
+    SaveStatus::instance().reset();
 }
 
 // A start that could not use its file (a folder in its place, a damaged file that could not be

@@ -15,6 +15,7 @@
 #include "app/platform/file_preferences.h"
 #include "app/platform/preferences_lock.h"
 #include "app/platform/save_status.h"
+#include "app/platform/saved_builds_store.h"
 #include "lock_file_support.h"
 #include "other_copy.h"
 #include "platform_test_support.h"
@@ -105,6 +106,11 @@ TEST(PreferencesLock, ALookTellsAStaleLockByItsIdAndItsTime) {
         {"a running process named in the id by its program's name",
          lockOf(sleep.processId(), "/usr/bin/sleep"), 5, Look::held},
         {"a running process of another name", lockOf(sleep.processId()), 5, Look::stale},
+        // With no name to compare, only a process of this program can be the copy that wrote it.
+        {"a running process of another program, no name in the id", lockOf(sleep.processId(), ""),
+         5, Look::stale},
+        {"a running process of this program, no name in the id",
+         lockOf(QCoreApplication::applicationPid(), ""), 5, Look::held},
         {"no id, an hour old", {}, 3600, Look::stale},
         {"no id, an hour ahead of the clock", {}, -3600, Look::held},
         {"another host's, an hour old", QByteArray::number(endedPid()) + otherHost, 3600,
@@ -172,6 +178,50 @@ TEST_F(PreferencesLockStore, ALockWhoseIdNamesARunningProcessIsHeldWithOrWithout
     EXPECT_FALSE(store.lastFailure());
     EXPECT_EQ(FilePreferences(path()).getInt("theme"), 2);
     EXPECT_FALSE(QFileInfo::exists(lock));
+}
+
+// A lock whose id this host cannot check (none, or another host's) and whose time is ahead of
+// the clock (another machine's clock, on a network file system) is never old for the store as a
+// whole, whatever QLockFile's own look would make of it: a Save Build and a value set fail
+// without touching it, and tell the player what holds them and where.
+TEST_F(PreferencesLockStore, ALockDatedAheadOfTheClockHoldsEveryWriteAndIsNamed) {
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"no id", {}},
+        {"another host's id", QByteArray::number(endedPid()) + "\nsuldane\nanother-" +
+                                  QSysInfo::machineHostName().toUtf8() + '\n'},
+    };
+    const QString lock = lockPathOf(path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FilePreferences(path()).setInt("theme", 1));
+        makeLockFile(lock, c.content, -3600);
+        const ino_t inode = inodeOf(lock);
+        {
+            FilePreferences store(path());
+            store.setLockWait(100);
+            store.setLockPatience(0);
+            EXPECT_EQ(saved_builds::save(store, R"({"level":90})"),
+                      saved_builds::SaveResult::failed);
+            ASSERT_TRUE(store.lastFailure());
+            EXPECT_EQ(writeFailureText(*store.lastFailure()),
+                      path() + " could not be written because its lock file " + lock +
+                          " is dated ahead of the clock.");
+            EXPECT_FALSE(store.setInt("theme", 2));
+            EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }, 60000));
+            ASSERT_TRUE(store.lastFailure());
+            EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::lockAhead);
+            store.dropUnsaved();
+        }
+        EXPECT_EQ(inodeOf(lock), inode);
+        EXPECT_EQ(contentOf(lock), c.content);
+        EXPECT_FALSE(FilePreferences(path()).contains("items"));
+        EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
+        ASSERT_TRUE(QFile::remove(lock));
+    }
+    SaveStatus::instance().reset();
 }
 
 // Two copies that each add one to a counter in the file, round after round, lose no addition:

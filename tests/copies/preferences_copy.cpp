@@ -20,12 +20,18 @@
 //       damage bars' scale, a display setting the build record does not hold, and prints
 //       "scale <n>"; "tick" moves the clock 15 s on and prints "ticked <how many ticks so
 //       far>"; "close" closes the window and, once it is closed, prints "closed" and exits;
-//       "stall" prints "stall" and has the end stall, as on a disk that does not answer: once
-//       the event loop is left, the copy prints "ending" and waits for its standard input to
-//       close. SIGTERM, SIGHUP and SIGINT end it as they end the program.
+//       "patience <ms>" sets how long its store waits for another copy's lock in all and prints
+//       "patience <ms>"; "grace <ms>" sets how long after a first end signal another one is the
+//       same end and prints "grace <ms>"; "stall" prints "stall" and has the end stall before
+//       its last save, as on a disk that does not answer: once the event loop is left, the copy
+//       prints "ending", then "grace over" once the grace since then has passed, and waits for
+//       its standard input to close. SIGTERM, SIGHUP and SIGINT end it as they end the program:
+//       where the end waits for another copy's lock, it prints "end waits" first.
+#include <poll.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -138,6 +144,28 @@ int play(const QString& file) {
     QApplication::setQuitOnLastWindowClosed(false);
     auto owned = std::make_unique<home::ManualTimers>();
     home::ManualTimers* timers = owned.get();
+    bool stallEnd = false;
+    std::chrono::milliseconds grace = kEndSignalGrace;
+    // Connected before the page's own last save, so that the end stalls before that save.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&stallEnd, &grace] {
+        if (!stallEnd) return;
+        say("ending");
+        // The first end signal came before the event loop was left.
+        QElapsedTimer since;
+        since.start();
+        bool graceOver = false;
+        for (;;) {
+            const qint64 left = grace.count() - since.elapsed();
+            if (!graceOver && left <= 0) {
+                say("grace over");
+                graceOver = true;
+            }
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            const int ready = ::poll(&input, 1, graceOver ? -1 : int(left));
+            char byte = 0;
+            if (ready > 0 && ::read(STDIN_FILENO, &byte, 1) <= 0) break;
+        }
+    });
     HomePage page(&window, nullptr, std::move(owned));
     page.start();
     // After the restore, which start() put on the event loop first.
@@ -146,7 +174,6 @@ int play(const QString& file) {
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
     int ticks = 0;
-    bool stallEnd = false;
     const auto follow = [&](const QByteArray& line) {
         if (line.startsWith("level ")) {
             program::state().setLevel(line.mid(6).toLongLong());
@@ -157,6 +184,13 @@ int play(const QString& file) {
         } else if (line == "tick") {
             timers->advance(std::chrono::seconds(15));
             say("ticked " + std::to_string(++ticks));
+        } else if (line.startsWith("patience ")) {
+            store->setLockPatience(line.mid(9).toInt());
+            say(line.toStdString());
+        } else if (line.startsWith("grace ")) {
+            grace = std::chrono::milliseconds(line.mid(6).toLongLong());
+            setEndSignalGraceForTests(grace);
+            say(line.toStdString());
         } else if (line == "stall") {
             stallEnd = true;
             say("stall");
@@ -189,13 +223,10 @@ int play(const QString& file) {
         }
     });
     const int code = QApplication::exec();
-    if (stallEnd) {
-        say("ending");
-        char byte = 0;
-        while (::read(STDIN_FILENO, &byte, 1) > 0) {
-        }
-    }
-    return code;
+    // No more commands: the end of standard input is no end of the copy now.
+    commands.setEnabled(false);
+    if (!store->unsaved().waiting.isEmpty()) say("end waits");
+    return finishSignalledEnd(code);
 }
 
 }  // namespace

@@ -342,6 +342,9 @@ void HomePage::countUsage() {
 }
 
 void HomePage::autosave() {
+    // A failed write's reason is told only while it holds, also where nothing is written again
+    // soon (a Save Build that failed, with the build saved).
+    recheckWriteFailure();
     autosaveNow();
     // The build kept back may be written now, which a close waits for.
     if (closeGuard_) closeGuard_->recheck();

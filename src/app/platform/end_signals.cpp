@@ -1,19 +1,34 @@
 #include "app/platform/end_signals.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QSocketNotifier>
+#include <cstdio>
 #include <string>
 
+#include "app/l10n/localization.h"
+#include "app/platform/preferences.h"
+#include "app/platform/save_status.h"
 #include "core/logging.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #endif
+
+namespace {
+
+// Set once an end signal ended the event loop: the end goes on after it.
+bool endedOnSignal = false;
+
+}  // namespace
 
 #ifdef Q_OS_UNIX
 
@@ -27,24 +42,43 @@ int signalPipe[2] = {-1, -1};
 
 // Set by the first end signal: the end is under way from then on.
 volatile sig_atomic_t ending = 0;
+// Read and written by the handler, hence lock-free atomics: when the first end signal came, on
+// the monotonic clock, and the grace after it.
+std::atomic<std::int64_t> endingSinceNs{0};
+std::atomic<std::int64_t> graceNs{std::chrono::nanoseconds(kEndSignalGrace).count()};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "used in a signal handler");
+
+// Async-signal-safe, as clock_gettime is.
+std::int64_t monotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 // Async-signal-safe: one byte through a non-blocking socket. A full socket means an end is
 // waiting to be read already.
 void onSignal(int number) {
-    // Asked again while the end is under way (an end that stalls on a slow disk, say): the
-    // player wants out now, as the signal's default has it. A SIGHUP then is no asking again:
-    // a session's end sends it right after its SIGTERM.
-    if (ending && number != SIGHUP) {
+    const int savedErrno = errno;
+    const std::int64_t now = monotonicNs();
+    if (ending) {
+        // The same end sent again: the end goes on.
+        if (now - endingSinceNs.load() < graceNs.load()) {
+            errno = savedErrno;
+            return;
+        }
+        // Asked again while the end is under way (an end that stalls on a slow disk, say): the
+        // player wants out now, as the signal's default has it.
         struct sigaction byDefault {};
         byDefault.sa_handler = SIG_DFL;
         sigemptyset(&byDefault.sa_mask);
         ::sigaction(number, &byDefault, nullptr);
         // Delivered once this handler returns, with the signal unblocked again.
         ::raise(number);
+        errno = savedErrno;
         return;
     }
+    endingSinceNs.store(now);
     ending = 1;
-    const int savedErrno = errno;
     const char byte = char(number);
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
     errno = savedErrno;
@@ -67,15 +101,18 @@ void endOnSignals() {
         const ssize_t got = ::read(signalPipe[0], &byte, 1);
         if (got != 1) return;
         // The end is under way: a signal that comes after it ends the program from the
-        // handler, or is no asking again.
+        // handler, or is the same end sent again.
         notifier->setEnabled(false);
+        endedOnSignal = true;
         logging::logger().info("ending on signal " + std::to_string(int(byte)));
         // Not quit(), which asks every window to close: a window may wait for a question.
         QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onSignal;
+    // One end signal's handler at a time: the first one's time is set before another looks.
     sigemptyset(&action.sa_mask);
+    for (const int number : kEndSignals) sigaddset(&action.sa_mask, number);
     // A write or a wait the signal falls into goes on.
     action.sa_flags = SA_RESTART;
     for (const int number : kEndSignals) {
@@ -87,8 +124,42 @@ void endOnSignals() {
     }
 }
 
+void setEndSignalGraceForTests(std::chrono::milliseconds grace) {
+    graceNs.store(std::chrono::nanoseconds(grace).count());
+}
+
 #else
 
 void endOnSignals() {}
 
+void setEndSignalGraceForTests(std::chrono::milliseconds) {}
+
 #endif
+
+int finishSignalledEnd(int code) {
+    if (!endedOnSignal) return code;
+    Preferences& store = preferences();
+    // As at a close: values that failed get one more try, and a lock another copy holds is
+    // waited for as long as any write waits for it.
+    store.writeUnsaved();
+    if (!store.unsaved().waiting.isEmpty()) {
+        logging::logger().info("the end waits for another copy to let go of the preferences");
+        QEventLoop wait;
+        QObject::connect(&store, &Preferences::unsavedChanged, &wait, [&store, &wait] {
+            if (store.unsaved().waiting.isEmpty()) wait.quit();
+        });
+        if (!store.unsaved().waiting.isEmpty()) wait.exec();
+    }
+    if (store.unsaved().empty()) return code;
+    // Nobody may be left to see a window: the terminal or the session's log hears it.
+    QString line = l10n::t("Your latest changes could not be saved.");
+    if (const std::optional<WriteFailure> failure = currentWriteFailure()) {
+        line += QLatin1Char(' ') + writeFailureText(*failure);
+    }
+    // One line, whatever a path holds.
+    line = QCoreApplication::applicationName() + QStringLiteral(": ") +
+           line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return code != 0 ? code : 1;
+}

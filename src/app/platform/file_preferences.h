@@ -83,14 +83,16 @@ class FilePreferences : public Preferences {
     // A value set (or removed) that is not written keeps its place in the store until a later
     // value of the key replaces it; the setter answers false and unsaved() names it. When a
     // running copy holds the lock beyond the lock wait, the value waits: the event loop writes
-    // it as soon as the lock is let go, or reports the write failed as busy when that takes
-    // longer than the lock patience. A value whose write failed (or whose wait ended so) is
-    // written with the store's next write, and tried again every few seconds meanwhile.
+    // it as soon as the lock is let go, or reports the write failed as busy (or as held by a lock
+    // file that cannot be read or is dated ahead of the clock, where that is what holds it) when
+    // that takes longer than the lock patience. A value whose write failed (or whose wait ended so)
+    // is written with the store's next write, and tried again every few seconds meanwhile.
     //
     // A lock that no running copy holds is taken over, whoever owns its file: one whose id names
-    // a process of this host that has ended at once, one with no id, of another host or that
-    // cannot be opened to tell once it is older than QLockFile's stale time, and never one that
-    // any process flocks or whose id names a running process of this host (see
+    // a process of this host that has ended (or runs another program) at once, one with no id,
+    // of another host or that cannot be opened to tell once it is older than QLockFile's stale
+    // time (never while dated ahead of the clock), and never one that any process flocks or
+    // whose id names a running process of this host (see
     // preferences_lock::lookAtLock). Anything that is no file in the lock's place, or a stray
     // lock that cannot be removed (its folder takes no changes), fails the write at once and is
     // named.
@@ -117,6 +119,10 @@ class FilePreferences : public Preferences {
     Unsaved unsaved() const override;
     void writeUnsaved() override;
     void dropUnsaved() override;
+    // Looks again at what the reason names: the file and its folder, or the lock. A reason told
+    // by the system's own words alone (other), a lock that could not be made for no reason the
+    // facts show, or a damaged file that could not be copied aside, is taken to hold.
+    bool failureHolds(const WriteFailure& failure) const override;
 
     // What identifies one version of the file on disk.
     struct Stamp {
@@ -180,6 +186,7 @@ class FilePreferences : public Preferences {
     };
     // The timer of the tries of values not yet written, made on first use.
     QTimer& retryTimer();
+    // Why the lock was held, as the latest try that found it held tells.
     WriteFailure busy() const;
     // Reads the file again when it changed since this store last looked.
     void refresh() const;
@@ -198,6 +205,8 @@ class FilePreferences : public Preferences {
     mutable bool holdsFileValues_ = true;
     mutable bool startProblemOver_ = false;
     std::optional<WriteFailure> lastFailure_;
+    // What held the lock at the latest try that found it held.
+    std::optional<WriteFailure> held_;
     int lockWaitMs_ = 3000;
     int lockPatienceMs_ = 10000;
     // A value set but not yet written; nothing stands for a removal.

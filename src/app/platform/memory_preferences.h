@@ -49,7 +49,7 @@ class MemoryPreferences : public Preferences {
     // the failure of the write that left it unsaved.
     Unsaved unsaved() const override {
         if (pending_.isEmpty()) return {};
-        return {{}, pending_.keys(), unsavedFailure_};
+        return {{}, pending_.keys(), unsavedFailure_, std::nullopt};
     }
     void dropUnsaved() override {
         if (pending_.isEmpty()) return;
@@ -59,6 +59,8 @@ class MemoryPreferences : public Preferences {
         SaveStatus::instance().unsavedDropped();
         emit unsavedChanged();
     }
+    // A failure holds while writes fail.
+    bool failureHolds(const WriteFailure&) const override { return failWrites; }
     void writeUnsaved() override {
         if (!pending_.isEmpty()) tellingUnsaved([this] { return tryWritePending(); });
     }

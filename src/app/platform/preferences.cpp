@@ -61,6 +61,11 @@ namespace {
 // temporary file's name.
 constexpr qint64 kSpareBytes = 64 * 1024;
 
+// Whether the disk has less room left than a write of the file needs.
+bool tooLittleRoom(const WriteFacts& facts) {
+    return facts.bytesFree >= 0 && facts.bytesFree < facts.bytesNeeded + kSpareBytes;
+}
+
 void logError(const std::string& text) {
     logging::logger().error("preferences: " + text);
 }
@@ -155,9 +160,7 @@ WriteFailureReason classifyWriteFailure(const WriteFacts& facts) {
     if (facts.fileExists && !facts.fileReadable) return WriteFailureReason::unreadable;
     if (facts.fileExists && !facts.fileWritable) return WriteFailureReason::fileReadOnly;
     if (!facts.folderWritable) return WriteFailureReason::folderReadOnly;
-    if (facts.bytesFree >= 0 && facts.bytesFree < facts.bytesNeeded + kSpareBytes) {
-        return WriteFailureReason::diskFull;
-    }
+    if (tooLittleRoom(facts)) return WriteFailureReason::diskFull;
     return WriteFailureReason::other;
 }
 
@@ -379,6 +382,7 @@ Unsaved FilePreferences::unsaved() const {
         (entry->failed ? now.failed : now.waiting).append(entry.key());
     }
     if (!now.failed.isEmpty()) now.failure = unsavedFailure_;
+    if (!now.waiting.isEmpty()) now.held = held_;
     return now;
 }
 
@@ -448,8 +452,43 @@ FilePreferences::~FilePreferences() {
 }
 
 WriteFailure FilePreferences::busy() const {
+    if (held_) return *held_;
     return {path_, WriteFailureReason::busy,
             QStringLiteral("another copy of the program holds the lock")};
+}
+
+bool FilePreferences::failureHolds(const WriteFailure& failure) const {
+    // The room a write of the file as it is now needs.
+    const WriteFacts facts = writeFactsOf(path_, QFileInfo(path_).size());
+    switch (failure.reason) {
+        case WriteFailureReason::folderNotMade:
+            return !facts.folderExists;
+        case WriteFailureReason::folderReadOnly:
+            return facts.folderExists && !facts.folderWritable;
+        case WriteFailureReason::fileReadOnly:
+            return facts.fileExists && !facts.fileWritable;
+        case WriteFailureReason::notAFile:
+            return facts.inPlace.has_value();
+        case WriteFailureReason::unreadable:
+            return facts.fileExists && !facts.fileReadable;
+        case WriteFailureReason::diskFull:
+            return tooLittleRoom(facts);
+        case WriteFailureReason::busy:
+        case WriteFailureReason::lockUnreadable:
+        case WriteFailureReason::lockAhead: {
+            const std::optional<WriteFailure> held = preferences_lock::heldNow(path_);
+            return held && held->reason == failure.reason;
+        }
+        case WriteFailureReason::lockNotAFile:
+            return nonFileAt(lockPathOf(path_)).has_value();
+        case WriteFailureReason::strayLock:
+            return QFileInfo::exists(lockPathOf(path_));
+        case WriteFailureReason::lockNotMade:
+        case WriteFailureReason::damagedNotKeptAside:
+        case WriteFailureReason::other:
+            break;
+    }
+    return true;
 }
 
 void FilePreferences::waitForLock() {
@@ -592,7 +631,8 @@ FilePreferences::Attempt FilePreferences::attempt(const Change& change, int wait
         case preferences_lock::Try::taken:
             break;
         case preferences_lock::Try::held:
-            return {Attempt::Kind::held, false, {}};
+            held_ = lockFailure;
+            return {Attempt::Kind::held, false, std::move(lockFailure)};
         case preferences_lock::Try::notMade:
             return failedWithFacts(0, QStringLiteral("cannot lock the file"),
                                    WriteFailureReason::lockNotMade);

@@ -23,6 +23,8 @@ enum class WriteFailureReason {
     lockNotMade,          // the file's lock could not be made, for no reason the facts show
     lockNotAFile,         // something that is no file stands where the file's lock belongs
     strayLock,            // a lock file that no running copy holds cannot be removed
+    lockUnreadable,       // a lock file that cannot be read held the file's lock too long
+    lockAhead,            // a lock file dated ahead, its id none or another host's, held the lock
     damagedNotKeptAside,  // the file is damaged and no copy of it could be kept, so it is left
     other,                // anything else; the detail has the system's own words (stays last)
 };
@@ -91,6 +93,10 @@ struct Unsaved {
     // Why the failed ones are not written, as the store's latest try found; nothing while none
     // failed.
     std::optional<WriteFailure> failure;
+    // What holds the lock that the waiting ones wait for, as the store's latest look found
+    // (another copy, or a lock file that cannot be read or is dated ahead of the clock); nothing
+    // while none waits, or where the store cannot tell.
+    std::optional<WriteFailure> held;
 
     bool empty() const { return waiting.isEmpty() && failed.isEmpty(); }
     bool contains(const QString& key) const { return waits(key) || failed.contains(key); }
@@ -135,6 +141,12 @@ class Preferences : public QObject {
     // Forgets the values not yet written: the player chose to go without them. Their failure is
     // over with them (SaveStatus hears so); the stored values stay as they are.
     virtual void dropUnsaved() {}
+    // Whether `failure`, which a write of this store met, would still stop a write now, as far as
+    // the store can tell without writing; a reason it cannot look at again is taken to hold.
+    virtual bool failureHolds(const WriteFailure& failure) const {
+        Q_UNUSED(failure);
+        return true;
+    }
 
     // Stores the value durably before returning; false when the store does not hold it on
     // return: the write failed, or (a file store) it waits for another copy's write to end.

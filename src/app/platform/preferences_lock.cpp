@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 
 #include "app/platform/file_preferences.h"
 #include "app/platform/non_file.h"
+#include "core/logging.h"
 
 namespace preferences_lock {
 
@@ -59,6 +62,13 @@ bool olderThan(const struct stat& status, qint64 staleMs) {
     return QDateTime::currentMSecsSinceEpoch() - modified > staleMs;
 }
 
+// Whether the file's time is ahead of the clock.
+bool aheadOfClock(const struct stat& status) {
+    const qint64 modified =
+        qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec) / 1000000;
+    return modified > QDateTime::currentMSecsSinceEpoch();
+}
+
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -70,23 +80,33 @@ struct LockId {
     QString host;
 };
 
+// The name of the program file that process `pid` runs, or nothing where it cannot be read
+// (another user's process, one that has ended).
+std::optional<QString> programFileName(const QByteArray& proc) {
+    char target[4096];
+    const ssize_t length = ::readlink((proc + "/exe").constData(), target, sizeof target);
+    if (length <= 0) return std::nullopt;
+    QByteArray program(target, length);
+    // A program file replaced while it runs (an update) is still the program.
+    static constexpr char kDeleted[] = " (deleted)";
+    if (program.endsWith(kDeleted)) program.chop(qsizetype(sizeof kDeleted) - 1);
+    return QFileInfo(QFile::decodeName(program)).fileName();
+}
+
 // Whether the running process `pid` is another program than the one named `name` in a lock id:
 // its pid was used again after the copy that wrote the id ended. As QLockFile tells it, by the
 // name of the process's program file; where that cannot be read (another user's process), by
 // the name the system keeps for the process, which is that file's name cut to 15 bytes. A
-// process whose name cannot be read at all is taken to be the one named.
+// process whose name cannot be read at all is taken to be the one named. With no name in the id
+// there is none to compare: only a process of this program's own name can be the copy that
+// wrote it, and any other holds a pid used again.
 bool runsAnotherProgram(qint64 pid, const QString& name) {
-    const QString expected = QFileInfo(name).fileName();
+    const QString expected = name.isEmpty() ? programFileName("/proc/self").value_or(QString())
+                                            : QFileInfo(name).fileName();
     if (expected.isEmpty()) return false;
     const QByteArray proc = "/proc/" + QByteArray::number(pid);
-    char target[4096];
-    const ssize_t length = ::readlink((proc + "/exe").constData(), target, sizeof target);
-    if (length > 0) {
-        QByteArray program(target, length);
-        // A program file replaced while it runs (an update) is still the program.
-        static constexpr char kDeleted[] = " (deleted)";
-        if (program.endsWith(kDeleted)) program.chop(qsizetype(sizeof kDeleted) - 1);
-        return QFileInfo(QFile::decodeName(program)).fileName() != expected;
+    if (const std::optional<QString> program = programFileName(proc)) {
+        return *program != expected;
     }
     QFile comm(QFile::decodeName(proc + "/comm"));
     if (!comm.open(QIODevice::ReadOnly)) return false;
@@ -112,16 +132,169 @@ std::optional<LockId> lockIdIn(int fd) {
     return LockId{pid, QString::fromUtf8(lines.value(1)), QString::fromUtf8(lines.value(2))};
 }
 
+// Whether an id tells nothing this host can check: none, or another host's.
+bool unverifiable(const std::optional<LockId>& id) {
+    return !id || (!id->host.isEmpty() && id->host != QSysInfo::machineHostName());
+}
+
 // Whether the id and the age of a lock file call it stale, before anything locks it.
 bool staleByIdAndAge(const std::optional<LockId>& id, const struct stat& status, qint64 staleMs) {
     // QLockFile itself removes a lock with no id, or another host's, once it is that old.
-    if (!id || (!id->host.isEmpty() && id->host != QSysInfo::machineHostName())) {
-        return olderThan(status, staleMs);
-    }
+    if (unverifiable(id)) return olderThan(status, staleMs);
     return !processRunning(id->pid) || runsAnotherProgram(id->pid, id->name);
 }
 
 #endif
+
+// A lock file as one look found it.
+struct Sight {
+    Look look = Look::held;
+    // Held: what is known of the file besides that a copy may hold it.
+    bool unreadable = false;    // it could not be opened to read its id
+    bool unverifiable = false;  // its id is none, or another host's
+    bool ahead = false;         // its time is ahead of the clock
+#ifdef Q_OS_UNIX
+    // Which file it was, as it was then.
+    std::optional<struct stat> status;
+#endif
+
+    // Whether it is held for what the file is rather than for a copy it names.
+    bool heldByTheFile() const {
+        return look == Look::held && (unreadable || (unverifiable && ahead));
+    }
+};
+
+// The look of lookAtLock, with what it found besides.
+Sight lookAt(const QString& lockPath, qint64 staleMs, int* unlinkError) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(lockPath);
+    Sight sight;
+    const auto seen = [&](Look found) {
+        sight.look = found;
+        return sight;
+    };
+    const auto stale = [&] {
+        if (unlinkError) {
+            // Gone already is as good as removed.
+            *unlinkError = ::unlink(name.constData()) == 0 || errno == ENOENT ? 0 : errno;
+        }
+        return seen(Look::stale);
+    };
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0) {
+        return seen(errno == ENOENT ? Look::gone : Look::held);
+    }
+    sight.status = entry;
+    sight.ahead = aheadOfClock(entry);
+    // Non-blocking, should a fifo have taken its place meanwhile.
+    Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        if (errno == ENOENT) return seen(Look::gone);
+        // Only a file the user may not read is judged without its id; any other failure (no
+        // descriptor left, say) tells nothing of the lock.
+        if (errno != EACCES && errno != EPERM) return seen(Look::held);
+        sight.unreadable = true;
+        // Its holder cannot be told: only an age no copy's write comes near makes it stale, and
+        // only while it is still the file looked at, unchanged.
+        if (!olderThan(entry, staleMs)) return seen(Look::held);
+        struct stat again {};
+        if (::lstat(name.constData(), &again) != 0) {
+            return seen(errno == ENOENT ? Look::gone : Look::held);
+        }
+        const bool unchanged = sameFile(entry, again) &&
+                               again.st_mtim.tv_sec == entry.st_mtim.tv_sec &&
+                               again.st_mtim.tv_nsec == entry.st_mtim.tv_nsec;
+        return unchanged ? stale() : seen(Look::held);
+    }
+    struct stat opened {};
+    if (::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(entry, opened)) {
+        return seen(Look::held);
+    }
+    const std::optional<LockId> id = lockIdIn(file.fd);
+    sight.unverifiable = unverifiable(id);
+    if (!staleByIdAndAge(id, opened, staleMs)) return seen(Look::held);
+    // Locked only now that it looks stale: a copy makes its lock file and flocks it a moment
+    // later, and goes on without its flock when that fails, so a flock taken by a look in
+    // between would leave a running copy's lock looking free to the next look.
+    const bool locked = ::flock(file.fd, LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno == EWOULDBLOCK) return seen(Look::held);
+    // Where the file system takes no flocks, the id and the age are all there is to go by.
+    if (locked && flockHook()) flockHook()();
+    // Looked at again under the flock: a file made anew in its place is another copy's.
+    if (::lstat(name.constData(), &entry) != 0) {
+        return seen(errno == ENOENT ? Look::gone : Look::held);
+    }
+    if (!sameFile(entry, opened)) return seen(Look::held);
+    return stale();
+#else
+    // QLockFile's own takeover is all there is here.
+    Q_UNUSED(lockPath);
+    Q_UNUSED(staleMs);
+    Q_UNUSED(unlinkError);
+    return {};
+#endif
+}
+
+// What a write that found the lock held all its wait long fails with.
+WriteFailure heldFailure(const QString& path, const Sight& sight) {
+    const QString lockPath = lockPathOf(path);
+    if (sight.unreadable) {
+        return {path, WriteFailureReason::lockUnreadable,
+                QStringLiteral("the lock file cannot be read: ") + lockPath};
+    }
+    if (sight.unverifiable && sight.ahead) {
+        return {path, WriteFailureReason::lockAhead,
+                QStringLiteral("the lock file is dated ahead of the clock: ") + lockPath};
+    }
+    return {path, WriteFailureReason::busy,
+            QStringLiteral("another copy of the program holds the lock")};
+}
+
+// Logs, once for each lock file (and each time set on it), that it is held for what it is: a
+// write that waits for it looks at it again and again.
+void tellHeldByTheFile(const QString& lockPath, const Sight& sight, qint64 staleMs) {
+#ifdef Q_OS_UNIX
+    if (!sight.heldByTheFile() || !sight.status) return;
+    struct Told {
+        dev_t device;
+        ino_t inode;
+        timespec time;
+    };
+    static std::optional<Told> told;
+    const struct stat& status = *sight.status;
+    if (told && told->device == status.st_dev && told->inode == status.st_ino &&
+        told->time.tv_sec == status.st_mtim.tv_sec &&
+        told->time.tv_nsec == status.st_mtim.tv_nsec) {
+        return;
+    }
+    told = Told{status.st_dev, status.st_ino, status.st_mtim};
+    const QString time = QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec).toString(Qt::ISODate);
+    QString what = sight.unreadable ? QStringLiteral("cannot be read") : QString();
+    if (sight.ahead) {
+        if (!what.isEmpty()) what += QStringLiteral(" and ");
+        what += QStringLiteral("is dated ") + time + QStringLiteral(", ahead of the clock");
+    }
+    logging::logger().info("preferences: the lock file " + lockPath.toStdString() + " " +
+                           what.toStdString() +
+                           ", so whether a copy holds it cannot be told; it is " +
+                           "left alone until it is " + std::to_string(staleMs / 1000) + " s old");
+#else
+    Q_UNUSED(lockPath);
+    Q_UNUSED(sight);
+    Q_UNUSED(staleMs);
+#endif
+}
+
+// Whether anything is at `lockPath`: QLockFile's own look is asked only where nothing is.
+bool lockFileThere(const QString& lockPath) {
+#ifdef Q_OS_UNIX
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(lockPath).constData(), &entry) == 0;
+#else
+    Q_UNUSED(lockPath);
+    return false;
+#endif
+}
 
 }  // namespace
 
@@ -130,59 +303,7 @@ void setFlockHookForTests(std::function<void()> hook) {
 }
 
 Look lookAtLock(const QString& lockPath, qint64 staleMs, int* unlinkError) {
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(lockPath);
-    const auto stale = [&] {
-        if (unlinkError) {
-            // Gone already is as good as removed.
-            *unlinkError = ::unlink(name.constData()) == 0 || errno == ENOENT ? 0 : errno;
-        }
-        return Look::stale;
-    };
-    struct stat entry {};
-    if (::lstat(name.constData(), &entry) != 0) return errno == ENOENT ? Look::gone : Look::held;
-    // Non-blocking, should a fifo have taken its place meanwhile.
-    Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) {
-        if (errno == ENOENT) return Look::gone;
-        // Only a file the user may not read is judged without its id; any other failure (no
-        // descriptor left, say) tells nothing of the lock.
-        if (errno != EACCES && errno != EPERM) return Look::held;
-        // Its holder cannot be told: only an age no copy's write comes near makes it stale, and
-        // only while it is still the file looked at, unchanged.
-        if (!olderThan(entry, staleMs)) return Look::held;
-        struct stat again {};
-        if (::lstat(name.constData(), &again) != 0) {
-            return errno == ENOENT ? Look::gone : Look::held;
-        }
-        const bool unchanged = sameFile(entry, again) &&
-                               again.st_mtim.tv_sec == entry.st_mtim.tv_sec &&
-                               again.st_mtim.tv_nsec == entry.st_mtim.tv_nsec;
-        return unchanged ? stale() : Look::held;
-    }
-    struct stat opened {};
-    if (::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(entry, opened)) {
-        return Look::held;
-    }
-    if (!staleByIdAndAge(lockIdIn(file.fd), opened, staleMs)) return Look::held;
-    // Locked only now that it looks stale: a copy makes its lock file and flocks it a moment
-    // later, and goes on without its flock when that fails, so a flock taken by a look in
-    // between would leave a running copy's lock looking free to the next look.
-    const bool locked = ::flock(file.fd, LOCK_EX | LOCK_NB) == 0;
-    if (!locked && errno == EWOULDBLOCK) return Look::held;
-    // Where the file system takes no flocks, the id and the age are all there is to go by.
-    if (locked && flockHook()) flockHook()();
-    // Looked at again under the flock: a file made anew in its place is another copy's.
-    if (::lstat(name.constData(), &entry) != 0) return errno == ENOENT ? Look::gone : Look::held;
-    if (!sameFile(entry, opened)) return Look::held;
-    return stale();
-#else
-    // QLockFile's own takeover is all there is here.
-    Q_UNUSED(lockPath);
-    Q_UNUSED(staleMs);
-    Q_UNUSED(unlinkError);
-    return Look::held;
-#endif
+    return lookAt(lockPath, staleMs, unlinkError).look;
 }
 
 namespace {
@@ -208,11 +329,15 @@ std::optional<int> removeStaleLock(const QString& lockPath, qint64 staleMs) {
 
 Try take(QLockFile& lock, const QString& path, int waitMs, WriteFailure& failure) {
     const QString lockPath = lockPathOf(path);
-    // QLockFile's stale time is left as it is. A shorter one would not have QLockFile take a
-    // running copy's lock (it flocks the file before it removes it), but it is also how long a
-    // lock with no id, another host's or one that cannot be opened is held: a copy can be
-    // stopped that long between making its lock file and writing its id.
+    // QLockFile's stale time is how long a lock with no id, another host's or one that cannot be
+    // opened is held: a copy can be stopped that long between making its lock file and writing
+    // its id. A shorter one would not have QLockFile take a running copy's lock (it flocks the
+    // file before it removes it), but the look below decides what is stale: QLockFile's own look
+    // would remove a lock dated further ahead of the clock than that time, which no copy's lock
+    // is old for, and says so at every try. So QLockFile is asked only where no lock file is
+    // there, and with no stale time of its own for one made in that moment.
     const qint64 staleMs = lock.staleLockTime();
+    lock.setStaleLockTime(0);
     const QDeadlineTimer deadline(waitMs);
     for (int pauseMs = 1;; pauseMs = std::min(2 * pauseMs, kLockPollMs)) {
         // No copy makes anything else, and nothing else is ever let go.
@@ -223,11 +348,14 @@ Try take(QLockFile& lock, const QString& path, int waitMs, WriteFailure& failure
                        *inPlace};
             return Try::failed;
         }
-        if (lock.tryLock(std::chrono::milliseconds(0))) return Try::taken;
-        if (lock.error() != QLockFile::LockFailedError) return Try::notMade;
-        const Look look = lookAtLock(lockPath, staleMs);
-        if (look == Look::gone) continue;
-        if (look == Look::stale) {
+        if (!lockFileThere(lockPath)) {
+            if (lock.tryLock(std::chrono::milliseconds(0))) return Try::taken;
+            if (lock.error() != QLockFile::LockFailedError) return Try::notMade;
+            // Made by another copy meanwhile: looked at as any lock that is there.
+        }
+        const Sight sight = lookAt(lockPath, staleMs, nullptr);
+        if (sight.look == Look::gone) continue;
+        if (sight.look == Look::stale) {
             const std::optional<int> error = removeStaleLock(lockPath, staleMs);
             if (error && *error == 0) continue;
             if (error) {
@@ -239,9 +367,20 @@ Try take(QLockFile& lock, const QString& path, int waitMs, WriteFailure& failure
                 return Try::failed;
             }
         }
-        if (deadline.hasExpired()) return Try::held;
+        tellHeldByTheFile(lockPath, sight, staleMs);
+        if (deadline.hasExpired()) {
+            failure = heldFailure(path, sight);
+            return Try::held;
+        }
         QThread::msleep(ulong(std::min<qint64>(pauseMs, deadline.remainingTime())));
     }
+}
+
+std::optional<WriteFailure> heldNow(const QString& path) {
+    const QString lockPath = lockPathOf(path);
+    const Sight sight = lookAt(lockPath, QLockFile(lockPath).staleLockTime(), nullptr);
+    if (sight.look != Look::held) return std::nullopt;
+    return heldFailure(path, sight);
 }
 
 }  // namespace preferences_lock

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "app/platform/preferences.h"
 
@@ -18,15 +19,16 @@ enum class Look {
     stale,  // no running copy holds it
 };
 
-// Looks at the lock file at `lockPath`, which could not be taken. Held: one whose id names a
-// running process of this host, whatever its flock says; one with no id (a copy that has just
-// made it writes its id next, and may be stopped in between) or of another host, or one that
-// cannot be opened to tell, until it is older than `staleMs`; one flocked by any process. Stale:
-// one of this host whose process has ended, or one held as above that is older than `staleMs`,
-// once no process flocks it. The file is flocked only once its id or its age calls it stale, so
-// a look never takes the flock from a copy that is about to lock the file it has just made.
-// With `unlinkError`, a stale file is unlinked while it is still the one looked at, and the
-// unlink's errno (0 once it worked) goes there.
+// Looks at the lock file at `lockPath`, which is there. Held: one whose id names a running
+// process of this host, whatever its flock says; one with no id (a copy that has just made it
+// writes its id next, and may be stopped in between) or of another host, or one that cannot be
+// opened to tell, until it is older than `staleMs` (a time ahead of the clock is never old); one
+// flocked by any process. Stale: one of this host whose process has ended or runs another program
+// (with no program named in the id, another program than this one), or one held as above that is
+// older than `staleMs`, once no process flocks it. The file is flocked only once its id or its
+// age calls it stale, so a look never takes the flock from a copy that is about to lock the file
+// it has just made. With `unlinkError`, a stale file is unlinked while it is still the one looked
+// at, and the unlink's errno (0 once it worked) goes there.
 Look lookAtLock(const QString& lockPath, qint64 staleMs, int* unlinkError = nullptr);
 
 // The file's lock as a write found it.
@@ -37,11 +39,17 @@ enum class Try {
     failed,   // not to be had: the failure says why
 };
 
-// Takes `lock`, the lock of the preferences file at `path`, within `waitMs`; a stale one is
-// removed and taken at once, whoever owns its file, where the user may remove it. Anything that
-// is no file in the lock's place, or a stale lock that cannot be removed, fails at once, and
-// `failure` says why.
+// Takes `lock`, the lock of the preferences file at `path`, within `waitMs`; a stale one (as
+// lookAtLock tells, QLockFile's own look being asked only where no lock file is there) is removed
+// and taken at once, whoever owns its file, where the user may remove it. Anything that is no
+// file in the lock's place, or a stale lock that cannot be removed, fails at once, and `failure`
+// says why. Held all the wait long, `failure` says what holds it: another copy (busy), or a lock
+// file that cannot be read or is dated ahead of the clock, which the log tells once per lock.
 Try take(QLockFile& lock, const QString& path, int waitMs, WriteFailure& failure);
+
+// What a write that found the lock of the preferences file at `path` held would fail with now:
+// nothing when no lock file is there or the one there is stale.
+std::optional<WriteFailure> heldNow(const QString& path);
 
 // Tests only: `hook` runs while a look holds the flock of a lock file it is about to call stale
 // (an empty one removes it).

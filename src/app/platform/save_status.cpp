@@ -49,6 +49,11 @@ void SaveStatus::startProblemOver(const QString& file) {
     emit startProblemEnded(file);
 }
 
+void SaveStatus::failureNoLongerHolds() {
+    if (valuesFailing_) return;
+    setFailure(std::nullopt);
+}
+
 void SaveStatus::unsavedDropped() {
     reset();
 }
@@ -59,14 +64,21 @@ void SaveStatus::reset() {
     stale_ = false;
 }
 
+void recheckWriteFailure() {
+    SaveStatus& status = SaveStatus::instance();
+    if (!status.failure() || status.valuesFailing()) return;
+    if (!preferences().failureHolds(*status.failure())) status.failureNoLongerHolds();
+}
+
 std::optional<WriteFailure> currentWriteFailure() {
     const Unsaved unsaved = preferences().unsaved();
     if (unsaved.failure) return unsaved.failure;
     const std::optional<WriteFailure>& latest = SaveStatus::instance().failure();
-    // Values that failed wait now for another copy's lock: that is what stands in their way,
-    // whatever the write before found.
+    // Values that failed wait now for the lock: what holds it stands in their way, whatever the
+    // write before found.
     if (!unsaved.waiting.isEmpty() && latest) {
-        return WriteFailure{latest->file, WriteFailureReason::busy, {}};
+        return WriteFailure{
+            latest->file, unsaved.held ? unsaved.held->reason : WriteFailureReason::busy, {}};
     }
     return latest;
 }
@@ -158,6 +170,10 @@ constexpr std::array kReasonTexts{
                l10n::key("no running copy of the program holds its lock file %1, which cannot be "
                          "removed"),
                Fill::lockPath},
+    ReasonText{WriteFailureReason::lockUnreadable, l10n::key("its lock file %1 cannot be read"),
+               Fill::lockPath},
+    ReasonText{WriteFailureReason::lockAhead,
+               l10n::key("its lock file %1 is dated ahead of the clock"), Fill::lockPath},
     ReasonText{WriteFailureReason::damagedNotKeptAside,
                l10n::key("the file is damaged and could not be copied aside, so it is not "
                          "written over")},

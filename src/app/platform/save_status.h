@@ -35,6 +35,11 @@ class SaveStatus : public QObject {
     // damaged and not copied aside).
     void startProblemOver(const QString& file);
 
+    // The latest write's failure no longer holds, as the store found it looking again: an
+    // action's failure is told on without it. A failure that leaves values unsaved is theirs,
+    // asked again at their own tries.
+    void failureNoLongerHolds();
+
     // The values left unsaved were dropped, as the player chose: their failure is over, and no
     // recovery is announced.
     void unsavedDropped();
@@ -65,11 +70,17 @@ class SaveStatus : public QObject {
 };
 
 // Why what the player set or saved is not in the preferences file now, as far as the store and
-// its latest write tell: the failure of the values the store keeps unsaved; another copy's lock,
-// while values that failed wait for it; else the latest write's failure; nothing once a write
+// its latest write tell: the failure of the values the store keeps unsaved; what holds the lock
+// (another copy's, or a lock file that cannot be read or is dated ahead of the clock), while
+// values that failed wait for it; else the latest write's failure; nothing once a write
 // worked with no value left unsaved. Every message of a failed write tells this reason, and
 // tells it again when it changes (SaveStatus::failureChanged, Preferences::unsavedChanged).
 std::optional<WriteFailure> currentWriteFailure();
+
+// Asks the store whether the latest write's failure still holds, where it leaves no value
+// unsaved (see SaveStatus::failureNoLongerHolds): called now and then while a failure stands, so
+// that a reason that stopped holding is no longer told.
+void recheckWriteFailure();
 
 // "<file> could not be written because <reason>." in the current language.
 QString writeFailureText(const WriteFailure& failure);
