@@ -147,7 +147,7 @@ int play(const QString& file) {
     bool stallEnd = false;
     std::chrono::milliseconds grace = kEndSignalGrace;
     // Connected before the page's own last save, so that the end stalls before that save.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&stallEnd, &grace] {
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window, [&stallEnd, &grace] {
         if (!stallEnd) return;
         say("ending");
         // The first end signal came before the event loop was left.
