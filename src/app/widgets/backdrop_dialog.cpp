@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "app/widgets/snack_bar_host.h"
+
 namespace {
 
 // Covers its window from edge to edge, following its size; a press on it closes the dialog.
@@ -135,6 +137,9 @@ bool BackdropDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void BackdropDialog::setVisible(bool visible) {
     if (visible && !isVisible() && parentWidget()) {
+        // Under the cover the page may move: the strip a message gone left goes now rather than
+        // stand over the page after the dialog.
+        if (SnackBarHost* host = SnackBarHost::find(parentWidget())) host->releaseRoom();
         fitToWindow();
         // A modal dialog would block the window, and with it the clicks beside the dialog that
         // close it; the cover holds the window's mouse and keyboard instead.
