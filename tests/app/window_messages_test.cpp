@@ -422,7 +422,10 @@ bool comesBackTo(AppRoot& root, const QImage& before) {
 // dial stands where it stood, wide and narrow, closed by Esc or by a click beside the card.
 TEST_F(WindowMessages, TheDamageCardLeavesTheFrameAsItWas) {
     // The card stores the score it was given; the tests after this one find the build as it was.
-    const Variables saved = variables;
+    struct KeepVariables {
+        Variables saved = variables;
+        ~KeepVariables() { variables = saved; }
+    } keep;
     http->setHandler([](const HttpRequest&) -> std::optional<HttpReply> {
         return HttpReply{200,
                          QByteArrayLiteral(R"({"allpt": 123.5, "stat1pt": 20, "stat2pt": 40.5,
@@ -468,7 +471,6 @@ TEST_F(WindowMessages, TheDamageCardLeavesTheFrameAsItWas) {
             EXPECT_TRUE(pagePicture(*root) == before) << "the frame changed";
         }
     }
-    variables = saved;
 }
 
 // A message gone gives back the strip it took: soon after, the page looks as it did before the
