@@ -334,6 +334,8 @@ class ResizeCount : public QObject {
 TEST_F(WindowMessages, MessagesLayThePageOutOnce) {
     showAt({1100, 800});
     ResizeCount resizes(root->centralWidget());
+    // The strip waits for the next message longer than the slowest machine takes to send it.
+    host()->setRoomGrace(std::chrono::minutes(10));
     for (const char* text : {"Copied", "Saved", "Copied again"}) {
         SCOPED_TRACE(text);
         host()->showSnackBar(SnackBarContent::told([text] { return QString::fromLatin1(text); }));

@@ -15,9 +15,6 @@
 
 namespace {
 constexpr char kHostName[] = "snackBarHost";
-// How long the strip of a message gone stays for a message that may follow: messages that come
-// one after another stand in one strip, and the page is laid out once for them.
-constexpr int kRoomGraceMs = 1000;
 
 // Whether `page` stands on a page of a stack that shows another one.
 bool leftBehind(const QWidget* page) {
@@ -253,7 +250,7 @@ void SnackBarHost::noneShown() {
     // leaves, or the page is changed or covered.
     stopFollowingRoom();
     if (room_ > 0) {
-        roomGrace_->start(kRoomGraceMs);
+        roomGrace_->start(roomGraceMs_);
         for (QScrollArea* area : window_->findChildren<QScrollArea*>()) {
             QScrollBar* bar = area->verticalScrollBar();
             // Scrolled back from its end, the page moves that way anyway: the strip goes along.

@@ -82,6 +82,8 @@ class SnackBarHost : public QObject {
     void finishAnimations();
     // How long a brief message must have been on screen to be taken as read (two seconds).
     void setReadingTime(std::chrono::milliseconds time) { readingTime_ = time; }
+    // How long the strip of a message gone waits for a message that may follow (a second).
+    void setRoomGrace(std::chrono::milliseconds time) { roomGraceMs_ = int(time.count()); }
 
   signals:
     void currentChanged();
@@ -160,5 +162,8 @@ class SnackBarHost : public QObject {
     // be given back.
     int room_ = 0;
     QTimer* roomGrace_;
+    // How long the strip of a message gone stays for a message that may follow: messages that
+    // come one after another stand in one strip, and the page is laid out once for them.
+    int roomGraceMs_ = 1000;
     std::vector<QMetaObject::Connection> roomFollows_;
 };
