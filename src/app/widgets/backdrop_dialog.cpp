@@ -71,7 +71,7 @@ class Backdrop : public QWidget {
         }
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == windowHandle_ &&
+        if (watched == windowHandle_ && holding_ &&
             (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
             if (event->type() == QEvent::KeyPress) takeKey(static_cast<QKeyEvent*>(event));
             event->accept();
