@@ -24,6 +24,8 @@ inline nlohmann::json buildNow() {
 }
 
 struct DialogPanelsFixture : ::testing::Test {
+    // The program's windows theme the application: its look is given back after.
+    RestoreLook lookGivenBack_;
     ScopedLanguage language{"en_US"};
     nlohmann::json savedBuild;
     std::unique_ptr<QWidget> window;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -296,7 +297,7 @@ TEST_F(FloatingActionTest, TheDialWorksFromTheKeyboardAloneWithEachStopMarked) {
     // Enter, the keypad's Enter and Space open it; the × that closes it keeps the focus and its
     // mark, and Esc closes it.
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        SCOPED_TRACE(QTest::toString(key));
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         main->setFocus(Qt::TabFocusReason);
         press(key);
         ASSERT_TRUE(dial()->isOpen());

@@ -50,6 +50,8 @@ devserver::Config serverConfig() {
 // A footer in its own window, with the local services server as content server and website,
 // in-memory preferences and clipboard, and a recording URL opener.
 struct FooterFixture : ::testing::Test {
+    // The program's windows theme the application: its look is given back after.
+    shell_test::RestoreLook lookGivenBack_;
     shell_test::ScopedLanguage language{"en_US"};
     devserver::DevServer server{serverConfig()};
     std::shared_ptr<MemoryClipboard> clip = std::make_shared<MemoryClipboard>();
@@ -413,10 +415,9 @@ TEST_F(FooterFixture, SaveAppendsCapsAndReportsOnlyWrittenSaves) {
 
     store.failWrites = true;
     button("saveBuild")->click();
-    EXPECT_EQ(
-        snackText(),
-        "Error: This build could not be saved\n/config/suldane/preferences.json could "
-        "not be written because the disk is full.");
+    EXPECT_EQ(snackText(),
+              "Error: This build could not be saved\n/config/suldane/preferences.json could "
+              "not be written because the disk is full.");
     EXPECT_EQ(*store.getStringList("items"), items);
 }
 

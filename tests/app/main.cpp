@@ -2,21 +2,39 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <optional>
 
 #include "app/application.h"
 #include "app/platform/resource_asset_store.h"
-#include "shell_test_support.h"
+#include "process_state.h"
 
 namespace {
 
-// The look of the application (palette, style sheets, font) as each test found it, put back
-// after it: a program window sets its own, and the next test finds the application as it was.
-class LookKeeper : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { look_.emplace(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { look_.reset(); }
+// Fails a test that leaves the process otherwise than it found it (its look, names,
+// application-wide filters and helpers, a held button), naming what differs, and then puts back
+// what it can, so that the tests after it run as they would alone.
+class StateGuard : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        before_ = process_state::Snapshot::take();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        // Windows and helpers the test let go with deleteLater are gone before the check.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList left =
+            process_state::differences(*before_, process_state::Snapshot::take());
+        if (!left.isEmpty()) {
+            ADD_FAILURE() << "The test left the process changed:\n  "
+                          << left.join(QStringLiteral("\n  ")).toStdString();
+            process_state::restore(*before_);
+        }
+        before_.reset();
+    }
 
-    std::optional<shell_test::RestoreLook> look_;
+    std::optional<process_state::Snapshot> before_;
 };
 
 }  // namespace
@@ -24,11 +42,23 @@ class LookKeeper : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    // Keep every default store (preferences, settings, downloads) away from the user's folders.
+    // Keep every default store (preferences, settings, downloads) away from the user's folders,
+    // and away from those of the test processes running beside this one: a home of its own.
+    const QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "app_tests: no temporary folder for a home: %s\n",
+                     qPrintable(home.errorString()));
+        return 2;
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char* variable :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        qunsetenv(variable);
+    }
     QStandardPaths::setTestModeEnabled(true);
     Application app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new LookKeeper);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new StateGuard);
     return RUN_ALL_TESTS();
 }

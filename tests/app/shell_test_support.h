@@ -27,6 +27,7 @@
 #include "core/characters/character_manager.h"
 #include "core/util/asset_store.h"
 #include "event_rest.h"
+#include "process_state.h"
 
 namespace shell_test {
 
@@ -61,17 +62,23 @@ struct InstantThemeSwitches {
 };
 
 // One of the program's application-wide helpers (wheel guard, drag scrolling, drop-down fit,
-// focus rings), installed for as long as this lives and removed after, so that the next test
-// finds the application as it was.
+// focus rings), there for as long as this lives. Only a helper this installed is removed after:
+// one that was there already stays for whoever installed it.
 class ScopedEverywhere {
   public:
-    ScopedEverywhere(void (*install)(), void (*remove)()) : remove_(remove) { install(); }
-    ~ScopedEverywhere() { remove_(); }
+    ScopedEverywhere(void (*install)(), void (*remove)()) {
+        const std::vector<QObject*> before = process_state::applicationFilters();
+        install();
+        if (process_state::applicationFilters() != before) remove_ = remove;
+    }
+    ~ScopedEverywhere() {
+        if (remove_) remove_();
+    }
     ScopedEverywhere(const ScopedEverywhere&) = delete;
     ScopedEverywhere& operator=(const ScopedEverywhere&) = delete;
 
   private:
-    void (*remove_)();
+    void (*remove_)() = nullptr;
 };
 
 // Runs the posted events (layouts, queued calls, deferred deletions) until none are left.

@@ -14,6 +14,7 @@
 #include "app/widgets/page_stack.h"
 #include "core/state/buff.h"
 #include "core/weapons/weapon_manager.h"
+#include "process_state.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -106,6 +107,8 @@ TEST(Startup, FailedLoadsStillOpenTheRootAndAreHandedToIt) {
 }
 
 TEST(Startup, TheProgramOpensItsRootOnlyWithEveryCatalogLoaded) {
+    // The program's binding sets the style, the names and its application-wide helpers.
+    const process_state::GiveBack bindingUndone;
     CharacterManager::resetForTests();
     WeaponManager::resetForTests();
     BuffPool::resetForTests();
@@ -146,6 +149,7 @@ TEST(Startup, TheProgramOpensItsRootOnlyWithEveryCatalogLoaded) {
 }
 
 TEST(Startup, UnreadableTranslationsShowTheErrorInPlaceOfTheApplication) {
+    const process_state::GiveBack bindingUndone;
     shell_test::ScopedPreferences prefs;
     shell_test::ScopedAssetStore noFiles(std::make_shared<util::MemoryAssetStore>());
     std::unique_ptr<QWidget> window;
@@ -160,6 +164,8 @@ TEST(Startup, UnreadableTranslationsShowTheErrorInPlaceOfTheApplication) {
 }
 
 TEST(Startup, ALanguageSwitchRedrawsTheRootInTheNewLanguage) {
+    // The program's window themes the application: its look is given back after.
+    const shell_test::RestoreLook lookGivenBack;
     shell_test::ensureCatalogs();
     shell_test::ScopedLanguage language("en_US");
     AppRoot root;

@@ -39,6 +39,8 @@ using shell_test::settle;
 // The application's window with a clipboard and an HTTP client of the test's own.
 class WindowMessages : public ::testing::Test {
   protected:
+    // The program's windows theme the application: its look is given back after.
+    shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();
         previousClipboard_ = setClipboard(clip);

@@ -5,12 +5,6 @@
 #include "core/components/skill_damage/rows_common.h"
 #include "core/state/variables.h"
 
-// GCC 12 warns that the rows moved into the tables below may be used uninitialized: a false
-// alarm of its optimiser about moving a std::variant (every alternative is fully initialized).
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace skill_damage {
 
 namespace {

@@ -1,0 +1,67 @@
+// What a widget test may change in the process it shares with the tests after it, and must give
+// back: the look, the application's names, its application-wide filters and helpers, and the
+// pointer's buttons.
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QPalette>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "app/theme/themed_sheets.h"
+
+namespace process_state {
+
+// The event filters installed on the application now, the last installed first.
+std::vector<QObject*> applicationFilters();
+
+struct Snapshot {
+    QString styleClass;
+    QString styleName;
+    QPalette palette;
+    QFont font;
+    QString styleSheet;
+    std::optional<ColorTheme> sheets;
+    bool themeBlending = false;
+    QString applicationName;
+    QString organizationName;
+    struct Filter {
+        QPointer<QObject> object;
+        const QObject* address = nullptr;
+        QString className;
+    };
+    std::vector<Filter> filters;
+    int pixmapCacheKilobytes = 0;
+    bool taskPoster = false;
+    Qt::MouseButtons mouseButtons;
+
+    // What the process holds now.
+    static Snapshot take();
+};
+
+// What differs between `before` and `now`, one readable line each; empty when nothing does.
+QStringList differences(const Snapshot& before, const Snapshot& now);
+
+// Gives back what `before` held where it can: the look, the names, the pixmap cache's room and
+// the pointer's buttons; filters installed since are taken off the application (and deleted
+// where the application owns them).
+void restore(const Snapshot& before);
+
+// For a test that runs the program's own application-wide set-up: gives back, as it goes, what
+// the process held when it was made.
+class GiveBack {
+  public:
+    GiveBack() : before_(Snapshot::take()) {}
+    ~GiveBack() { restore(before_); }
+    GiveBack(const GiveBack&) = delete;
+    GiveBack& operator=(const GiveBack&) = delete;
+
+  private:
+    Snapshot before_;
+};
+
+}  // namespace process_state
