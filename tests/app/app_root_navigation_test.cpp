@@ -27,6 +27,7 @@
 #include "app/platform/test_doubles.h"
 #include "app/widgets/deferred_work.h"
 #include "app/widgets/drawer.h"
+#include "app/widgets/focus_ring.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/page_stack.h"
 #include "core/program.h"
@@ -268,6 +269,9 @@ TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
 TEST_F(AppRootNavigation, AfterAPickTheDrawerShowsNeitherTheBarsShadowNorAStaleShade) {
     // Without the theme's glide, which repaints the whole drawer for a while after a pick.
     shell_test::InstantThemeSwitches instant;
+    // The rule of where the keyboard brought the focus, which the rows' shade follows.
+    const shell_test::ScopedEverywhere rings(focus_ring::installFocusRingEverywhere,
+                                             focus_ring::removeFocusRingEverywhere);
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     MainFrame* frame = root->mainFrame();

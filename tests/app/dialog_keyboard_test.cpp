@@ -7,13 +7,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/dialogs/artifact_set_dialog.h"
@@ -28,7 +33,9 @@
 #include "app/panels/footer_panel.h"
 #include "app/panels/weapon_panel.h"
 #include "app/platform/save_status.h"
+#include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/editor_slider.h"
+#include "app/widgets/focus_ring.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/program.h"
 #include "core/record/build_record_reader.h"
@@ -64,21 +71,50 @@ QList<QAbstractButton*> buttons(const QList<T*>& list) {
     return all;
 }
 
+// Counts the activations of a window while it lives.
+struct Activations : QObject {
+    QWidget* window;
+    int count = 0;
+    explicit Activations(QWidget* watched) : window(watched) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::WindowActivate) ++count;
+        return false;
+    }
+};
+
 struct DialogKeyboard : shell_test::DialogPanelsFixture {
+    // The program's focus marks, which decide for every control whether its focus is marked.
+    std::optional<shell_test::ScopedEverywhere> rings;
     QPointer<QDialog> dialog;
 
+    void SetUp() override {
+        DialogPanelsFixture::SetUp();
+        rings.emplace(focus_ring::installFocusRingEverywhere,
+                      focus_ring::removeFocusRingEverywhere);
+    }
     void TearDown() override {
         delete dialog;
+        rings.reset();
         DialogPanelsFixture::TearDown();
     }
 
-    // Shows `opened` as the active window, as a click that opens a dialog leaves it.
+    // Shows `opened` as the active window, as an opening dialog takes it.
     void activate(QDialog* opened) {
         dialog = opened;
         ASSERT_NE(opened, nullptr);
         opened->activateWindow();
         ASSERT_TRUE(waitUntil([&] { return opened->isActiveWindow(); }));
         settle();
+    }
+
+    // The dialog `open` makes, opened as Space on its opener opens it: from the keyboard.
+    QDialog* openByKey(const std::function<QDialog*()>& open) {
+        QPushButton opener(QStringLiteral("Open"), window.get());
+        opener.show();
+        QDialog* opened = nullptr;
+        QObject::connect(&opener, &QPushButton::clicked, [&] { opened = open(); });
+        QTest::keyClick(&opener, Qt::Key_Space);
+        return opened;
     }
 };
 
@@ -140,7 +176,7 @@ TEST_F(DialogKeyboard, TheFocusStartsOnTheCurrentOptionAndTheArrowsAndReturnPick
         // whatever is in force is caught by the second.
         for (const int current : {0, 4}) {
             SCOPED_TRACE(current);
-            activate(c.open(current));
+            activate(openByKey([&] { return c.open(current); }));
             const QList<QAbstractButton*> options = c.options(dialog);
             const int start = current;
             ASSERT_GT(options.size(), start + 3);
@@ -175,7 +211,7 @@ TEST_F(DialogKeyboard, TheArrowsWalkThePanelAnalysisCardsAndReturnClosesTheDialo
     // A character with two cards; none is in force, so the keyboard starts on the first.
     side_panel::switchCharacter("10000033", program::state(), variables, {});
     settle();
-    activate(openPanelAnalysis(window.get()));
+    activate(openByKey([&] { return openPanelAnalysis(window.get()); }));
     const QList<AnalysisCardOption*> cards =
         static_cast<PanelAnalysisDialog*>(dialog.data())->options();
     ASSERT_EQ(cards.size(), 2);
@@ -207,7 +243,7 @@ TEST_F(DialogKeyboard, TabReachesEveryControlOfEveryDialogWithItsFocusMark) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        activate(c.open());
+        activate(openByKey(c.open));
         QWidget* start = QApplication::focusWidget();
         ASSERT_TRUE(start != nullptr && dialog->isAncestorOf(start))
             << "the focus starts outside the dialog, on " << nameOf(start);
@@ -297,11 +333,14 @@ TEST_F(DialogKeyboard, AnOpenDialogHoldsTheKeysOfItsWindowUntilItCloses) {
         const nlohmann::json before = shell_test::buildNow();
 
         activate(c.open());
-        // Also with the window behind active again, as a click on its title bar leaves it.
-        for (const bool windowActive : {false, true}) {
-            if (windowActive) {
+        // Also with the window behind activated again, as a click on its title bar does: it
+        // hands its activation on to the dialog.
+        for (const bool windowActivated : {false, true}) {
+            if (windowActivated) {
+                Activations activations(window.get());
                 window->activateWindow();
-                ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+                ASSERT_TRUE(waitUntil(
+                    [&] { return activations.count > 0 && dialog && dialog->isActiveWindow(); }));
             }
             for (const Qt::Key key : {step, step, Qt::Key_Tab, Qt::Key_Home, Qt::Key_Space}) {
                 press(key);
@@ -322,6 +361,223 @@ TEST_F(DialogKeyboard, AnOpenDialogHoldsTheKeysOfItsWindowUntilItCloses) {
         press(step);
         EXPECT_NE(shell_test::buildNow(), before) << "the keys did not reach the window after";
         applyBuildRecord(before, program::state(), variables, program::inputs());
+        settle();
+    }
+}
+
+// Opened with the mouse, a dialog marks no focus, neither with the ring nor with a mark a
+// control draws itself, until the keyboard moves its focus; opened from the keyboard (Space on its
+// opener), its first focus is marked. The close question marks its first focus either way, as
+// Enter acts on it at once.
+TEST_F(DialogKeyboard, OnlyADialogOpenedFromTheKeyboardMarksItsFirstFocus) {
+    // A character with two analysis cards, so that Tab has somewhere to go in each dialog.
+    side_panel::switchCharacter("10000033", program::state(), variables, {});
+    settle();
+    const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
+                            WriteFailureReason::busy,
+                            {}};
+    // Where the program's opener is not in this window (a speed dial entry, a reply of the share
+    // service, the window's close), a button that opens the dialog as that opener does.
+    std::unique_ptr<QPushButton> standIn;
+    const auto opensWith = [&](std::function<void()> open) {
+        return [&, open] {
+            standIn = std::make_unique<QPushButton>(QStringLiteral("Open"), window.get());
+            standIn->move(900, 0);
+            standIn->show();
+            QObject::connect(standIn.get(), &QPushButton::clicked, open);
+            return static_cast<QAbstractButton*>(standIn.get());
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<QAbstractButton*()> opener;
+        bool alwaysMarked;
+        // Whether the first focus is drawn alike with the focus and without, where unmarked (a
+        // default button is drawn as one only while it has the focus).
+        bool drawnAlike;
+    };
+    const Case cases[] = {
+        {"weapon list", [&] { return weapons->imageButton(); }, false, true},
+        {"artifact stats",
+         [&] {
+             return static_cast<QAbstractButton*>(artifacts->piece(ArtifactType::flower).summary);
+         },
+         false, true},
+        {"panel analysis", opensWith([&] { openPanelAnalysis(window.get()); }), false, true},
+        {"share link", opensWith([&] { footer->showShareDialog(QStringLiteral("42")); }), false,
+         false},
+        {"close question",
+         opensWith([&] { (new UnsavedCloseDialog(writeFailureText(busy), window.get()))->open(); }),
+         true, false},
+    };
+    const auto openDialog = [&]() -> QDialog* {
+        for (QDialog* shown : window->findChildren<QDialog*>()) {
+            if (shown->isVisible()) return shown;
+        }
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        for (const bool byKey : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (byKey ? " opened from the keyboard" : " clicked"));
+            QAbstractButton* opener = c.opener();
+            if (byKey) {
+                QTest::keyClick(opener, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(opener, Qt::LeftButton);
+            }
+            activate(openDialog());
+            QWidget* first = QApplication::focusWidget();
+            ASSERT_TRUE(first && dialog->isAncestorOf(first)) << nameOf(first);
+            if (byKey || c.alwaysMarked) {
+                EXPECT_TRUE(waitUntil([&] { return shell_test::ringAround(first); }));
+                EXPECT_TRUE(focus_ring::keyboardBroughtFocus(first));
+            } else {
+                settle();
+                EXPECT_EQ(focus_ring::shownRing(), nullptr) << "a ring around " << nameOf(first);
+                EXPECT_FALSE(focus_ring::keyboardBroughtFocus(first));
+                if (c.drawnAlike) {
+                    const QImage focused = first->grab().toImage();
+                    first->clearFocus();
+                    EXPECT_EQ(first->grab().toImage(), focused) << nameOf(first) << " marks it";
+                    first->setFocus(Qt::OtherFocusReason);
+                    settle();
+                }
+                // The keyboard moving the focus marks it from then on.
+                QTest::keyClick(first, Qt::Key_Tab);
+                QWidget* next = QApplication::focusWidget();
+                ASSERT_TRUE(next && next != first && dialog->isAncestorOf(next)) << nameOf(next);
+                EXPECT_TRUE(waitUntil([&] { return shell_test::ringAround(next); }))
+                    << nameOf(next);
+                EXPECT_TRUE(focus_ring::keyboardBroughtFocus(next));
+            }
+            dialog->reject();
+            delete dialog;
+            standIn.reset();
+            settle();
+        }
+    }
+}
+
+// Wherever the focus of the window under a dialog went, and whoever is handed the key, Esc closes
+// the top dialog as the dialog's own Esc does, and nothing under it changes.
+TEST_F(DialogKeyboard, EscClosesTheTopDialogWhereverTheFocusOfItsWindowIs) {
+    const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
+                            WriteFailureReason::busy,
+                            {}};
+    EditorSlider* slider = weapons->levelSlider();
+    const auto cover = [&] {
+        return window->findChild<QWidget*>(QStringLiteral("dialogBackdrop"));
+    };
+    const auto toWindow = [&] { QTest::keyClick(window->windowHandle(), Qt::Key_Escape); };
+    struct Where {
+        const char* name;
+        std::function<void()> put;
+        std::function<void()> pressEscape;
+    };
+    const Where wheres[] = {
+        {"on the cover, the key handed to the window", [] {}, toWindow},
+        {"on the cover, the key handed to it", [] {},
+         [&] { QTest::keyClick(cover(), Qt::Key_Escape); }},
+        {"on a control under the cover", [&] { slider->setFocus(Qt::OtherFocusReason); }, toWindow},
+    };
+    struct Opening {
+        const char* name;
+        std::function<QDialog*()> open;
+    };
+    const Opening openings[] = {
+        {"weapon", [&] { return weapons->openWeaponDialog(); }},
+        {"share link",
+         [&] {
+             footer->showShareDialog(QStringLiteral("42"));
+             return footer->shareDialog();
+         }},
+        {"close question",
+         [&] {
+             auto* question = new UnsavedCloseDialog(writeFailureText(busy), window.get());
+             question->open();
+             return question;
+         }},
+    };
+    for (const Opening& opening : openings) {
+        for (const Where& where : wheres) {
+            SCOPED_TRACE(std::string(opening.name) + ", the focus " + where.name);
+            const nlohmann::json before = shell_test::buildNow();
+            activate(opening.open());
+            int result = -1;
+            QObject::connect(dialog, &QDialog::finished, [&](int code) { result = code; });
+            where.put();
+            settle();
+            where.pressEscape();
+            settle();
+            EXPECT_TRUE(dialog.isNull() || !dialog->isVisible()) << "Esc left the dialog open";
+            EXPECT_EQ(result, QDialog::Rejected);
+            EXPECT_EQ(shell_test::buildNow(), before);
+            delete dialog;
+            settle();
+        }
+    }
+
+    // A dialog opened over another: Esc closes the one on top, then the one under it.
+    footer->showShareDialog(QStringLiteral("42"));
+    activate(footer->shareDialog());
+    const QPointer<QDialog> under = dialog;
+    auto* over = new BackdropDialog(under);
+    new QPushButton(QStringLiteral("OK"), over);
+    over->resize(120, 60);
+    over->open();
+    activate(over);
+    toWindow();
+    settle();
+    EXPECT_FALSE(dialog && dialog->isVisible()) << "the dialog on top stays open";
+    ASSERT_TRUE(under && under->isVisible()) << "the dialog under it closed first";
+    toWindow();
+    settle();
+    EXPECT_FALSE(under && under->isVisible()) << "the dialog under it stays open";
+}
+
+// A dialog whose window is activated again, after another window had the keyboard, takes the
+// activation back with its own focus, also where something set the window's focus under the
+// cover meanwhile: the keys reach the dialog again.
+TEST_F(DialogKeyboard, ADialogWhoseWindowIsActivatedAgainGetsItsFocusAndKeysBack) {
+    EditorSlider* slider = weapons->levelSlider();
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the focus set under the cover", [&] { slider->setFocus(Qt::OtherFocusReason); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("meanwhile ") + c.name);
+        const nlohmann::json before = shell_test::buildNow();
+        footer->showShareDialog(QStringLiteral("42"));
+        activate(footer->shareDialog());
+        QWidget* start = QApplication::focusWidget();
+        ASSERT_TRUE(start && dialog->isAncestorOf(start)) << nameOf(start);
+
+        other.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return other.isActiveWindow(); }));
+        c.meanwhile();
+        window->activateWindow();
+        EXPECT_TRUE(waitUntil([&] { return dialog && dialog->isActiveWindow(); }))
+            << nameOf(QApplication::focusWidget()) << " has the focus";
+        EXPECT_EQ(QApplication::focusWidget(), start);
+
+        // Keys as the window system hands them to the window with the focus.
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
+        settle();
+        QWidget* next = QApplication::focusWidget();
+        EXPECT_TRUE(next && next != start && dialog && dialog->isAncestorOf(next))
+            << "Tab went to " << nameOf(next);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(dialog && dialog->isVisible()) << "Esc left the dialog open";
+        EXPECT_EQ(shell_test::buildNow(), before);
+        delete dialog;
         settle();
     }
 }

@@ -258,6 +258,9 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
 // A click opens the dial with the focus on its ×: the click put it there, so the × draws no focus
 // mark of its own; brought there by the keyboard, it does.
 TEST_F(FloatingActionTest, TheDialMarksItsFocusOnlyWhereTheKeyboardBroughtIt) {
+    // The rule of where the keyboard brought the focus, which the dial's marks follow.
+    const shell_test::ScopedEverywhere rings(focus_ring::installFocusRingEverywhere,
+                                             focus_ring::removeFocusRingEverywhere);
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     QAbstractButton* main = dial()->mainButton();

@@ -9,15 +9,19 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
 #include <string>
 
 #include "app/app_root.h"
 #include "app/dialogs/unsaved_close_dialog.h"
+#include "app/pages/main_frame.h"
 #include "app/platform/save_status.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/app_bar.h"
 #include "app/widgets/backdrop_dialog.h"
+#include "app/widgets/drawer.h"
 #include "app/widgets/focus_ring.h"
 #include "core/characters/character_manager.h"
 #include "keyboard_test_support.h"
@@ -319,4 +323,34 @@ TEST(FocusMark, TheCloseQuestionMarksItsFirstFocusAsItOpens) {
     std::string why;
     EXPECT_TRUE(showsFocus(dialog->keepOpenButton(), dialog, &why)) << why;
     delete dialog;
+}
+
+// Opened and closed with the mouse, the drawer leaves no mark: the focus Qt passes on from the
+// drawer as it hides, to the column beside it, is no step of the keyboard's.
+TEST(FocusMark, TheDrawerOpenedAndClosedWithTheMouseLeavesNoMark) {
+    for (const int width : {420, 1400}) {
+        SCOPED_TRACE(width);
+        shell_test::ScopedLanguage language("en_US");
+        ProgramLook program("en");
+        AppRoot root;
+        root.resize(width, 900);
+        root.show();
+        root.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return root.isActiveWindow(); }));
+        settle();
+        DrawerHost* drawer = root.mainFrame()->drawer();
+        QTest::mouseClick(root.mainFrame()->appBar()->menuButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return drawer->isOpen() && !shell_test::animating(root); }));
+        settle();
+        EXPECT_EQ(focus_ring::shownRing(), nullptr)
+            << "the open drawer marks " << nameOf(QApplication::focusWidget());
+        // A click on the dimmed page beside the drawer closes it.
+        QTest::mouseClick(drawer, Qt::LeftButton, {}, QPoint(drawer->width() - 10, 400));
+        ASSERT_TRUE(waitUntil([&] { return !drawer->isVisible(); }));
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus_ring::shownRing(), nullptr)
+            << "the closed drawer leaves a ring around " << nameOf(focus);
+        EXPECT_FALSE(focus_ring::keyboardBroughtFocus(focus)) << nameOf(focus);
+    }
 }

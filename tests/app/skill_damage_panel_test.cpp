@@ -53,6 +53,7 @@ using skill_damage_view::ValueLineRowWidget;
 namespace {
 
 constexpr char kGanyu[] = "10000037";
+constexpr char kZhongli[] = "10000030";
 // Ganyu's charged shot: the title of the first tile of the first card.
 constexpr char kChargedAimRow[] = "normal/10000037/normal0/0/t0";
 constexpr char kChargedAimTile[] = "normal/10000037/normal0/0";
@@ -385,6 +386,55 @@ TEST(SkillDamagePanel, ASwitchedPanelLooksLikeOneMadeForTheNewCharacter) {
         EXPECT_TRUE(switched.panel.grab().toImage() == fresh.panel.grab().toImage())
             << "the switched panel differs from a new one";
         for (RowWidget* row : switched.panel.rowWidgets()) {
+            EXPECT_EQ(row->horizontalScrollBar()->value(), 0) << row->key();
+        }
+    }
+}
+
+// A row scrolled sideways (by a drag, a wheel or its bar) shows only bars: once it shows another
+// character's row, another build's values or the panel at another width, it starts at its left
+// edge again, where its label and values stand.
+TEST(SkillDamagePanel, ARowShownAnewStartsAtItsLeftEdge) {
+    GanyuBuild build;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+    side_panel::switchCharacter(kZhongli, program::state(), variables, {});
+    shell_test::settle();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"another character and back",
+         [] {
+             side_panel::switchCharacter("10000049", program::state(), variables, {});
+             shell_test::settle();
+             side_panel::switchCharacter(kZhongli, program::state(), variables, {});
+         }},
+        {"another build", [] { program::state().setLevel(90); }},
+        {"another build again", [] { program::state().setLevel(70); }},
+        {"a narrower panel", [&panel] { panel.resize(380, 900); }},
+        {"a wider panel", [&panel] { panel.resize(400, 900); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        finishAllBars(panel);
+        shell_test::settle();
+        int scrolled = 0;
+        for (RowWidget* row : panel.rowWidgets()) {
+            QScrollBar* sideways = row->horizontalScrollBar();
+            if (!row->isVisible() || sideways->maximum() <= 0) continue;
+            sideways->setValue(sideways->maximum());
+            ++scrolled;
+        }
+        ASSERT_GT(scrolled, 0) << "no row scrolls sideways";
+        ASSERT_NE(panel.rowWidget("burst/10000030/burst0/0"), nullptr);
+        ASSERT_GT(panel.rowWidget("burst/10000030/burst0/0")->horizontalScrollBar()->value(), 0)
+            << "the burst row is not scrolled";
+        c.change();
+        shell_test::settle();
+        finishAllBars(panel);
+        shell_test::settle();
+        for (RowWidget* row : panel.rowWidgets()) {
             EXPECT_EQ(row->horizontalScrollBar()->value(), 0) << row->key();
         }
     }

@@ -11,25 +11,35 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "app/app_root.h"
+#include "app/dialogs/character_card.h"
 #include "app/l10n/localization.h"
 #include "app/pages/main_frame.h"
 #include "app/pages/panel_dojo_page.h"
 #include "app/pages/video_page.h"
+#include "app/pages/website_page.h"
+#include "app/pages/wiki_page.h"
+#include "app/panels/floating_action.h"
 #include "app/panels/footer_panel.h"
 #include "app/platform/fake_http_client.h"
 #include "app/platform/http_client.h"
 #include "app/platform/test_doubles.h"
+#include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/page_stack.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/save_notice.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
+#include "app/widgets/speed_dial.h"
 #include "core/components/footer/footer_model.h"
 #include "core/state/variables.h"
+#include "platform_test_support.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -44,7 +54,7 @@ class WindowMessages : public ::testing::Test {
     void SetUp() override {
         shell_test::ensureCatalogs();
         previousClipboard_ = setClipboard(clip);
-        previousHttp_ = setHttpClient(std::make_shared<FakeHttpClient>());
+        previousHttp_ = setHttpClient(http);
         root = std::make_unique<AppRoot>();
     }
     void TearDown() override {
@@ -59,6 +69,13 @@ class WindowMessages : public ::testing::Test {
         root->resize(size);
         root->show();
         settle();
+    }
+    // A new window of that size, as the program starts with, for a case of its own.
+    void freshWindowAt(QSize size) {
+        root.reset();
+        settle();
+        root = std::make_unique<AppRoot>();
+        showAt(size);
     }
     SnackBarHost* host() const { return SnackBarHost::of(root.get()); }
     QString shownText() const {
@@ -77,6 +94,7 @@ class WindowMessages : public ::testing::Test {
     }
 
     std::shared_ptr<MemoryClipboard> clip = std::make_shared<MemoryClipboard>();
+    std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
     shell_test::ScopedLanguage language{"en_US"};
     std::unique_ptr<AppRoot> root;
 
@@ -165,7 +183,7 @@ TEST_F(WindowMessages, AMessageAboutAPageGoesWhenAnotherPageIsShown) {
         EXPECT_FALSE(frameTexts.contains(shownText())) << "the paste error of the main frame";
         root->pages()->pop();
         settle();
-        EXPECT_FALSE(frameTexts.contains(shownText())) << "it does not come back either";
+        EXPECT_EQ(shownText(), frameTexts.last()) << "it stays until dismissed: back with its page";
 
         // The mode the grid's gesture switched on is told on the grid, not on the page after it.
         host()->hideCurrent();
@@ -316,6 +334,8 @@ class ResizeCount : public QObject {
 TEST_F(WindowMessages, MessagesLayThePageOutOnce) {
     showAt({1100, 800});
     ResizeCount resizes(root->centralWidget());
+    // The strip waits for the next message longer than the slowest machine takes to send it.
+    host()->setRoomGrace(std::chrono::minutes(10));
     for (const char* text : {"Copied", "Saved", "Copied again"}) {
         SCOPED_TRACE(text);
         host()->showSnackBar(SnackBarContent::told([text] { return QString::fromLatin1(text); }));
@@ -365,6 +385,263 @@ TEST_F(WindowMessages, TheSpeedDialCoversNoScaleSliderWhenAMessageLiftsIt) {
     host()->hideCurrent();
     settle();
     expectClear("as the message goes");
+}
+
+// A page whose content fits its window as it is shown: nothing to scroll until a message takes
+// a strip of the window.
+class FittingPage : public QWidget {
+  public:
+    FittingPage() : area_(new QScrollArea(this)) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(area_);
+        area_->setFrameShape(QFrame::NoFrame);
+        area_->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* lines = new QVBoxLayout(content);
+        lines->addStretch(1);
+        lines->addWidget(new QPushButton(QStringLiteral("At the end"), content));
+        area_->setWidget(content);
+    }
+    // Holds the content to the height the page shows now.
+    void fitContent() { area_->widget()->setMinimumHeight(area_->viewport()->height()); }
+
+  private:
+    QScrollArea* area_;
+};
+
+// The page on top as the player sees it, once nothing in the window moves any more.
+QImage pagePicture(AppRoot& root) {
+    EXPECT_TRUE(shell_test::settleLayout(root)) << "the window keeps moving";
+    return root.pages()->top()->grab().toImage();
+}
+
+// Whether the page on top comes to look as `before` within a generous time.
+bool comesBackTo(AppRoot& root, const QImage& before) {
+    return waitUntil([&] { return root.pages()->top()->grab().toImage() == before; }, 20000);
+}
+
+// The damage card opened from the speed dial and closed again leaves the main frame as it was:
+// the message that told of the score on its way leaves no strip over the footer, and the speed
+// dial stands where it stood, wide and narrow, closed by Esc or by a click beside the card.
+TEST_F(WindowMessages, TheDamageCardLeavesTheFrameAsItWas) {
+    // The card stores the score it was given; the tests after this one find the build as it was.
+    struct KeepVariables {
+        Variables saved = variables;
+        ~KeepVariables() { variables = saved; }
+    } keep;
+    http->setHandler([](const HttpRequest&) -> std::optional<HttpReply> {
+        return HttpReply{200,
+                         QByteArrayLiteral(R"({"allpt": 123.5, "stat1pt": 20, "stat2pt": 40.5,
+                             "stat3pt": 22.4, "stat4pt": 20.6, "stat5pt": 20, "result": "B"})"),
+                         {}};
+    });
+    const struct {
+        const char* how;
+        std::function<void(CharacterCardDialog*)> close;
+    } closings[] = {
+        {"Esc", [](CharacterCardDialog* card) { QTest::keyClick(card, Qt::Key_Escape); }},
+        {"a click beside it",
+         [](CharacterCardDialog* card) {
+             // On the app bar's title, which takes no pointer of its own.
+             QWidget* cover = card->backdrop();
+             ASSERT_NE(cover, nullptr);
+             QTest::mouseClick(cover, Qt::LeftButton, {}, QPoint(cover->width() / 2, 20));
+         }},
+    };
+    for (const int width : {1400, 420}) {
+        for (const auto& closing : closings) {
+            SCOPED_TRACE(testing::Message() << width << ", closed by " << closing.how);
+            freshWindowAt({width, 900});
+            const QImage before = pagePicture(*root);
+            auto* action = qobject_cast<FloatingAction*>(
+                root->mainFrame()->panel(MainFrameSlot::floatingAction));
+            ASSERT_NE(action, nullptr);
+            action->dial()->mainButton()->click();
+            settle();
+            ASSERT_NE(action->dial()->overlay(), nullptr);
+            auto* entry = action->dial()->overlay()->findChild<QAbstractButton*>("damageCardEntry");
+            ASSERT_NE(entry, nullptr);
+            entry->click();
+            ASSERT_TRUE(waitUntil(
+                [&] { return !root->findChildren<CharacterCardDialog*>().isEmpty(); }, 20000))
+                << "no card opened";
+            settle();
+            QPointer<CharacterCardDialog> card = root->findChildren<CharacterCardDialog*>().first();
+            closing.close(card);
+            ASSERT_TRUE(waitUntil([&] { return card.isNull() || !card->isVisible(); }));
+            settle();
+            EXPECT_EQ(host()->current(), nullptr) << shownText().toStdString();
+            EXPECT_TRUE(pagePicture(*root) == before) << "the frame changed";
+        }
+    }
+}
+
+// A message gone gives back the strip it took: soon after, the page looks as it did before the
+// message came (the main frame with its footer and speed dial where they stood), on a page that
+// scrolls and on one with nothing to scroll. A page scrolled to its end may keep the strip, so
+// that nothing drops under the player's pointer, only until the pointer leaves, a dialog opens or
+// the page changes.
+TEST_F(WindowMessages, AMessageGoneLeavesThePageAsItWas) {
+    enum class Then { nothing, scrollToTheEndMeanwhile, pointerLeaves, dialogOpens, pageChanges };
+    const std::function<QWidget*()> mainFrame;
+    const std::function<QWidget*()> toolbox = [] { return new WebsitePage; };
+    const std::function<QWidget*()> fitting = [] { return new FittingPage; };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> page;  // pushed over the main frame; empty for the main frame
+        QSize window;
+        bool atTheEnd;
+        Then then;
+    } cases[] = {
+        {"the main frame at its top", mainFrame, {1100, 900}, false, Then::nothing},
+        {"the main frame at its end, the pointer leaves",
+         mainFrame,
+         {1100, 900},
+         true,
+         Then::pointerLeaves},
+        {"the main frame at its end, a dialog opens",
+         mainFrame,
+         {420, 900},
+         true,
+         Then::dialogOpens},
+        {"the main frame at its end, another page shows",
+         mainFrame,
+         {1400, 900},
+         true,
+         Then::pageChanges},
+        {"the toolbox, which has nothing to scroll", toolbox, {1400, 900}, false, Then::nothing},
+        {"a page that fits, scrolled to the end of the strip meanwhile",
+         fitting,
+         {1100, 900},
+         false,
+         Then::scrollToTheEndMeanwhile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWindowAt(c.window);
+        if (c.page) {
+            root->pages()->push(c.page());
+            settle();
+        }
+        QWidget* page = root->pages()->top();
+        if (auto* fits = dynamic_cast<FittingPage*>(page)) fits->fitContent();
+        settle();
+        // The page's own scroll views, up and down.
+        QList<QScrollBar*> scrolls;
+        for (QScrollArea* area : page->findChildren<QScrollArea*>()) {
+            if (area->isVisible()) scrolls << area->verticalScrollBar();
+        }
+        const auto scrollsAtAll = [&] {
+            return std::any_of(scrolls.begin(), scrolls.end(),
+                               [](const QScrollBar* bar) { return bar->maximum() > 0; });
+        };
+        ASSERT_EQ(scrollsAtAll(), !c.page) << "the main frame scrolls, the other pages do not";
+        for (QScrollBar* scroll : scrolls) scroll->setValue(c.atTheEnd ? scroll->maximum() : 0);
+        const QImage before = pagePicture(*root);
+
+        SnackBarContent copied = SnackBarContent::told([] { return QStringLiteral("Copied"); });
+        copied.about = page;
+        host()->showSnackBar(copied);
+        host()->finishAnimations();
+        settle();
+        ASSERT_NE(host()->current(), nullptr);
+        if (c.then == Then::scrollToTheEndMeanwhile) {
+            for (QScrollBar* scroll : scrolls) scroll->setValue(scroll->maximum());
+        }
+        host()->hideCurrent();
+        settle();
+        switch (c.then) {
+            case Then::nothing:
+            case Then::scrollToTheEndMeanwhile:
+                break;
+            case Then::pointerLeaves: {
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(root.get(), &leave);
+                break;
+            }
+            case Then::dialogOpens: {
+                BackdropDialog dialog(root.get());
+                dialog.show();
+                settle();
+                EXPECT_EQ(host()->room(), 0) << "a strip stays behind the cover";
+                dialog.hide();
+                break;
+            }
+            case Then::pageChanges:
+                root->pages()->push(new PanelDojoPage);
+                settle();
+                EXPECT_EQ(host()->room(), 0) << "a strip stays on the next page";
+                root->pages()->pop();
+                break;
+        }
+        settle();
+        EXPECT_TRUE(comesBackTo(*root, before)) << "the page stays changed";
+        EXPECT_EQ(host()->room(), 0);
+    }
+}
+
+// A message that stays until dismissed stays through a trip to another page: it hides while its
+// page is not shown and comes back with it, until the player presses its ×.
+TEST_F(WindowMessages, AMessageThatStaysUntilDismissedComesBackWithItsPage) {
+    showAt({1400, 900});
+    const struct {
+        const char* name;
+        std::function<void()> tell;
+        std::function<QString()> text;
+    } tellers[] = {
+        {"the footer's paste of the hidden mode's code",
+         [this] {
+             clip->content = QStringLiteral("qjx");
+             QTest::mouseClick(footerButton("pasteBuild"), Qt::LeftButton);
+         },
+         [] { return l10n::t("Unreleased Content Mode Activated"); }},
+        {"the speed dial's paste of no build",
+         [this] {
+             clip->content = QStringLiteral("no build record here");
+             auto* action = qobject_cast<FloatingAction*>(
+                 root->mainFrame()->panel(MainFrameSlot::floatingAction));
+             ASSERT_NE(action, nullptr);
+             action->trigger(quick_actions::QuickAction::pasteBuild);
+         },
+         [] { return l10n::t("Error: ") + l10n::t(footer::kNotARecordText); }},
+        {"the grid's gesture", [this] { root->mainFrame()->onGestureResult(true); },
+         [] { return l10n::t("Unreleased Content Mode Activated"); }},
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> page;
+    } pages[] = {
+        {"toolbox", [] { return new WebsitePage; }},
+        {"wiki", [] { return new WikiPage; }},
+    };
+    for (const auto& teller : tellers) {
+        SCOPED_TRACE(teller.name);
+        teller.tell();
+        settle();
+        ASSERT_EQ(shownText(), teller.text());
+        for (const auto& p : pages) {
+            SCOPED_TRACE(p.name);
+            root->pages()->push(p.page());
+            settle();
+            EXPECT_NE(shownText(), teller.text()) << "told on the page after the frame";
+            root->pages()->pop();
+            settle();
+            EXPECT_EQ(shownText(), teller.text()) << "gone with the trip";
+        }
+        // Its × ends it: no trip brings it back.
+        ASSERT_NE(host()->current(), nullptr);
+        ASSERT_NE(host()->current()->actionButton(), nullptr);
+        QTest::mouseClick(host()->current()->actionButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(host()->current(), nullptr);
+        root->pages()->push(new WebsitePage);
+        settle();
+        root->pages()->pop();
+        settle();
+        EXPECT_EQ(host()->current(), nullptr) << shownText().toStdString();
+        variables.spoilermode = false;
+    }
 }
 
 }  // namespace

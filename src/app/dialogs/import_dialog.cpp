@@ -22,6 +22,7 @@
 #include "app/platform/preferences.h"
 #include "app/platform/request_failure_text.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/focus_ring.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/keyboard_reach.h"
 #include "app/widgets/line_ends.h"
@@ -84,7 +85,7 @@ class CharacterCard : public QToolButton {
   protected:
     void paintEvent(QPaintEvent* event) override {
         QToolButton::paintEvent(event);
-        if (!hasFocus()) return;
+        if (!focus_ring::keyboardBroughtFocus(this)) return;
         // Over the picture's edge, which fills the card but for a narrow margin.
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -135,7 +136,7 @@ class ServiceBar : public QLabel {
   protected:
     void paintEvent(QPaintEvent* event) override {
         QLabel::paintEvent(event);
-        if (!hasFocus()) return;
+        if (!focus_ring::keyboardBroughtFocus(this)) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().color(foregroundRole()), 2));

@@ -13,6 +13,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/card.h"
 #include "app/widgets/fit_box.h"
+#include "app/widgets/focus_ring.h"
 #include "app/widgets/image_component.h"
 #include "app/widgets/keyboard_reach.h"
 #include "core/program.h"
@@ -185,10 +186,11 @@ int AnalysisCardOption::heightForWidth(int width) const {
 void AnalysisCardOption::paintEvent(QPaintEvent*) {
     // A faint highlight under the pointer or while pressed, as a list option shows; the
     // keyboard's option is highlighted too and ringed in the theme's colour around its card.
-    if (!isDown() && !underMouse() && !hasFocus()) return;
+    const bool marked = focus_ring::keyboardBroughtFocus(this);
+    if (!isDown() && !underMouse() && !marked) return;
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, isDown() ? 31 : 10));
-    if (!hasFocus()) return;
+    if (!marked) return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(theme::primary(palette()), 2));
     painter.drawRoundedRect(QRectF(rect()).adjusted(kOptionPadX / 2.0, kOptionPadY / 2.0,

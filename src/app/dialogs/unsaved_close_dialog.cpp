@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/l10n/localization.h"
+#include "app/widgets/focus_ring.h"
 #include "app/widgets/line_ends.h"
 
 namespace {
@@ -40,6 +41,8 @@ UnsavedCloseDialog::UnsavedCloseDialog(const QString& reason, QWidget* parent)
     keepOpen_->setDefault(true);
     keepOpen_->setAutoDefault(true);
     close_->setAutoDefault(true);
+    // Enter acts at once, so where it acts is marked from the start, however the question came.
+    focus_ring::markFirstFocusAlways(this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

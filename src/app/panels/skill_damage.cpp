@@ -181,6 +181,8 @@ void SkillDamagePanel::rebuild() {
 void SkillDamagePanel::updateInPlace(const RowTexts& texts) {
     std::size_t r = 0;
     const auto applyRow = [&](const skill_damage::EvaluatedRow& row) {
+        // Another build's values are read from the row's start, whatever the player scrolled to.
+        rows_[r]->showFromStart();
         rows_[r++]->apply(row, texts, true);
     };
     for (const skill_damage::Card& card : model_.cards) {

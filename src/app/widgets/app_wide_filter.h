@@ -17,6 +17,8 @@ class AppWideFilter {
     }
     // Deletes the installed filter, if any; Qt takes it off the application as it goes.
     static void remove() { delete installed(); }
+    // The filter installed now, or null.
+    static Filter* current() { return installed(); }
 
   private:
     static QPointer<Filter>& installed() {

@@ -7,6 +7,7 @@
 #include <QVariantAnimation>
 #include <algorithm>
 
+#include "app/widgets/focus_ring.h"
 #include "core/logging.h"
 
 TimerCountdownTicker::TimerCountdownTicker() : timer_(std::make_unique<QTimer>()) {
@@ -173,7 +174,7 @@ void ArgonTimerButton::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
     painter.fillPath(shape, isDown() ? color_.darker(115) : color_);
-    if (hasFocus()) {
+    if (focus_ring::keyboardBroughtFocus(this)) {
         // The focus ring: a white line just inside the edge, on the button's own colour.
         constexpr double kInset = 3.0;
         painter.setPen(QPen(Qt::white, 2));

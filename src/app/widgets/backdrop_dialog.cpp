@@ -1,10 +1,15 @@
 #include "app/widgets/backdrop_dialog.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
+
+#include "app/widgets/snack_bar_host.h"
 
 namespace {
 
@@ -12,7 +17,8 @@ namespace {
 // While it is up it also holds the window's keyboard: it takes the window's focus and swallows
 // every key, so neither a control nor a shortcut of the window acts under the question, even
 // when the window system hands the window the keys. The dialog is a window of its own, where
-// the keys work as usual.
+// the keys work as usual; Esc handed to the covered window closes the top dialog as the
+// dialog's own Esc does, and the window activated again hands its activation on to the dialog.
 class Backdrop : public QWidget {
   public:
     Backdrop(QWidget* window, QDialog* dialog) : QWidget(window), dialog_(dialog) {
@@ -21,6 +27,12 @@ class Backdrop : public QWidget {
         setFocusPolicy(Qt::NoFocus);
         setGeometry(window->rect());
         window->installEventFilter(this);
+        // The keys the window system hands the window pass its native window before any of its
+        // widgets, whichever of them holds the focus.
+        windowHandle_ = window->windowHandle();
+        if (windowHandle_) windowHandle_->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { takeFocusBackFrom(now); });
     }
 
     // Takes the window's focus, keeping where it was to give it back. Taken as a popup takes it:
@@ -28,12 +40,14 @@ class Backdrop : public QWidget {
     void holdKeyboard() {
         QWidget* held = window()->focusWidget();
         if (held != this) held_ = held;
+        holding_ = true;
         setFocus(Qt::PopupFocusReason);
     }
 
     // Gives the focus back to where it was, before the cover goes: a focused widget that hides
     // passes the focus on to the next control, which the window would then show as focused.
     void releaseKeyboard() {
+        holding_ = false;
         if (window()->focusWidget() != this) return;
         if (held_ && held_->isVisible() && held_->isEnabled()) {
             held_->setFocus(Qt::PopupFocusReason);
@@ -47,18 +61,33 @@ class Backdrop : public QWidget {
         switch (event->type()) {
             case QEvent::ShortcutOverride:
                 // Taken here, so that no shortcut of the window acts on the key.
-            case QEvent::KeyPress:
             case QEvent::KeyRelease:
                 // Tab included, which would otherwise walk the window's controls.
                 event->accept();
+                return true;
+            case QEvent::KeyPress:
+                takeKey(static_cast<QKeyEvent*>(event));
                 return true;
             default:
                 return QWidget::event(event);
         }
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == windowHandle_ && holding_ &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+            if (event->type() == QEvent::KeyPress) takeKey(static_cast<QKeyEvent*>(event));
+            event->accept();
+            return true;
+        }
         if (watched == parent() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
+        }
+        if (watched == parent() && event->type() == QEvent::WindowActivate && holding_) {
+            // Given back its window (another window was used meanwhile), the player is back at
+            // the question: the dialog takes the activation and with it its own focus. Later:
+            // the activation under way would end on the window.
+            QMetaObject::invokeMethod(
+                this, [this] { activateTopDialog(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -75,8 +104,55 @@ class Backdrop : public QWidget {
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
 
   private:
+    // Swallows a key that reached the covered window; Esc goes on to the top dialog instead.
+    void takeKey(QKeyEvent* key) {
+        key->accept();
+        if (key->key() != Qt::Key_Escape) return;
+        QDialog* top = topDialog();
+        if (!top || !top->isVisible()) return;
+        // To the dialog's focus, as if the dialog had been given the key: what the dialog does
+        // with Esc, closing as a rule, it does now.
+        QKeyEvent escape(QEvent::KeyPress, key->key(), key->modifiers(), key->text(),
+                         key->isAutoRepeat(), ushort(key->count()));
+        QWidget* focus = top->focusWidget();
+        QCoreApplication::sendEvent(focus ? focus : top, &escape);
+    }
+
+    // The focus set on a control under the cover (by the program, or by the window's activation)
+    // comes back to the cover: the keys of the window must not reach that control.
+    void takeFocusBackFrom(QWidget* now) {
+        if (!holding_ || !now || now == this || now->window() != window()) return;
+        held_ = now;
+        setFocus(Qt::PopupFocusReason);
+    }
+
+    void activateTopDialog() {
+        QDialog* top = topDialog();
+        if (!holding_ || !top || !top->isVisible()) return;
+        top->raise();
+        top->activateWindow();
+    }
+
+    // The dialog over all others opened from this one: a dialog that opened another is covered
+    // by that one's cover.
+    QDialog* topDialog() const {
+        QDialog* top = dialog_;
+        while (top) {
+            const Backdrop* over = nullptr;
+            for (QObject* child : top->children()) {
+                const auto* cover = dynamic_cast<const Backdrop*>(child);
+                if (cover && cover->holding_ && cover->dialog_) over = cover;
+            }
+            if (!over) break;
+            top = over->dialog_;
+        }
+        return top;
+    }
+
     QPointer<QDialog> dialog_;
     QPointer<QWidget> held_;
+    QPointer<QWindow> windowHandle_;
+    bool holding_ = false;
 };
 
 }  // namespace
@@ -135,6 +211,9 @@ bool BackdropDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void BackdropDialog::setVisible(bool visible) {
     if (visible && !isVisible() && parentWidget()) {
+        // Under the cover the page may move: the strip a message gone left goes now rather than
+        // stand over the page after the dialog.
+        if (SnackBarHost* host = SnackBarHost::find(parentWidget())) host->releaseRoom();
         fitToWindow();
         // A modal dialog would block the window, and with it the clicks beside the dialog that
         // close it; the cover holds the window's mouse and keyboard instead.

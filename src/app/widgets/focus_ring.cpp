@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/app_wide_filter.h"
 
 namespace focus_ring {
 
@@ -62,23 +63,34 @@ class Ring : public QWidget {
     QColor lining_;
 };
 
-// Follows the keyboard focus through the whole program and keeps the ring around it.
+// The dynamic property of a dialog whose first focus is marked whatever opened it.
+constexpr char kMarkFirstFocus[] = "focusRingMarksFirstFocus";
+
+// Follows the keyboard focus through the whole program, answers whether the keyboard brought
+// it, and keeps the ring around it.
 class Tracker : public QObject {
   public:
-    Tracker() { qApp->installEventFilter(this); }
+    explicit Tracker(QObject* parent) : QObject(parent) {}
     ~Tracker() override { delete ring_; }
 
     QWidget* shown() const { return ring_ && ring_->isVisible() ? ring_.data() : nullptr; }
 
+    bool brought(const QWidget* widget) const {
+        return showing_ && widget && widget == target_ && widget->hasFocus();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+            case QEvent::KeyPress:
+                keyboardInUse_ = true;
+                break;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
                 // The pointer is in use: the ring would only mark what was clicked.
-                showing_ = false;
+                keyboardInUse_ = false;
                 resumable_.clear();
                 opening_ = nullptr;
-                hideRing();
+                setShowing(false);
                 break;
             case QEvent::FocusIn:
                 if (watched->isWidgetType()) {
@@ -91,10 +103,10 @@ class Tracker : public QObject {
                 break;
             case QEvent::Show:
                 if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
-                    // Where Enter and Space act in a question that just opened must be seen
-                    // before the player presses one, so its first focus is marked whatever set
-                    // it.
+                    // Opened from the keyboard, the dialog's first focus is where the next key
+                    // acts, so it is marked; opened with the mouse, it waits for the keyboard.
                     opening_ = dialog;
+                    openingMarked_ = keyboardInUse_ || dialog->property(kMarkFirstFocus).toBool();
                 }
                 [[fallthrough]];
             case QEvent::Move:
@@ -130,20 +142,28 @@ class Tracker : public QObject {
         // the focus moving on in that window by other means ends the wait for it.
         const bool back = leftForAMoment(reason) && isResumable(widget);
         if (back || !leftForAMoment(reason)) forgetResumable(widget->window());
-        const bool opened =
-            opening_ && widget->window() == opening_ && reason != Qt::MouseFocusReason;
-        if (opening_ && widget->window() == opening_) opening_ = nullptr;
-        // The focus told again to the control that has it and its mark (a dialog does so as its
-        // window is activated) leaves the mark.
-        const bool again = widget == target_ && showing_ && reason != Qt::MouseFocusReason;
-        target_ = widget;
-        // Only where the keyboard moved the focus: one the program moves by itself, after a
-        // choice, a page switch or a refresh, is no step of the player's.
-        showing_ = movedByKeyboard(reason) || back || opened || again;
-        if (!showing_) {
-            hideRing();
-            return;
+        // Qt passes the focus on with a tab's reason from a control that hid or went off, also
+        // after a click: only the keyboard in use makes that the keyboard's.
+        const bool passedOn = std::exchange(passedOn_, false) && !keyboardInUse_;
+        bool marked = false;
+        if (opening_ && widget->window() == opening_) {
+            // A dialog's first focus comes with whatever reason its opening gives it: how the
+            // dialog was opened decides.
+            opening_ = nullptr;
+            marked = openingMarked_ && reason != Qt::MouseFocusReason;
+        } else {
+            // The focus told again to the control that has it and its mark (a dialog does so
+            // as its window is activated) leaves the mark.
+            const bool again = widget == target_ && showing_ && reason != Qt::MouseFocusReason;
+            // Only where the keyboard moved the focus: one the program moves by itself, after
+            // a choice, a page switch or a refresh, is no step of the player's.
+            marked = (movedByKeyboard(reason) && !passedOn) || back || again;
         }
+        QWidget* before = target_;
+        target_ = widget;
+        if (before && before != widget) before->update();
+        setShowing(marked);
+        if (!showing_) return;
         watched_.clear();
         for (QWidget* w = widget; w; w = w->parentWidget()) {
             watched_.emplace_back(w);
@@ -154,12 +174,24 @@ class Tracker : public QObject {
     }
 
     void focusOut(Qt::FocusReason reason) {
+        passedOn_ = target_ && (!target_->isVisible() || !target_->isEnabled());
         if (showing_ && leftForAMoment(reason) && target_) {
             forgetResumable(target_->window());
             resumable_.emplace_back(target_);
         }
-        showing_ = false;
-        hideRing();
+        setShowing(false);
+    }
+
+    // Tells the focused control and its window's style whether its focus is marked now, and
+    // takes the ring away when it is not.
+    void setShowing(bool showing) {
+        showing_ = showing;
+        if (target_) {
+            target_->window()->setAttribute(Qt::WA_KeyboardFocusChange, showing);
+            // A control that draws its own mark draws it again.
+            target_->update();
+        }
+        if (!showing) hideRing();
     }
 
     bool isResumable(const QWidget* widget) const {
@@ -238,16 +270,19 @@ class Tracker : public QObject {
     QPointer<QWidget> target_;
     // For each window, the marked control its focus left for a popup or another window.
     std::vector<QPointer<QWidget>> resumable_;
-    // A dialog just shown whose first focus is still to come.
+    // A dialog just shown whose first focus is still to come, and whether that focus is marked.
     QPointer<QDialog> opening_;
+    bool openingMarked_ = false;
     std::vector<QPointer<QWidget>> watched_;
     QPointer<Ring> ring_;
     bool showing_ = false;
+    // Whether a key was pressed since the last mouse button.
+    bool keyboardInUse_ = false;
+    // Whether the focus left a control that hid or went off, to be passed on by Qt.
+    bool passedOn_ = false;
     bool placePending_ = false;
     bool recolour_ = false;
 };
-
-Tracker* tracker = nullptr;
 
 // The contrast that all but the least tenth of `pixels` keep with `color`: a stray pixel of
 // text or an icon beside the control does not decide the colour.
@@ -285,15 +320,26 @@ QColor colorOver(const QImage& behind, const QColor& preferred) {
 }
 
 void installFocusRingEverywhere() {
-    if (!tracker) tracker = new Tracker;
+    // On the whole application: the keys, clicks and focus of every window decide the marks.
+    AppWideFilter<Tracker>::install();
 }
 
 void removeFocusRingEverywhere() {
-    delete std::exchange(tracker, nullptr);
+    AppWideFilter<Tracker>::remove();
 }
 
 QWidget* shownRing() {
+    const Tracker* tracker = AppWideFilter<Tracker>::current();
     return tracker ? tracker->shown() : nullptr;
+}
+
+bool keyboardBroughtFocus(const QWidget* widget) {
+    const Tracker* tracker = AppWideFilter<Tracker>::current();
+    return tracker && tracker->brought(widget);
+}
+
+void markFirstFocusAlways(QDialog* dialog) {
+    dialog->setProperty(kMarkFirstFocus, true);
 }
 
 }  // namespace focus_ring

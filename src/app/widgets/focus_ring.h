@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 
+class QDialog;
 class QWidget;
 
 namespace focus_ring {
@@ -22,15 +23,29 @@ inline constexpr double kLeastContrast = 3.0;
 // whichever stands out more.
 QColor colorOver(const QImage& behind, const QColor& preferred);
 
-// From then on, every control of the program that takes the keyboard focus by Tab, Shift+Tab or
-// a shortcut shows a ring around it until the focus leaves it or a mouse button is pressed; so
-// does the first focus of a dialog as it opens. A focus the program moves by itself is not
-// marked, but a marked focus that a popup or another window borrowed is marked again when it
-// comes back. The ring is clipped only by the views the control scrolls in, so a control as wide
-// as its parent still shows it.
+// From then on, every control of the program that the keyboard brings the focus to shows a ring
+// around it until the focus leaves it or a mouse button is pressed. The keyboard brings the
+// focus by Tab, Shift+Tab or a shortcut (but a focus Qt passes on from a control that hid or
+// went off after a click is not the keyboard's), and to the first focus of a dialog that opened
+// while the keyboard was in use, a key pressed since the last mouse button (Enter or Space on
+// the dialog's opener, a shortcut): a dialog opened with the mouse marks nothing until the
+// keyboard moves its focus. A focus the program moves by itself is not marked, but a marked focus
+// that a popup or another window borrowed is marked again when it comes back. The ring is
+// clipped only by the views the control scrolls in, so a control as wide as its parent still
+// shows it. The windows' Qt::WA_KeyboardFocusChange follows the same answer, so that the style's
+// own focus marks show and go with the ring.
 void installFocusRingEverywhere();
 // Ends what installFocusRingEverywhere began: no filter and no ring are left.
 void removeFocusRingEverywhere();
+
+// Whether `widget` has the focus and the keyboard brought it there, by the rule above: the one
+// answer for the ring and for every control that draws its own focus mark. False while the
+// rings are not installed.
+bool keyboardBroughtFocus(const QWidget* widget);
+
+// Marks the first focus of `dialog` as it opens, whatever opened it: for a question where Enter
+// acts at once, whose player must see where before pressing it.
+void markFirstFocusAlways(QDialog* dialog);
 
 // The ring shown now, or null (tests look at it).
 QWidget* shownRing();

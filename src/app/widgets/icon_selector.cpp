@@ -8,6 +8,7 @@
 
 #include "app/platform/app_channels.h"
 #include "app/platform/platform.h"
+#include "app/widgets/focus_ring.h"
 #include "app/widgets/image_component.h"
 
 namespace {
@@ -63,7 +64,7 @@ void IconSelector::paintEvent(QPaintEvent*) {
     painter.fillRect(box, Qt::white);
     // Cropped to fill: scaled to cover the box, centred.
     ui::drawCovering(painter, box, image_);
-    if (hasFocus()) {
+    if (focus_ring::keyboardBroughtFocus(this)) {
         painter.setClipping(false);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
         painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), kRadius, kRadius);

@@ -66,8 +66,7 @@ class StartFocus : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == widget_->window() && event->type() == QEvent::Show) {
-            // Shown without a key press, the window would not show where the keyboard is.
-            widget_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            // Whether it is marked is the focus ring's to say: opened from the keyboard, it is.
             widget_->setFocus(Qt::OtherFocusReason);
             scrollIntoView(widget_);
         }

@@ -1,6 +1,6 @@
 // Keyboard reach: a list of options that the arrow keys walk, buttons that Return presses as
-// Space does, the focus starting, marked, on a dialog's option in force, and the focus kept in
-// place when the widget holding it goes.
+// Space does, the focus starting on a dialog's option in force, and the focus kept in place when
+// the widget holding it goes.
 #pragma once
 
 #include <QList>
@@ -21,9 +21,9 @@ void pickFrom(const QList<QAbstractButton*>& options, QAbstractButton* inForce =
 // Return and Enter press `button` while it has the focus, as Space does.
 void pressOnReturn(QAbstractButton* button);
 
-// Each time `widget`'s window is shown, the focus starts on `widget`, scrolled into view and
-// marked as a focus the keyboard moved, so that the style draws its focus mark. Called once
-// `widget` stands in the window it will be shown in.
+// Each time `widget`'s window is shown, the focus starts on `widget`, scrolled into view; it is
+// marked where the window was opened from the keyboard (see focus_ring). Called once `widget`
+// stands in the window it will be shown in.
 void startFocusOn(QWidget* widget);
 
 // Scrolls every scroll area around `widget` until it is in view, the innermost first.

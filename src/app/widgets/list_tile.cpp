@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/widgets/focus_ring.h"
+
 ListTile::ListTile(const QString& title, QWidget* parent)
     : QAbstractButton(parent),
       row_(new QHBoxLayout(this)),
@@ -88,8 +90,8 @@ void ListTile::paintEvent(QPaintEvent*) {
         overlay.setAlpha(36);
     } else if (underMouse() && isEnabled()) {
         overlay.setAlpha(18);
-    } else if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        // The focus is marked only while the keyboard is in use: a row picked with the pointer
+    } else if (focus_ring::keyboardBroughtFocus(this)) {
+        // The focus is marked only where the keyboard brought it: a row picked with the pointer
         // keeps the focus, and a shade on it once the pointer has left would read as a hover
         // that stayed.
         overlay.setAlpha(28);

@@ -42,10 +42,12 @@ bool lasts(const SnackBarContent& message) {
 }  // namespace
 
 SnackBarHost::SnackBarHost(QWidget* window)
-    : QObject(window), window_(window), timer_(new QTimer(this)) {
+    : QObject(window), window_(window), timer_(new QTimer(this)), roomGrace_(new QTimer(this)) {
     setObjectName(kHostName);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &SnackBarHost::hideCurrent);
+    roomGrace_->setSingleShot(true);
+    connect(roomGrace_, &QTimer::timeout, this, [this] { giveBackRoomWhenClear(false); });
     window_->installEventFilter(this);
     connect(&l10n::Localization::instance(), &l10n::Localization::localeChanged, this,
             &SnackBarHost::retell);
@@ -70,8 +72,9 @@ bool SnackBarHost::accept(SnackBarContent& content) {
 }
 
 void SnackBarHost::forgetPage(const QObject* page) {
-    std::erase_if(queue_,
-                  [page](const SnackBarContent& waiting) { return waiting.aboutPage == page; });
+    const auto aboutPage = [page](const SnackBarContent& told) { return told.aboutPage == page; };
+    std::erase_if(queue_, aboutPage);
+    std::erase_if(kept_, aboutPage);
     if (current_ && current_->content().aboutPage == page) {
         takeDownCurrent();
         showNext();
@@ -79,8 +82,39 @@ void SnackBarHost::forgetPage(const QObject* page) {
     }
 }
 
+void SnackBarHost::leavePage(const QObject* page) {
+    const auto aboutPage = [page](const SnackBarContent& told) { return told.aboutPage == page; };
+    const bool shown = current_ && aboutPage(current_->content());
+    // The one on screen comes back first, then those that waited behind it.
+    if (shown && lasts(current_->content())) kept_.push_back(current_->content());
+    for (const SnackBarContent& waiting : queue_) {
+        if (aboutPage(waiting) && lasts(waiting)) kept_.push_back(waiting);
+    }
+    std::erase_if(queue_, aboutPage);
+    if (!shown) return;
+    takeDownCurrent();
+    showNext();
+    if (!current_) noneShown();
+}
+
+void SnackBarHost::returnToPage(const QObject* page) {
+    const auto aboutPage = [page](const SnackBarContent& told) { return told.aboutPage == page; };
+    std::vector<SnackBarContent> back;
+    for (const SnackBarContent& kept : kept_) {
+        if (aboutPage(kept)) back.push_back(kept);
+    }
+    if (back.empty()) return;
+    std::erase_if(kept_, aboutPage);
+    for (auto told = back.rbegin(); told != back.rend(); ++told) queue_.push_front(*told);
+    // An action's message on screen keeps it; a standing state's comes back after them.
+    if (current_ && !currentState_) return;
+    takeDownCurrent();
+    showNext();
+}
+
 bool SnackBarHost::dropOrphans() {
     std::erase_if(queue_, orphaned);
+    std::erase_if(kept_, orphaned);
     std::erase_if(standing_, [](const Standing& standing) { return orphaned(standing.content); });
     if (!current_ || !orphaned(current_->content())) return false;
     takeDownCurrent();
@@ -94,6 +128,9 @@ void SnackBarHost::retell() {
     }
     for (SnackBarContent& waiting : queue_) {
         if (waiting.words) waiting.text = waiting.words();
+    }
+    for (SnackBarContent& kept : kept_) {
+        if (kept.words) kept.text = kept.words();
     }
     for (Standing& standing : standing_) {
         if (standing.content.words) standing.content.text = standing.content.words();
@@ -111,11 +148,12 @@ void SnackBarHost::makeRoomInWindow() {
 }
 
 SnackBarHost* SnackBarHost::of(QWidget* widget) {
-    QWidget* window = widget->window();
-    if (auto* host = window->findChild<SnackBarHost*>(kHostName, Qt::FindDirectChildrenOnly)) {
-        return host;
-    }
-    return new SnackBarHost(window);
+    if (SnackBarHost* host = find(widget)) return host;
+    return new SnackBarHost(widget->window());
+}
+
+SnackBarHost* SnackBarHost::find(const QWidget* widget) {
+    return widget->window()->findChild<SnackBarHost*>(kHostName, Qt::FindDirectChildrenOnly);
 }
 
 void SnackBarHost::showSnackBar(const SnackBarContent& given) {
@@ -206,39 +244,70 @@ void SnackBarHost::takeDownCurrent() {
 }
 
 void SnackBarHost::noneShown() {
-    // The strip stays for now: given back at once, it would move the page under the player's
-    // pointer (a page scrolled to its end would drop by the strip's height).
-    for (const QMetaObject::Connection& follows : roomFollows_) disconnect(follows);
-    roomFollows_.clear();
+    // The strip stays for a moment, for a message that may follow. Given back while a page is
+    // scrolled to its end, it would move the page under the player's pointer (the page would
+    // drop by the strip's height): such a page keeps it until the player scrolls, the pointer
+    // leaves, or the page is changed or covered.
+    stopFollowingRoom();
     if (room_ > 0) {
+        roomGrace_->start(roomGraceMs_);
         for (QScrollArea* area : window_->findChildren<QScrollArea*>()) {
-            roomFollows_.push_back(connect(area->verticalScrollBar(), &QScrollBar::valueChanged,
-                                           this, &SnackBarHost::giveBackRoomWhenClear));
+            QScrollBar* bar = area->verticalScrollBar();
+            // Scrolled back from its end, the page moves that way anyway: the strip goes along.
+            const auto scrolled = [this, last = bar->value()](int value) mutable {
+                const bool back = value < last;
+                last = value;
+                if (back) {
+                    releaseRoom();
+                } else {
+                    giveBackRoomWhenClear(true);
+                }
+            };
+            roomFollows_.push_back(connect(bar, &QScrollBar::valueChanged, this, scrolled));
+        }
+        for (QStackedWidget* stack : window_->findChildren<QStackedWidget*>()) {
+            roomFollows_.push_back(
+                connect(stack, &QStackedWidget::currentChanged, this, &SnackBarHost::releaseRoom));
         }
     }
     emit currentChanged();
 }
 
-void SnackBarHost::giveBackRoomWhenClear() {
-    if (current_ || room_ == 0) return;
-    // Given back while a page shows the end of its content, the page would drop by the strip.
+bool SnackBarHost::givingBackMoves(bool evenWhereItFits) const {
     // Only the areas that reach down to the strip grow by it.
     const int edge = window_->height() - room_;
     for (const QScrollArea* area : window_->findChildren<QScrollArea*>()) {
         if (!area->isVisible() || area->window() != window_) continue;
         if (area->mapTo(window_, QPoint(0, area->height())).y() < edge) continue;
         const QScrollBar* bar = area->verticalScrollBar();
-        if (bar->value() > std::max(0, bar->maximum() - room_)) return;
+        if (bar->value() <= std::max(0, bar->maximum() - room_)) continue;
+        if (evenWhereItFits || bar->maximum() > room_) return true;
     }
+    return false;
+}
+
+void SnackBarHost::giveBackRoomWhenClear(bool evenWhereItFits) {
+    if (current_ || room_ == 0 || givingBackMoves(evenWhereItFits)) return;
     giveBackRoom();
 }
 
-void SnackBarHost::giveBackRoom() {
+void SnackBarHost::releaseRoom() {
+    if (current_ || room_ == 0) return;
+    giveBackRoom();
+}
+
+void SnackBarHost::stopFollowingRoom() {
+    roomGrace_->stop();
     for (const QMetaObject::Connection& follows : roomFollows_) disconnect(follows);
     roomFollows_.clear();
+}
+
+void SnackBarHost::giveBackRoom() {
+    stopFollowingRoom();
     if (room_ == 0) return;
     room_ = 0;
     window_->setContentsMargins(0, 0, 0, 0);
+    if (QLayout* layout = window_->layout()) layout->activate();
     emit roomChanged();
 }
 
@@ -258,6 +327,7 @@ void SnackBarHost::withdraw(const QString& text) {
         return message.firstText == text || message.text == text;
     };
     std::erase_if(queue_, toldAs);
+    std::erase_if(kept_, toldAs);
     if (current_ && !currentState_ && toldAs(current_->content())) hideCurrent();
 }
 
@@ -288,6 +358,8 @@ void SnackBarHost::showNext() {
 }
 
 void SnackBarHost::present(const SnackBarContent& content, std::optional<int> state) {
+    // The strip of the message before stays for this one.
+    stopFollowingRoom();
     currentState_ = state;
     auto* bar = new SnackBar(content, window_);
     current_ = bar;
@@ -347,8 +419,7 @@ void SnackBarHost::place() {
         // The content gives up the bar's strip now, before the bar is drawn: nothing of it is
         // ever under the bar, where a click meant for it would land on the bar. One layout.
         if (height != room_) {
-            for (const QMetaObject::Connection& follows : roomFollows_) disconnect(follows);
-            roomFollows_.clear();
+            stopFollowingRoom();
             room_ = height;
             window_->setContentsMargins(0, 0, 0, height);
             if (QLayout* layout = window_->layout()) layout->activate();
@@ -366,9 +437,13 @@ bool SnackBarHost::eventFilter(QObject* watched, QEvent* event) {
         if (current_) room_ = 0;
         place();
     }
-    // A page left behind takes its messages along (a minimised window's pages stay).
+    // With the pointer gone, giving the strip back moves nothing under it.
+    if (watched == window_ && event->type() == QEvent::Leave) releaseRoom();
+    // A page left behind takes its messages along (a minimised window's pages stay); those that
+    // stay until dismissed come back with it.
     if (watched != window_ && event->type() == QEvent::Hide && !event->spontaneous()) {
-        forgetPage(watched);
+        leavePage(watched);
     }
+    if (watched != window_ && event->type() == QEvent::Show) returnToPage(watched);
     return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,8 @@
 // Brief messages at the bottom of a window, one at a time: a new message comes up at once, so
 // that the last action's outcome is the one on screen. States that hold for a while (a file that
 // cannot be saved, a build kept aside) are shown whenever no such message is. Messages told in
-// words are told again when the language changes; a message about a page goes with the page.
+// words are told again when the language changes; a message about a page goes with the page, or,
+// when it stays until dismissed, waits while its page is not shown.
 #pragma once
 
 #include <QElapsedTimer>
@@ -25,6 +26,8 @@ class SnackBarHost : public QObject {
   public:
     // The host of the window `widget` belongs to, made on first use.
     static SnackBarHost* of(QWidget* widget);
+    // The host of the window `widget` belongs to, or null when that window has none yet.
+    static SnackBarHost* find(const QWidget* widget);
 
     // Shows the message now. One that stays until dismissed replaces every such message waiting;
     // a brief one pushes aside the shown message, which comes back after it when it stays until
@@ -57,11 +60,16 @@ class SnackBarHost : public QObject {
     void retell();
     // Keeps the window's content clear of the shown message: the content gives up the strip
     // along the window's bottom that the message stands in, so that it covers no control. Once
-    // no message is shown, the strip stays until the player scrolls a page and giving it back
-    // moves no page's content (or the window is resized): a message's going moves nothing.
+    // no message is shown, the strip stays a moment for a message that may follow, and then
+    // goes where that moves nothing the player sees, or where the page has nothing to scroll
+    // without it. A page scrolled to its end keeps it until the player scrolls back, the
+    // pointer leaves the window, the page changes, a dialog opens or the window is resized.
     void makeRoomInWindow();
     // The height of the strip the window's content gives up now (0 for none).
     int room() const { return room_; }
+    // Gives back at once the strip of a message gone, whatever that moves: for a window whose
+    // content is about to be covered (a dialog opens). Nothing while a message is shown.
+    void releaseRoom();
 
     // The shown message, or null.
     SnackBar* current() const { return current_; }
@@ -74,6 +82,8 @@ class SnackBarHost : public QObject {
     void finishAnimations();
     // How long a brief message must have been on screen to be taken as read (two seconds).
     void setReadingTime(std::chrono::milliseconds time) { readingTime_ = time; }
+    // How long the strip of a message gone waits for a message that may follow (a second).
+    void setRoomGrace(std::chrono::milliseconds time) { roomGraceMs_ = int(time.count()); }
 
   signals:
     void currentChanged();
@@ -96,8 +106,13 @@ class SnackBarHost : public QObject {
     // Records what the host keeps of a message it is told; false for a message about a page
     // that is not on screen, which is not shown at all.
     bool accept(SnackBarContent& content);
-    // Drops every message about `page`, shown or waiting.
+    // Drops every message about `page`, shown, waiting or kept while it is not shown.
     void forgetPage(const QObject* page);
+    // `page` is no longer shown: its brief messages go, and those that stay until dismissed
+    // wait until it is shown again.
+    void leavePage(const QObject* page);
+    // `page` is shown again: the messages kept for it come back, before any standing state's.
+    void returnToPage(const QObject* page);
     // Drops every message whose teller is gone, shown or waiting; true when the shown one went.
     bool dropOrphans();
     // Shows the first waiting message, else the standing state told last that is not dismissed.
@@ -110,11 +125,19 @@ class SnackBarHost : public QObject {
     // Takes the shown bar off the screen; whether what it showed comes back is the caller's call.
     void takeDownCurrent();
     void place();
-    // No message is shown now: the strip is given back once that moves nothing.
+    // The shown message went and none followed it: the strip is given back soon (see
+    // makeRoomInWindow).
     void noneShown();
-    // Gives the strip back if no shown page shows the end of its content.
-    void giveBackRoomWhenClear();
+    // Whether giving the strip back would move the content of a page the player sees: a page
+    // scrolled to within the strip's height of its end would drop. A page with nothing to scroll
+    // once the strip is back counts only when `evenWhereItFits`; it then stands as it stood
+    // before the message came.
+    bool givingBackMoves(bool evenWhereItFits) const;
+    // Gives the strip back where that moves nothing (see givingBackMoves).
+    void giveBackRoomWhenClear(bool evenWhereItFits);
     void giveBackRoom();
+    // Stops waiting to give the strip back.
+    void stopFollowingRoom();
     // The colour of what the window shows at `place`, taken as its average.
     QColor pageColourBehind(const QRect& place) const;
 
@@ -122,6 +145,8 @@ class SnackBarHost : public QObject {
     QPointer<SnackBar> current_;
     QPointer<QPropertyAnimation> slide_;
     std::deque<SnackBarContent> queue_;
+    // Messages that stay until dismissed about pages not shown now, in the order they show again.
+    std::vector<SnackBarContent> kept_;
     // Oldest told first.
     std::vector<Standing> standing_;
     // The standing state the shown bar tells of, if it tells of one.
@@ -132,8 +157,13 @@ class SnackBarHost : public QObject {
     // The pages messages tell of, followed until they are hidden or gone.
     std::set<const QObject*> pages_;
     bool makesRoom_ = false;
-    // The strip the content gives up (see makeRoomInWindow), and what follows the player's
-    // scrolling while it waits to be given back.
+    // The strip the content gives up (see makeRoomInWindow), the moment it stays once no
+    // message is shown, and what follows the player's scrolling and the pages while it waits to
+    // be given back.
     int room_ = 0;
+    QTimer* roomGrace_;
+    // How long the strip of a message gone stays for a message that may follow: messages that
+    // come one after another stand in one strip, and the page is laid out once for them.
+    int roomGraceMs_ = 1000;
     std::vector<QMetaObject::Connection> roomFollows_;
 };

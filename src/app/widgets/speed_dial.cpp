@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/focus_ring.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class DialButton : public QAbstractButton {
     using QAbstractButton::QAbstractButton;
 
   protected:
-    bool showsFocus() const { return hasFocus() && focusByKeyboard_; }
+    bool showsFocus() const { return focus_ring::keyboardBroughtFocus(this); }
     void keyPressEvent(QKeyEvent* event) override {
         if (!isEnter(event) || event->modifiers() & ~Qt::KeypadModifier) {
             QAbstractButton::keyPressEvent(event);
@@ -50,27 +51,6 @@ class DialButton : public QAbstractButton {
         event->accept();
         if (!event->isAutoRepeat()) click();
     }
-    void focusInEvent(QFocusEvent* event) override {
-        const Qt::FocusReason reason = event->reason();
-        // A focus lent to a popup or another window and given back keeps the mark it had.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            focusByKeyboard_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                               reason == Qt::ShortcutFocusReason;
-        } else if (!focusCameBack_) {
-            focusByKeyboard_ = false;
-        }
-        focusCameBack_ = false;
-        QAbstractButton::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        focusCameBack_ = event->reason() == Qt::ActiveWindowFocusReason ||
-                         event->reason() == Qt::PopupFocusReason;
-        QAbstractButton::focusOutEvent(event);
-    }
-
-  private:
-    bool focusByKeyboard_ = false;
-    bool focusCameBack_ = false;
 };
 
 // A soft shadow under a round button, as the material style's elevation draws it.

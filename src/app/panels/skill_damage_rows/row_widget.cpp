@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -154,8 +155,17 @@ void RowWidget::reuseFor(const EvaluatedRow& row) {
     kind_ = row.kind;
     // A new layout can come with a new language: the label is translated again.
     labelPieces_.reset();
-    horizontalScrollBar()->setValue(0);
+    showFromStart();
     for (QLabel* text : content_->findChildren<QLabel*>()) startAfresh(text);
+}
+
+void RowWidget::showFromStart() {
+    horizontalScrollBar()->setValue(0);
+}
+
+void RowWidget::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    if (event->oldSize().width() != width()) showFromStart();
 }
 
 QString RowWidget::labelText() const {

@@ -48,6 +48,8 @@ class RowWidget : public QScrollArea {
     virtual bool fits(const skill_damage::EvaluatedRow& row) const = 0;
     // Takes `row`'s key and kind for a new layout, scrolled back to its start; apply() follows.
     void reuseFor(const skill_damage::EvaluatedRow& row);
+    // Scrolls the strip back to its left edge, where the label and the values stand.
+    void showFromStart();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -57,6 +59,9 @@ class RowWidget : public QScrollArea {
   protected:
     // Skips fitting the strip to its lines again when a new text left their sizes as they were.
     bool viewportEvent(QEvent* event) override;
+    // A strip of another width starts at its left edge: an offset kept from the old width
+    // could leave only bars in view.
+    void resizeEvent(QResizeEvent* event) override;
 
     RowWidget(const skill_damage::EvaluatedRow& row, QWidget* parent);
 
