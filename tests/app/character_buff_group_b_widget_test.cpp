@@ -30,6 +30,8 @@ using buff_panel_widgets::ControlWidget;
 
 class NahidaTileWidgetTest : public ::testing::Test {
   protected:
+    // The program's windows theme the application: its look is given back after.
+    shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();
         theme::ThemeSwitcher::instance().setAnimationDuration(0);

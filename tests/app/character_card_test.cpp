@@ -23,6 +23,7 @@
 #include "app/platform/platform.h"
 #include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/focus_ring.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
 #include "core/components/damage_card/signature_lines.h"
@@ -680,3 +681,36 @@ TEST_F(CharacterCard, DialogScreenshots) {
 }
 
 }  // namespace
+
+// Save Card shows where the keyboard is only by the program's ring: a click that gives it the
+// focus leaves it looking as it did, and the keyboard's focus on it is ringed.
+TEST_F(CharacterCard, SaveCardIsMarkedOnlyWhereTheKeyboardBroughtTheFocus) {
+    QTemporaryDir downloads;
+    ASSERT_TRUE(downloads.isValid());
+    setFileSaver(std::make_shared<DownloadsFileSaver>(downloads.path()));
+    const shell_test::ScopedEverywhere rings(focus_ring::installFocusRingEverywhere,
+                                             focus_ring::removeFocusRingEverywhere);
+    window_.resize(1400, 900);
+    window_.show();
+    auto* d = dialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    QPushButton* save = d->saveButton();
+    save->clearFocus();
+    shell_test::settle();
+    const QImage unfocused = save->grab().toImage();
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    shell_test::settle();
+    ASSERT_TRUE(save->hasFocus());
+    EXPECT_FALSE(focus_ring::keyboardBroughtFocus(save));
+    EXPECT_EQ(save->grab().toImage(), unfocused) << "a click marks nothing";
+
+    save->clearFocus();
+    QTest::keyClick(d, Qt::Key_Tab);
+    for (int i = 0; i < 10 && !save->hasFocus(); ++i) QTest::keyClick(d, Qt::Key_Tab);
+    shell_test::settle();
+    ASSERT_TRUE(save->hasFocus());
+    EXPECT_TRUE(focus_ring::keyboardBroughtFocus(save));
+    EXPECT_NE(focus_ring::shownRing(), nullptr);
+    d->close();
+}

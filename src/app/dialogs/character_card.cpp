@@ -169,14 +169,13 @@ CharacterCardDialog::CharacterCardDialog(QWidget* parent, CharacterCardServices 
     save_->setIcon(glyphIcon(Glyph::download, Qt::white));
     save_->setIconSize(QSize(24, 24));
     save_->setMinimumSize(200, 40);
-    // With the keyboard's focus the button is ringed in a darker shade of its colour; the
-    // border is there, in the button's colour, without it, so the button keeps its size.
+    // Where the keyboard brought the focus, the program's ring shows it, as on every control; a
+    // mark of the button's own would also show after a click.
     const QColor primary = view_->look().primary;
     save_->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border-radius: 4px;"
-                       " border: 2px solid %1; padding: 4px 12px; }"
-                       " QPushButton:focus { border-color: %2; }")
-            .arg(primary.name(), primary.darker(170).name()));
+                       " border: 2px solid %1; padding: 4px 12px; }")
+            .arg(primary.name()));
     connect(save_, &QPushButton::clicked, this, [this] { saveCard(); });
     column->addWidget(save_, 0, Qt::AlignHCenter);
     outer->addLayout(column);
