@@ -41,6 +41,7 @@
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "devserver.h"
+#include "home_page_fixture.h"
 #include "lock_file_support.h"
 #include "options_state_support.h"
 #include "other_copy.h"
@@ -51,138 +52,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kKey = QStringLiteral("savedstate");
+using home_page_test::HomePageOnFileTest;
+using home_page_test::HomePageTest;
+using home_page_test::kKey;
+using home_page_test::kSavingBeforeClose;
+using home_page_test::LocalServices;
+using home_page_test::ScopedStore;
+using home_page_test::storedLevel;
 
 std::string versionBody(const char* version) {
     return std::string(R"({"data":{"attributes":{"version":")") + version + R"("}}})";
-}
-
-// The local services server as content server and hit counter, reached through the real HTTP
-// client, for as long as this lives.
-class LocalServices {
-  public:
-    LocalServices() : server_(config()) {
-        server_.start();
-        AppSettings settings;
-        settings.contentServer = QString::fromStdString(server_.baseUrl());
-        settings.hitCounterServer = settings.contentServer;
-        // Set so that a request to these services that carried it would show.
-        settings.uploadToken = Secret(QStringLiteral("home-page-test-upload-token"));
-        previousSettings_ = setAppSettings(settings);
-        previousHttp_ = setHttpClient(std::make_shared<NetworkHttpClient>());
-    }
-    ~LocalServices() {
-        setHttpClient(previousHttp_);
-        setAppSettings(previousSettings_);
-    }
-    LocalServices(const LocalServices&) = delete;
-    LocalServices& operator=(const LocalServices&) = delete;
-
-    devserver::DevServer& server() { return server_; }
-
-  private:
-    static devserver::Config config() {
-        devserver::Config config;
-        config.dataDir = std::filesystem::path(SULDANE_SOURCE_DIR) / "tests/fixtures/server";
-        return config;
-    }
-
-    devserver::DevServer server_;
-    std::optional<AppSettings> previousSettings_;
-    std::shared_ptr<HttpClient> previousHttp_;
-};
-
-// Everything a home page needs in a test: catalogs, in-memory preferences, English, the local
-// services server, manual timers and a window for the snack bars.
-class HomePageTest : public ::testing::Test {
-  protected:
-    // The program's windows theme the application: its look is given back after.
-    shell_test::RestoreLook lookGivenBack_;
-    HomePageTest()
-        : found_(helper::exportdata(program::state(), variables)), language_(languageCode()) {
-        shell_test::ensureCatalogs();
-        // Every case starts from the build a fresh program starts with, whatever ran before.
-        applyBuildRecord(nlohmann::json(shell_test::defaultRecord()), program::state(), variables,
-                         program::inputs());
-        variables = Variables{};
-        auto owned = std::make_unique<home::ManualTimers>();
-        timers = owned.get();
-        window.resize(800, 600);
-        page = new HomePage(&window, nullptr, std::move(owned));
-    }
-    ~HomePageTest() override {
-        delete page;
-        // The program's build as this case found it, for the cases that run after it.
-        applyBuildRecord(nlohmann::json(found_), program::state(), variables, program::inputs());
-    }
-    virtual const char* languageCode() const { return "en_US"; }
-
-    MemoryPreferences& prefs() { return *language_.prefs.store; }
-    devserver::DevServer& server() { return services_.server(); }
-    QString snackText() {
-        SnackBar* bar = SnackBarHost::of(&window)->current();
-        return bar ? bar->text() : QString();
-    }
-    // Every message shown or waiting, in the order they come up; the window keeps none.
-    QStringList takeSnackTexts() {
-        QStringList texts;
-        SnackBarHost* host = SnackBarHost::of(&window);
-        while (SnackBar* bar = host->current()) {
-            texts << bar->text();
-            host->hideCurrent();
-        }
-        return texts;
-    }
-    // The build on screen as the autosave would store it, but at `level`.
-    static QString recordAtLevel(int level) {
-        auto record = helper::exportdata(program::state(), variables);
-        record["level"] = level;
-        return QString::fromStdString(record.dump());
-    }
-    // The one message on screen tells that writes to `path` fail, in its own words rather than
-    // in those of the start's problem (`notSaid`).
-    void expectSavingFailsTold(const QString& path, const char* notSaid) {
-        const QString told = snackText();
-        EXPECT_TRUE(told.startsWith("Your changes are not being saved.\n" + path +
-                                    " could not be written because "))
-            << told.toStdString();
-        EXPECT_FALSE(told.contains(notSaid)) << told.toStdString();
-        EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
-    }
-    // A new page that has not started, on fresh timers, with no message on screen.
-    void renewPage() {
-        delete page;
-        auto owned = std::make_unique<home::ManualTimers>();
-        timers = owned.get();
-        page = new HomePage(&window, nullptr, std::move(owned));
-        takeSnackTexts();
-        shell_test::settle();
-    }
-
-    const nlohmann::ordered_json found_;
-    shell_test::ScopedLanguage language_;
-    LocalServices services_;
-    home::ManualTimers* timers = nullptr;
-    QWidget window;
-    HomePage* page = nullptr;
-};
-
-// Makes `store` the program's preferences for as long as this lives.
-class ScopedStore {
-  public:
-    explicit ScopedStore(std::shared_ptr<Preferences> store)
-        : previous_(setPreferences(std::move(store))) {}
-    ~ScopedStore() { setPreferences(previous_); }
-    ScopedStore(const ScopedStore&) = delete;
-    ScopedStore& operator=(const ScopedStore&) = delete;
-
-  private:
-    std::shared_ptr<Preferences> previous_;
-};
-
-std::int64_t storedLevel(const std::optional<QString>& stored) {
-    if (!stored) return 0;
-    return nlohmann::json::parse(stored->toStdString()).value("level", std::int64_t(0));
 }
 
 TEST_F(HomePageTest, FirstRunWritesTheBuildAfterTheDelayThenEachChangeWithinAPeriod) {
@@ -350,63 +229,6 @@ TEST_F(HomePageTest, ABuildThatCannotBeRestoredIsKeptUntilTheUserChangesTheBuild
     }
 }
 
-// A build whose write waits for another copy's lock is this copy's latest write: once the store
-// wrote it, an idle tick or the close does not write it again over a newer build another copy
-// stored. Given up after the store's patience, the store keeps it and writes it at its next try.
-TEST_F(HomePageTest, ABuildThatWaitedForAnotherCopysLockIsNotWrittenAgainOverANewerOne) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("preferences.json");
-    auto store = std::make_shared<FilePreferences>(path);
-    store->setLockWait(0);
-    store->setLockPatience(60000);
-    const ScopedStore scoped(store);
-    renewPage();
-    window.show();
-    page->start();
-    shell_test::settle();
-    const int level = program::state().level();
-    program::state().setLevel(90);
-    timers->advance(15s);
-    ASSERT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 90);
-
-    const auto otherCopysBuild = [&](int otherLevel) {
-        ASSERT_TRUE(FilePreferences(path).setString(kKey, recordAtLevel(otherLevel)));
-    };
-    {
-        // Another copy holds the file's lock while this copy's change comes to be written.
-        QLockFile other(path + ".lock");
-        ASSERT_TRUE(other.tryLock(0));
-        program::state().setLevel(70);
-        timers->advance(5s);
-        ASSERT_TRUE(store->unsaved().waits(kKey));
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->unsaved().waits(kKey); }, 60000));
-    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 70);
-    otherCopysBuild(60);
-    timers->advance(10s);
-    window.close();
-    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 60) << "not written again";
-
-    // Given up: the other copy kept the lock past the store's patience.
-    window.show();
-    store->setLockPatience(0);
-    {
-        QLockFile other(path + ".lock");
-        ASSERT_TRUE(other.tryLock(0));
-        program::state().setLevel(50);
-        timers->advance(5s);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !store->unsaved().waits(kKey); }, 60000));
-        EXPECT_TRUE(store->unsaved().contains(kKey)) << "kept by the store";
-    }
-    EXPECT_EQ(storedLevel(FilePreferences(path).getString(kKey)), 60);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return storedLevel(FilePreferences(path).getString(kKey)) == 50; }, 60000))
-        << "written again";
-    EXPECT_FALSE(store->unsaved().contains(kKey));
-    takeSnackTexts();
-    program::state().setLevel(level);
-}
-
 TEST_F(HomePageTest, ClosingTheWindowKeepsTheLastChangeButNeverTheStartUpDefaults) {
     const QString saved = recordAtLevel(90);
     prefs().setString(kKey, saved);
@@ -425,60 +247,6 @@ TEST_F(HomePageTest, ClosingTheWindowKeepsTheLastChangeButNeverTheStartUpDefault
     EXPECT_EQ(nlohmann::json::parse(prefs().getString(kKey)->toStdString())["level"], 70)
         << "the change made within the autosave period is kept";
     program::state().setLevel(80);
-}
-
-// The home page on a preferences file in a folder of its own, whose lock a second process can
-// hold.
-class HomePageOnFileTest : public HomePageTest {
-  protected:
-    HomePageOnFileTest()
-        : path_(dir_.filePath("preferences.json")),
-          store_(std::make_shared<FilePreferences>(path_)),
-          scoped_(store_) {
-        // Held by a live copy, a value waits in the background at once, as long as a busy
-        // machine may need.
-        store_->setLockWait(0);
-        store_->setLockPatience(60000);
-        renewPage();
-        window.show();
-        page->start();
-        shell_test::settle();
-        level_ = program::state().level();
-    }
-    ~HomePageOnFileTest() override { program::state().setLevel(level_); }
-
-    qint64 levelInFile() const { return storedLevel(FilePreferences(path_).getString(kKey)); }
-    UnsavedCloseDialog* question() const { return window.findChild<UnsavedCloseDialog*>(); }
-
-    QTemporaryDir dir_;
-    QString path_;
-    std::shared_ptr<FilePreferences> store_;
-    ScopedStore scoped_;
-    int level_ = 0;
-};
-
-const QString kSavingBeforeClose = QStringLiteral("Saving your changes before the window closes…");
-
-// The player's last change meets another copy's lock at the close: the window stays, says that it
-// saves, and closes by itself once the change is written.
-TEST_F(HomePageOnFileTest, ClosingWhileAnotherCopyHoldsTheLockWaitsUntilTheChangeIsWritten) {
-    OtherCopy holder({path_, QStringLiteral("hold")});
-    ASSERT_TRUE(holder.waitForLine("locked"));
-    program::state().setLevel(50);
-    window.close();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(store_->unsaved().waits(kKey));
-    EXPECT_EQ(snackText(), kSavingBeforeClose);
-    // Closed again meanwhile: it still waits.
-    window.close();
-    EXPECT_TRUE(window.isVisible());
-
-    holder.release();
-    ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 60000));
-    EXPECT_EQ(holder.finish(), 0);
-    EXPECT_EQ(levelInFile(), 50);
-    EXPECT_EQ(question(), nullptr);
-    EXPECT_FALSE(takeSnackTexts().contains(kSavingBeforeClose));
 }
 
 // Held past the store's patience, the change cannot be written: the player is told before the
@@ -576,55 +344,6 @@ TEST_F(HomePageOnFileTest, AFailedSaveBuildTellsOnlyAReasonThatStillHolds) {
     EXPECT_TRUE(waitUntil([&] { return snackText() == notSaved; })) << snackText().toStdString();
     EXPECT_EQ(SnackBarHost::of(&window)->waiting(), 0);
     delete footer;
-}
-
-// The same on the file: another copy's lock that failed a Save Build is let go, and the next
-// tick finds it gone, with no other write in between.
-TEST_F(HomePageOnFileTest, AFailedSaveBuildStopsNamingALockOnceItIsLetGo) {
-    auto* footer = new FooterPanel({}, &window);
-    const QString notSaved = QStringLiteral("Error: This build could not be saved");
-    timers->advance(15s);
-    OtherCopy holder({path_, QStringLiteral("hold")});
-    ASSERT_TRUE(holder.waitForLine("locked"));
-    footer->findChild<QPushButton*>(QStringLiteral("saveBuild"))->click();
-    shell_test::settle();
-    EXPECT_EQ(snackText(), notSaved + "\n" + path_ +
-                               " could not be written because another copy of the program kept "
-                               "it locked.");
-    holder.release();
-    EXPECT_EQ(holder.finish(), 0);
-    timers->advance(5s);
-    EXPECT_TRUE(waitUntil([&] { return snackText() == notSaved; })) << snackText().toStdString();
-    EXPECT_FALSE(FilePreferences(path_).contains(QStringLiteral("items")));
-    takeSnackTexts();
-    delete footer;
-}
-
-// A lock file dated ahead of the clock with no id holds the player's change: no other copy is
-// known to hold it, so the player is told what is known, the lock file and where it is, also
-// while the change waits for that lock again; once it is gone, the change is written.
-TEST_F(HomePageOnFileTest, ALockDatedAheadIsWhatThePlayerIsToldWhileTheChangeWaitsForIt) {
-    const QString lock = lockPathOf(path_);
-    const QString told = "Your changes are not being saved.\n" + path_ +
-                         " could not be written because its lock file " + lock +
-                         " is dated ahead of the clock.";
-    makeLockFile(lock, {}, -3600);
-    store_->setLockPatience(0);
-    program::state().setLevel(50);
-    page->autosave();
-    ASSERT_TRUE(waitUntil([&] { return !store_->unsaved().failed.isEmpty(); }, 60000));
-    EXPECT_TRUE(waitUntil([&] { return snackText() == told; })) << snackText().toStdString();
-
-    // Tried again, the change waits for the lock: what holds it is still what is told.
-    store_->setLockPatience(60000);
-    store_->writeUnsaved();
-    ASSERT_TRUE(store_->unsaved().waits(kKey));
-    shell_test::settle();
-    EXPECT_EQ(snackText(), told);
-
-    ASSERT_TRUE(QFile::remove(lock));
-    ASSERT_TRUE(waitUntil([&] { return levelInFile() == 50; }, 60000));
-    takeSnackTexts();
 }
 
 // A build changed while the file that may hold one cannot be read is not written (it would go

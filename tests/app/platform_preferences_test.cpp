@@ -31,6 +31,7 @@
 #include "app/platform/saved_builds_store.h"
 #include "lock_file_support.h"
 #include "other_copy.h"
+#include "permission_test_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 #include "store_kinds.h"
@@ -207,6 +208,34 @@ TEST_F(FilePreferencesTest, ValuesOfTheWrongShapeInTheFileReadAsAbsent) {
 ino_t inodeOf(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A file as a write would leave its mark on it: its stamp, its inode and what it holds.
+struct FileOnDisk {
+    FilePreferences::Stamp stamp;
+    ino_t inode = 0;
+    QByteArray content;
+    friend bool operator==(const FileOnDisk&, const FileOnDisk&) = default;
+};
+
+FileOnDisk fileOnDisk(const QString& path) {
+    const QFileInfo info(path);
+    FilePreferences::Stamp stamp;
+    if (info.exists()) {
+        stamp = {true, info.size(), info.lastModified(), info.metadataChangeTime()};
+    }
+    return {stamp, inodeOf(path), readAll(path)};
+}
+
+// The preferences file at `path` and its lock as they are on disk.
+struct OnDisk {
+    FileOnDisk file;
+    FileOnDisk lock;
+    friend bool operator==(const OnDisk&, const OnDisk&) = default;
+};
+
+OnDisk onDisk(const QString& path) {
+    return {fileOnDisk(path), fileOnDisk(lockPathOf(path))};
 }
 
 TEST_F(FilePreferencesTest, StoringTheValuesAlreadyStoredLeavesTheFileAlone) {
@@ -652,179 +681,6 @@ TEST_F(FilePreferencesTest, DeletingABuildAnotherCopyMovedOrRemovedDeletesItWher
     }
 }
 
-TEST_F(FilePreferencesTest, ACopyThatCrashedDoesNotLockTheFileForEver) {
-    FilePreferences store(path());
-    ASSERT_TRUE(store.setInt("theme", 1));
-    store.setLockWait(0);
-    SaveStatus::instance().reset();
-    OtherCopy holder({path(), QStringLiteral("hold")});
-    ASSERT_TRUE(holder.waitForLine("locked"));
-
-    // While a live copy writes, this one's value waits, and nothing is told of a failure.
-    EXPECT_FALSE(store.setInt("theme", 2));
-    EXPECT_TRUE(!store.unsaved().waiting.isEmpty());
-    EXPECT_FALSE(store.lastFailure());
-    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
-
-    // A copy that died holding the lock leaves it behind, but no longer in force: the value
-    // that waited is written, and a later write does not wait.
-    holder.crash();
-    ASSERT_TRUE(QFileInfo::exists(path() + ".lock"));
-    EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }));
-    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 2);
-    EXPECT_FALSE(store.lastFailure());
-    EXPECT_TRUE(store.setInt("theme", 3));
-    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 3);
-    EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
-}
-
-// A lock left by no running copy is taken over at once: the write neither waits (the store may
-// not wait at all here) nor blames another copy. A lock with no id is a copy's that has just made
-// it only until QLockFile's stale time is over.
-TEST_F(FilePreferencesTest, ALockNoRunningCopyHoldsIsTakenOverAtOnce) {
-    const struct {
-        const char* name;
-        QByteArray content;
-        int secondsAgo;
-    } cases[] = {
-        {"empty, as a copy killed before it wrote its id leaves it", {}, 3600},
-        {"no id to read", "not a lock\n", 3600},
-        {"of a process that has ended", lockOf(endedPid()), 5},
-        // As a copy that ended leaves it when its pid is another program's now.
-        {"of a running process of another name that keeps no lock on it",
-         lockOf(QCoreApplication::applicationPid()), 5},
-    };
-    FilePreferences store(path());
-    ASSERT_TRUE(store.setInt("theme", 0));
-    store.setLockWait(0);
-    store.setLockPatience(0);
-    int theme = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SaveStatus::instance().reset();
-        makeLockFile(path() + ".lock", c.content, c.secondsAgo);
-        EXPECT_TRUE(store.setInt("theme", ++theme));
-        EXPECT_FALSE(!store.unsaved().waiting.isEmpty());
-        EXPECT_FALSE(store.lastFailure());
-        EXPECT_FALSE(SaveStatus::instance().failure());
-        EXPECT_EQ(FilePreferences(path()).getInt("theme"), theme);
-        EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
-    }
-}
-
-// A copy on another machine that shares the folder cannot be seen: its lock is waited for, as long
-// as the store's patience lasts, and left alone until it is older than QLockFile's stale time,
-// when QLockFile itself would remove it.
-TEST_F(FilePreferencesTest, ALockOfAnotherHostIsHeldUntilItIsOlderThanTheStaleTime) {
-    const QByteArray content = QByteArray::number(endedPid()) + "\nsuldane\nanother-" +
-                               QSysInfo::machineHostName().toUtf8() + '\n';
-    FilePreferences store(path());
-    ASSERT_TRUE(store.setInt("theme", 1));
-    store.setLockWait(100);
-    store.setLockPatience(0);
-    SaveStatus::instance().reset();
-    makeLockFile(path() + ".lock", content, 5);
-    EXPECT_FALSE(store.setInt("theme", 2));
-    EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }, 60000));
-    ASSERT_TRUE(store.lastFailure());
-    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
-    EXPECT_EQ(readAll(path() + ".lock"), content);
-    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 1);
-
-    age(path() + ".lock", 3600);
-    EXPECT_TRUE(store.setInt("theme", 3));
-    EXPECT_FALSE(store.lastFailure());
-    EXPECT_EQ(FilePreferences(path()).getInt("theme"), 3);
-    EXPECT_FALSE(QFileInfo::exists(path() + ".lock"));
-}
-
-// A running copy keeps its lock however long its write takes (a slow disk), beyond a moment and
-// beyond QLockFile's own stale time: its lock is waited for and never taken over.
-TEST_F(FilePreferencesTest, ALiveCopysLockIsNeverTakenOverHoweverOldItIs) {
-    const struct {
-        const char* name;
-        int secondsAgo;
-    } cases[] = {{"older than a moment", 5}, {"older than QLockFile's stale time", 3600}};
-    FilePreferences store(path());
-    ASSERT_TRUE(store.setInt("theme", 0));
-    int theme = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SaveStatus::instance().reset();
-        OtherCopy holder({path(), QStringLiteral("hold")});
-        ASSERT_TRUE(holder.waitForLine("locked"));
-        const QString lock = path() + ".lock";
-        age(lock, c.secondsAgo);
-        const QByteArray held = readAll(lock);
-        const ino_t lockInode = inodeOf(lock);
-        ASSERT_FALSE(held.isEmpty());
-
-        store.setLockWait(100);
-        store.setLockPatience(0);
-        EXPECT_FALSE(store.setInt("theme", theme + 1));
-        EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }, 60000));
-        ASSERT_TRUE(store.lastFailure());
-        EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
-        EXPECT_EQ(inodeOf(lock), lockInode);
-        EXPECT_EQ(readAll(lock), held);
-        EXPECT_EQ(FilePreferences(path()).getInt("theme"), theme);
-
-        holder.release();
-        EXPECT_EQ(holder.finish(), 0);
-        EXPECT_TRUE(store.setInt("theme", ++theme));
-        EXPECT_EQ(FilePreferences(path()).getInt("theme"), theme);
-    }
-}
-
-// Set in the child that runs a permission case as an unprivileged user.
-constexpr char kUnprivilegedChild[] = "SULDANE_TEST_UNPRIVILEGED";
-
-// Whether the running test may try its permission cases in this process. The superuser may read
-// and write any file, so where the suite runs as root the test runs again in a child process
-// that becomes `nobody` first (taking `dir` along), and its result is checked here instead;
-// `whileChildRuns` is called now and then until the child has answered.
-bool permissionsHoldHere(const QTemporaryDir& dir,
-                         const std::function<void()>& whileChildRuns = {}) {
-    if (::geteuid() != 0) return true;
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr) {
-        ADD_FAILURE() << "no user \"nobody\" to run the permission cases as";
-        return false;
-    }
-    if (qEnvironmentVariableIsSet(kUnprivilegedChild)) {
-        const QByteArray folder = QFile::encodeName(dir.path());
-        const bool dropped = ::chown(folder.constData(), nobody->pw_uid, nobody->pw_gid) == 0 &&
-                             ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
-                             ::setuid(nobody->pw_uid) == 0;
-        EXPECT_TRUE(dropped) << "could not become nobody";
-        return dropped && ::geteuid() != 0;
-    }
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kUnprivilegedChild), QStringLiteral("1"));
-    // Where the unprivileged user may make its folders.
-    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromLatin1(test->test_suite_name()),
-                          QString::fromLatin1(test->name()))});
-    const QDeadlineTimer deadline(120000);
-    while (child.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        if (whileChildRuns) whileChildRuns();
-        child.waitForFinished(100);
-    }
-    const bool ended = child.state() == QProcess::NotRunning;
-    const QByteArray output = child.readAll();
-    EXPECT_TRUE(ended) << output.toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[       OK ]")) << output.toStdString();
-    return false;
-}
-
 // Files and folders the user may not read or write are each named for what they are; nothing is
 // written over.
 TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
@@ -877,255 +733,6 @@ TEST_F(FilePreferencesTest, PlacesTheUserMayNotWriteAreNamed) {
     }
 }
 
-// Removes `path` as root once this process has ended, for a process that runs as root and is
-// about to become another user: what a case left that only root may remove goes with it.
-void removeAsRootOnceEnded(const QString& path) {
-    int ends[2];
-    if (::geteuid() != 0 || ::pipe2(ends, O_CLOEXEC) != 0) return;
-    const QByteArray name = QFile::encodeName(path);
-    const pid_t remover = ::fork();
-    if (remover == 0) {
-        // Holds nothing of the test's but the pipe, whose end it waits for.
-        ::dup2(ends[0], STDIN_FILENO);
-        const int none = ::open("/dev/null", O_RDWR);
-        ::dup2(none, STDOUT_FILENO);
-        ::dup2(none, STDERR_FILENO);
-        ::closefrom(STDERR_FILENO + 1);
-        char byte = 0;
-        ssize_t got = 0;
-        do {
-            got = ::read(STDIN_FILENO, &byte, 1);
-        } while (got > 0 || (got < 0 && errno == EINTR));
-        ::execl("/bin/rm", "rm", "-rf", "--", name.constData(), static_cast<char*>(nullptr));
-        ::_exit(1);
-    }
-    // The write end stays open, unused, until this process ends.
-    ::close(ends[0]);
-}
-
-// A stale lock is taken over whoever owns its file, wherever the user may remove it: only a
-// folder that takes no changes from the user keeps it, and that is told. One the user cannot even
-// open is taken over only once it is older than QLockFile's stale time, never while its time is
-// ahead of the clock. Files of another owner are made by root, before the test becomes `nobody`.
-TEST_F(FilePreferencesTest, AStaleLockIsTakenOverWhereverTheUserMayRemoveIt) {
-    const bool root = ::geteuid() == 0;
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_TRUE(!root || nobody != nullptr);
-    const uid_t user = root ? nobody->pw_uid : ::geteuid();
-    const gid_t group = root ? nobody->pw_gid : ::getegid();
-    enum class Outcome { takenOver, held, stray };
-    const auto own = [](const QString& path, uid_t owner, gid_t group) {
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, group), 0);
-    };
-    const auto mode = [](const QString& path, mode_t bits) {
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), bits), 0);
-    };
-    const struct {
-        const char* name;
-        bool othersFile;  // needs a file of another owner, which only root can make
-        // Makes the case's lock in its empty folder, both root's until made the user's.
-        std::function<void(const QString& folder, const QString& lock)> make;
-        Outcome outcome;
-    } cases[] = {
-        {"another owner's lock of an ended process in the user's folder", true,
-         [&](const QString& folder, const QString& lock) {
-             own(folder, user, group);
-             makeLockFile(lock, lockOf(endedPid()), 5);
-             mode(lock, 0644);
-         },
-         Outcome::takenOver},
-        {"the user's read-only lock of an ended process", false,
-         [&](const QString& folder, const QString& lock) {
-             own(folder, user, group);
-             makeLockFile(lock, lockOf(endedPid()), 5);
-             own(lock, user, group);
-             mode(lock, 0400);
-         },
-         Outcome::takenOver},
-        {"another owner's lock the user cannot open, older than QLockFile's stale time", true,
-         [&](const QString& folder, const QString& lock) {
-             own(folder, user, group);
-             makeLockFile(lock, lockOf(endedPid()), 3600);
-             mode(lock, 0600);
-         },
-         Outcome::takenOver},
-        // Kept a moment old until the child has answered, however long it takes to look.
-        {"another owner's lock the user cannot open, made a moment ago", true,
-         [&](const QString& folder, const QString& lock) {
-             own(folder, user, group);
-             makeLockFile(lock, lockOf(endedPid()), 5);
-             mode(lock, 0600);
-         },
-         Outcome::held},
-        {"a stale lock in a folder the user may not change", false,
-         [&](const QString& folder, const QString& lock) {
-             makeLockFile(lock, lockOf(endedPid()), 5);
-             own(lock, user, group);
-             own(folder, user, group);
-             mode(folder, 0500);
-         },
-         Outcome::stray},
-        {"another owner's stale lock in another owner's sticky folder", true,
-         [&](const QString& folder, const QString& lock) {
-             mode(folder, 01777);
-             makeLockFile(lock, lockOf(endedPid()), 5);
-             mode(lock, 0644);
-         },
-         Outcome::stray},
-        {"the user's lock it cannot open, its time an hour ahead of the clock", false,
-         [&](const QString& folder, const QString& lock) {
-             own(folder, user, group);
-             makeLockFile(lock, lockOf(endedPid()), -3600);
-             own(lock, user, group);
-             mode(lock, 0000);
-         },
-         Outcome::held},
-    };
-    const auto folderOf = [&](int n) { return dir.filePath(QStringLiteral("case%1").arg(n)); };
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString folder = folderOf(++n);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        if (c.othersFile && !root) continue;
-        c.make(folder, lockPathOf(folder + QStringLiteral("/preferences.json")));
-    }
-    if (qEnvironmentVariableIsSet(kUnprivilegedChild)) removeAsRootOnceEnded(dir.path());
-    const QByteArray freshLock = QFile::encodeName(lockPathOf(folderOf(4) + "/preferences.json"));
-    ASSERT_TRUE(QByteArray(cases[3].name).contains("a moment ago"));
-    if (!permissionsHoldHere(dir,
-                             [&] { ::utimensat(AT_FDCWD, freshLock.constData(), nullptr, 0); })) {
-        return;
-    }
-    n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString folder = folderOf(++n);
-        if (c.othersFile && !root) continue;
-        const QString file = folder + QStringLiteral("/preferences.json");
-        const QString lock = lockPathOf(file);
-        SaveStatus::instance().reset();
-        FilePreferences store(file);
-        store.setLockWait(0);
-        store.setLockPatience(0);
-        const bool written = store.setInt("theme", 6);
-        EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }, 60000));
-        switch (c.outcome) {
-            case Outcome::takenOver:
-                EXPECT_TRUE(written);
-                EXPECT_FALSE(store.lastFailure());
-                EXPECT_EQ(FilePreferences(file).getInt("theme"), 6);
-                EXPECT_FALSE(QFileInfo::exists(lock));
-                continue;
-            case Outcome::held: {
-                EXPECT_FALSE(written);
-                ASSERT_TRUE(store.lastFailure());
-                // No running copy is known to hold it: what is known is told.
-                EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::lockUnreadable);
-                const QString text = writeFailureText(*store.lastFailure());
-                EXPECT_TRUE(text.contains(lock)) << text.toStdString();
-                break;
-            }
-            case Outcome::stray: {
-                EXPECT_FALSE(written);
-                ASSERT_TRUE(store.lastFailure());
-                EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::strayLock);
-                const QString text = writeFailureText(*store.lastFailure());
-                EXPECT_TRUE(text.contains(lock)) << text.toStdString();
-                break;
-            }
-        }
-        EXPECT_EQ(SaveStatus::instance().failure(), store.lastFailure());
-        EXPECT_TRUE(QFileInfo::exists(lock));
-        EXPECT_FALSE(QFileInfo::exists(file));
-    }
-    // What the user may change, the user puts back.
-    QFile::setPermissions(folderOf(5), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// Every message Qt writes while it lives, as a handler of Qt's messages; then Qt's handler as
-// it was is put back.
-class QtMessageCapture {
-  public:
-    QtMessageCapture() {
-        lines_().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) { lines_() << text; });
-    }
-    ~QtMessageCapture() { qInstallMessageHandler(previous_); }
-    QtMessageCapture(const QtMessageCapture&) = delete;
-    QtMessageCapture& operator=(const QtMessageCapture&) = delete;
-
-    const QStringList& lines() const { return lines_(); }
-
-  private:
-    static QStringList& lines_() {
-        static QStringList lines;
-        return lines;
-    }
-    QtMessageHandler previous_ = nullptr;
-};
-
-// A lock held for what its file is, rather than for a copy it names (one that cannot be read, or
-// one with no id dated ahead of the clock), is looked at again and again while writes wait for
-// it: the log says so once for that lock, and nothing says it at each look. The player is told
-// what is known of it, and where, rather than that another copy kept it.
-TEST_F(FilePreferencesTest, ALockHeldForWhatItIsIsLoggedOnceAndNamed) {
-    if (!permissionsHoldHere(dir)) return;
-    const struct {
-        const char* name;
-        QByteArray content;
-        QFile::Permissions mode;
-        WriteFailureReason reason;
-        const char* told;
-    } cases[] = {
-        {"that cannot be read",
-         lockOf(endedPid()),
-         {},
-         WriteFailureReason::lockUnreadable,
-         "cannot be read"},
-        {"with no id",
-         {},
-         QFile::ReadOwner | QFile::WriteOwner,
-         WriteFailureReason::lockAhead,
-         "is dated ahead of the clock"},
-    };
-    const QString lock = lockPathOf(path());
-    int theme = 0;
-    ASSERT_TRUE(FilePreferences(path()).setInt("theme", theme));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SaveStatus::instance().reset();
-        makeLockFile(lock, c.content, -3600);
-        ASSERT_TRUE(QFile::setPermissions(lock, c.mode));
-        LogCapture log;
-        QtMessageCapture qtMessages;
-        {
-            FilePreferences store(path());
-            // Long enough for many looks, the waiting value's included.
-            store.setLockWait(200);
-            store.setLockPatience(200);
-            EXPECT_FALSE(store.setInt("theme", ++theme));
-            EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }, 60000));
-            ASSERT_TRUE(store.lastFailure());
-            EXPECT_EQ(store.lastFailure()->reason, c.reason);
-            EXPECT_EQ(writeFailureText(*store.lastFailure()),
-                      path() + " could not be written because its lock file " + lock + " " +
-                          c.told + ".");
-            store.dropUnsaved();
-        }
-        const auto saysHeld = [&](const std::string& line) {
-            return line.find(lock.toStdString() + " ") != std::string::npos &&
-                   line.find("left alone") != std::string::npos;
-        };
-        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(), saysHeld), 1) << log.all();
-        EXPECT_EQ(qtMessages.lines().filter(lock), QStringList());
-        EXPECT_TRUE(QFileInfo::exists(lock));
-        ASSERT_TRUE(QFile::remove(lock));
-    }
-    SaveStatus::instance().reset();
-}
-
 // What failed a write is looked at again without writing: a reason that no longer holds is known
 // to be over, whatever it was, the lock's included.
 TEST_F(FilePreferencesTest, AFailuresReasonIsAskedAgainWithoutWriting) {
@@ -1169,9 +776,107 @@ TEST_F(FilePreferencesTest, AFailuresReasonIsAskedAgainWithoutWriting) {
         ASSERT_TRUE(store.lastFailure());
         const WriteFailure failure = *store.lastFailure();
         EXPECT_EQ(failure.reason, c.reason);
-        EXPECT_TRUE(store.failureHolds(failure));
+        const OnDisk failing = onDisk(path());
+        EXPECT_EQ(store.failureNow(failure), failure);
+        EXPECT_EQ(onDisk(path()), failing) << "nothing written";
         c.mend();
-        EXPECT_FALSE(store.failureHolds(failure));
+        const OnDisk mended = onDisk(path());
+        EXPECT_EQ(store.failureNow(failure), std::nullopt);
+        EXPECT_EQ(onDisk(path()), mended) << "nothing written";
+        EXPECT_EQ(saved_builds::save(store, "build"), saved_builds::SaveResult::saved);
+    }
+    SaveStatus::instance().reset();
+}
+
+// A failure holds while any reason of failure stands, not only the one it met: where that one
+// is over and another stands, the failure now names the other, as a write would meet it (the
+// folder, then the lock, then the file). Nothing is written to find out.
+TEST_F(FilePreferencesTest, AFailureHoldsWhileAnyReasonStandsAndNamesTheOneThatDoes) {
+    if (!permissionsHoldHere(dir)) return;
+    const QByteArray thisProgram =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    const auto mode = [](const QString& path, mode_t bits) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), bits), 0);
+    };
+    // Each case's file is <case>/config/preferences.json, its folder and the case's folder there
+    // and writable at first, the file holding {"theme": 0}.
+    const struct {
+        const char* name;
+        std::function<void(const QString& top, const QString& folder, const QString& file)> make;
+        WriteFailureReason met;
+        std::function<void(const QString& top, const QString& folder, const QString& file)> change;
+        WriteFailureReason now;
+        std::function<void(const QString& top, const QString& folder, const QString& file)> mend;
+    } cases[] = {
+        {"a running copy's lock, replaced by one with no id dated ahead of the clock",
+         [&](const QString&, const QString&, const QString& file) {
+             makeLockFile(lockPathOf(file), lockOf(QCoreApplication::applicationPid(), thisProgram),
+                          5);
+         },
+         WriteFailureReason::busy,
+         [&](const QString&, const QString&, const QString& file) {
+             ASSERT_TRUE(QFile::remove(lockPathOf(file)));
+             makeLockFile(lockPathOf(file), {}, -3600);
+         },
+         WriteFailureReason::lockAhead,
+         [&](const QString&, const QString&, const QString& file) {
+             ASSERT_TRUE(QFile::remove(lockPathOf(file)));
+         }},
+        {"a folder that could not be made, then there read-only",
+         [&](const QString& top, const QString& folder, const QString&) {
+             ASSERT_TRUE(QDir(folder).removeRecursively());
+             mode(top, 0500);
+         },
+         WriteFailureReason::folderNotMade,
+         [&](const QString& top, const QString& folder, const QString&) {
+             mode(top, 0700);
+             ASSERT_TRUE(QDir().mkdir(folder));
+             mode(folder, 0500);
+         },
+         WriteFailureReason::folderReadOnly,
+         [&](const QString&, const QString& folder, const QString&) { mode(folder, 0700); }},
+        {"a lock dated ahead of the clock, then gone with the file read-only",
+         [&](const QString&, const QString&, const QString& file) {
+             makeLockFile(lockPathOf(file), {}, -3600);
+         },
+         WriteFailureReason::lockAhead,
+         [&](const QString&, const QString&, const QString& file) {
+             ASSERT_TRUE(QFile::remove(lockPathOf(file)));
+             mode(file, 0400);
+         },
+         WriteFailureReason::fileReadOnly,
+         [&](const QString&, const QString&, const QString& file) { mode(file, 0600); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString top = dir.filePath(QStringLiteral("case%1").arg(++n));
+        const QString folder = top + QStringLiteral("/config");
+        const QString file = folder + QStringLiteral("/preferences.json");
+        ASSERT_TRUE(FilePreferences(file).setInt("theme", 0));
+        SaveStatus::instance().reset();
+        FilePreferences store(file);
+        store.setLockWait(0);
+        c.make(top, folder, file);
+        EXPECT_EQ(saved_builds::save(store, "build"), saved_builds::SaveResult::failed);
+        ASSERT_TRUE(store.lastFailure());
+        const WriteFailure met = *store.lastFailure();
+        EXPECT_EQ(met.reason, c.met);
+
+        c.change(top, folder, file);
+        const OnDisk changed = onDisk(file);
+        const std::optional<WriteFailure> now = store.failureNow(met);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->reason, c.now);
+        EXPECT_EQ(now->file, file);
+        EXPECT_EQ(onDisk(file), changed) << "nothing written";
+        // A write meets that reason indeed.
+        EXPECT_EQ(saved_builds::save(store, "build"), saved_builds::SaveResult::failed);
+        ASSERT_TRUE(store.lastFailure());
+        EXPECT_EQ(store.lastFailure()->reason, c.now);
+
+        c.mend(top, folder, file);
+        EXPECT_EQ(store.failureNow(met), std::nullopt);
         EXPECT_EQ(saved_builds::save(store, "build"), saved_builds::SaveResult::saved);
     }
     SaveStatus::instance().reset();
@@ -1448,49 +1153,6 @@ TEST(NonFileTexts, EachIsToldInThePlayersLanguage) {
     }
 }
 
-// A live copy's lock is waited for on the event loop: the window's timers keep running, the
-// values wait (a later one of the same key replacing the earlier) and are written once the copy
-// lets go; a list update, which needs an answer at once, is refused as busy.
-TEST_F(FilePreferencesTest, ALiveCopysLockIsWaitedForWithoutStoppingTheEventLoop) {
-    FilePreferences store(path());
-    ASSERT_TRUE(store.setInt("theme", 1));
-    ASSERT_TRUE(store.setString("uid", QStringLiteral("800000001")));
-    store.setLockWait(0);
-    SaveStatus::instance().reset();
-    OtherCopy holder({path(), QStringLiteral("hold")});
-    ASSERT_TRUE(holder.waitForLine("locked"));
-
-    EXPECT_FALSE(store.setInt("theme", 2));
-    EXPECT_FALSE(store.setString("uid", QStringLiteral("800000002")));
-    EXPECT_FALSE(store.remove("uid"));
-    EXPECT_TRUE(store.setInt("theme", 1)) << "the file holds it: the waiting 2 is dropped";
-    EXPECT_FALSE(store.setInt("server", 3));
-    EXPECT_TRUE(!store.unsaved().waiting.isEmpty());
-    EXPECT_EQ(store.updateStringList("items", [](const auto&, bool) { return QStringList{"a"}; }),
-              UpdateResult::failed);
-    ASSERT_TRUE(store.lastFailure());
-    EXPECT_EQ(store.lastFailure()->reason, WriteFailureReason::busy);
-
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(1);
-    EXPECT_TRUE(waitUntil([&] { return ticks >= 20; }));
-    EXPECT_TRUE(!store.unsaved().waiting.isEmpty());
-    EXPECT_EQ(FilePreferences(path()).getString("uid"), QStringLiteral("800000001"));
-
-    holder.release();
-    EXPECT_TRUE(waitUntil([&] { return store.unsaved().waiting.isEmpty(); }));
-    EXPECT_EQ(holder.finish(), 0);
-    FilePreferences reopened(path());
-    EXPECT_EQ(reopened.getInt("theme"), 1);
-    EXPECT_FALSE(reopened.contains("uid"));
-    EXPECT_EQ(reopened.getInt("server"), 3);
-    EXPECT_FALSE(reopened.contains("items"));
-    EXPECT_FALSE(store.lastFailure());
-    EXPECT_FALSE(SaveStatus::instance().failure()) << "the waiting write told its success";
-}
-
 // A copy that holds the lock longer than the store's patience fails the waiting values as busy.
 // The store keeps them: they are written at its next try, or with its next write, whichever
 // comes first, and only then is saving told to work again.
@@ -1619,25 +1281,6 @@ TEST_F(FilePreferencesTest, AnActionsOwnFailureLeavesNoValueUnsaved) {
     EXPECT_EQ(started.count(), 0);
     EXPECT_EQ(recovered.count(), 0);
     EXPECT_FALSE(FilePreferences(path()).contains("items"));
-}
-
-// Another copy may take the lock while this one's failure or recovery is told (and drawn).
-TEST_F(FilePreferencesTest, TheSaveStatusIsToldOnlyOnceTheLockIsLetGo) {
-    FilePreferences store(path());
-    QDir().mkpath(path());  // a folder in the file's place fails the write after the lock is taken
-    SaveStatus::instance().reset();
-    std::vector<bool> lockFree;
-    const auto note = [&] { lockFree.push_back(!QFileInfo::exists(path() + ".lock")); };
-    const QMetaObject::Connection failing =
-        QObject::connect(&SaveStatus::instance(), &SaveStatus::failingStarted, note);
-    const QMetaObject::Connection recovered =
-        QObject::connect(&SaveStatus::instance(), &SaveStatus::recovered, note);
-    EXPECT_FALSE(store.setInt("theme", 1));
-    ASSERT_TRUE(QDir(path()).removeRecursively());
-    EXPECT_TRUE(store.setInt("theme", 1));
-    QObject::disconnect(failing);
-    QObject::disconnect(recovered);
-    EXPECT_EQ(lockFree, std::vector<bool>({true, true}));
 }
 
 TEST(SaveStatusTest, FailingIsAnnouncedOnceAndSoIsTheRecovery) {

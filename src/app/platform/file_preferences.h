@@ -84,9 +84,10 @@ class FilePreferences : public Preferences {
     // value of the key replaces it; the setter answers false and unsaved() names it. When a
     // running copy holds the lock beyond the lock wait, the value waits: the event loop writes
     // it as soon as the lock is let go, or reports the write failed as busy (or as held by a lock
-    // file that cannot be read or is dated ahead of the clock, where that is what holds it) when
-    // that takes longer than the lock patience. A value whose write failed (or whose wait ended so)
-    // is written with the store's next write, and tried again every few seconds meanwhile.
+    // file that cannot be read, is dated ahead of the clock or names no copy, where that is what
+    // holds it) when that takes longer than the lock patience. A value whose write failed (or
+    // whose wait ended so) is written with the store's next write, and tried again every few
+    // seconds meanwhile.
     //
     // A lock that no running copy holds is taken over, whoever owns its file: one whose id names
     // a process of this host that has ended (or runs another program) at once, one with no id,
@@ -119,10 +120,12 @@ class FilePreferences : public Preferences {
     Unsaved unsaved() const override;
     void writeUnsaved() override;
     void dropUnsaved() override;
-    // Looks again at what the reason names: the file and its folder, or the lock. A reason told
-    // by the system's own words alone (other), a lock that could not be made for no reason the
-    // facts show, or a damaged file that could not be copied aside, is taken to hold.
-    bool failureHolds(const WriteFailure& failure) const override;
+    // Looks again at everything a write meets, as it meets it: the folder, the lock, then the
+    // file; the first reason that stands is the failure now, whatever `failure` named. Where none
+    // does, a reason told by the system's own words alone (other), a lock that could not be made
+    // for no reason the facts show, or a damaged file that could not be copied aside, is taken
+    // to hold. Nothing is written, the lock and its file included.
+    std::optional<WriteFailure> failureNow(const WriteFailure& failure) const override;
 
     // What identifies one version of the file on disk.
     struct Stamp {
@@ -186,8 +189,9 @@ class FilePreferences : public Preferences {
     };
     // The timer of the tries of values not yet written, made on first use.
     QTimer& retryTimer();
-    // Why the lock was held, as the latest try that found it held tells.
-    WriteFailure busy() const;
+    // What held the lock, as the latest try that found it held tells: another copy (busy), or a
+    // lock file that cannot be read, is dated ahead of the clock or names no copy.
+    WriteFailure lockHeldFailure() const;
     // Reads the file again when it changed since this store last looked.
     void refresh() const;
     // Copies the damaged file to the first free "<path>.bad[.n]"; the copy's name, or nothing.

@@ -59,8 +59,11 @@ class MemoryPreferences : public Preferences {
         SaveStatus::instance().unsavedDropped();
         emit unsavedChanged();
     }
-    // A failure holds while writes fail.
-    bool failureHolds(const WriteFailure&) const override { return failWrites; }
+    // A failure holds while writes fail, with the reason they fail with now.
+    std::optional<WriteFailure> failureNow(const WriteFailure&) const override {
+        if (!failWrites) return std::nullopt;
+        return failure;
+    }
     void writeUnsaved() override {
         if (!pending_.isEmpty()) tellingUnsaved([this] { return tryWritePending(); });
     }

@@ -16,6 +16,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "app/platform/file_preferences.h"
@@ -68,6 +69,38 @@ bool tooLittleRoom(const WriteFacts& facts) {
 
 void logError(const std::string& text) {
     logging::logger().error("preferences: " + text);
+}
+
+// Whether the missing `folder` can be made: the nearest folder above it that is there takes new
+// entries from the user.
+bool folderCanBeMade(const QString& folder) {
+    QFileInfo above(folder);
+    while (!above.exists() && !above.isSymLink() && !above.isRoot()) {
+        above = QFileInfo(above.absolutePath());
+    }
+    return above.isDir() && above.isWritable() && above.isExecutable();
+}
+
+// Whether the user may remove the file at `path` from `folder`, which holds it: the folder takes
+// changes from the user, and a sticky folder only of the file's owner or the folder's.
+bool removableFrom(const QString& path, const QString& folder) {
+#ifdef Q_OS_UNIX
+    const QByteArray folderName = QFile::encodeName(folder);
+    if (::access(folderName.constData(), W_OK | X_OK) != 0) return false;
+    struct stat folderStatus {};
+    struct stat fileStatus {};
+    if (::stat(folderName.constData(), &folderStatus) != 0 ||
+        ::lstat(QFile::encodeName(path).constData(), &fileStatus) != 0) {
+        // Gone meanwhile, or not to be told: a write finds out.
+        return true;
+    }
+    const uid_t user = ::geteuid();
+    return (folderStatus.st_mode & S_ISVTX) == 0 || user == 0 || fileStatus.st_uid == user ||
+           folderStatus.st_uid == user;
+#else
+    Q_UNUSED(path);
+    return QFileInfo(folder).isWritable();
+#endif
 }
 
 FilePreferences::Stamp stampOf(const QString& path) {
@@ -447,48 +480,61 @@ FilePreferences::~FilePreferences() {
     const Attempt tried = attempt([](QJsonObject&) { return false; }, kLastWaitMs);
     if (tried.kind == Attempt::Kind::held || tried.kind == Attempt::Kind::failed) {
         logError("cannot write " + path_.toStdString() + " at exit: " +
-                 (tried.failure ? tried.failure->detail : busy().detail).toStdString());
+                 (tried.failure ? tried.failure->detail : lockHeldFailure().detail).toStdString());
     }
 }
 
-WriteFailure FilePreferences::busy() const {
+WriteFailure FilePreferences::lockHeldFailure() const {
     if (held_) return *held_;
     return {path_, WriteFailureReason::busy,
             QStringLiteral("another copy of the program holds the lock")};
 }
 
-bool FilePreferences::failureHolds(const WriteFailure& failure) const {
+std::optional<WriteFailure> FilePreferences::failureNow(const WriteFailure& failure) const {
+    // The same reason, still standing, is the same failure; another is told as it is now.
+    const auto standing = [&](WriteFailure now) {
+        if (now.reason == failure.reason && now.inPlace == failure.inPlace) return failure;
+        return now;
+    };
+    // What a write meets, in the order it meets it: the folder, the lock, then the file.
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QFileInfo(folder).isDir() && !folderCanBeMade(folder)) {
+        return standing({path_, WriteFailureReason::folderNotMade,
+                         QStringLiteral("cannot create the folder ") + folder});
+    }
+    const QString lockPath = lockPathOf(path_);
+    if (const std::optional<NonFile> inPlace = nonFileAt(lockPath)) {
+        return standing({path_, WriteFailureReason::lockNotAFile,
+                         QStringLiteral("not a file: ") + lockPath + QStringLiteral(" is ") +
+                             describeNonFile(*inPlace),
+                         *inPlace});
+    }
+    if (std::optional<WriteFailure> held = preferences_lock::heldNow(path_)) {
+        return standing(std::move(*held));
+    }
+    // No running copy holds a lock file that is there: a write removes it, where it may.
+    if (QFileInfo::exists(lockPath) && !removableFrom(lockPath, folder)) {
+        return standing({path_, WriteFailureReason::strayLock,
+                         QStringLiteral("no running copy holds the lock, which cannot be "
+                                        "removed: ") +
+                             lockPath});
+    }
     // The room a write of the file as it is now needs.
     const WriteFacts facts = writeFactsOf(path_, QFileInfo(path_).size());
+    const WriteFailureReason seen = classifyWriteFailure(facts);
+    // A missing folder that can be made is made by the write.
+    if (seen != WriteFailureReason::other && seen != WriteFailureReason::folderNotMade) {
+        return standing({path_, seen, {}, facts.inPlace.value_or(NonFile{})});
+    }
     switch (failure.reason) {
-        case WriteFailureReason::folderNotMade:
-            return !facts.folderExists;
-        case WriteFailureReason::folderReadOnly:
-            return facts.folderExists && !facts.folderWritable;
-        case WriteFailureReason::fileReadOnly:
-            return facts.fileExists && !facts.fileWritable;
-        case WriteFailureReason::notAFile:
-            return facts.inPlace.has_value();
-        case WriteFailureReason::unreadable:
-            return facts.fileExists && !facts.fileReadable;
-        case WriteFailureReason::diskFull:
-            return tooLittleRoom(facts);
-        case WriteFailureReason::busy:
-        case WriteFailureReason::lockUnreadable:
-        case WriteFailureReason::lockAhead: {
-            const std::optional<WriteFailure> held = preferences_lock::heldNow(path_);
-            return held && held->reason == failure.reason;
-        }
-        case WriteFailureReason::lockNotAFile:
-            return nonFileAt(lockPathOf(path_)).has_value();
-        case WriteFailureReason::strayLock:
-            return QFileInfo::exists(lockPathOf(path_));
         case WriteFailureReason::lockNotMade:
         case WriteFailureReason::damagedNotKeptAside:
         case WriteFailureReason::other:
-            break;
+            // Nothing the store can look at tells whether these still hold.
+            return failure;
+        default:
+            return std::nullopt;
     }
-    return true;
 }
 
 void FilePreferences::waitForLock() {
@@ -497,10 +543,7 @@ void FilePreferences::waitForLock() {
     QTimer& retry = retryTimer();
     // Waiting already: the patience runs from the first wait.
     if (retry.isActive() && retry.interval() == kRetryMs) return;
-    logging::logger().info(
-        "preferences: waiting for another copy of the program to finish "
-        "writing " +
-        path_.toStdString());
+    preferences_lock::tellWaiting(path_);
     waitingSince_.start();
     retry.start(kRetryMs);
 }
@@ -541,7 +584,7 @@ void FilePreferences::retryPending() {
         }
         if (!waitingSince_.hasExpired(lockPatienceMs_)) return;
         markFailed();
-        fail(busy());
+        fail(lockHeldFailure());
         return;
     }
     report(tried);
@@ -561,7 +604,7 @@ UpdateResult FilePreferences::report(const Attempt& attempt) {
             return attempt.kind == Attempt::Kind::done ? UpdateResult::written
                                                        : UpdateResult::declined;
         case Attempt::Kind::held:
-            return fail(busy());
+            return fail(lockHeldFailure());
         case Attempt::Kind::failed:
             break;
     }

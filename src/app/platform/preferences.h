@@ -25,6 +25,7 @@ enum class WriteFailureReason {
     strayLock,            // a lock file that no running copy holds cannot be removed
     lockUnreadable,       // a lock file that cannot be read held the file's lock too long
     lockAhead,            // a lock file dated ahead, its id none or another host's, held the lock
+    lockNamesNoCopy,      // a lock file that names no copy of the program held the lock
     damagedNotKeptAside,  // the file is damaged and no copy of it could be kept, so it is left
     other,                // anything else; the detail has the system's own words (stays last)
 };
@@ -141,11 +142,12 @@ class Preferences : public QObject {
     // Forgets the values not yet written: the player chose to go without them. Their failure is
     // over with them (SaveStatus hears so); the stored values stay as they are.
     virtual void dropUnsaved() {}
-    // Whether `failure`, which a write of this store met, would still stop a write now, as far as
-    // the store can tell without writing; a reason it cannot look at again is taken to hold.
-    virtual bool failureHolds(const WriteFailure& failure) const {
-        Q_UNUSED(failure);
-        return true;
+    // What would stop a write now of `failure`, which a write of this store met, as far as the
+    // store can tell without writing: a failure holds while any reason of failure stands, and the
+    // one answered names the reason that stands now (`failure` itself while its own reason does);
+    // nothing once none does. A reason the store cannot look at again is taken to hold.
+    virtual std::optional<WriteFailure> failureNow(const WriteFailure& failure) const {
+        return failure;
     }
 
     // Stores the value durably before returning; false when the store does not hold it on

@@ -5,12 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -71,6 +75,103 @@ bool aheadOfClock(const struct stat& status) {
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// One version of a file: which file, and a time that any change of it moves on.
+struct Version {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec time{};
+
+    bool operator==(const Version& other) const {
+        return device == other.device && inode == other.inode && time.tv_sec == other.time.tv_sec &&
+               time.tv_nsec == other.time.tv_nsec;
+    }
+};
+
+// The file as it was last written to (its id, or the time set on it).
+Version writtenVersion(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_mtim};
+}
+
+// The file as it is now in every respect: a file made anew in the place and number of one
+// removed has another, whatever time is set on it.
+Version wholeVersion(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_ctim};
+}
+
+// Versions of lock files kept in mind, each once. A write meets one lock file at a time, and a
+// few at most while it waits, so only the latest few dozen are kept.
+class Versions {
+  public:
+    // Whether `version` was kept already; it is kept from now on.
+    bool keep(const Version& version) {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        if (std::find(kept_.begin(), kept_.end(), version) != kept_.end()) return true;
+        kept_.push_back(version);
+        if (kept_.size() > kKept) kept_.pop_front();
+        return false;
+    }
+    bool holds(const Version& version) const {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        return std::find(kept_.begin(), kept_.end(), version) != kept_.end();
+    }
+
+  private:
+    static constexpr std::size_t kKept = 64;
+    mutable std::mutex mutex_;
+    std::deque<Version> kept_;
+};
+
+// The lock files the log told held for what they are.
+Versions& toldHeld() {
+    static Versions versions;
+    return versions;
+}
+
+// The lock files the log told a write waits for.
+Versions& toldWaiting() {
+    static Versions versions;
+    return versions;
+}
+
+// The lock files with no id that a look saw flocked.
+Versions& seenFlocked() {
+    static Versions versions;
+    return versions;
+}
+
+// Whether any process flocks the file, as the system's list of locks tells without the look
+// taking the flock itself (which would take it from a copy about to flock the file it has just
+// made); nothing where the list cannot be read.
+std::optional<bool> flockedByAny(const struct stat& status) {
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return std::nullopt;
+    // As the system names a file in the list: its device's numbers and its inode.
+    const QByteArray file =
+        QString::asprintf("%02x:%02x:%llu", major(status.st_dev), minor(status.st_dev),
+                          static_cast<unsigned long long>(status.st_ino))
+            .toLatin1();
+    for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {
+        // "1: FLOCK  ADVISORY  WRITE <pid> <device>:<inode> 0 EOF"; a line with "->" is a
+        // process waiting for the flock, which another holds on its own line.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 5 && fields.at(1) == "FLOCK" && fields.at(5) == file) return true;
+    }
+    return false;
+}
+
+// Whether the lock file with no id was seen flocked by a look and no process flocks it now:
+// whatever flocked it let go. A copy writes its id before it lets go of its flock, so that was
+// no copy at work, or one that ended before it wrote its id. One flocked now is kept in mind.
+bool letGoSinceSeenFlocked(const struct stat& status) {
+    const std::optional<bool> flocked = flockedByAny(status);
+    if (!flocked) return false;
+    if (*flocked) {
+        seenFlocked().keep(wholeVersion(status));
+        return false;
+    }
+    return seenFlocked().holds(wholeVersion(status));
 }
 
 // The id a copy writes into its lock file, a line each: its pid, its name and its host.
@@ -152,6 +253,7 @@ struct Sight {
     // Held: what is known of the file besides that a copy may hold it.
     bool unreadable = false;    // it could not be opened to read its id
     bool unverifiable = false;  // its id is none, or another host's
+    bool noId = false;          // it names no copy: it holds no id
     bool ahead = false;         // its time is ahead of the clock
 #ifdef Q_OS_UNIX
     // Which file it was, as it was then.
@@ -212,7 +314,9 @@ Sight lookAt(const QString& lockPath, qint64 staleMs, int* unlinkError) {
     }
     const std::optional<LockId> id = lockIdIn(file.fd);
     sight.unverifiable = unverifiable(id);
-    if (!staleByIdAndAge(id, opened, staleMs)) return seen(Look::held);
+    sight.noId = !id;
+    const bool letGo = !id && letGoSinceSeenFlocked(opened);
+    if (!letGo && !staleByIdAndAge(id, opened, staleMs)) return seen(Look::held);
     // Locked only now that it looks stale: a copy makes its lock file and flocks it a moment
     // later, and goes on without its flock when that fails, so a flock taken by a look in
     // between would leave a running copy's lock looking free to the next look.
@@ -246,6 +350,12 @@ WriteFailure heldFailure(const QString& path, const Sight& sight) {
         return {path, WriteFailureReason::lockAhead,
                 QStringLiteral("the lock file is dated ahead of the clock: ") + lockPath};
     }
+    // Left by a copy that ended before it wrote its id, or held by another program: no copy is
+    // known to hold it.
+    if (sight.noId) {
+        return {path, WriteFailureReason::lockNamesNoCopy,
+                QStringLiteral("the lock file is held and names no copy: ") + lockPath};
+    }
     return {path, WriteFailureReason::busy,
             QStringLiteral("another copy of the program holds the lock")};
 }
@@ -255,19 +365,8 @@ WriteFailure heldFailure(const QString& path, const Sight& sight) {
 void tellHeldByTheFile(const QString& lockPath, const Sight& sight, qint64 staleMs) {
 #ifdef Q_OS_UNIX
     if (!sight.heldByTheFile() || !sight.status) return;
-    struct Told {
-        dev_t device;
-        ino_t inode;
-        timespec time;
-    };
-    static std::optional<Told> told;
     const struct stat& status = *sight.status;
-    if (told && told->device == status.st_dev && told->inode == status.st_ino &&
-        told->time.tv_sec == status.st_mtim.tv_sec &&
-        told->time.tv_nsec == status.st_mtim.tv_nsec) {
-        return;
-    }
-    told = Told{status.st_dev, status.st_ino, status.st_mtim};
+    if (toldHeld().keep(writtenVersion(status))) return;
     const QString time = QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec).toString(Qt::ISODate);
     QString what = sight.unreadable ? QStringLiteral("cannot be read") : QString();
     if (sight.ahead) {
@@ -336,8 +435,10 @@ Try take(QLockFile& lock, const QString& path, int waitMs, WriteFailure& failure
     // would remove a lock dated further ahead of the clock than that time, which no copy's lock
     // is old for, and says so at every try. So QLockFile is asked only where no lock file is
     // there, and with no stale time of its own for one made in that moment.
-    const qint64 staleMs = lock.staleLockTime();
+    const int staleMs = lock.staleLockTime();
     lock.setStaleLockTime(0);
+    // The caller's QLockFile keeps its own stale time for any other use of it.
+    const auto giveBack = qScopeGuard([&lock, staleMs] { lock.setStaleLockTime(staleMs); });
     const QDeadlineTimer deadline(waitMs);
     for (int pauseMs = 1;; pauseMs = std::min(2 * pauseMs, kLockPollMs)) {
         // No copy makes anything else, and nothing else is ever let go.
@@ -374,6 +475,20 @@ Try take(QLockFile& lock, const QString& path, int waitMs, WriteFailure& failure
         }
         QThread::msleep(ulong(std::min<qint64>(pauseMs, deadline.remainingTime())));
     }
+}
+
+void tellWaiting(const QString& path) {
+    const QString lockPath = lockPathOf(path);
+#ifdef Q_OS_UNIX
+    // A lock file gone meanwhile is no reason to say nothing: the write waits all the same.
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(lockPath).constData(), &entry) == 0 &&
+        toldWaiting().keep(writtenVersion(entry))) {
+        return;
+    }
+#endif
+    logging::logger().info("preferences: waiting for the lock file " + lockPath.toStdString() +
+                           " to be let go to write " + path.toStdString());
 }
 
 std::optional<WriteFailure> heldNow(const QString& path) {

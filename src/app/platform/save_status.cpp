@@ -49,9 +49,9 @@ void SaveStatus::startProblemOver(const QString& file) {
     emit startProblemEnded(file);
 }
 
-void SaveStatus::failureNoLongerHolds() {
+void SaveStatus::failureLookedAtAgain(const std::optional<WriteFailure>& now) {
     if (valuesFailing_) return;
-    setFailure(std::nullopt);
+    setFailure(now);
 }
 
 void SaveStatus::unsavedDropped() {
@@ -67,7 +67,7 @@ void SaveStatus::reset() {
 void recheckWriteFailure() {
     SaveStatus& status = SaveStatus::instance();
     if (!status.failure() || status.valuesFailing()) return;
-    if (!preferences().failureHolds(*status.failure())) status.failureNoLongerHolds();
+    status.failureLookedAtAgain(preferences().failureNow(*status.failure()));
 }
 
 std::optional<WriteFailure> currentWriteFailure() {
@@ -174,6 +174,9 @@ constexpr std::array kReasonTexts{
                Fill::lockPath},
     ReasonText{WriteFailureReason::lockAhead,
                l10n::key("its lock file %1 is dated ahead of the clock"), Fill::lockPath},
+    ReasonText{WriteFailureReason::lockNamesNoCopy,
+               l10n::key("its lock file %1 is held and names no copy of the program"),
+               Fill::lockPath},
     ReasonText{WriteFailureReason::damagedNotKeptAside,
                l10n::key("the file is damaged and could not be copied aside, so it is not "
                          "written over")},

@@ -35,10 +35,11 @@ class SaveStatus : public QObject {
     // damaged and not copied aside).
     void startProblemOver(const QString& file);
 
-    // The latest write's failure no longer holds, as the store found it looking again: an
-    // action's failure is told on without it. A failure that leaves values unsaved is theirs,
+    // The latest write's failure as the store found it looking again: `now` the failure that
+    // stands now, whose reason is then the one told, or nothing once no reason does, and an
+    // action's failure is told on without one. A failure that leaves values unsaved is theirs,
     // asked again at their own tries.
-    void failureNoLongerHolds();
+    void failureLookedAtAgain(const std::optional<WriteFailure>& now);
 
     // The values left unsaved were dropped, as the player chose: their failure is over, and no
     // recovery is announced.
@@ -71,15 +72,16 @@ class SaveStatus : public QObject {
 
 // Why what the player set or saved is not in the preferences file now, as far as the store and
 // its latest write tell: the failure of the values the store keeps unsaved; what holds the lock
-// (another copy's, or a lock file that cannot be read or is dated ahead of the clock), while
+// (another copy's, or a lock file that cannot be read, is dated ahead of the clock or names no
+// copy), while
 // values that failed wait for it; else the latest write's failure; nothing once a write
 // worked with no value left unsaved. Every message of a failed write tells this reason, and
 // tells it again when it changes (SaveStatus::failureChanged, Preferences::unsavedChanged).
 std::optional<WriteFailure> currentWriteFailure();
 
-// Asks the store whether the latest write's failure still holds, where it leaves no value
-// unsaved (see SaveStatus::failureNoLongerHolds): called now and then while a failure stands, so
-// that a reason that stopped holding is no longer told.
+// Asks the store what of the latest write's failure stands now, where it leaves no value unsaved
+// (see SaveStatus::failureLookedAtAgain): called now and then while a failure stands, so that
+// the reason told is the one that holds, and none once none does.
 void recheckWriteFailure();
 
 // "<file> could not be written because <reason>." in the current language.
