@@ -28,6 +28,7 @@
 #include "app/platform/test_doubles.h"
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/image_component.h"
+#include "app/widgets/keyboard_reach.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/pager.h"
 #include "app/widgets/snack_bar.h"
@@ -368,6 +369,70 @@ TEST_F(PanelDojo, RetryAndDeletePanelLeaveTheViewWhereItWas) {
         EXPECT_EQ(qobject_cast<QScrollBar*>(QApplication::focusWidget()), nullptr)
             << "the focus is on a scroll bar";
         page.reset();
+    }
+}
+
+// A player clearing saved builds one after another finds the list where it was after each
+// delete: the page keeps its place, and the card after the deleted one takes its place in the
+// row. Wide and narrow, the first, a middle and the last card, with both lists loaded.
+TEST_F(PanelDojo, DeletingASavedBuildLeavesThePageWhereItWas) {
+    const QStringList items = {QString::fromStdString(fixtureText("default.json")),
+                               QString::fromStdString(fixtureText("hutao-witch.json")),
+                               QString::fromStdString(fixtureText("raiden-emblem.json")),
+                               QString::fromStdString(fixtureText("nahida-deepwood.json"))};
+    const struct {
+        const char* name;
+        int card;  // left to right among the cards made; -1 for the last saved one
+    } deletes[] = {{"the first card", 0}, {"a middle card", 1}, {"the last card", -1}};
+    for (const int width : {1400, 420}) {
+        for (const auto& d : deletes) {
+            SCOPED_TRACE(testing::Message() << width << ", " << d.name);
+            saveItems(items);
+            open();
+            page->resize(width, 900);
+            ASSERT_TRUE(loaded());
+            page->activateWindow();
+            // Only the active window moves the focus, and with it the view, when a button goes.
+            ASSERT_TRUE(waitUntil([&] { return page->isActiveWindow(); }));
+            shell_test::settle();
+            auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
+            ASSERT_NE(scroll, nullptr);
+            auto* strip =
+                page->savedSection()->findChild<QScrollArea*>(QStringLiteral("cardStrip"));
+            ASSERT_NE(strip, nullptr);
+            if (d.card < 0) {
+                strip->horizontalScrollBar()->setValue(strip->horizontalScrollBar()->maximum());
+                shell_test::settle();
+            }
+            const QList<BuildCard*> cards = page->savedCards();
+            ASSERT_GE(cards.size(), 2);
+            BuildCard* card = d.card < 0 ? cards.last() : cards[d.card];
+            const QString next = card == cards.last()
+                                     ? QString()
+                                     : picture(cards[cards.indexOf(card) + 1], "splash");
+            // As a player presses it: the button in view, the pointer on it.
+            keyboard_reach::scrollIntoView(card->deleteButton());
+            shell_test::settle();
+            const int before = scroll->verticalScrollBar()->value();
+            const QPoint place = card->mapTo(page.get(), QPoint(0, 0));
+            QTest::mouseClick(card->deleteButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] {
+                return store().getStringList("items").value_or(QStringList()).size() == 3 &&
+                       !page->savedCards().isEmpty();
+            }));
+            shell_test::settle();
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), before) << "the page moved";
+            if (!next.isEmpty()) {
+                const QList<BuildCard*> left = page->savedCards();
+                const auto moved = std::find_if(left.begin(), left.end(), [&](BuildCard* c) {
+                    return picture(c, "splash") == next;
+                });
+                ASSERT_NE(moved, left.end()) << "the next card is not made";
+                EXPECT_EQ((*moved)->mapTo(page.get(), QPoint(0, 0)), place)
+                    << "the next card takes the deleted card's place";
+            }
+            page.reset();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -14,16 +15,26 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "app/app_root.h"
 #include "app/dialogs/import_dialog.h"
+#include "app/pages/build_card.h"
 #include "app/pages/main_frame.h"
+#include "app/pages/panel_dojo_page.h"
+#include "app/panels/footer_panel.h"
 #include "app/panels/skill_damage_rows/damage_row_widget.h"
 #include "app/panels/skill_damage_rows/row_widget.h"
 #include "app/panels/skill_damage_rows/value_line_row_widget.h"
+#include "app/platform/clipboard.h"
+#include "app/platform/fake_http_client.h"
+#include "app/platform/http_client.h"
+#include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/animated_bar.h"
 #include "app/widgets/card.h"
@@ -32,12 +43,15 @@
 #include "app/widgets/wheel_guard.h"
 #include "core/characters/character_manager.h"
 #include "core/components/editor/editor_models.h"
+#include "core/components/footer/footer_model.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/components/skill_damage/skill_damage_model.h"
 #include "core/pass/buildcalc.h"
 #include "core/record/build_record_reader.h"
+#include "core/record/record_writer.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "options_state_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 #include "support/language_files.h"
@@ -54,6 +68,8 @@ namespace {
 
 constexpr char kGanyu[] = "10000037";
 constexpr char kZhongli[] = "10000030";
+// The first card of the showcase fixture 800123456.
+constexpr char kHuTao[] = "10000046";
 // Ganyu's charged shot: the title of the first tile of the first card.
 constexpr char kChargedAimRow[] = "normal/10000037/normal0/0/t0";
 constexpr char kChargedAimTile[] = "normal/10000037/normal0/0";
@@ -391,11 +407,45 @@ TEST(SkillDamagePanel, ASwitchedPanelLooksLikeOneMadeForTheNewCharacter) {
     }
 }
 
-// A row scrolled sideways (by a drag, a wheel or its bar) shows only bars: once it shows another
-// character's row, another build's values or the panel at another width, it starts at its left
-// edge again, where its label and values stand.
-TEST(SkillDamagePanel, ARowShownAnewStartsAtItsLeftEdge) {
+// Scrolls every shown row that is wider than its card to its end, as a player reading its last
+// value does; gives back where each row stands by key.
+std::map<std::string, int> scrollEveryRowToItsEnd(SkillDamagePanel& panel) {
+    finishAllBars(panel);
+    shell_test::settle();
+    std::map<std::string, int> offsets;
+    for (RowWidget* row : panel.rowWidgets()) {
+        QScrollBar* sideways = row->horizontalScrollBar();
+        if (!row->isVisible() || sideways->maximum() <= 0) continue;
+        sideways->setValue(sideways->maximum());
+        offsets[row->key()] = sideways->value();
+    }
+    return offsets;
+}
+
+// The program's build, its variables and text fields as they were, given back after the test.
+struct KeptBuild {
+    nlohmann::json record = nlohmann::json(helper::exportdata(program::state(), variables));
+    Variables kept = variables;
+    ~KeptBuild() {
+        applyBuildRecord(record, program::state(), variables, program::inputs());
+        variables = kept;
+        shell_test::resetInputTexts(program::inputs());
+        shell_test::settle();
+    }
+};
+
+// The build on screen as a record, its level set to `level`.
+QString recordAtLevel(int level) {
+    nlohmann::ordered_json record = helper::exportdata(program::state(), variables);
+    record["level"] = level;
+    return QString::fromStdString(record.dump());
+}
+
+// A change of the build on screen (a slider's step, a talent, a buff switched) keeps each row
+// where the player scrolled it, so that the value read at the row's end stays in view.
+TEST(SkillDamagePanel, ARowKeepsItsPlaceWhileItsBuildChanges) {
     GanyuBuild build;
+    KeptBuild kept;
     ShownPanel shown;
     SkillDamagePanel& panel = shown.panel;
     side_panel::switchCharacter(kZhongli, program::state(), variables, {});
@@ -404,40 +454,121 @@ TEST(SkillDamagePanel, ARowShownAnewStartsAtItsLeftEdge) {
         const char* name;
         std::function<void()> change;
     } changes[] = {
-        {"another character and back",
+        {"a level step", [] { program::state().setLevel(90); }},
+        {"a level step back", [] { program::state().setLevel(80); }},
+        {"a talent step", [] { program::state().setEburstLv(9); }},
+        {"a constellation step", [] { program::state().setCons(2); }},
+        {"a buff switched on",
+         [] {
+             variables.bennetqOn = true;
+             program::state().updateBuff();
+         }},
+        {"an enemy level step", [] { program::state().setEnemyLevel(90); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        const std::map<std::string, int> before = scrollEveryRowToItsEnd(panel);
+        ASSERT_FALSE(before.empty()) << "no row scrolls sideways";
+        c.change();
+        shell_test::settle();
+        finishAllBars(panel);
+        shell_test::settle();
+        int kept = 0;
+        for (const auto& [key, offset] : before) {
+            RowWidget* row = panel.rowWidget(key);
+            ASSERT_NE(row, nullptr) << key;
+            // A row whose new values are shorter ends sooner: it stands at its new end.
+            const QScrollBar* sideways = row->horizontalScrollBar();
+            EXPECT_EQ(sideways->value(), std::min(offset, sideways->maximum())) << key;
+            if (sideways->value() > 0) ++kept;
+        }
+        EXPECT_GT(kept, 0);
+    }
+}
+
+// A row scrolled sideways (by a drag, a wheel or its bar) shows only bars: once it shows another
+// character's row, another build that took the place of the one on screen (pasted, loaded from
+// Panel Dojo, imported), or the panel at another width, it starts at its left edge again, where
+// its label and values stand.
+TEST(SkillDamagePanel, ARowShownAnewStartsAtItsLeftEdge) {
+    GanyuBuild build;
+    KeptBuild kept;
+    ShownPanel shown;
+    SkillDamagePanel& panel = shown.panel;
+    const std::shared_ptr<Clipboard> previousClipboard =
+        setClipboard(std::make_shared<MemoryClipboard>());
+    const std::shared_ptr<HttpClient> previousHttp =
+        setHttpClient(std::make_shared<FakeHttpClient>());
+    FooterPanel footer({});
+    const auto paste = [&footer] {
+        QTest::mouseClick(footer.findChild<QPushButton*>(QStringLiteral("pasteBuild")),
+                          Qt::LeftButton);
+    };
+    ImportDialog::resetSessionForTests();
+    std::ifstream showcase(std::filesystem::path(SULDANE_SOURCE_DIR) /
+                           "tests/fixtures/server/showcase/800123456.json");
+    std::ostringstream showcaseText;
+    showcaseText << showcase.rdbuf();
+    ImportDialog::session().takeReply("800123456", 200, showcaseText.str(), "");
+    ASSERT_TRUE(ImportDialog::session().reply().has_value());
+
+    const struct {
+        const char* name;
+        const char* character;  // shown and scrolled before the change
+        std::function<void()> change;
+    } changes[] = {
+        {"another character and back", kZhongli,
          [] {
              side_panel::switchCharacter("10000049", program::state(), variables, {});
              shell_test::settle();
              side_panel::switchCharacter(kZhongli, program::state(), variables, {});
          }},
-        {"another build", [] { program::state().setLevel(90); }},
-        {"another build again", [] { program::state().setLevel(70); }},
-        {"a narrower panel", [&panel] { panel.resize(380, 900); }},
-        {"a wider panel", [&panel] { panel.resize(400, 900); }},
+        {"a build pasted", kZhongli,
+         [&] {
+             clipboard().setText(recordAtLevel(90));
+             paste();
+         }},
+        {"a build loaded from Panel Dojo", kZhongli,
+         [&] {
+             build.language.prefs.store->setStringList(QString::fromLatin1(footer::kSavedBuildsKey),
+                                                       {recordAtLevel(70)});
+             PanelDojoPage dojo;
+             dojo.show();
+             ASSERT_TRUE(waitUntil([&] { return !dojo.savedCards().isEmpty(); }));
+             QTest::mouseClick(dojo.savedCards().first()->copyButton(), Qt::LeftButton);
+             paste();
+         }},
+        {"a build imported", kHuTao,
+         [] {
+             ImportDialog dialog;
+             dialog.show();
+             shell_test::settle();
+             ASSERT_FALSE(dialog.cards().isEmpty());
+             ASSERT_EQ(dialog.cards().first()->objectName(), QStringLiteral("card_") + kHuTao);
+             dialog.cards().first()->click();
+         }},
+        {"a narrower panel", kZhongli, [&panel] { panel.resize(380, 900); }},
+        {"a wider panel", kZhongli, [&panel] { panel.resize(400, 900); }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.name);
-        finishAllBars(panel);
-        shell_test::settle();
-        int scrolled = 0;
-        for (RowWidget* row : panel.rowWidgets()) {
-            QScrollBar* sideways = row->horizontalScrollBar();
-            if (!row->isVisible() || sideways->maximum() <= 0) continue;
-            sideways->setValue(sideways->maximum());
-            ++scrolled;
+        if (program::state().currentCharacter() != c.character) {
+            side_panel::switchCharacter(c.character, program::state(), variables, {});
+            shell_test::settle();
         }
-        ASSERT_GT(scrolled, 0) << "no row scrolls sideways";
-        ASSERT_NE(panel.rowWidget("burst/10000030/burst0/0"), nullptr);
-        ASSERT_GT(panel.rowWidget("burst/10000030/burst0/0")->horizontalScrollBar()->value(), 0)
-            << "the burst row is not scrolled";
+        ASSERT_FALSE(scrollEveryRowToItsEnd(panel).empty()) << "no row scrolls sideways";
         c.change();
         shell_test::settle();
         finishAllBars(panel);
         shell_test::settle();
+        ASSERT_EQ(program::state().currentCharacter(), c.character);
         for (RowWidget* row : panel.rowWidgets()) {
             EXPECT_EQ(row->horizontalScrollBar()->value(), 0) << row->key();
         }
     }
+    ImportDialog::resetSessionForTests();
+    setHttpClient(previousHttp);
+    setClipboard(previousClipboard);
 }
 
 TEST(SkillDamagePanel, OpenTilesStayOpenWhileTheCharacterStays) {

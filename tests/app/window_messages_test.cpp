@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -641,6 +642,131 @@ TEST_F(WindowMessages, AMessageThatStaysUntilDismissedComesBackWithItsPage) {
         settle();
         EXPECT_EQ(host()->current(), nullptr) << shownText().toStdString();
         variables.spoilermode = false;
+    }
+}
+
+// A message kept while its page is hidden follows the rules of the messages waiting on screen: a
+// newer message that stays until dismissed replaces it, and its text told again meanwhile is not
+// told twice. A brief message of other words leaves it to come back with its page.
+TEST_F(WindowMessages, AMessageKeptForItsHiddenPageFollowsTheRulesOfThoseWaiting) {
+    showAt({1400, 900});
+    const auto pasteError = [] { return l10n::t("Error: ") + l10n::t(footer::kNotARecordText); };
+    const struct {
+        const char* name;
+        std::function<SnackBarContent()> told;  // on the page shown over the main frame
+        bool comesBack;
+    } cases[] = {
+        {"a brief message of other words",
+         [] { return SnackBarContent::told([] { return QStringLiteral("Copied"); }); }, true},
+        {"a newer message that stays until dismissed",
+         [] { return SnackBarContent::untilDismissed(QStringLiteral("Offline"), Qt::red); }, false},
+        {"the same text, briefly", [&] { return SnackBarContent::told(pasteError); }, false},
+        {"the same text, until dismissed",
+         [&] { return SnackBarContent::untilDismissed(pasteError, Qt::red); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clip->content = QStringLiteral("no build record here");
+        QTest::mouseClick(footerButton("pasteBuild"), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(shownText(), pasteError());
+        root->pages()->push(new WebsitePage);
+        settle();
+        ASSERT_EQ(host()->current(), nullptr) << shownText().toStdString();
+        host()->showSnackBar(c.told());
+        settle();
+        ASSERT_NE(host()->current(), nullptr);
+        host()->hideCurrent();
+        settle();
+        EXPECT_EQ(host()->current(), nullptr) << shownText().toStdString();
+        root->pages()->pop();
+        settle();
+        EXPECT_EQ(shownText(), c.comesBack ? pasteError() : QString());
+        while (host()->current()) host()->hideCurrent();
+        settle();
+    }
+}
+
+// Whether a press at the middle of `button` reaches it, and not a message lying over it.
+bool takesAPress(QWidget* button) {
+    QWidget* window = button->window();
+    const QWidget* under = window->childAt(button->mapTo(window, button->rect().center()));
+    return under == button || (under && button->isAncestorOf(under));
+}
+
+// However tall a message is (one line, two, three, a long path at a narrow width), the footer
+// stays whole above it while it shows, its buttons clear of it and taking presses, wherever the
+// page was scrolled when it came; the page scrolls to its end above the message.
+TEST_F(WindowMessages, TheFooterStandsWholeAboveAMessageOfAnyHeight) {
+    const QString path = QStringLiteral(
+        "/home/player/.local/share/Suldane Damage Calculator & Visualizer/preferences.json");
+    const QString lockFailure = QStringLiteral("Your changes are not being saved.\n") + path +
+                                QStringLiteral(" could not be written because its lock file ") +
+                                path + QStringLiteral(".lock is dated ahead of the clock.");
+    const struct {
+        const char* name;
+        QSize window;
+        QString text;
+        int lines;  // at least
+    } cases[] = {
+        {"one line", {1400, 960}, QStringLiteral("Saved"), 1},
+        {"two lines", {1400, 960}, QStringLiteral("Error: The build could not be saved\nWhy"), 2},
+        {"three lines",
+         {1400, 960},
+         QStringLiteral("Error: The build could not be saved\nOne reason\nAnother reason"),
+         3},
+        {"the lock file's failure", {1400, 960}, QStringLiteral("Error: ") + lockFailure, 3},
+        {"a long path, narrow", {420, 900}, QStringLiteral("Error: ") + lockFailure, 3},
+    };
+    const char* const buttons[] = {"shareBuild", "importFromUid", "pasteBuild", "saveBuild"};
+    enum class Scroll { top, footerAtTheBottomEdge, end };
+    for (const auto& c : cases) {
+        for (const Scroll scrolled : {Scroll::top, Scroll::footerAtTheBottomEdge, Scroll::end}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", scrolled " << int(scrolled));
+            freshWindowAt(c.window);
+            QScrollArea* grid = root->mainFrame()->scrollArea();
+            QScrollBar* scroll = grid->verticalScrollBar();
+            QPushButton* save = footerButton("saveBuild");
+            switch (scrolled) {
+                case Scroll::top:
+                    scroll->setValue(0);
+                    break;
+                case Scroll::footerAtTheBottomEdge:
+                    scroll->setValue(save->mapTo(grid->widget(), QPoint(0, 0)).y() +
+                                     save->height() - grid->viewport()->height());
+                    break;
+                case Scroll::end:
+                    scroll->setValue(scroll->maximum());
+                    break;
+            }
+            settle();
+            SnackBarContent failed = SnackBarContent::untilDismissed(c.text, Qt::red);
+            failed.about = footer();
+            host()->showSnackBar(failed);
+            host()->finishAnimations();
+            settle();
+            const SnackBar* bar = host()->current();
+            ASSERT_NE(bar, nullptr);
+            const QLabel* words = bar->findChild<QLabel*>();
+            ASSERT_NE(words, nullptr);
+            ASSERT_GE(words->heightForWidth(words->width()),
+                      c.lines * words->fontMetrics().lineSpacing())
+                << "the words take fewer lines than the case is meant to show";
+            EXPECT_GE(bar->height(), bar->heightForWidth(bar->width())) << "its words are cut";
+            EXPECT_EQ(controlsUnder(bar), QStringList());
+            // Where the footer is, the player scrolls to it: there it stands whole.
+            scroll->setValue(scroll->maximum());
+            settle();
+            for (const char* name : buttons) {
+                QPushButton* button = footerButton(name);
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_EQ(shownPart(button).size(), button->size()) << name << " shows cut";
+                EXPECT_FALSE(shownPart(button).intersects(bar->geometry())) << name;
+                EXPECT_TRUE(takesAPress(button)) << name;
+            }
+            host()->hideCurrent();
+            settle();
+        }
     }
 }
 

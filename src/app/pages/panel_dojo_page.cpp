@@ -31,6 +31,7 @@
 #include "app/widgets/open_link.h"
 #include "app/widgets/pager.h"
 #include "app/widgets/save_notice.h"
+#include "app/widgets/show_laid_out.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
@@ -458,6 +459,10 @@ void PanelDojoPage::showReply(BuildList list, const HttpReply& reply) {
 }
 
 void PanelDojoPage::refreshSaved() {
+    showSaved(0);
+}
+
+void PanelDojoPage::showSaved(int rowOffset) {
     if (savedContent_) {
         // Delete Panel, pressed, has the focus: the section keeps it, and the page its place.
         keyboard_reach::holdFocus(savedSection_, savedContent_);
@@ -512,6 +517,9 @@ void PanelDojoPage::refreshSaved() {
     savedColumn_->addWidget(content);
     savedContent_ = content;
     readSavedEntries(strip, reading);
+    // Shown and laid out now rather than on a later turn, so that the new row takes the offset.
+    showLaidOutNow(savedSection_);
+    strip->horizontalScrollBar()->setValue(rowOffset);
 }
 
 void PanelDojoPage::copyRecord(const QString& text) {
@@ -545,6 +553,11 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
     // One card deletes one entry: a second press (one that came before the section was
     // rebuilt) would take another entry of the same text.
     if (!button->isEnabled()) return;
+    // Disabled with the focus, the button would hand it on down the window's focus chain, and
+    // the page would scroll to where it lands (after the last card: the filter at the top). The
+    // section holds it, and the page stays where the player was.
+    const bool focused = button->hasFocus();
+    keyboard_reach::holdFocus(savedSection_, button);
     button->setEnabled(false);
     // Deleted from the list as stored now: another copy of the program may have changed it.
     switch (saved_builds::remove(preferences(), index, text)) {
@@ -565,9 +578,14 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
             save_notice::tellActionFailed(this, save_notice::Standing::deleteFails,
                                           l10n::key("This build could not be deleted"));
             button->setEnabled(true);
+            if (focused) button->setFocus(Qt::OtherFocusReason);
             return;
     }
-    refreshSaved();
+    // The cards after the deleted one move into its place; the row and the page stay.
+    const auto* strip = savedContent_
+                            ? savedContent_->findChild<QScrollArea*>(QStringLiteral("cardStrip"))
+                            : nullptr;
+    showSaved(strip ? strip->horizontalScrollBar()->value() : 0);
 }
 
 void PanelDojoPage::showError(const char* reasonKey) {

@@ -72,6 +72,8 @@ class PanelDojoPage : public Page {
     void copyRecord(const QString& text);
     void openShareLink(const QString& id);
     void deleteSaved(BuildCard* card, std::size_t index, const QString& text);
+    // Reads the saved builds again and rebuilds their section, its row scrolled to `rowOffset`.
+    void showSaved(int rowOffset);
     // Shows "Error: " and the reason of translation key `reasonKey` until dismissed.
     void showError(const char* reasonKey);
     // Shows `content` as a message about this page, which goes when the page does.

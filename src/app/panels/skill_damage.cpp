@@ -68,8 +68,14 @@ struct SpareWidgets {
         }
     }
 
-    // The first spare row widget that fits `row`, taken, or null.
+    // The spare row widget that showed `row` before, where it fits, else the first spare that
+    // fits, taken, or null.
     RowWidget* takeRow(const skill_damage::EvaluatedRow& row) {
+        if (RowWidget* same = rows.takeFirst([&](const RowWidget* spare) {
+                return spare->key() == row.key && spare->fits(row);
+            })) {
+            return same;
+        }
         return rows.takeFirst([&](const RowWidget* spare) { return spare->fits(row); });
     }
 };
@@ -145,10 +151,16 @@ SkillDamagePanel::SkillDamagePanel(GlobalState& state, QWidget* parent)
     // One rebuild for however many changes arrive before the event loop turns (a drag's steps,
     // a record applied field by field).
     rebuildOnChange_ = std::make_unique<RebuildOnChange>(this, globalState_, [this] { rebuild(); });
+    // Another build's values are read from each row's start, whatever the player scrolled to in
+    // the last one; its rebuild follows and leaves them there.
+    replaced_ = globalState_.replaced().addListener([this] {
+        for (const auto& [key, row] : rowsByKey_) row->showFromStart();
+    });
     rebuild();
 }
 
 SkillDamagePanel::~SkillDamagePanel() {
+    globalState_.replaced().removeListener(replaced_);
     global_state::skillDamageKey().detach(&state_);
 }
 
@@ -180,9 +192,9 @@ void SkillDamagePanel::rebuild() {
 
 void SkillDamagePanel::updateInPlace(const RowTexts& texts) {
     std::size_t r = 0;
+    // Each row stays where the player scrolled it: another build starts them afresh when it
+    // comes (see the constructor).
     const auto applyRow = [&](const skill_damage::EvaluatedRow& row) {
-        // Another build's values are read from the row's start, whatever the player scrolled to.
-        rows_[r]->showFromStart();
         rows_[r++]->apply(row, texts, true);
     };
     for (const skill_damage::Card& card : model_.cards) {
@@ -297,7 +309,8 @@ RowWidget* SkillDamagePanel::buildRow(const skill_damage::EvaluatedRow& row, con
                                       bool sameCharacter, QWidget* parent, SpareWidgets* spare) {
     RowWidget* widget = spare ? spare->takeRow(row) : nullptr;
     if (widget) {
-        widget->reuseFor(row);
+        // The same row of the same character stays where the player scrolled it.
+        widget->reuseFor(row, sameCharacter && widget->key() == row.key);
     } else {
         widget = skill_damage_view::makeRowWidget(row, parent);
     }

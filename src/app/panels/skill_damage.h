@@ -2,7 +2,9 @@
 // from the core model (components/skill_damage/skill_damage_model.h). The panel listens to the
 // build, rebuilds once on the event-loop turn after a change, and keeps its widgets while the
 // model keeps its keys: then only texts change and bars glide to their new widths. A model with
-// other keys (another character, a row shown or hidden by a buff) is laid out anew.
+// other keys (another character, a row shown or hidden by a buff) is laid out anew. A row scrolled
+// sideways stays where the player left it while the build on screen changes; it starts at its left
+// edge again for another character, another build taking this one's place, or another width.
 #pragma once
 
 #include <QScrollArea>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "core/components/skill_damage/skill_damage_model.h"
+#include "core/state/change_notifier.h"
 #include "core/state/panel_states.h"
 
 class Card;
@@ -127,6 +130,7 @@ class SkillDamagePanel : public QWidget {
     GlobalState& globalState_;
     SkillDamagePanelState state_;
     std::unique_ptr<RebuildOnChange> rebuildOnChange_;
+    ChangeNotifier::ListenerId replaced_ = 0;
     QScrollArea* scroll_;
     QWidget* content_;
     QVBoxLayout* column_;

@@ -71,10 +71,22 @@ bool SnackBarHost::accept(SnackBarContent& content) {
     return true;
 }
 
+void SnackBarHost::dropWaiting(const std::function<bool(const SnackBarContent&)>& matches) {
+    std::erase_if(queue_, matches);
+    std::erase_if(kept_, matches);
+}
+
+void SnackBarHost::dropSupersededBy(const SnackBarContent& newer) {
+    // A newer failure or a new action under way supersedes what earlier actions left, also what
+    // waits for its page to be shown again; the same text again is shown once.
+    const bool lasting = lasts(newer);
+    dropWaiting([&](const SnackBarContent& waiting) {
+        return waiting.text == newer.text || (lasting && lasts(waiting));
+    });
+}
+
 void SnackBarHost::forgetPage(const QObject* page) {
-    const auto aboutPage = [page](const SnackBarContent& told) { return told.aboutPage == page; };
-    std::erase_if(queue_, aboutPage);
-    std::erase_if(kept_, aboutPage);
+    dropWaiting([page](const SnackBarContent& told) { return told.aboutPage == page; });
     if (current_ && current_->content().aboutPage == page) {
         takeDownCurrent();
         showNext();
@@ -113,8 +125,7 @@ void SnackBarHost::returnToPage(const QObject* page) {
 }
 
 bool SnackBarHost::dropOrphans() {
-    std::erase_if(queue_, orphaned);
-    std::erase_if(kept_, orphaned);
+    dropWaiting(orphaned);
     std::erase_if(standing_, [](const Standing& standing) { return orphaned(standing.content); });
     if (!current_ || !orphaned(current_->content())) return false;
     takeDownCurrent();
@@ -159,12 +170,7 @@ SnackBarHost* SnackBarHost::find(const QWidget* widget) {
 void SnackBarHost::showSnackBar(const SnackBarContent& given) {
     SnackBarContent content = given;
     if (!accept(content)) return;
-    const bool lasting = lasts(content);
-    // A newer failure or a new action under way supersedes what earlier actions left; the same
-    // text again is shown once.
-    std::erase_if(queue_, [&](const SnackBarContent& waiting) {
-        return waiting.text == content.text || (lasting && lasts(waiting));
-    });
+    dropSupersededBy(content);
     keepShownFor(content);
     takeDownCurrent();
     queue_.push_front(content);
@@ -326,8 +332,7 @@ void SnackBarHost::withdraw(const QString& text) {
     const auto toldAs = [&text](const SnackBarContent& message) {
         return message.firstText == text || message.text == text;
     };
-    std::erase_if(queue_, toldAs);
-    std::erase_if(kept_, toldAs);
+    dropWaiting(toldAs);
     if (current_ && !currentState_ && toldAs(current_->content())) hideCurrent();
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -29,7 +30,8 @@ class SnackBarHost : public QObject {
     // The host of the window `widget` belongs to, or null when that window has none yet.
     static SnackBarHost* find(const QWidget* widget);
 
-    // Shows the message now. One that stays until dismissed replaces every such message waiting;
+    // Shows the message now. One that stays until dismissed replaces every such message waiting,
+    // kept for a page not shown included, and a message of the same text waiting or kept goes;
     // a brief one pushes aside the shown message, which comes back after it when it stays until
     // dismissed. A brief message pushed aside before the player could read it comes back too.
     void showSnackBar(const SnackBarContent& content);
@@ -106,6 +108,12 @@ class SnackBarHost : public QObject {
     // Records what the host keeps of a message it is told; false for a message about a page
     // that is not on screen, which is not shown at all.
     bool accept(SnackBarContent& content);
+    // Drops the messages `matches` accepts among those waiting and those kept for pages not
+    // shown: both follow the same rules.
+    void dropWaiting(const std::function<bool(const SnackBarContent&)>& matches);
+    // Drops the messages waiting or kept that `newer` supersedes: every one of the same text
+    // and, when `newer` stays until dismissed, every one that does too.
+    void dropSupersededBy(const SnackBarContent& newer);
     // Drops every message about `page`, shown, waiting or kept while it is not shown.
     void forgetPage(const QObject* page);
     // `page` is no longer shown: its brief messages go, and those that stay until dismissed

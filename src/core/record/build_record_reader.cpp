@@ -603,6 +603,7 @@ void apply(const CheckedRecord& record, GlobalState& gs, Variables& vars, BuildI
 
     buildcalc::buildcalc(gs, vars);
     inputs.recordSteps.notifyListeners();
+    gs.replaced().notifyListeners();
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ void checkBuildRecord(const nlohmann::json& record, const GlobalState& gs);
 // whole record is checked first against the catalogs and tables; on a fault it throws
 // BuildRecordError and changes nothing. Otherwise every field goes through its notifying setter
 // (129 notifications); `inputs` tells its record steps after the character switch (and its theme
-// switch) and after the final calculation pass, and the record's "bennetbasicatk" is logged at info
-// level.
+// switch) and after the final calculation pass, `gs` tells gs.replaced() last, and the record's
+// "bennetbasicatk" is logged at info level.
 void applyBuildRecord(const nlohmann::json& record, GlobalState& gs, Variables& vars,
                       BuildInputs& inputs);
 // As applyBuildRecord with the record's text; text that is not JSON throws

@@ -106,6 +106,11 @@ class GlobalState : public ChangeNotifier {
     // Counts one buff change and notifies, so that the calculation re-runs.
     void updateBuff();
 
+    // Told once another whole build has taken this one's place (a build record applied, a
+    // showcase entry imported), after the notifications of its steps: what shows the build
+    // starts afresh, where a change of the build on screen keeps the player's place.
+    ChangeNotifier& replaced() { return replaced_; }
+
   private:
     std::string currentCharacter_ = "10000037";
     std::int64_t level_ = 80;
@@ -133,6 +138,7 @@ class GlobalState : public ChangeNotifier {
     std::vector<Buff> buffs_;
     std::int64_t dmgScale_ = 10;
     std::int64_t statScale_ = 10;
+    ChangeNotifier replaced_;
 };
 
 // Handles through which code outside a panel reaches that panel's state while it is shown.

@@ -150,12 +150,12 @@ RowWidget::RowWidget(const EvaluatedRow& row, QWidget* parent)
 
 RowWidget::~RowWidget() = default;
 
-void RowWidget::reuseFor(const EvaluatedRow& row) {
+void RowWidget::reuseFor(const EvaluatedRow& row, bool keepsPlace) {
     key_ = row.key;
     kind_ = row.kind;
     // A new layout can come with a new language: the label is translated again.
     labelPieces_.reset();
-    showFromStart();
+    if (!keepsPlace) showFromStart();
     for (QLabel* text : content_->findChildren<QLabel*>()) startAfresh(text);
 }
 

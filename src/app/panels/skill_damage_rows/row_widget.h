@@ -46,8 +46,9 @@ class RowWidget : public QScrollArea {
     // Whether this widget, once applied, shows `row` as a widget made for it would: the same
     // lines, each of which apply() sets.
     virtual bool fits(const skill_damage::EvaluatedRow& row) const = 0;
-    // Takes `row`'s key and kind for a new layout, scrolled back to its start; apply() follows.
-    void reuseFor(const skill_damage::EvaluatedRow& row);
+    // Takes `row`'s key and kind for a new layout; apply() follows. The strip goes back to its
+    // start unless `keepsPlace` (the same row shown again for the same build).
+    void reuseFor(const skill_damage::EvaluatedRow& row, bool keepsPlace);
     // Scrolls the strip back to its left edge, where the label and the values stand.
     void showFromStart();
 

@@ -660,6 +660,7 @@ ImportedCharacter applyChanges(const BuildChanges& changes, GlobalState& gs, Var
     helper::artifactstatcontrol("A", gs.artifactSetA(), vars);
     helper::artifactstatcontrol("B", gs.artifactSetB(), vars);
     buildcalc::buildcalc(gs, vars);
+    gs.replaced().notifyListeners();
     return imported;
 }
 

@@ -178,8 +178,9 @@ using CharacterMadeCurrent = std::function<void(const ImportedCharacter&)>;
 // Applies `changes` to the program's build, each step through the setter that notifies: the
 // character (build and variables.currentcharacter), level, constellation, talent levels and then
 // their constellation bonus, the weapon with its passive switch when it has a catalog id, the five
-// pieces, the two sets with their set switches, and one calculation pass last. Throws
-// UnknownCharacterError, before changing anything, when the character has left the catalog.
+// pieces, the two sets with their set switches, and one calculation pass last; then it tells
+// gs.replaced(). Throws UnknownCharacterError, before changing anything, when the character has
+// left the catalog.
 ImportedCharacter applyChanges(const BuildChanges& changes, GlobalState& gs, Variables& vars,
                                const CharacterMadeCurrent& onCharacterCurrent = {});
 
