@@ -24,6 +24,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/focus_ring.h"
+#include "app/widgets/keyboard_reach.h"
 #include "app/widgets/popup_fit.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/logging.h"
@@ -69,6 +70,7 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size, W
         installWheelGuardEverywhere();
         installPopupFitEverywhere();
         focus_ring::installFocusRingEverywhere();
+        keyboard_reach::installEverywhere();
     };
     steps.initCloudSdk = []() -> std::optional<QString> {
         const Platform platform = currentPlatform();

@@ -33,6 +33,7 @@
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "keyboard_test_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -270,8 +271,7 @@ TEST_F(AppRootNavigation, AfterAPickTheDrawerShowsNeitherTheBarsShadowNorAStaleS
     // Without the theme's glide, which repaints the whole drawer for a while after a pick.
     shell_test::InstantThemeSwitches instant;
     // The rule of where the keyboard brought the focus, which the rows' shade follows.
-    const shell_test::ScopedEverywhere rings(focus_ring::installFocusRingEverywhere,
-                                             focus_ring::removeFocusRingEverywhere);
+    const shell_test::KeyboardModel keyboard;
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     MainFrame* frame = root->mainFrame();

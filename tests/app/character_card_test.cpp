@@ -30,6 +30,7 @@
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "keyboard_test_support.h"
 #include "options_state_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
@@ -688,8 +689,7 @@ TEST_F(CharacterCard, SaveCardIsMarkedOnlyWhereTheKeyboardBroughtTheFocus) {
     QTemporaryDir downloads;
     ASSERT_TRUE(downloads.isValid());
     setFileSaver(std::make_shared<DownloadsFileSaver>(downloads.path()));
-    const shell_test::ScopedEverywhere rings(focus_ring::installFocusRingEverywhere,
-                                             focus_ring::removeFocusRingEverywhere);
+    const shell_test::KeyboardModel keyboard;
     window_.resize(1400, 900);
     window_.show();
     auto* d = dialog();

@@ -83,18 +83,18 @@ struct Activations : QObject {
 };
 
 struct DialogKeyboard : shell_test::DialogPanelsFixture {
-    // The program's focus marks, which decide for every control whether its focus is marked.
-    std::optional<shell_test::ScopedEverywhere> rings;
+    // The program's keyboard rules: the focus marks, which decide for every control whether its
+    // focus is marked, and Return pressing a button as Space does.
+    std::optional<shell_test::KeyboardModel> keyboard;
     QPointer<QDialog> dialog;
 
     void SetUp() override {
         DialogPanelsFixture::SetUp();
-        rings.emplace(focus_ring::installFocusRingEverywhere,
-                      focus_ring::removeFocusRingEverywhere);
+        keyboard.emplace();
     }
     void TearDown() override {
         delete dialog;
-        rings.reset();
+        keyboard.reset();
         DialogPanelsFixture::TearDown();
     }
 
@@ -579,5 +579,95 @@ TEST_F(DialogKeyboard, ADialogWhoseWindowIsActivatedAgainGetsItsFocusAndKeysBack
         EXPECT_EQ(shell_test::buildNow(), before);
         delete dialog;
         settle();
+    }
+}
+
+// A dialog that has the keyboard as it closes gives it back to the program: after a switch to
+// another program's window and back, and whichever window the window system would activate as
+// the dialog goes, the program's window is the active one, with the focus on the dialog's opener.
+TEST_F(DialogKeyboard, ADialogClosedFromTheKeyboardGivesTheKeyboardBackToItsOpener) {
+    const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
+                            WriteFailureReason::busy,
+                            {}};
+    // Another program's window, which the window system activates as the dialog goes.
+    QWidget other;
+    other.resize(200, 100);
+    other.move(1200, 0);
+    other.show();
+    struct WindowSystemChoice : QObject {
+        QWidget* other;
+        explicit WindowSystemChoice(QWidget* w) : other(w) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide) other->activateWindow();
+            return false;
+        }
+    };
+    std::unique_ptr<QPushButton> standIn;
+    const auto opensWith = [&](std::function<void()> open) {
+        return [&, open] {
+            standIn = std::make_unique<QPushButton>(QStringLiteral("Open"), window.get());
+            standIn->move(900, 0);
+            standIn->show();
+            QObject::connect(standIn.get(), &QPushButton::clicked, open);
+            return static_cast<QAbstractButton*>(standIn.get());
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<QAbstractButton*()> opener;
+    };
+    const Case cases[] = {
+        {"weapon list", [&] { return weapons->imageButton(); }},
+        {"panel analysis", opensWith([&] { openPanelAnalysis(window.get()); })},
+        {"damage card", opensWith([&] { openCharacterCard(window.get()); })},
+        {"import", opensWith([&] { ImportDialog::open(window.get()); })},
+        {"close question", opensWith([&] {
+             (new UnsavedCloseDialog(writeFailureText(busy), window.get()))->open();
+         })},
+    };
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    for (const Case& c : cases) {
+        for (const bool dialogActivatedItself : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (dialogActivatedItself
+                                                    ? ", the dialog activated by the window system"
+                                                    : ", the window activated again"));
+            QAbstractButton* opener = c.opener();
+            ASSERT_NE(opener, nullptr);
+            opener->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opener, Qt::Key_Space);
+            QDialog* opened = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                for (QDialog* shown : window->findChildren<QDialog*>()) {
+                    if (shown->isVisible()) opened = shown;
+                }
+                return opened != nullptr;
+            }));
+            activate(opened);
+
+            other.activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return other.isActiveWindow(); }));
+            if (dialogActivatedItself) {
+                opened->activateWindow();
+            } else {
+                window->activateWindow();
+            }
+            ASSERT_TRUE(waitUntil([&] { return dialog && dialog->isActiveWindow(); }));
+
+            WindowSystemChoice choice(&other);
+            dialog->installEventFilter(&choice);
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+            if (dialog) dialog->removeEventFilter(&choice);
+            EXPECT_TRUE(waitUntil([&] {
+                return QApplication::activeWindow() == window.get() && opener->hasFocus();
+            })) << nameOf(QApplication::activeWindow())
+                << " is active, " << nameOf(QApplication::focusWidget()) << " has the focus";
+            // The keyboard is still in use: the focus given back is marked.
+            EXPECT_TRUE(waitUntil([&] { return shell_test::ringAround(opener); }));
+            delete dialog;
+            standIn.reset();
+            settle();
+        }
     }
 }

@@ -259,8 +259,7 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
 // mark of its own; brought there by the keyboard, it does.
 TEST_F(FloatingActionTest, TheDialMarksItsFocusOnlyWhereTheKeyboardBroughtIt) {
     // The rule of where the keyboard brought the focus, which the dial's marks follow.
-    const shell_test::ScopedEverywhere rings(focus_ring::installFocusRingEverywhere,
-                                             focus_ring::removeFocusRingEverywhere);
+    const shell_test::KeyboardModel keyboard;
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     QAbstractButton* main = dial()->mainButton();
@@ -282,8 +281,7 @@ TEST_F(FloatingActionTest, TheDialMarksItsFocusOnlyWhereTheKeyboardBroughtIt) {
 
 TEST_F(FloatingActionTest, TheDialWorksFromTheKeyboardAloneWithEachStopMarked) {
     using shell_test::ringAround;
-    const shell_test::ScopedEverywhere rings(focus_ring::installFocusRingEverywhere,
-                                             focus_ring::removeFocusRingEverywhere);
+    const shell_test::KeyboardModel keyboard;
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     QAbstractButton* main = dial()->mainButton();

@@ -7,22 +7,30 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/app_root.h"
 #include "app/dialogs/unsaved_close_dialog.h"
+#include "app/l10n/localization.h"
 #include "app/pages/main_frame.h"
+#include "app/panels/side_panel.h"
+#include "app/panels/weapon_panel.h"
 #include "app/platform/save_status.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/drawer.h"
 #include "app/widgets/focus_ring.h"
+#include "app/widgets/list_state.h"
+#include "app/widgets/list_tile.h"
+#include "app/widgets/pager.h"
 #include "core/characters/character_manager.h"
 #include "keyboard_test_support.h"
 #include "platform_test_support.h"
@@ -142,11 +150,12 @@ struct FocusRings : shell_test::ScopedEverywhere {
                            focus_ring::removeFocusRingEverywhere) {}
 };
 
-// The program's look: its style, the language's font, Ganyu's theme, and the focus marks.
+// The program's look: its style, the language's font, Ganyu's theme, and its keyboard rules
+// with the focus marks.
 struct ProgramLook {
     shell_test::RestoreLook restore;
     shell_test::InstantThemeSwitches instant;
-    FocusRings rings;
+    shell_test::KeyboardModel keyboard;
     explicit ProgramLook(const char* code) {
         shell_test::ensureCatalogs();
         QApplication::setStyle(QStringLiteral("Fusion"));
@@ -239,33 +248,166 @@ TEST(FocusMark, AfterTabOnlyTheFocusedButtonOfTheCloseQuestionIsMarked) {
     }
 }
 
-TEST(FocusMark, AfterTypingOnlyAFocusTheKeyboardMovesIsMarked) {
+// The last input decides: after a key every focus is marked, whoever moved it, but one the mouse
+// gave; after a click only a focus a key moves is.
+TEST(FocusMark, TheLastInputDecidesWhetherAFocusIsMarked) {
     struct Case {
         Qt::FocusReason reason;
         const char* name;
-        bool marked;
+        bool afterKey;
+        bool afterClick;
     };
     const Case cases[] = {
-        {Qt::TabFocusReason, "Tab", true},
-        {Qt::BacktabFocusReason, "Shift+Tab", true},
-        {Qt::ShortcutFocusReason, "a shortcut", true},
-        {Qt::OtherFocusReason, "the program", false},
-        {Qt::ActiveWindowFocusReason, "a window's activation", false},
-        {Qt::PopupFocusReason, "a popup", false},
-        {Qt::MouseFocusReason, "the mouse", false},
+        {Qt::TabFocusReason, "Tab", true, true},
+        {Qt::BacktabFocusReason, "Shift+Tab", true, true},
+        {Qt::ShortcutFocusReason, "a shortcut", true, true},
+        {Qt::OtherFocusReason, "the program", true, false},
+        {Qt::ActiveWindowFocusReason, "a window's activation", true, false},
+        {Qt::PopupFocusReason, "a popup", true, false},
+        {Qt::MouseFocusReason, "the mouse", false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FocusRings rings;
-        TypedInWindow shown;
-        ASSERT_TRUE(shown.ready());
-        shown.first->setFocus(c.reason);
-        settle();
-        ASSERT_TRUE(shown.first->hasFocus());
-        if (c.marked) {
-            EXPECT_TRUE(waitUntil([&] { return ringAround(shown.first); }));
-        } else {
-            EXPECT_EQ(focus_ring::shownRing(), nullptr);
+        for (const bool clicked : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (clicked ? " after a click" : " after a key"));
+            FocusRings rings;
+            TypedInWindow shown;
+            ASSERT_TRUE(shown.ready());
+            if (clicked) QTest::mouseClick(shown.typed, Qt::LeftButton);
+            // A modifier alone, as the Alt of an Alt+Tab, is no step of the keyboard's.
+            QTest::keyClick(shown.typed, Qt::Key_Alt);
+            shown.first->setFocus(c.reason);
+            settle();
+            ASSERT_TRUE(shown.first->hasFocus());
+            if (clicked ? c.afterClick : c.afterKey) {
+                EXPECT_TRUE(waitUntil([&] { return ringAround(shown.first); }));
+                EXPECT_TRUE(focus_ring::keyboardBroughtFocus(shown.first));
+            } else {
+                EXPECT_EQ(focus_ring::shownRing(), nullptr);
+                EXPECT_FALSE(focus_ring::keyboardBroughtFocus(shown.first));
+            }
+        }
+    }
+}
+
+// Wherever the program moves the focus in answer to the player, the mark follows how the player
+// asked: pressed with a key, the focus the program moves to is marked; clicked, it is not.
+TEST(FocusMark, AFocusTheProgramMovesIsMarkedAfterAKeyAndNotAfterAClick) {
+    shell_test::ScopedLanguage language("en_US");
+    ProgramLook program("en");
+    // One scene a case: the window, the control the player presses, and where the program then
+    // puts the focus.
+    struct Scene {
+        std::unique_ptr<QWidget> window;
+        QPointer<QAbstractButton> press;
+        std::function<bool(QWidget*)> landed;
+    };
+    const auto inWindow = [](QWidget* content) {
+        auto window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        column->addWidget(content);
+        column->addStretch();
+        window->resize(400, 300);
+        return window;
+    };
+    const auto mainFrame = [] {
+        auto root = std::make_unique<AppRoot>();
+        root->resize(1100, 900);
+        return root;
+    };
+    struct Case {
+        const char* name;
+        std::function<Scene()> make;
+    };
+    const Case cases[] = {
+        {"the pager's last page",
+         [&] {
+             auto* pager = new Pager(120);
+             pager->setPageCount(2);
+             Scene scene{inWindow(pager), pager->nextButton(), {}};
+             scene.landed = [pager](QWidget* focus) { return focus == pager->previousButton(); };
+             return scene;
+         }},
+        {"a list's Retry",
+         [&] {
+             auto* list = new ListState(120);
+             list->showFailure(QStringLiteral("No connection"));
+             Scene scene{inWindow(list), list->retryButton(), {}};
+             scene.landed = [list](QWidget* focus) { return focus == list; };
+             return scene;
+         }},
+        {"the drawer",
+         [&] {
+             auto root = mainFrame();
+             DrawerHost* drawer = static_cast<AppRoot*>(root.get())->mainFrame()->drawer();
+             QAbstractButton* menu =
+                 static_cast<AppRoot*>(root.get())->mainFrame()->appBar()->menuButton();
+             return Scene{std::move(root), menu, [drawer](QWidget* focus) {
+                              return drawer->isOpen() && drawer->isAncestorOf(focus);
+                          }};
+         }},
+        {"the side panel's list made anew",
+         [&] {
+             auto root = mainFrame();
+             DrawerHost* drawer = static_cast<AppRoot*>(root.get())->mainFrame()->drawer();
+             drawer->open(false);
+             auto* panel = drawer->findChild<SidePanel*>();
+             // Another language: the list is made anew in it, the focus on the same entry.
+             const QString code =
+                 l10n::Localization::instance().languageCode() == QStringLiteral("ja")
+                     ? QStringLiteral("en")
+                     : QStringLiteral("ja");
+             QPointer<ListTile> before = panel->languageEntry(code);
+             Scene scene{std::move(root), before.data(), {}};
+             scene.landed = [panel, before, code](QWidget* focus) {
+                 return !before && focus == panel->languageEntry(code);
+             };
+             return scene;
+         }},
+        {"a dialog's first focus",
+         [&] {
+             auto root = mainFrame();
+             QWidget* window = root.get();
+             QAbstractButton* picture = window->findChild<WeaponPanel*>()->imageButton();
+             Scene scene{std::move(root), picture, {}};
+             scene.landed = [window](QWidget* focus) {
+                 auto* dialog = qobject_cast<QDialog*>(focus ? focus->window() : nullptr);
+                 return dialog && dialog->parentWidget() &&
+                        dialog->parentWidget()->window() == window;
+             };
+             return scene;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool byKey : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (byKey ? ", pressed with Space" : ", clicked"));
+            Scene scene = c.make();
+            ASSERT_TRUE(scene.press);
+            scene.window->show();
+            scene.window->activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return scene.window->isActiveWindow(); }));
+            settle();
+            if (byKey) {
+                scene.press->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(scene.press, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(scene.press, Qt::LeftButton);
+            }
+            ASSERT_TRUE(waitUntil([&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && scene.landed(focus) && !shell_test::animating(*scene.window);
+            })) << nameOf(QApplication::focusWidget());
+            settle();
+            QWidget* focus = QApplication::focusWidget();
+            if (byKey) {
+                EXPECT_TRUE(focus_ring::keyboardBroughtFocus(focus)) << nameOf(focus);
+                EXPECT_TRUE(waitUntil([&] { return ringAround(focus); })) << nameOf(focus);
+            } else {
+                EXPECT_FALSE(focus_ring::keyboardBroughtFocus(focus)) << nameOf(focus);
+                EXPECT_EQ(focus_ring::shownRing(), nullptr) << nameOf(focus);
+            }
+            for (QDialog* dialog : scene.window->findChildren<QDialog*>()) delete dialog;
+            scene.window.reset();
+            settle();
         }
     }
 }
@@ -303,7 +445,8 @@ TEST(FocusMark, TheMarkComesBackWithTheFocusAPopupOrAQuestionBorrowed) {
         << nameOf(shown.window.focusWidget());
     delete question;
 
-    // A focus the program moves after that is not the keyboard's.
+    // After a click, a focus the program moves is not the keyboard's.
+    QTest::mouseClick(shown.typed, Qt::LeftButton);
     shown.second->setFocus(Qt::OtherFocusReason);
     settle();
     EXPECT_EQ(focus_ring::shownRing(), nullptr);

@@ -253,7 +253,6 @@ ImportDialog::ImportDialog(QWidget* parent, ImportDialogServices services)
         l10n::t("import"), theme::primary(palette()),
         [this](ArgonTimerButton&, ArgonTimerButton::State) { requestShowcase(); },
         services_.makeTicker(), content);
-    keyboard_reach::pressOnReturn(button_);
     column->addWidget(button_);
 
     cardsOwner_ = new QLabel(content);

@@ -47,11 +47,6 @@ SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* par
                 new QSlider(Qt::Horizontal, list)};
         row.left->setArrowType(Qt::LeftArrow);
         row.right->setArrowType(Qt::RightArrow);
-        for (QAbstractButton* button :
-             {static_cast<QAbstractButton*>(row.check), static_cast<QAbstractButton*>(row.left),
-              static_cast<QAbstractButton*>(row.right)}) {
-            keyboard_reach::pressOnReturn(button);
-        }
         row.slider->setRange(0, int(std::lround(info(attr).maxSub * kSliderResolution)));
         auto* body = new QVBoxLayout;
         auto* top = new QHBoxLayout;

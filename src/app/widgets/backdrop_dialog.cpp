@@ -224,6 +224,19 @@ void BackdropDialog::setVisible(bool visible) {
         cover->raise();
         cover->holdKeyboard();
         backdrop_ = cover;
+    } else if (!visible && isVisible()) {
+        // The keyboard the dialog had goes back to its window and to where the focus was before
+        // it opened, whatever window the window system would activate instead: after a switch
+        // to another program and back, the next key still belongs to this one.
+        QPointer<QWidget> window = parentWidget() ? parentWidget()->window() : nullptr;
+        const bool hadKeyboard = window && isActiveWindow();
+        liftBackdrop();
+        QDialog::setVisible(false);
+        if (hadKeyboard && window && window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
+        return;
     } else if (!visible) {
         liftBackdrop();
     }

@@ -17,7 +17,8 @@ class BackdropDialog : public QDialog {
 
     // Showing also dims the parent's window and hiding lifts the dimming. The dialog is never
     // modal in Qt's sense: the dimmed cover takes every click and every key of the window behind
-    // it instead, and gives the window's focus back when the dialog goes.
+    // it instead, and gives the window's focus back when the dialog goes. A dialog that had the
+    // keyboard as it hides activates its window again, the focus back where it was.
     void setVisible(bool visible) override;
 
     // The cover over the parent's window while the dialog is shown, or null.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -82,10 +83,14 @@ class Tracker : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
-                keyboardInUse_ = true;
+                // A modifier alone is no step of the keyboard's: Alt of an Alt+Tab to another
+                // program reaches the window before the window system takes the Tab.
+                if (!isModifierKey(static_cast<QKeyEvent*>(event)->key())) keyboardInUse_ = true;
                 break;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
+            case QEvent::TouchBegin:
+            case QEvent::TabletPress:
                 // The pointer is in use: the ring would only mark what was clicked.
                 keyboardInUse_ = false;
                 resumable_.clear();
@@ -125,6 +130,25 @@ class Tracker : public QObject {
     }
 
   private:
+    static bool isModifierKey(int key) {
+        switch (key) {
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta:
+            case Qt::Key_Super_L:
+            case Qt::Key_Super_R:
+            case Qt::Key_Hyper_L:
+            case Qt::Key_Hyper_R:
+            case Qt::Key_CapsLock:
+            case Qt::Key_NumLock:
+                return true;
+            default:
+                return false;
+        }
+    }
+
     static bool movedByKeyboard(Qt::FocusReason reason) {
         return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                reason == Qt::ShortcutFocusReason;
@@ -155,9 +179,11 @@ class Tracker : public QObject {
             // The focus told again to the control that has it and its mark (a dialog does so
             // as its window is activated) leaves the mark.
             const bool again = widget == target_ && showing_ && reason != Qt::MouseFocusReason;
-            // Only where the keyboard moved the focus: one the program moves by itself, after
-            // a choice, a page switch or a refresh, is no step of the player's.
-            marked = (movedByKeyboard(reason) && !passedOn) || back || again;
+            // The last input decides, as a browser's :focus-visible does: while the keyboard is
+            // in use, every focus is where the next key acts, whoever moved it there (a page
+            // turned, a drawer opened, a list rebuilt); after a click, only a key moves a mark.
+            const bool keyboardMode = keyboardInUse_ && reason != Qt::MouseFocusReason;
+            marked = keyboardMode || (movedByKeyboard(reason) && !passedOn) || back || again;
         }
         QWidget* before = target_;
         target_ = widget;
@@ -276,7 +302,7 @@ class Tracker : public QObject {
     std::vector<QPointer<QWidget>> watched_;
     QPointer<Ring> ring_;
     bool showing_ = false;
-    // Whether a key was pressed since the last mouse button.
+    // Whether a key (not a modifier alone) was pressed since the last mouse button or touch.
     bool keyboardInUse_ = false;
     // Whether the focus left a control that hid or went off, to be passed on by Qt.
     bool passedOn_ = false;

@@ -1,6 +1,5 @@
 #include "app/widgets/icon_selector.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -71,11 +70,3 @@ void IconSelector::paintEvent(QPaintEvent*) {
     }
 }
 
-void IconSelector::keyPressEvent(QKeyEvent* event) {
-    // Space is the button's own key; Enter is added so the keyboard reaches the tile either way.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}

@@ -3,9 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "app/widgets/app_wide_filter.h"
+#include "app/widgets/focus_ring.h"
 
 namespace keyboard_reach {
 
@@ -16,7 +22,7 @@ bool isReturn(const QKeyEvent* event) {
            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-// Presses its button on Return and Enter; with a list, also moves along it on the arrows.
+// Moves along a list of options on the arrows.
 class Keys : public QObject {
   public:
     Keys(QAbstractButton* button, QList<QPointer<QAbstractButton>> list)
@@ -28,12 +34,7 @@ class Keys : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != button_ || event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (isReturn(key)) {
-            // The button, not the dialog's default button: a dialog would press that one.
-            if (button_->isEnabled()) button_->click();
-            return true;
-        }
-        if (list_.isEmpty() || key->modifiers() != Qt::NoModifier) return false;
+        if (key->modifiers() != Qt::NoModifier) return false;
         int step = 0;
         if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right) step = 1;
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left) step = -1;
@@ -54,6 +55,59 @@ class Keys : public QObject {
   private:
     QAbstractButton* button_;
     QList<QPointer<QAbstractButton>> list_;
+};
+
+// The program's keyboard rules that hold for every control: Return and Enter press a focused
+// button as Space does, and a control the focus moves to is scrolled whole into view.
+class Everywhere : public QObject {
+  public:
+    explicit Everywhere(QObject* parent) : QObject(parent) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                return pressAsSpace(watched, static_cast<QKeyEvent*>(event));
+            case QEvent::FocusIn:
+                if (watched->isWidgetType()) {
+                    bringIntoView(static_cast<QWidget*>(watched),
+                                  static_cast<QFocusEvent*>(event)->reason());
+                }
+                return false;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    // Hands Return and Enter on a button to it as Space, press and release alike, so the two
+    // keys do the same on every button: a dialog's button, a chip, a picture or a tile that
+    // opens a dialog, a check box. In a dialog the focused button acts, not the default one.
+    static bool pressAsSpace(QObject* watched, QKeyEvent* key) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !isReturn(key) || !button->isEnabled()) return false;
+        QKeyEvent space(key->type(), Qt::Key_Space, key->modifiers() & ~Qt::KeypadModifier,
+                        QStringLiteral(" "), key->isAutoRepeat(), ushort(key->count()));
+        QCoreApplication::sendEvent(button, &space);
+        key->setAccepted(space.isAccepted());
+        return true;
+    }
+
+    // Where the keyboard or the program moved the focus, the control is shown whole, with the
+    // ring around it. Not after a click, which lands on what is in view already, nor as the
+    // focus comes back with its window or from a popup: the player may have scrolled away.
+    static void bringIntoView(QWidget* widget, Qt::FocusReason reason) {
+        if (widget->isWindow() || reason == Qt::MouseFocusReason ||
+            reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+            return;
+        }
+        scrollIntoView(widget);
+        // Again once the layouts this turn brought are through: a control just shown or moved
+        // takes its place only then.
+        QTimer::singleShot(0, widget, [w = QPointer<QWidget>(widget)] {
+            if (w && w->hasFocus()) scrollIntoView(w);
+        });
+    }
 };
 
 // Gives `widget` the focus whenever its window shows.
@@ -91,20 +145,45 @@ void pickFrom(const QList<QAbstractButton*>& options, QAbstractButton* inForce) 
     if (inForce != nullptr) startFocusOn(inForce);
 }
 
-void pressOnReturn(QAbstractButton* button) {
-    new Keys(button, {});
-}
-
 void startFocusOn(QWidget* widget) {
     new StartFocus(widget);
 }
 
+void installEverywhere() {
+    // On the whole application: a key or a focus anywhere follows the same rules.
+    AppWideFilter<Everywhere>::install();
+}
+
+void removeEverywhere() {
+    AppWideFilter<Everywhere>::remove();
+}
+
 void scrollIntoView(QWidget* widget) {
+    // The ring reaches this far outside the control, and a margin as wide again keeps it off
+    // the view's edge. QScrollArea::ensureWidgetVisible keeps a margin only once it scrolls:
+    // a control in view to its edge, its ring cut, it leaves as it is.
+    constexpr int kMargin = 2 * (focus_ring::kWidth + focus_ring::kLining);
     for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(up);
-        if (area && area->widget() && area->widget()->isAncestorOf(widget)) {
-            area->ensureWidgetVisible(widget);
-        }
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget)) continue;
+        const QRect control(widget->mapTo(area->widget(), QPoint(0, 0)), widget->size());
+        const QSize view = area->viewport()->size();
+        // Along each direction: the control with its margin where it fits, else its start.
+        const auto bring = [](QScrollBar* bar, int start, int length, int viewLength) {
+            const int from = start - kMargin;
+            const int to = start + length + kMargin;
+            if (to - from <= viewLength) {
+                if (from < bar->value()) {
+                    bar->setValue(from);
+                } else if (to > bar->value() + viewLength) {
+                    bar->setValue(to - viewLength);
+                }
+            } else if (start < bar->value() || start + kMargin > bar->value() + viewLength) {
+                bar->setValue(from);
+            }
+        };
+        bring(area->horizontalScrollBar(), control.x(), control.width(), view.width());
+        bring(area->verticalScrollBar(), control.y(), control.height(), view.height());
     }
 }
 

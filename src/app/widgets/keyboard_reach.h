@@ -1,6 +1,6 @@
 // Keyboard reach: a list of options that the arrow keys walk, buttons that Return presses as
-// Space does, the focus starting on a dialog's option in force, and the focus kept in place when
-// the widget holding it goes.
+// Space does, the focused control kept in view, the focus starting on a dialog's option in force,
+// and the focus kept in place when the widget holding it goes.
 #pragma once
 
 #include <QList>
@@ -11,22 +11,28 @@ class QWidget;
 namespace keyboard_reach {
 
 // Down and Right move the focus to the next of `options`, Up and Left to the one before, each
-// scrolled into view; Return and Enter press the focused option.
+// scrolled into view.
 void walkWithArrows(const QList<QAbstractButton*>& options);
 
 // A dialog's list of options to pick from: walked with the arrows as above, the focus starting
 // on `inForce` (on the first option when none is in force) each time the dialog shows.
 void pickFrom(const QList<QAbstractButton*>& options, QAbstractButton* inForce = nullptr);
 
-// Return and Enter press `button` while it has the focus, as Space does.
-void pressOnReturn(QAbstractButton* button);
+// From then on, for every control of the program: Return and Enter do on a button what Space
+// does (in a dialog too, where the focused button acts rather than the default one), and a
+// control that Tab, Shift+Tab or the program gives the focus is scrolled, with its focus ring,
+// whole into view.
+void installEverywhere();
+// Ends what installEverywhere began.
+void removeEverywhere();
 
 // Each time `widget`'s window is shown, the focus starts on `widget`, scrolled into view; it is
 // marked where the window was opened from the keyboard (see focus_ring). Called once `widget`
 // stands in the window it will be shown in.
 void startFocusOn(QWidget* widget);
 
-// Scrolls every scroll area around `widget` until it is in view, the innermost first.
+// Scrolls every scroll area around `widget` until it is in view with its focus ring, the
+// innermost first.
 void scrollIntoView(QWidget* widget);
 
 // To call before `leaving` is hidden or taken away: when the focus is inside it, `holder` takes

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -99,14 +98,6 @@ void ListTile::paintEvent(QPaintEvent*) {
         return;
     }
     painter.fillRect(rect(), overlay);
-}
-
-void ListTile::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (isEnabled()) click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 void ListTile::changeEvent(QEvent* event) {

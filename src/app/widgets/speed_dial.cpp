@@ -30,27 +30,14 @@ constexpr int kIconSize = 24;
 constexpr int kIconAnimationMs = 200;
 const QColor kLabelText(0x21, 0x21, 0x21);
 
-bool isEnter(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-// A round button of the dial: Enter presses it as Space does, as a desktop's buttons take either,
-// and it draws its own focus mark only where the keyboard brought the focus, never where a click
-// or the dial itself put it.
+// A round button of the dial: it draws its own focus mark only where the keyboard brought the
+// focus, never where a click or the dial itself put it.
 class DialButton : public QAbstractButton {
   public:
     using QAbstractButton::QAbstractButton;
 
   protected:
     bool showsFocus() const { return focus_ring::keyboardBroughtFocus(this); }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!isEnter(event) || event->modifiers() & ~Qt::KeypadModifier) {
-            QAbstractButton::keyPressEvent(event);
-            return;
-        }
-        event->accept();
-        if (!event->isAutoRepeat()) click();
-    }
 };
 
 // A soft shadow under a round button, as the material style's elevation draws it.

@@ -1,0 +1,267 @@
+// The main frame by keyboard alone: Return and Enter do on every stop that acts on a press what
+// Space does, and wherever the focus goes, by Tab, Shift+Tab or the program, its control stands
+// whole in view with the ring around it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_root.h"
+#include "app/pages/main_frame.h"
+#include "app/platform/clipboard.h"
+#include "app/platform/test_doubles.h"
+#include "app/platform/url_opener.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/app_bar.h"
+#include "app/widgets/drawer.h"
+#include "app/widgets/focus_ring.h"
+#include "app/widgets/speed_dial.h"
+#include "core/characters/character_manager.h"
+#include "core/program.h"
+#include "core/state/variables.h"
+#include "dialog_test_support.h"
+#include "keyboard_test_support.h"
+#include "options_state_support.h"
+#include "platform_test_support.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using shell_test::nameOf;
+using shell_test::settle;
+
+// How far the ring reaches outside its control.
+constexpr int kRingReach = focus_ring::kWidth + focus_ring::kLining;
+
+// The whole main frame in English with the program's keyboard rules; the build, the clipboard and
+// the link opener it may touch are given back after.
+struct MainFrameByKeyboard : ::testing::Test {
+    shell_test::RestoreLook look;
+    shell_test::InstantThemeSwitches instant;
+    shell_test::ScopedLanguage language{"en_US"};
+    shell_test::KeyboardModel keyboard;
+    nlohmann::json savedBuild;
+    std::shared_ptr<Clipboard> previousClipboard;
+    std::shared_ptr<UrlOpener> previousOpener;
+    std::unique_ptr<AppRoot> root;
+
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        savedBuild = shell_test::buildNow();
+        previousClipboard = setClipboard(std::make_shared<MemoryClipboard>());
+        previousOpener = setUrlOpener(std::make_shared<RecordingUrlOpener>());
+        auto& themes = theme::ThemeSwitcher::instance();
+        themes.setCollection(CharacterManager::getCharacterThemeCollection());
+        themes.setTheme(0);
+    }
+    void TearDown() override {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog*>(shown)) delete shown;
+        }
+        root.reset();
+        settle();
+        setUrlOpener(previousOpener);
+        setClipboard(previousClipboard);
+        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
+        shell_test::resetInputTexts(program::inputs());
+        settle();
+    }
+
+    // The program's window at `width` × `height`, active, the page at its top.
+    void show(int width, int height = 900) {
+        root = std::make_unique<AppRoot>();
+        root->resize(width, height);
+        root->show();
+        root->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+        settle();
+        frame()->scrollArea()->verticalScrollBar()->setValue(0);
+        settle();
+    }
+    MainFrame* frame() const { return root->mainFrame(); }
+};
+
+// What a press on a button did, as far as it shows at once.
+struct Outcome {
+    int clicks = 0;
+    bool toggled = false;
+    bool buildChanged = false;
+    QStringList opened;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    return out << o.clicks << " clicks, " << (o.toggled ? "toggled" : "not toggled")
+               << (o.buildChanged ? ", the build changed" : "") << ", opened ["
+               << o.opened.join(QStringLiteral(", ")).toStdString() << "]";
+}
+
+// Whether `ringed` lies in `shown` along each direction it fits in: a view as wide as the page
+// around it shows all it can.
+bool fitsIn(const QRect& ringed, const QRect& shown) {
+    const bool across = ringed.width() > shown.width() ||
+                        (ringed.left() >= shown.left() && ringed.right() <= shown.right());
+    const bool down = ringed.height() > shown.height() ||
+                      (ringed.top() >= shown.top() && ringed.bottom() <= shown.bottom());
+    return across && down;
+}
+
+// Whether `widget`, with the ring around it, lies whole in every view it scrolls in, as far as it
+// fits; `why` says where it is cut.
+bool wholeInView(const QWidget* widget, std::string* why) {
+    const QWidget* window = widget->window();
+    QRect ringed(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    ringed.adjust(-kRingReach, -kRingReach, kRingReach, kRingReach);
+    const auto where = [&] {
+        return " at " + std::to_string(ringed.x()) + "," + std::to_string(ringed.y()) + " " +
+               std::to_string(ringed.width()) + "x" + std::to_string(ringed.height()) + " in " +
+               nameOf(widget->parentWidget());
+    };
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        const auto* area = qobject_cast<const QScrollArea*>(up);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget)) continue;
+        const QWidget* view = area->viewport();
+        const QRect shown(view->mapTo(window, QPoint(0, 0)), view->size());
+        // No scrolling shows a ring past the edge of what the view scrolls over.
+        const QRect content(area->widget()->mapTo(window, QPoint(0, 0)), area->widget()->size());
+        ringed &= content;
+        if (!fitsIn(ringed, shown)) {
+            *why = "cut by " + nameOf(area) + where() + " view " + std::to_string(shown.y()) + "+" +
+                   std::to_string(shown.height()) + " content " + std::to_string(content.y()) +
+                   " value " + std::to_string(area->verticalScrollBar()->value()) + "/" +
+                   std::to_string(area->verticalScrollBar()->maximum());
+            return false;
+        }
+        // A view around this one need show only what this one does.
+        ringed &= shown;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Each stop of the main frame's Tab round that acts on a press does the same on Return, on the
+// keypad's Enter and on Space: the menu button, the pictures and tiles that open a dialog, the
+// chips and the footer's buttons alike.
+TEST_F(MainFrameByKeyboard, ReturnAndEnterDoWhatSpaceDoesOnEveryStopThatActsOnAPress) {
+    show(1400);
+    DrawerHost* drawer = frame()->drawer();
+    SpeedDial* dial = root->findChild<SpeedDial*>();
+    ASSERT_NE(dial, nullptr);
+    // Everything a press opened goes again, so that the next press starts where this one did.
+    const auto putBack = [&] {
+        settle();
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(shown); dialog && dialog->isVisible()) {
+                dialog->reject();
+                dialog->deleteLater();
+            }
+        }
+        if (drawer->isOpen()) drawer->close(false);
+        if (dial->isOpen()) dial->close();
+        settle();
+    };
+    const auto pressWith = [&](QAbstractButton* button, Qt::Key key) {
+        const nlohmann::json before = shell_test::buildNow();
+        const bool wasChecked = button->isChecked();
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        Outcome outcome;
+        outcome.clicks = int(clicks.count());
+        outcome.toggled = button->isChecked() != wasChecked;
+        outcome.buildChanged = shell_test::buildNow() != before;
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown != root.get() && shown->isVisible()) {
+                outcome.opened << QString::fromLatin1(shown->metaObject()->className());
+            }
+        }
+        if (drawer->isOpen()) outcome.opened << QStringLiteral("drawer");
+        if (dial->isOpen()) outcome.opened << QStringLiteral("speed dial");
+        outcome.opened.sort();
+        putBack();
+        // A toggle is put back as it was, and with it the build.
+        if (button->isChecked() != wasChecked) button->click();
+        settle();
+        EXPECT_EQ(shell_test::buildNow(), before) << nameOf(button) << " left the build changed";
+        return outcome;
+    };
+
+    frame()->appBar()->menuButton()->setFocus(Qt::TabFocusReason);
+    int pressed = 0;
+    const QList<QWidget*> stops = shell_test::tabRound();
+    ASSERT_GT(stops.size(), 20);
+    for (QWidget* stop : stops) {
+        auto* button = qobject_cast<QAbstractButton*>(stop);
+        if (!button || !button->isVisible() || !button->isEnabled()) continue;
+        SCOPED_TRACE(nameOf(button) + " \"" + button->text().toStdString() + "\"");
+        const Outcome bySpace = pressWith(button, Qt::Key_Space);
+        EXPECT_EQ(bySpace.clicks, 1);
+        EXPECT_EQ(pressWith(button, Qt::Key_Return), bySpace);
+        EXPECT_EQ(pressWith(button, Qt::Key_Enter), bySpace);
+        ++pressed;
+    }
+    // The menu button, the weapon picture, the artifact sets and stats, the chips, the footer.
+    EXPECT_GT(pressed, 15);
+}
+
+// Every focus move brings its control whole into view, ring and all: Tab and Shift+Tab round the
+// whole main frame from its top, at the width of a desktop and of a phone, and a focus the
+// program moves to a control scrolled out of view.
+TEST_F(MainFrameByKeyboard, EveryFocusMoveBringsTheControlWithItsRingIntoView) {
+    for (const int width : {1400, 420}) {
+        for (const Qt::Key key : {Qt::Key_Backtab, Qt::Key_Tab}) {
+            SCOPED_TRACE(std::to_string(width) + (key == Qt::Key_Tab ? " Tab" : " Shift+Tab"));
+            show(width);
+            frame()->appBar()->menuButton()->setFocus(Qt::OtherFocusReason);
+            settle();
+            QList<QWidget*> seen;
+            for (int step = 0; step < 300; ++step) {
+                QWidget* from = QApplication::focusWidget();
+                ASSERT_NE(from, nullptr);
+                QTest::keyClick(from, key);
+                settle();
+                QWidget* focus = QApplication::focusWidget();
+                ASSERT_NE(focus, nullptr);
+                if (seen.contains(focus)) break;
+                seen << focus;
+                std::string why;
+                EXPECT_TRUE(wholeInView(focus, &why))
+                    << "step " << step + 1 << ", " << nameOf(focus) << ": " << why;
+            }
+            EXPECT_GT(seen.size(), 20);
+            root.reset();
+            settle();
+        }
+    }
+
+    // The program gives the focus to controls out of view, as it does after a page turned or a
+    // list made anew.
+    show(1400);
+    QScrollArea* page = frame()->scrollArea();
+    frame()->appBar()->menuButton()->setFocus(Qt::TabFocusReason);
+    int outOfView = 0;
+    for (QWidget* stop : shell_test::tabRound()) {
+        page->verticalScrollBar()->setValue(0);
+        settle();
+        std::string why;
+        if (!page->widget()->isAncestorOf(stop) || wholeInView(stop, &why)) continue;
+        SCOPED_TRACE(nameOf(stop));
+        stop->setFocus(Qt::OtherFocusReason);
+        settle();
+        EXPECT_TRUE(wholeInView(stop, &why)) << why;
+        if (++outOfView == 6) break;
+    }
+    EXPECT_GT(outOfView, 0);
+}
