@@ -60,6 +60,8 @@ class AppRootNavigation : public ::testing::Test {
   protected:
     // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
+    // The program's keyboard rules: Return presses a drawer entry as Space does.
+    shell_test::KeyboardModel keyboard_;
     void SetUp() override {
         shell_test::ensureCatalogs();
         language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");
@@ -271,7 +273,6 @@ TEST_F(AppRootNavigation, AfterAPickTheDrawerShowsNeitherTheBarsShadowNorAStaleS
     // Without the theme's glide, which repaints the whole drawer for a while after a pick.
     shell_test::InstantThemeSwitches instant;
     // The rule of where the keyboard brought the focus, which the rows' shade follows.
-    const shell_test::KeyboardModel keyboard;
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     MainFrame* frame = root->mainFrame();
