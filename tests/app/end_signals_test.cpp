@@ -261,8 +261,10 @@ TEST(EndSignals, EndSignalsTakenOnSeveralThreadsAtOnceAreOneEnd) {
         QTemporaryDir dir;
         const QString path = dir.filePath("preferences.json");
         PlayingCopy copy(path);
-        // A grace no busy machine outlasts between the threads' signals.
-        ASSERT_TRUE(copy.restoreAndChange({"grace 600000"}));
+        // A grace no busy machine outlasts between the threads' signals, yet shorter than the
+        // time since the machine started, so that a signal that saw the end under way before
+        // the first one's time was there (a time of 0) would end the copy at once.
+        ASSERT_TRUE(copy.restoreAndChange({"grace 60000"}));
         copy.send("volley 8");
         EXPECT_EQ(copy.endingSignal(), 0) << "cut short by a signal of the same end";
         EXPECT_EQ(copy.finish(), 0);
