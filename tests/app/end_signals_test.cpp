@@ -146,7 +146,7 @@ TEST(EndSignals, AnEndTakesNoInputWhileItWaits) {
         ASSERT_TRUE(copy.waitForLine("end waits"));
         EXPECT_EQ(copy.waitForLineStarting("after the player:").toStdString(),
                   "after the player: level " + std::to_string(kChangedLevel) +
-                      ", window hidden, nothing asked");
+                      ", window hidden, close stopped, nothing asked");
         holder.release();
         EXPECT_EQ(copy.finish(), 0) << "ended as a close ends";
         EXPECT_EQ(storedLevel(path), kChangedLevel);

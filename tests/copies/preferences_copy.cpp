@@ -28,20 +28,23 @@
 //       its standard input to close; "player" gives the keyboard's focus to the window's level
 //       field, prints "player" and has the player act once the end waits for another copy's
 //       lock: the Down key pressed in that field (which lowers the level by one) and the window's
-//       × pressed, as the window system hands them on, then "after the player: level <n>,
-//       window shown|hidden, asked|nothing asked" printed once the window system's events queued
-//       after them are handled; "volley <threads>" prints "volley" and has that many threads
-//       take an end signal each at the same moment (SIGTERM, SIGHUP and SIGINT in turn).
-//       SIGTERM, SIGHUP and SIGINT end it as they end the program: where the end waits for
-//       another copy's lock, it prints "end waits" first.
+//       × pressed, each an event posted to the window as the window system hands them to it,
+//       then "after the player: level <n>, window shown|hidden, close reached it|stopped,
+//       asked|nothing asked" printed once the events posted after them are handled ("close
+//       reached it" where the × came to the window itself, whether or not the window then
+//       closed); "volley <threads>" prints "volley" and has that many threads take an end signal
+//       each at the same moment (SIGTERM, SIGHUP and SIGINT in turn). SIGTERM, SIGHUP and SIGINT
+//       end it as they end the program: where the end waits for another copy's lock, it prints
+//       "end waits" first.
 #include <poll.h>
 #include <pthread.h>
-#include <qpa/qwindowsysteminterface.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QByteArray>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLockFile>
 #include <QSignalBlocker>
 #include <QSocketNotifier>
@@ -77,6 +80,20 @@ constexpr int kLockWaitMs = 60000;
 // the program's own does; its patience is that of a busy machine.
 constexpr int kWindowLockWaitMs = 50;
 constexpr int kWindowLockPatienceMs = 60000;
+
+// Notes whether a close came to the window it watches. Installed after the window's own close
+// handling, it is asked first, before that handling can stop the close.
+class CloseWatch : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) seen = true;
+        return false;
+    }
+
+    bool seen = false;
+};
 
 void say(const std::string& line) {
     std::puts(line.c_str());
@@ -198,6 +215,7 @@ int play(const QString& file) {
     QByteArray pending;
     int ticks = 0;
     bool playerActsAtTheEnd = false;
+    auto* closeWatch = new CloseWatch(&window);
     std::vector<std::thread> volley;
     const auto follow = [&](const QByteArray& line) {
         if (line.startsWith("level ")) {
@@ -221,6 +239,7 @@ int play(const QString& file) {
             say("stall");
         } else if (line == "player") {
             levelField.setFocus();
+            window.installEventFilter(closeWatch);
             playerActsAtTheEnd = true;
             say("player");
         } else if (line.startsWith("volley ")) {
@@ -264,33 +283,35 @@ int play(const QString& file) {
         }
     });
     // The player at the window while the end waits: what the window system hands on from them.
-    const auto playerActs = [&window, &levelField] {
+    const auto playerActs = [&window, &levelField, closeWatch] {
         {
             // The field shows the build's level.
             const QSignalBlocker quiet(levelField);
             levelField.setValue(int(program::state().level()));
         }
+        // Posted to the window system's window, which hands keys on to the focused control and
+        // its × to the widget it shows, as it does with the window system's own.
         QWindow* handle = window.windowHandle();
-        QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Down,
-                                               Qt::NoModifier);
-        QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Down,
-                                               Qt::NoModifier);
-        QWindowSystemInterface::handleCloseEvent(handle);
-        // The window system hands its events on in order, no input skipped by those that take
-        // input: once this one that is no input is handled, the player's were taken or held back.
-        auto handled = std::make_shared<QMetaObject::Connection>();
-        *handled = QObject::connect(
-            qApp, &QGuiApplication::applicationStateChanged, &window, [&window, handled] {
-                QObject::disconnect(*handled);
+        QCoreApplication::postEvent(handle,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            handle, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(handle, new QCloseEvent);
+        // Posted events are handled in order, by whichever event loop runs then: once this one
+        // is, the player's were taken or swallowed, and a question the × asked is on show.
+        QMetaObject::invokeMethod(
+            &window,
+            [&window, closeWatch] {
                 bool asked = false;
                 for (QWidget* shown : QApplication::topLevelWidgets()) {
                     asked = asked || (shown->isVisible() && qobject_cast<QDialog*>(shown));
                 }
                 say("after the player: level " + std::to_string(program::state().level()) +
-                    ", window " + (window.isVisible() ? "shown" : "hidden") + ", " +
+                    ", window " + (window.isVisible() ? "shown" : "hidden") + ", close " +
+                    (closeWatch->seen ? "reached it" : "stopped") + ", " +
                     (asked ? "asked" : "nothing asked"));
-            });
-        QWindowSystemInterface::handleApplicationStateChanged(Qt::ApplicationActive, true);
+            },
+            Qt::QueuedConnection);
     };
     const int code = QApplication::exec();
     // No more commands: the end of standard input is no end of the copy now.

@@ -1,6 +1,7 @@
 #include "app/platform/end_signals.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include "app/l10n/localization.h"
 #include "app/platform/preferences.h"
 #include "app/platform/save_status.h"
+#include "app/widgets/app_wide_filter.h"
 #include "core/logging.h"
 
 #ifdef Q_OS_UNIX
@@ -50,9 +52,59 @@ std::atomic<std::int64_t> endingSinceNs{0};
 std::atomic<std::int64_t> graceNs{std::chrono::nanoseconds(kEndSignalGrace).count()};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "used in a signal handler");
 
-// The end has begun: the player's windows go, so that nothing more is changed in them and no
-// question is asked of a player who may be gone.
-void hideWindows() {
+// Over the whole application once the end has begun: what the player does (a key, a click, a
+// wheel, a touch, a pen, the × of a window) is swallowed before any window or control sees it,
+// whichever way it comes, the window system's queue or an event posted or sent in the program.
+// So nothing more is changed and no close asks a question of a player who may be gone.
+class EndTakesNoInput : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+                // Taken, as a control that wants the key takes it: no shortcut runs for it.
+                event->accept();
+                return true;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Shortcut:
+            case QEvent::InputMethod:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::NonClientAreaMouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonRelease:
+            case QEvent::NonClientAreaMouseButtonDblClick:
+            case QEvent::NonClientAreaMouseMove:
+            case QEvent::Wheel:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TouchCancel:
+            case QEvent::TabletPress:
+            case QEvent::TabletMove:
+            case QEvent::TabletRelease:
+            case QEvent::NativeGesture:
+            case QEvent::ContextMenu:
+                return true;
+            case QEvent::Close:
+                // The × of a window, which would ask about what is unsaved: it comes to the
+                // window system's window and then to the widget that is the window.
+                return watched->isWindowType() ||
+                       (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow());
+            default:
+                return false;
+        }
+    }
+};
+
+// The end has begun: the player's windows go and what the player does from then on is not
+// taken, so that nothing more is changed in them and no question is asked of a player who may be
+// gone.
+void stopTakingInput() {
+    AppWideFilter<EndTakesNoInput>::install();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) window->hide();
     }
@@ -116,7 +168,7 @@ void endOnSignals() {
         notifier->setEnabled(false);
         endedOnSignal = true;
         logging::logger().info("ending on signal " + std::to_string(int(byte)));
-        hideWindows();
+        stopTakingInput();
         // Not quit(), which asks every window to close: a window may wait for a question.
         QCoreApplication::exit(0);
     });
@@ -161,8 +213,9 @@ int finishSignalledEnd(int code) {
         QObject::connect(&store, &Preferences::unsavedChanged, &wait, [&store, &wait] {
             if (store.unsaved().waiting.isEmpty()) wait.quit();
         });
-        // The windows are gone; the keys, clicks and closes that the window system still hands
-        // on stay unread, so that what is written is what the player had when the end began.
+        // The windows are gone and the player's input is swallowed as it comes; what the window
+        // system still hands on is not even read, so that what is written is what the player had
+        // when the end began.
         if (!store.unsaved().waiting.isEmpty()) wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (store.unsaved().empty()) return code;

@@ -12,7 +12,8 @@ inline constexpr std::chrono::milliseconds kEndSignalGrace{1000};
 // once: the event loop is left as QCoreApplication::exit(0) leaves it, so what runs when the
 // program quits runs (the last autosave), and what the program holds is let go as it goes (the
 // store's last try of the values it keeps unsaved, its lock). No window is asked to close, so no
-// question waits for a player who is gone: the windows are hidden as the end begins. An end signal
+// question waits for a player who is gone: the windows are hidden as the end begins, and the
+// player's keys, clicks, touches and window closes are swallowed from then on. An end signal
 // that comes within kEndSignalGrace of the first, on any thread, is the same end sent again (a
 // sender that signals the program and then its process group, a hang-up followed by the session's
 // SIGTERM) and changes nothing; one that comes later, whatever the two signals are, ends the
