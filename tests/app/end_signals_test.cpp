@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <csignal>
+#include <initializer_list>
+#include <string>
 
 #include "app/platform/file_preferences.h"
 #include "other_copy.h"
@@ -19,6 +21,30 @@ const struct {
     int number;
 } kEndSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
 
+// The level a copy's build is changed to before the end signal comes; the saved one is 80.
+constexpr qint64 kChangedLevel = 70;
+
+// The program in a copy of its own on the preferences file at `path`, as an end signal finds it.
+class PlayingCopy : public OtherCopy {
+  public:
+    // `inChild`, when set, runs in the copy's process just before the copy starts.
+    explicit PlayingCopy(const QString& path, const std::function<void()>& inChild = {})
+        : OtherCopy({path, QStringLiteral("play")}, inChild) {}
+    // Waits for the saved build's restore, follows each of `commands` (each one says itself back
+    // once followed), then changes the build's level to kChangedLevel, which no autosave has
+    // written yet. False when the copy did not get that far.
+    [[nodiscard]] bool restoreAndChange(std::initializer_list<QByteArray> commands = {}) {
+        if (!waitForLine("restored 80")) return false;
+        for (const QByteArray& command : commands) {
+            send(command);
+            if (!waitForLine(command)) return false;
+        }
+        const QByteArray change = "level " + QByteArray::number(kChangedLevel);
+        send(change);
+        return waitForLine(change);
+    }
+};
+
 // A change made since the last autosave tick is written when the signal comes, and the file's
 // lock is let go.
 TEST(EndSignals, AChangeNotYetAutosavedIsWrittenAndTheLockLetGo) {
@@ -26,13 +52,11 @@ TEST(EndSignals, AChangeNotYetAutosavedIsWrittenAndTheLockLetGo) {
         SCOPED_TRACE(end.name);
         QTemporaryDir dir;
         const QString path = dir.filePath("preferences.json");
-        OtherCopy copy({path, QStringLiteral("play")});
-        ASSERT_TRUE(copy.waitForLine("restored 80"));
-        copy.send("level 70");
-        ASSERT_TRUE(copy.waitForLine("level 70"));
+        PlayingCopy copy(path);
+        ASSERT_TRUE(copy.restoreAndChange());
         copy.signal(end.number);
         EXPECT_EQ(copy.finish(), 0) << "ended as a close ends";
-        EXPECT_EQ(storedLevel(path), 70);
+        EXPECT_EQ(storedLevel(path), kChangedLevel);
         EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
     }
 }
@@ -66,16 +90,14 @@ TEST(EndSignals, AnEndWaitsForAnotherCopysLockAsACloseDoes) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath("preferences.json");
-        OtherCopy copy({path, QStringLiteral("play")});
-        ASSERT_TRUE(copy.waitForLine("restored 80"));
-        if (!c.letGo) {
-            copy.send("patience 0");
-            ASSERT_TRUE(copy.waitForLine("patience 0"));
+        PlayingCopy copy(path);
+        if (c.letGo) {
+            ASSERT_TRUE(copy.restoreAndChange());
+        } else {
+            ASSERT_TRUE(copy.restoreAndChange({"patience 0"}));
         }
         OtherCopy holder({path, QStringLiteral("hold")});
         ASSERT_TRUE(holder.waitForLine("locked"));
-        copy.send("level 70");
-        ASSERT_TRUE(copy.waitForLine("level 70"));
         if (c.closing) {
             copy.send("close");
             // Commands are followed in order: once this one is, the close waits or asks.
@@ -87,7 +109,7 @@ TEST(EndSignals, AnEndWaitsForAnotherCopysLockAsACloseDoes) {
             ASSERT_TRUE(copy.waitForLine("end waits"));
             holder.release();
             EXPECT_EQ(copy.finish(), 0) << "ended as a close ends";
-            EXPECT_EQ(storedLevel(path), 70);
+            EXPECT_EQ(storedLevel(path), kChangedLevel);
             EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
             EXPECT_EQ(linesNaming(copy.errors(), path), 0) << copy.errors().toStdString();
         } else {
@@ -98,10 +120,37 @@ TEST(EndSignals, AnEndWaitsForAnotherCopysLockAsACloseDoes) {
                                         " could not be written because another copy of the "
                                         "program kept it locked."))
                 << errors.toStdString();
-            EXPECT_NE(storedLevel(path), 70) << "not written";
+            EXPECT_NE(storedLevel(path), kChangedLevel) << "not written";
             EXPECT_TRUE(QFileInfo::exists(path + ".lock")) << "the other copy's lock stays";
             holder.release();
         }
+        EXPECT_EQ(holder.finish(), 0);
+    }
+}
+
+// Once an end signal came, the end takes no input while it waits for another copy's lock: the
+// window is gone, and a key the player presses in it or its × (which would ask about what is
+// unsaved) changes nothing and asks nothing. What is written is the build as it stood when the
+// signal came.
+TEST(EndSignals, AnEndTakesNoInputWhileItWaits) {
+    for (const auto& end : kEndSignals) {
+        SCOPED_TRACE(end.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        PlayingCopy copy(path);
+        // The player's keys go to the level field, which the Down key lowers by one.
+        ASSERT_TRUE(copy.restoreAndChange({"player"}));
+        OtherCopy holder({path, QStringLiteral("hold")});
+        ASSERT_TRUE(holder.waitForLine("locked"));
+        copy.signal(end.number);
+        ASSERT_TRUE(copy.waitForLine("end waits"));
+        EXPECT_EQ(copy.waitForLineStarting("after the player:").toStdString(),
+                  "after the player: level " + std::to_string(kChangedLevel) +
+                      ", window hidden, close stopped, nothing asked");
+        holder.release();
+        EXPECT_EQ(copy.finish(), 0) << "ended as a close ends";
+        EXPECT_EQ(storedLevel(path), kChangedLevel);
+        EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
         EXPECT_EQ(holder.finish(), 0);
     }
 }
@@ -127,16 +176,14 @@ TEST(EndSignals, ASignalIgnoredAtTheStartStaysIgnored) {
         QTemporaryDir dir;
         const QString path = dir.filePath("preferences.json");
         const int number = end.number;
-        OtherCopy copy({path, QStringLiteral("play")}, [number] { ::signal(number, SIG_IGN); });
-        ASSERT_TRUE(copy.waitForLine("restored 80"));
+        PlayingCopy copy(path, [number] { ::signal(number, SIG_IGN); });
+        ASSERT_TRUE(copy.restoreAndChange());
         EXPECT_TRUE(ignores(copy.processId(), number));
         copy.signal(number);
-        copy.send("level 70");
-        EXPECT_TRUE(copy.waitForLine("level 70"));
         copy.send("close");
         EXPECT_TRUE(copy.waitForLine("closed")) << "ended on a signal it was started to ignore";
         EXPECT_EQ(copy.finish(), 0);
-        EXPECT_EQ(storedLevel(path), 70);
+        EXPECT_EQ(storedLevel(path), kChangedLevel);
     }
 }
 
@@ -159,23 +206,17 @@ TEST(EndSignals, TwoEndSignalsWithinTheGraceAreOneEnd) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath("preferences.json");
-        OtherCopy copy({path, QStringLiteral("play")});
-        ASSERT_TRUE(copy.waitForLine("restored 80"));
-        // A grace no busy machine outlasts between the two signals.
-        copy.send("grace 600000");
-        ASSERT_TRUE(copy.waitForLine("grace 600000"));
-        copy.send("level 70");
-        ASSERT_TRUE(copy.waitForLine("level 70"));
-        // The end stalls before its last save, so that the second signal falls into it.
-        copy.send("stall");
-        ASSERT_TRUE(copy.waitForLine("stall"));
+        PlayingCopy copy(path);
+        // A grace no busy machine outlasts between the two signals; the end stalls before its
+        // last save, so that the second signal falls into it.
+        ASSERT_TRUE(copy.restoreAndChange({"grace 600000", "stall"}));
         copy.signal(c.first);
         ASSERT_TRUE(copy.waitForLine("ending"));
         copy.signal(c.second);
         copy.release();
         EXPECT_EQ(copy.endingSignal(), 0) << "cut short by the second signal";
         EXPECT_EQ(copy.finish(), 0);
-        EXPECT_EQ(storedLevel(path), 70);
+        EXPECT_EQ(storedLevel(path), kChangedLevel);
         EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
     }
 }
@@ -196,10 +237,8 @@ TEST(EndSignals, ASecondEndSignalAfterTheGraceEndsAStalledEndAtOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        OtherCopy copy({dir.filePath("preferences.json"), QStringLiteral("play")});
-        ASSERT_TRUE(copy.waitForLine("restored 80"));
-        copy.send("stall");
-        ASSERT_TRUE(copy.waitForLine("stall"));
+        PlayingCopy copy(dir.filePath("preferences.json"));
+        ASSERT_TRUE(copy.restoreAndChange({"stall"}));
         copy.signal(c.first);
         ASSERT_TRUE(copy.waitForLine("ending"));
         ASSERT_TRUE(copy.waitForLine("grace over"));
@@ -207,6 +246,30 @@ TEST(EndSignals, ASecondEndSignalAfterTheGraceEndsAStalledEndAtOnce) {
         // The stall ends once nothing more comes: only a copy the signal left running gets here.
         copy.release();
         EXPECT_EQ(copy.endingSignal(), c.second);
+    }
+}
+
+// A signal sent to the program goes to any of its threads that does not block it, so the end
+// signals of one end may be taken on several threads at the same moment: all of them are that one
+// end, whichever thread took the first. None cuts it short; it writes the change, lets go of the
+// lock and ends as a close does.
+TEST(EndSignals, EndSignalsTakenOnSeveralThreadsAtOnceAreOneEnd) {
+    // Each round, eight threads that each take one at the same moment: the more rounds, the more
+    // chances for the signals to meet.
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        PlayingCopy copy(path);
+        // A grace no busy machine outlasts between the threads' signals, yet shorter than the
+        // time since the machine started, so that a signal that saw the end under way before
+        // the first one's time was there (a time of 0) would end the copy at once.
+        ASSERT_TRUE(copy.restoreAndChange({"grace 60000"}));
+        copy.send("volley 8");
+        EXPECT_EQ(copy.endingSignal(), 0) << "cut short by a signal of the same end";
+        EXPECT_EQ(copy.finish(), 0);
+        EXPECT_EQ(storedLevel(path), kChangedLevel);
+        EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
     }
 }
 

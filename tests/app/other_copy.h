@@ -3,15 +3,12 @@
 #pragma once
 
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
-#include <QThread>
 #include <functional>
 
 #include "app/platform/file_preferences.h"
@@ -43,6 +40,23 @@ class OtherCopy {
                    60000) &&
                output_.split('\n').contains(line);
     }
+    // Waits for the copy to print a line that starts with `start`, and returns the first such
+    // line; empty when the copy ended (or time ran out) first.
+    QByteArray waitForLineStarting(const QByteArray& start) {
+        const auto found = [&] {
+            for (const QByteArray& line : output_.split('\n')) {
+                if (line.startsWith(start)) return line;
+            }
+            return QByteArray();
+        };
+        waitUntil(
+            [&] {
+                output_ += process_.readAllStandardOutput();
+                return !found().isEmpty() || process_.state() == QProcess::NotRunning;
+            },
+            60000);
+        return found();
+    }
     // What the copy wrote to its standard error so far.
     QByteArray errors() {
         errors_ += process_.readAllStandardError();
@@ -58,32 +72,15 @@ class OtherCopy {
         }
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }
-    // The signal that ended the copy, 0 when it ended by itself, or -1 when it did not end. The
-    // signal is the system's own account, read before QProcess reaps the copy: QProcess tells
-    // only that a signal ended it. Call it before anything runs the event loop once the copy
-    // may have ended.
+    // The signal that ended the copy, 0 when it ended by itself, or -1 when it did not end.
+    // Qt 6's QProcess keeps the signal that ended a process as its exit code: where exitStatus()
+    // is CrashExit, exitCode() is the signal's number (the system's WTERMSIG), not a code.
     int endingSignal() {
-        const pid_t pid = pid_t(process_.processId());
-        siginfo_t ended{};
-        if (pid > 0) {
-            const QDeadlineTimer deadline(60000);
-            // Looked at without reaping: QProcess reaps the copy when it sees it end.
-            while (::waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                   ended.si_pid != pid) {
-                if (deadline.hasExpired()) return -1;
-                QThread::msleep(5);
-            }
-        }
         if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(60000)) {
             return -1;
         }
-        if (process_.exitStatus() == QProcess::NormalExit) return 0;
-        // Reaped before it could be looked at: which signal it was is not known.
-        if (ended.si_pid != pid) return kUnknownSignal;
-        return ended.si_status;
+        return process_.exitStatus() == QProcess::NormalExit ? 0 : process_.exitCode();
     }
-    // What endingSignal() answers for a copy a signal ended, where the signal is not known.
-    static constexpr int kUnknownSignal = -2;
     void crash() {
         process_.kill();
         process_.waitForFinished();

@@ -25,20 +25,41 @@
 //       same end and prints "grace <ms>"; "stall" prints "stall" and has the end stall before
 //       its last save, as on a disk that does not answer: once the event loop is left, the copy
 //       prints "ending", then "grace over" once the grace since then has passed, and waits for
-//       its standard input to close. SIGTERM, SIGHUP and SIGINT end it as they end the program:
-//       where the end waits for another copy's lock, it prints "end waits" first.
+//       its standard input to close; "player" gives the keyboard's focus to the window's level
+//       field, prints "player" and has the player act once the end waits for another copy's
+//       lock: the Down key pressed in that field (which lowers the level by one) and the window's
+//       × pressed, each an event posted to the window as the window system hands them to it,
+//       then "after the player: level <n>, window shown|hidden, close reached it|stopped,
+//       asked|nothing asked" printed once the events posted after them are handled ("close
+//       reached it" where the × came to the window itself, whether or not the window then
+//       closed); "volley <threads>" prints "volley" and has that many threads take an end signal
+//       each at the same moment (SIGTERM, SIGHUP and SIGINT in turn). SIGTERM, SIGHUP and SIGINT
+//       end it as they end the program: where the end waits for another copy's lock, it prints
+//       "end waits" first.
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QByteArray>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLockFile>
+#include <QSignalBlocker>
 #include <QSocketNotifier>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <latch>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/application.h"
 #include "app/pages/home_page.h"
@@ -59,6 +80,20 @@ constexpr int kLockWaitMs = 60000;
 // the program's own does; its patience is that of a busy machine.
 constexpr int kWindowLockWaitMs = 50;
 constexpr int kWindowLockPatienceMs = 60000;
+
+// Notes whether a close came to the window it watches. Installed after the window's own close
+// handling, it is asked first, before that handling can stop the close.
+class CloseWatch : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) seen = true;
+        return false;
+    }
+
+    bool seen = false;
+};
 
 void say(const std::string& line) {
     std::puts(line.c_str());
@@ -139,6 +174,11 @@ int play(const QString& file) {
     endOnSignals();
     QWidget window;
     window.resize(800, 600);
+    // The build's level as the player changes it in the window.
+    QSpinBox levelField(&window);
+    levelField.setRange(1, 90);
+    QObject::connect(&levelField, &QSpinBox::valueChanged, &window,
+                     [](int level) { program::state().setLevel(level); });
     window.show();
     // The copy ends once it said "closed", not when the window goes.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -174,6 +214,9 @@ int play(const QString& file) {
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
     int ticks = 0;
+    bool playerActsAtTheEnd = false;
+    auto* closeWatch = new CloseWatch(&window);
+    std::vector<std::thread> volley;
     const auto follow = [&](const QByteArray& line) {
         if (line.startsWith("level ")) {
             program::state().setLevel(line.mid(6).toLongLong());
@@ -194,6 +237,23 @@ int play(const QString& file) {
         } else if (line == "stall") {
             stallEnd = true;
             say("stall");
+        } else if (line == "player") {
+            levelField.setFocus();
+            window.installEventFilter(closeWatch);
+            playerActsAtTheEnd = true;
+            say("player");
+        } else if (line.startsWith("volley ")) {
+            const int threads = line.mid(7).toInt();
+            say("volley");
+            auto ready = std::make_shared<std::latch>(threads);
+            for (int n = 0; n < threads; ++n) {
+                constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+                volley.emplace_back([ready, number = kEndSignals[n % 3]] {
+                    // Each thread takes its own signal the moment the last one is ready.
+                    ready->arrive_and_wait();
+                    ::pthread_kill(::pthread_self(), number);
+                });
+            }
         } else if (line == "close") {
             // The window may wait to close until what it could not write yet is written.
             window.close();
@@ -222,10 +282,46 @@ int play(const QString& file) {
             follow(line);
         }
     });
+    // The player at the window while the end waits: what the window system hands on from them.
+    const auto playerActs = [&window, &levelField, closeWatch] {
+        {
+            // The field shows the build's level.
+            const QSignalBlocker quiet(levelField);
+            levelField.setValue(int(program::state().level()));
+        }
+        // Posted to the window system's window, which hands keys on to the focused control and
+        // its × to the widget it shows, as it does with the window system's own.
+        QWindow* handle = window.windowHandle();
+        QCoreApplication::postEvent(handle,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            handle, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(handle, new QCloseEvent);
+        // Posted events are handled in order, by whichever event loop runs then: once this one
+        // is, the player's were taken or swallowed, and a question the × asked is on show.
+        QMetaObject::invokeMethod(
+            &window,
+            [&window, closeWatch] {
+                bool asked = false;
+                for (QWidget* shown : QApplication::topLevelWidgets()) {
+                    asked = asked || (shown->isVisible() && qobject_cast<QDialog*>(shown));
+                }
+                say("after the player: level " + std::to_string(program::state().level()) +
+                    ", window " + (window.isVisible() ? "shown" : "hidden") + ", close " +
+                    (closeWatch->seen ? "reached it" : "stopped") + ", " +
+                    (asked ? "asked" : "nothing asked"));
+            },
+            Qt::QueuedConnection);
+    };
     const int code = QApplication::exec();
     // No more commands: the end of standard input is no end of the copy now.
     commands.setEnabled(false);
-    if (!store->unsaved().waiting.isEmpty()) say("end waits");
+    for (std::thread& thread : volley) thread.join();
+    if (!store->unsaved().waiting.isEmpty()) {
+        say("end waits");
+        // On the end's first turn of the event loop.
+        if (playerActsAtTheEnd) QTimer::singleShot(0, &window, playerActs);
+    }
     return finishSignalledEnd(code);
 }
 

@@ -1,20 +1,24 @@
 #include "app/platform/end_signals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <cstdio>
 #include <string>
 
 #include "app/l10n/localization.h"
 #include "app/platform/preferences.h"
 #include "app/platform/save_status.h"
+#include "app/widgets/app_wide_filter.h"
 #include "core/logging.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -40,13 +44,71 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // process runs: a signal may come while the program is ending, after the event loop is gone.
 int signalPipe[2] = {-1, -1};
 
-// Set by the first end signal: the end is under way from then on.
-volatile sig_atomic_t ending = 0;
-// Read and written by the handler, hence lock-free atomics: when the first end signal came, on
-// the monotonic clock, and the grace after it.
+// When the first end signal came, on the monotonic clock, or 0 while none came: the end is under
+// way once it is set. Set in one step by the handler that takes the first end signal, so that
+// another taken at the same moment on another thread either is that first one or sees its time.
+// Read and written by the handler, hence lock-free atomics, as is the grace after the first.
 std::atomic<std::int64_t> endingSinceNs{0};
 std::atomic<std::int64_t> graceNs{std::chrono::nanoseconds(kEndSignalGrace).count()};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "used in a signal handler");
+
+// Over the whole application once the end has begun: what the player does (a key, a click, a
+// wheel, a touch, a pen, the × of a window) is swallowed before any window or control sees it,
+// whichever way it comes, the window system's queue or an event posted or sent in the program.
+// So nothing more is changed and no close asks a question of a player who may be gone.
+class EndTakesNoInput : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+                // Taken, as a control that wants the key takes it: no shortcut runs for it.
+                event->accept();
+                return true;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Shortcut:
+            case QEvent::InputMethod:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::NonClientAreaMouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonRelease:
+            case QEvent::NonClientAreaMouseButtonDblClick:
+            case QEvent::NonClientAreaMouseMove:
+            case QEvent::Wheel:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TouchCancel:
+            case QEvent::TabletPress:
+            case QEvent::TabletMove:
+            case QEvent::TabletRelease:
+            case QEvent::NativeGesture:
+            case QEvent::ContextMenu:
+                return true;
+            case QEvent::Close:
+                // The × of a window, which would ask about what is unsaved: it comes to the
+                // window system's window and then to the widget that is the window.
+                return watched->isWindowType() ||
+                       (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow());
+            default:
+                return false;
+        }
+    }
+};
+
+// The end has begun: the player's windows go and what the player does from then on is not
+// taken, so that nothing more is changed in them and no question is asked of a player who may be
+// gone.
+void stopTakingInput() {
+    AppWideFilter<EndTakesNoInput>::install();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) window->hide();
+    }
+}
 
 // Async-signal-safe, as clock_gettime is.
 std::int64_t monotonicNs() {
@@ -60,9 +122,12 @@ std::int64_t monotonicNs() {
 void onSignal(int number) {
     const int savedErrno = errno;
     const std::int64_t now = monotonicNs();
-    if (ending) {
-        // The same end sent again: the end goes on.
-        if (now - endingSinceNs.load() < graceNs.load()) {
+    std::int64_t since = 0;
+    // Never 0, which is no end yet.
+    if (!endingSinceNs.compare_exchange_strong(since, std::max<std::int64_t>(now, 1))) {
+        // The same end sent again: the end goes on. A signal taken on another thread may have
+        // read the clock before the first one's handler did.
+        if (now - since < graceNs.load()) {
             errno = savedErrno;
             return;
         }
@@ -77,8 +142,6 @@ void onSignal(int number) {
         errno = savedErrno;
         return;
     }
-    endingSinceNs.store(now);
-    ending = 1;
     const char byte = char(number);
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
     errno = savedErrno;
@@ -105,12 +168,14 @@ void endOnSignals() {
         notifier->setEnabled(false);
         endedOnSignal = true;
         logging::logger().info("ending on signal " + std::to_string(int(byte)));
+        stopTakingInput();
         // Not quit(), which asks every window to close: a window may wait for a question.
         QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onSignal;
-    // One end signal's handler at a time: the first one's time is set before another looks.
+    // On the thread that takes one, the end signals wait while its handler runs. Another thread
+    // may take one at the same moment: the first one's time is marked in one step for that.
     sigemptyset(&action.sa_mask);
     for (const int number : kEndSignals) sigaddset(&action.sa_mask, number);
     // A write or a wait the signal falls into goes on.
@@ -148,7 +213,10 @@ int finishSignalledEnd(int code) {
         QObject::connect(&store, &Preferences::unsavedChanged, &wait, [&store, &wait] {
             if (store.unsaved().waiting.isEmpty()) wait.quit();
         });
-        if (!store.unsaved().waiting.isEmpty()) wait.exec();
+        // The windows are gone and the player's input is swallowed as it comes; what the window
+        // system still hands on is not even read, so that what is written is what the player had
+        // when the end began.
+        if (!store.unsaved().waiting.isEmpty()) wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (store.unsaved().empty()) return code;
     // Nobody may be left to see a window: the terminal or the session's log hears it.
