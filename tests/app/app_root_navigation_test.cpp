@@ -57,7 +57,6 @@ class PaintWatcher : public QObject {
 
 class AppRootNavigation : public ::testing::Test {
   protected:
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();
