@@ -28,9 +28,9 @@ struct Look {
     // The look the application has now.
     static Look take();
     // Gives the application this look back. A theme blend under way is stopped first: finishing
-    // later, it would restyle what comes after. Then the style sheet, the style, the palette, the
-    // font and the theme's sheets are put back in that order: a style set anew gives the
-    // application the style's own palette, so the palette comes after it.
+    // later, it would restyle what comes after. Then the style sheet goes back, which also gives
+    // back the style beneath a sheet, and after it the style where it still differs, the palette,
+    // the font and the theme's sheets.
     void restore() const;
 };
 

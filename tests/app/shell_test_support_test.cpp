@@ -68,7 +68,7 @@ TEST(RestoreLook, GivesBackEveryPartOfTheLookTheCheckCompares) {
          }},
         {"style sheet", setOtherStyleSheet},
         {"themed sheets", switchThemedSheets},
-        // A style set anew brings its own palette: the palette is given back after the style.
+        // Two parts at once, each given back.
         {"style and palette",
          [] {
              setOtherPalette();
