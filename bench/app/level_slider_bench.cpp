@@ -49,6 +49,7 @@
 #include "app/platform/resource_asset_store.h"
 #include "app/startup_loads.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/app_wide_filter.h"
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/editor_slider.h"
 #include "core/characters/character_manager.h"
@@ -107,7 +108,7 @@ struct Fixture {
         root = std::make_unique<AppRoot>();
         root->resize(1400, 900);
         root->show();
-        qApp->installEventFilter(&counter);
+        AppWideFilters::install(&counter);
         settleCompletely();
 
         MainFrame* frame = root->mainFrame();
@@ -116,7 +117,7 @@ struct Fixture {
         options = root->findChild<BuffPanel*>();
     }
 
-    ~Fixture() { qApp->removeEventFilter(&counter); }
+    ~Fixture() { AppWideFilters::remove(&counter); }
 
     // Sends the posted events of `type` (all but deferred deletions for QEvent::None) until a
     // round delivers none: what a step posts, and what those events post in turn.

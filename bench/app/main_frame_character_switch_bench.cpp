@@ -32,6 +32,7 @@
 #include "app/platform/memory_preferences.h"
 #include "app/startup_loads.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/app_wide_filter.h"
 #include "app/widgets/drag_scrolling.h"
 #include "core/characters/character_manager.h"
 #include "core/components/side_panel/side_panel_model.h"
@@ -105,7 +106,7 @@ struct Fixture {
         root = std::make_unique<AppRoot>();
         root->resize(1400, 900);
         root->show();
-        qApp->installEventFilter(&watcher);
+        AppWideFilters::install(&watcher);
         settle();
         for (MainFrameSlot slot : kGridSlots) {
             QWidget* panel = root->mainFrame()->panel(slot);
@@ -114,7 +115,7 @@ struct Fixture {
         watcher.painted.assign(watcher.panels.size(), false);
     }
 
-    ~Fixture() { qApp->removeEventFilter(&watcher); }
+    ~Fixture() { AppWideFilters::remove(&watcher); }
 
     // Everything posted, deferred deletions included, until a round delivers nothing.
     void settle() {

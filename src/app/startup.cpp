@@ -22,6 +22,7 @@
 #include "app/startup_loads.h"
 #include "app/theme/app_style.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/app_wide_filter.h"
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/focus_ring.h"
 #include "app/widgets/keyboard_reach.h"
@@ -248,14 +249,14 @@ class FirstPaintWatcher : public QObject {
   public:
     FirstPaintWatcher(QWidget* widget, std::function<void()> then)
         : QObject(widget), widget_(widget), then_(std::move(then)) {
-        qApp->installEventFilter(this);
+        AppWideFilters::install(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint || !then_ || !watched->isWidgetType()) return false;
         auto* painted = static_cast<QWidget*>(watched);
         if (painted != widget_ && !widget_->isAncestorOf(painted)) return false;
-        qApp->removeEventFilter(this);
+        AppWideFilters::remove(this);
         QTimer::singleShot(0, widget_, std::exchange(then_, {}));
         deleteLater();
         return false;

@@ -58,7 +58,6 @@ class PaintWatcher : public QObject {
 
 class AppRootNavigation : public ::testing::Test {
   protected:
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
     // The program's keyboard rules: Return presses a drawer entry as Space does.
     shell_test::KeyboardModel keyboard_;

@@ -44,7 +44,6 @@ using shell_test::defaultRecord;
 
 class BuffPanelWidgetTest : public ::testing::Test {
   protected:
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -30,7 +30,6 @@ using buff_panel_widgets::ControlWidget;
 
 class NahidaTileWidgetTest : public ::testing::Test {
   protected:
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();

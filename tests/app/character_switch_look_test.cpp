@@ -17,6 +17,7 @@
 #include "app/dialogs/import_dialog.h"
 #include "app/pages/main_frame.h"
 #include "app/widgets/animated_bar.h"
+#include "app/widgets/app_wide_filter.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/program.h"
 #include "core/state/build_inputs.h"
@@ -81,9 +82,9 @@ std::string differences(const QImage& a, const QImage& b) {
 class PaintCounter : public QObject {
   public:
     explicit PaintCounter(std::vector<QWidget*> panels) : panels_(std::move(panels)) {
-        qApp->installEventFilter(this);
+        AppWideFilters::install(this);
     }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    ~PaintCounter() override { AppWideFilters::remove(this); }
     std::map<QObject*, int> paints;
 
     bool eventFilter(QObject* watched, QEvent* event) override {

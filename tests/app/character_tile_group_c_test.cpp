@@ -32,7 +32,6 @@ using shell_test::settle;
 
 class CharacterTileInTheFrame : public ::testing::Test {
   protected:
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();

@@ -24,7 +24,6 @@ inline nlohmann::json buildNow() {
 }
 
 struct DialogPanelsFixture : ::testing::Test {
-    // The program's windows theme the application: its look is given back after.
     RestoreLook lookGivenBack_;
     ScopedLanguage language{"en_US"};
     nlohmann::json savedBuild;

@@ -6,13 +6,15 @@
 #include <QEvent>
 #include <QObject>
 
+#include "app/widgets/app_wide_filter.h"
+
 namespace event_rest {
 
 // Counts the events the application delivers while it lives.
 class DeliveryCounter : public QObject {
   public:
-    DeliveryCounter() { qApp->installEventFilter(this); }
-    ~DeliveryCounter() override { qApp->removeEventFilter(this); }
+    DeliveryCounter() { AppWideFilters::install(this); }
+    ~DeliveryCounter() override { AppWideFilters::remove(this); }
 
     long long delivered = 0;
 

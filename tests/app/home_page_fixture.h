@@ -73,7 +73,6 @@ class LocalServices {
 // services server, manual timers and a window for the snack bars.
 class HomePageTest : public ::testing::Test {
   protected:
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
     HomePageTest()
         : found_(helper::exportdata(program::state(), variables)), language_(languageCode()) {

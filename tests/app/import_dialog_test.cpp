@@ -87,7 +87,6 @@ void expectNothingScrolls(const QWidget* dialog) {
 }
 
 struct ImportDialogFixture : ::testing::Test {
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
     shell_test::ScopedLanguage language{"en_US"};
     devserver::DevServer server{

@@ -191,7 +191,6 @@ TEST(Localization, AnUnreadableFileIsReportedAndChangesNothing) {
 }
 
 TEST(Localization, EveryTextOfTheOptionsPanelFollowsTheLanguageWhateverTheOrderOfSwitches) {
-    // The program's window themes the application: its look is given back after.
     const shell_test::RestoreLook lookGivenBack;
     shell_test::ensureCatalogs();
     shell_test::ScopedLanguage language("en_US");

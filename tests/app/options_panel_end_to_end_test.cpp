@@ -50,7 +50,6 @@ OrderedJson changedRecord(bool atkOn) {
 // and local addresses; the build starts from and goes back to the defaults.
 class OptionsPanelEndToEnd : public ::testing::Test {
   protected:
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();

@@ -1,6 +1,5 @@
 #include "process_state.h"
 
-#include <QtCore/private/qobject_p.h>
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QPixmapCache>
@@ -13,6 +12,7 @@
 #include "app/startup_loads.h"
 #include "app/theme/app_style.h"
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/app_wide_filter.h"
 #include "core/util/deferred.h"
 
 namespace process_state {
@@ -45,31 +45,47 @@ bool hasFilter(const Snapshot& snapshot, const QObject* filter) {
 
 }  // namespace
 
-std::vector<QObject*> applicationFilters() {
-    std::vector<QObject*> filters;
-    // Qt offers no public way to list an object's event filters; a helper left installed by one
-    // test changes what every later test sees, so the tests read Qt's own list.
-    const QObjectPrivate* d = QObjectPrivate::get(QCoreApplication::instance());
-    if (!d->extraData) return filters;
-    for (const QPointer<QObject>& filter : d->extraData->eventFilters) {
-        if (filter) filters.push_back(filter.data());
+Look Look::take() {
+    Look look;
+    const QStyle* style = QApplication::style();
+    look.styleClass = QString::fromLatin1(style->metaObject()->className());
+    look.styleName = style->name();
+    look.palette = QApplication::palette();
+    look.font = QApplication::font();
+    look.styleSheet = qApp->styleSheet();
+    look.sheets = theme::ThemedSheets::instance().theme();
+    return look;
+}
+
+void Look::restore() const {
+    for (auto* blend : theme::ThemeSwitcher::instance().findChildren<QAbstractAnimation*>()) {
+        blend->stop();
     }
-    return filters;
+    qApp->setStyleSheet(styleSheet);
+    const Look now = take();
+    if (now.styleClass != styleClass || now.styleName != styleName) {
+        if (styleClass == QLatin1String(AppStyle::staticMetaObject.className())) {
+            QApplication::setStyle(new AppStyle);
+        } else {
+            QApplication::setStyle(QStyleFactory::create(styleName));
+        }
+    }
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+    if (sheets) {
+        theme::ThemedSheets::instance().apply(*sheets);
+    } else {
+        theme::ThemedSheets::instance().stop();
+    }
 }
 
 Snapshot Snapshot::take() {
     Snapshot s;
-    const QStyle* style = QApplication::style();
-    s.styleClass = QString::fromLatin1(style->metaObject()->className());
-    s.styleName = style->name();
-    s.palette = QApplication::palette();
-    s.font = QApplication::font();
-    s.styleSheet = qApp->styleSheet();
-    s.sheets = theme::ThemedSheets::instance().theme();
+    s.look = Look::take();
     s.themeBlending = blendRunning();
     s.applicationName = QCoreApplication::applicationName();
     s.organizationName = QCoreApplication::organizationName();
-    for (QObject* filter : applicationFilters()) {
+    for (QObject* filter : AppWideFilters::installed()) {
         s.filters.push_back(
             {filter, filter, QString::fromLatin1(filter->metaObject()->className())});
     }
@@ -84,26 +100,26 @@ QStringList differences(const Snapshot& before, const Snapshot& now) {
     const auto differ = [&](bool same, const QString& what, const QString& was, const QString& is) {
         if (!same) found << QStringLiteral("%1: was %2, is %3").arg(what, was, is);
     };
+    const Look& was = before.look;
+    const Look& is = now.look;
     // A style sheet wraps the style in one of Qt's own, which hides the style beneath: the
     // sheet is compared on its own.
-    const auto wrapped = [](const Snapshot& s) {
-        return s.styleClass == QLatin1String("QStyleSheetStyle");
+    const auto wrapped = [](const Look& look) {
+        return look.styleClass == QLatin1String("QStyleSheetStyle");
     };
-    differ(wrapped(before) || wrapped(now) ||
-               (before.styleClass == now.styleClass && before.styleName == now.styleName),
-           QStringLiteral("style"), before.styleClass + u' ' + before.styleName,
-           now.styleClass + u' ' + now.styleName);
-    differ(before.palette == now.palette, QStringLiteral("palette"),
-           before.palette.color(QPalette::Window).name(),
-           now.palette.color(QPalette::Window).name());
-    differ(before.font == now.font, QStringLiteral("font"), before.font.toString(),
-           now.font.toString());
-    differ(before.styleSheet == now.styleSheet, QStringLiteral("style sheet"),
-           QString::number(before.styleSheet.size()) + QStringLiteral(" characters"),
-           QString::number(now.styleSheet.size()) + QStringLiteral(" characters"));
-    differ(before.sheets == now.sheets, QStringLiteral("themed sheets"),
-           before.sheets ? QStringLiteral("applied") : QStringLiteral("none"),
-           now.sheets ? QStringLiteral("applied") : QStringLiteral("none"));
+    differ(wrapped(was) || wrapped(is) ||
+               (was.styleClass == is.styleClass && was.styleName == is.styleName),
+           QStringLiteral("style"), was.styleClass + u' ' + was.styleName,
+           is.styleClass + u' ' + is.styleName);
+    differ(was.palette == is.palette, QStringLiteral("palette"),
+           was.palette.color(QPalette::Window).name(), is.palette.color(QPalette::Window).name());
+    differ(was.font == is.font, QStringLiteral("font"), was.font.toString(), is.font.toString());
+    differ(was.styleSheet == is.styleSheet, QStringLiteral("style sheet"),
+           QString::number(was.styleSheet.size()) + QStringLiteral(" characters"),
+           QString::number(is.styleSheet.size()) + QStringLiteral(" characters"));
+    differ(was.sheets == is.sheets, QStringLiteral("themed sheets"),
+           was.sheets ? QStringLiteral("applied") : QStringLiteral("none"),
+           is.sheets ? QStringLiteral("applied") : QStringLiteral("none"));
     differ(!now.themeBlending, QStringLiteral("theme blend"), QStringLiteral("at rest"),
            QStringLiteral("still running"));
     differ(before.applicationName == now.applicationName, QStringLiteral("application name"),
@@ -132,30 +148,13 @@ QStringList differences(const Snapshot& before, const Snapshot& now) {
 }
 
 void restore(const Snapshot& before) {
-    for (auto* blend : theme::ThemeSwitcher::instance().findChildren<QAbstractAnimation*>()) {
-        blend->stop();
-    }
-    qApp->setStyleSheet(before.styleSheet);
     const Snapshot now = Snapshot::take();
-    if (now.styleClass != before.styleClass || now.styleName != before.styleName) {
-        if (before.styleClass == QLatin1String(AppStyle::staticMetaObject.className())) {
-            QApplication::setStyle(new AppStyle);
-        } else {
-            QApplication::setStyle(QStyleFactory::create(before.styleName));
-        }
-    }
-    QApplication::setPalette(before.palette);
-    QApplication::setFont(before.font);
-    if (before.sheets) {
-        theme::ThemedSheets::instance().apply(*before.sheets);
-    } else {
-        theme::ThemedSheets::instance().stop();
-    }
+    before.look.restore();
     QCoreApplication::setApplicationName(before.applicationName);
     QCoreApplication::setOrganizationName(before.organizationName);
-    for (QObject* filter : applicationFilters()) {
+    for (QObject* filter : AppWideFilters::installed()) {
         if (hasFilter(before, filter)) continue;
-        qApp->removeEventFilter(filter);
+        AppWideFilters::remove(filter);
         if (filter->parent() == qApp) delete filter;
     }
     QPixmapCache::setCacheLimit(before.pixmapCacheKilobytes);

@@ -16,16 +16,26 @@
 
 namespace process_state {
 
-// The event filters installed on the application now, the last installed first.
-std::vector<QObject*> applicationFilters();
-
-struct Snapshot {
+// The application's look: its style, palette, font and style sheets.
+struct Look {
     QString styleClass;
     QString styleName;
     QPalette palette;
     QFont font;
     QString styleSheet;
     std::optional<ColorTheme> sheets;
+
+    // The look the application has now.
+    static Look take();
+    // Gives the application this look back. A theme blend under way is stopped first: finishing
+    // later, it would restyle what comes after. Then the style sheet goes back, which also gives
+    // back the style beneath a sheet, and after it the style where it still differs, the palette,
+    // the font and the theme's sheets.
+    void restore() const;
+};
+
+struct Snapshot {
+    Look look;
     bool themeBlending = false;
     QString applicationName;
     QString organizationName;
@@ -47,8 +57,8 @@ struct Snapshot {
 QStringList differences(const Snapshot& before, const Snapshot& now);
 
 // Gives back what `before` held where it can: the look, the names, the pixmap cache's room and
-// the pointer's buttons; filters installed since are taken off the application (and deleted
-// where the application owns them).
+// the pointer's buttons; application-wide filters installed since are taken off the application
+// (and deleted where the application owns them).
 void restore(const Snapshot& before);
 
 // For a test that runs the program's own application-wide set-up: gives back, as it goes, what

@@ -7,11 +7,20 @@
 #include <QApplication>
 #include <QPixmapCache>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTest>
+#include <QWidget>
 #include <functional>
+#include <memory>
 
+#include "core/characters/character.h"
 #include "core/util/deferred.h"
 
+#include "app/startup.h"
+#include "app/theme/themed_sheets.h"
+#include "app/widgets/app_wide_filter.h"
+#include "app/widgets/tap_anchor.h"
+#include "app/widgets/tap_unfocus.h"
 #include "app/widgets/wheel_guard.h"
 #include "shell_test_support.h"
 
@@ -36,7 +45,7 @@ const std::vector<Change>& changes() {
         {"application name",
          [] { QCoreApplication::setApplicationName(QStringLiteral("somebody else")); }},
         {"application-wide filter left installed: QObject",
-         [] { qApp->installEventFilter(new QObject(qApp)); }},
+         [] { AppWideFilters::install(new QObject(qApp)); }},
         {"pixmap cache limit",
          [] { QPixmapCache::setCacheLimit(QPixmapCache::cacheLimit() + 1024); }},
         {"task poster", [] { util::setTaskPoster([](util::Task task) { task(); }); }},
@@ -63,34 +72,89 @@ TEST(ProcessState, EachChangeIsNamedAndGivenBack) {
 }
 
 TEST(ProcessState, AHelperThereBeforeAScopeStaysAfterIt) {
-    const auto before = process_state::applicationFilters();
+    const auto before = AppWideFilters::installed();
     installWheelGuardEverywhere();
-    const auto withGuard = process_state::applicationFilters();
+    const auto withGuard = AppWideFilters::installed();
     ASSERT_EQ(withGuard.size(), before.size() + 1);
     {
         const shell_test::ScopedEverywhere again(installWheelGuardEverywhere,
                                                  removeWheelGuardEverywhere);
     }
-    EXPECT_EQ(process_state::applicationFilters(), withGuard);
+    EXPECT_EQ(AppWideFilters::installed(), withGuard);
     removeWheelGuardEverywhere();
     {
         const shell_test::ScopedEverywhere scoped(installWheelGuardEverywhere,
                                                   removeWheelGuardEverywhere);
-        EXPECT_EQ(process_state::applicationFilters().size(), before.size() + 1);
+        EXPECT_EQ(AppWideFilters::installed().size(), before.size() + 1);
     }
-    EXPECT_EQ(process_state::applicationFilters(), before);
+    EXPECT_EQ(AppWideFilters::installed(), before);
+}
+
+// Each application-wide filter the program installs is one the check sees left installed, and no
+// longer once the program's own way has taken it off.
+TEST(ProcessState, SeesEachApplicationWideFilterOfTheProgramUntilItIsTakenOff) {
+    // The theme's sheets install their filter when the first theme is applied.
+    const shell_test::RestoreLook look;
+    theme::ThemedSheets::instance().stop();
+    const struct {
+        const char* name;
+        // Installs the filter and gives what takes it off again.
+        std::function<std::function<void()>()> install;
+    } filters[] = {
+        {"the theme's sheets",
+         [] {
+             theme::ThemedSheets::instance().apply(Character::getThemeByElement(ElementType::ice));
+             return std::function<void()>([] { theme::ThemedSheets::instance().stop(); });
+         }},
+        {"a scroll area's tap anchor",
+         [] {
+             auto* area = new QScrollArea;
+             new TapAnchor(area);
+             return std::function<void()>([area] { delete area; });
+         }},
+        {"a page's release of the text focus on a tap",
+         [] {
+             auto* page = new QWidget;
+             releaseTextFocusOnTap(page);
+             return std::function<void()>([page] { delete page; });
+         }},
+        {"the watch for a window's first paint",
+         [] {
+             auto window = std::make_shared<QWidget>();
+             auto painted = std::make_shared<bool>(false);
+             whenFirstPainted(window.get(), [painted] { *painted = true; });
+             return std::function<void()>([window, painted] {
+                 window->resize(120, 80);
+                 window->show();
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return *painted; }, 10000));
+             });
+         }},
+    };
+    for (const auto& filter : filters) {
+        SCOPED_TRACE(filter.name);
+        const auto before = process_state::Snapshot::take();
+        const std::function<void()> takeOff = filter.install();
+        const QStringList left =
+            process_state::differences(before, process_state::Snapshot::take())
+                .filter(QLatin1String("application-wide filter left installed"));
+        EXPECT_EQ(left.size(), 1) << left.join(u'\n').toStdString();
+        takeOff();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(process_state::differences(before, process_state::Snapshot::take()),
+                  QStringList());
+    }
 }
 
 // Run only by the test below, in a process of its own: it leaves a filter and a palette behind.
 TEST(ProcessState, DISABLED_LeavesTheProcessChanged) {
-    qApp->installEventFilter(new QObject(qApp));
+    AppWideFilters::install(new QObject(qApp));
     QApplication::setPalette(QPalette(Qt::darkGreen));
 }
 
 // Run only by the test below, after the one that leaks: it finds the process as it was.
 TEST(ProcessState, DISABLED_RunsAfterTheLeak) {
     EXPECT_NE(QApplication::palette().color(QPalette::Window), QColor(Qt::darkGreen));
-    EXPECT_EQ(process_state::applicationFilters(), std::vector<QObject*>());
+    EXPECT_EQ(AppWideFilters::installed(), std::vector<QObject*>());
 }
 
 TEST(ProcessState, TheTestThatLeftTheProcessChangedFailsAndTheNextFindsItAsItWas) {

@@ -6,7 +6,6 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QFont>
 #include <QLocale>
 #include <QPointer>
 #include <QRect>
@@ -23,35 +22,41 @@
 #include "app/platform/preferences.h"
 #include "app/startup_loads.h"
 #include "app/theme/theme_switcher.h"
-#include "app/theme/themed_sheets.h"
+#include "app/widgets/app_wide_filter.h"
 #include "core/characters/character_manager.h"
+#include "core/state/variables.h"
 #include "core/util/asset_store.h"
 #include "event_rest.h"
 #include "process_state.h"
 
 namespace shell_test {
 
-// Puts the application's palette, style sheets and font back after a test switches themes or
-// languages. A theme blend still under way is stopped first: finishing in a later test, it would
-// restyle that test's widgets.
-struct RestoreLook {
-    QPalette palette = QApplication::palette();
-    QString sheet = qApp->styleSheet();
-    QFont font = QApplication::font();
-    std::optional<ColorTheme> sheets = theme::ThemedSheets::instance().theme();
-    ~RestoreLook() {
-        for (auto* blend : theme::ThemeSwitcher::instance().findChildren<QAbstractAnimation*>()) {
-            blend->stop();
-        }
-        QApplication::setPalette(palette);
-        qApp->setStyleSheet(sheet);
-        QApplication::setFont(font);
-        if (sheets) {
-            theme::ThemedSheets::instance().apply(*sheets);
-        } else {
-            theme::ThemedSheets::instance().stop();
-        }
-    }
+// Gives the application's look (its style, palette, font and style sheets) back as it goes, as
+// the check after each test would: a test whose widgets theme the application (the program's
+// windows do, and its theme and language switches) holds one.
+class RestoreLook {
+  public:
+    RestoreLook() = default;
+    ~RestoreLook() { look_.restore(); }
+    RestoreLook(const RestoreLook&) = delete;
+    RestoreLook& operator=(const RestoreLook&) = delete;
+
+  private:
+    process_state::Look look_ = process_state::Look::take();
+};
+
+// Gives the unreleased-content mode back as it goes, as it was when this was made: a paste of the
+// hidden mode's code or the grid's gesture switches it on for the whole program, and a failed
+// assertion must not leave it on for the tests after.
+class GiveBackUnreleasedMode {
+  public:
+    GiveBackUnreleasedMode() = default;
+    ~GiveBackUnreleasedMode() { variables.spoilermode = was_; }
+    GiveBackUnreleasedMode(const GiveBackUnreleasedMode&) = delete;
+    GiveBackUnreleasedMode& operator=(const GiveBackUnreleasedMode&) = delete;
+
+  private:
+    bool was_ = variables.spoilermode;
 };
 
 // Makes theme switches take effect at once while it lives, instead of blending over time.
@@ -67,9 +72,9 @@ struct InstantThemeSwitches {
 class ScopedEverywhere {
   public:
     ScopedEverywhere(void (*install)(), void (*remove)()) {
-        const std::vector<QObject*> before = process_state::applicationFilters();
+        const std::vector<QObject*> before = AppWideFilters::installed();
         install();
-        if (process_state::applicationFilters() != before) remove_ = remove;
+        if (AppWideFilters::installed() != before) remove_ = remove;
     }
     ~ScopedEverywhere() {
         if (remove_) remove_();

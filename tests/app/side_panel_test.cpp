@@ -46,7 +46,6 @@ constexpr char kGanyu[] = "10000037";
 // loaded yet, with a recording URL opener.
 class SidePanelTest : public ::testing::Test {
   protected:
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         CharacterManager::resetForTests();

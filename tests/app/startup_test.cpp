@@ -164,7 +164,6 @@ TEST(Startup, UnreadableTranslationsShowTheErrorInPlaceOfTheApplication) {
 }
 
 TEST(Startup, ALanguageSwitchRedrawsTheRootInTheNewLanguage) {
-    // The program's window themes the application: its look is given back after.
     const shell_test::RestoreLook lookGivenBack;
     shell_test::ensureCatalogs();
     shell_test::ScopedLanguage language("en_US");

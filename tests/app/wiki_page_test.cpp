@@ -48,7 +48,6 @@ QStringList catalogIds() {
 }
 
 struct WikiPageTest : ::testing::Test {
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override { shell_test::ensureCatalogs(); }
     void TearDown() override { variables = Variables{}; }

@@ -50,8 +50,8 @@ using shell_test::settle;
 // The application's window with a clipboard and an HTTP client of the test's own.
 class WindowMessages : public ::testing::Test {
   protected:
-    // The program's windows theme the application: its look is given back after.
     shell_test::RestoreLook lookGivenBack_;
+    shell_test::GiveBackUnreleasedMode modeGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();
         previousClipboard_ = setClipboard(clip);
@@ -61,7 +61,6 @@ class WindowMessages : public ::testing::Test {
     void TearDown() override {
         root.reset();
         settle();
-        variables.spoilermode = false;
         setHttpClient(previousHttp_);
         setClipboard(previousClipboard_);
     }
@@ -168,6 +167,7 @@ TEST_F(WindowMessages, AMessageAboutAPageGoesWhenAnotherPageIsShown) {
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.name);
+        const shell_test::GiveBackUnreleasedMode modeGivenBack;
         // What the main frame told, in both languages: the page shown after it tells none of it
         // (its own messages it may tell).
         QStringList frameTexts;
@@ -197,7 +197,6 @@ TEST_F(WindowMessages, AMessageAboutAPageGoesWhenAnotherPageIsShown) {
         EXPECT_FALSE(frameTexts.contains(shownText())) << shownText().toStdString();
         root->pages()->pop();
         settle();
-        variables.spoilermode = false;
         while (host()->current()) host()->hideCurrent();
     }
     // A state of the program is told on every page.
@@ -618,6 +617,7 @@ TEST_F(WindowMessages, AMessageThatStaysUntilDismissedComesBackWithItsPage) {
     };
     for (const auto& teller : tellers) {
         SCOPED_TRACE(teller.name);
+        const shell_test::GiveBackUnreleasedMode modeGivenBack;
         teller.tell();
         settle();
         ASSERT_EQ(shownText(), teller.text());
@@ -641,7 +641,6 @@ TEST_F(WindowMessages, AMessageThatStaysUntilDismissedComesBackWithItsPage) {
         root->pages()->pop();
         settle();
         EXPECT_EQ(host()->current(), nullptr) << shownText().toStdString();
-        variables.spoilermode = false;
     }
 }
 

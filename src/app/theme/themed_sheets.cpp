@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/theme/theme_switcher.h"
+#include "app/widgets/app_wide_filter.h"
 
 namespace theme {
 
@@ -87,7 +88,7 @@ ThemedSheets& ThemedSheets::instance() {
 void ThemedSheets::apply(const ColorTheme& theme) {
     scrollBarSheet_ = scrollBarSheetFor(theme);
     toolTipSheet_ = toolTipSheetFor(theme);
-    if (!theme_) qApp->installEventFilter(this);
+    if (!theme_) AppWideFilters::install(this);
     theme_ = theme;
     const QWidgetList all = QApplication::allWidgets();
     // A widget styled by a sheet (its own or an ancestor's) holds the palette it had when it was
@@ -142,7 +143,7 @@ void ThemedSheets::refreshPalettes() {
 }
 
 void ThemedSheets::stop() {
-    if (std::exchange(theme_, std::nullopt)) qApp->removeEventFilter(this);
+    if (std::exchange(theme_, std::nullopt)) AppWideFilters::remove(this);
 }
 
 QString ThemedSheets::sheetFor(const QScrollBar* bar) const {

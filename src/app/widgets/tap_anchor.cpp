@@ -6,14 +6,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "app/widgets/app_wide_filter.h"
+
 TapAnchor::TapAnchor(QScrollArea* area) : QObject(area), area_(area) {
     // A press lands on the deepest widget under the pointer, never on the view itself; the
     // application's filter sees it there, and the content's own events as well.
-    qApp->installEventFilter(this);
+    AppWideFilters::install(this);
     // A widget tells of its end before it deletes its children, this anchor among them; the
     // events of that deletion must not reach an area that is no longer one.
     connect(area_, &QObject::destroyed, this, [this] {
-        qApp->removeEventFilter(this);
+        AppWideFilters::remove(this);
         area_ = nullptr;
     });
     // Only a move the user makes lets go of the anchor; the moves made here keep it.

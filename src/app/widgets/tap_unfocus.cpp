@@ -8,6 +8,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "app/widgets/app_wide_filter.h"
+
 namespace {
 
 bool isTextFieldItself(const QWidget* widget) {
@@ -55,5 +57,5 @@ bool isTextField(const QWidget* widget) {
 
 void releaseTextFocusOnTap(QWidget* page) {
     if (!page || !qApp) return;
-    qApp->installEventFilter(new TapUnfocus(page));
+    AppWideFilters::install(new TapUnfocus(page));
 }
