@@ -94,6 +94,7 @@ struct DialogKeyboard : shell_test::DialogPanelsFixture {
     }
     void TearDown() override {
         delete dialog;
+        standIn.reset();
         keyboard.reset();
         DialogPanelsFixture::TearDown();
     }
@@ -105,6 +106,20 @@ struct DialogKeyboard : shell_test::DialogPanelsFixture {
         opened->activateWindow();
         ASSERT_TRUE(waitUntil([&] { return opened->isActiveWindow(); }));
         settle();
+    }
+
+    // Where the program's opener is not in this window (a speed dial entry, a reply of the share
+    // service, the window's close), a button that opens the dialog as that opener does: made
+    // anew each time the returned opener is asked for.
+    std::unique_ptr<QPushButton> standIn;
+    std::function<QAbstractButton*()> opensWith(std::function<void()> open) {
+        return [this, open] {
+            standIn = std::make_unique<QPushButton>(QStringLiteral("Open"), window.get());
+            standIn->move(900, 0);
+            standIn->show();
+            QObject::connect(standIn.get(), &QPushButton::clicked, open);
+            return static_cast<QAbstractButton*>(standIn.get());
+        };
     }
 
     // The dialog `open` makes, opened as Space on its opener opens it: from the keyboard.
@@ -376,18 +391,6 @@ TEST_F(DialogKeyboard, OnlyADialogOpenedFromTheKeyboardMarksItsFirstFocus) {
     const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
                             WriteFailureReason::busy,
                             {}};
-    // Where the program's opener is not in this window (a speed dial entry, a reply of the share
-    // service, the window's close), a button that opens the dialog as that opener does.
-    std::unique_ptr<QPushButton> standIn;
-    const auto opensWith = [&](std::function<void()> open) {
-        return [&, open] {
-            standIn = std::make_unique<QPushButton>(QStringLiteral("Open"), window.get());
-            standIn->move(900, 0);
-            standIn->show();
-            QObject::connect(standIn.get(), &QPushButton::clicked, open);
-            return static_cast<QAbstractButton*>(standIn.get());
-        };
-    };
     struct Case {
         const char* name;
         std::function<QAbstractButton*()> opener;
@@ -601,16 +604,6 @@ TEST_F(DialogKeyboard, ADialogClosedFromTheKeyboardGivesTheKeyboardBackToItsOpen
             if (event->type() == QEvent::Hide) other->activateWindow();
             return false;
         }
-    };
-    std::unique_ptr<QPushButton> standIn;
-    const auto opensWith = [&](std::function<void()> open) {
-        return [&, open] {
-            standIn = std::make_unique<QPushButton>(QStringLiteral("Open"), window.get());
-            standIn->move(900, 0);
-            standIn->show();
-            QObject::connect(standIn.get(), &QPushButton::clicked, open);
-            return static_cast<QAbstractButton*>(standIn.get());
-        };
     };
     struct Case {
         const char* name;
