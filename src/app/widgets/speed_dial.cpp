@@ -361,8 +361,9 @@ void SpeedDial::animateIcon(bool toOpen) {
 }
 
 void SpeedDial::choose(const std::function<void()>& action) {
-    // Chosen from the keyboard, the focus going back to the dial's button is the keyboard's.
-    closeMovingFocus(chosenByKey_ ? Qt::ShortcutFocusReason : Qt::OtherFocusReason);
+    // Whether the focus going back to the dial's button is marked is the focus ring's to say:
+    // chosen from the keyboard, it is.
+    closeMovingFocus(Qt::OtherFocusReason);
     if (action) action();
 }
 
@@ -440,9 +441,7 @@ bool SpeedDial::moveFocus(bool next) {
 
 bool SpeedDial::eventFilter(QObject* watched, QEvent* event) {
     if (watched != host()) {
-        if (event->type() == QEvent::MouseButtonPress) chosenByKey_ = false;
         if (event->type() == QEvent::KeyPress) {
-            chosenByKey_ = true;
             // While open, Tab and Shift+Tab go round the dial's own buttons only: what lies
             // under the cover cannot be used until the dial closes.
             const auto* key = static_cast<QKeyEvent*>(event);

@@ -125,6 +125,4 @@ class SpeedDial : public QWidget {
     QPointer<SpeedDialOverlay> overlay_;
     QList<QAbstractButton*> buttons_;
     QList<QAbstractButton*> labels_;
-    // Whether the last press on the dial's buttons came from the keyboard.
-    bool chosenByKey_ = false;
 };
