@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/app_root.h"
+#include "app/keyboard/keyboard.h"
 #include "app/l10n/localization.h"
 #include "app/pages/home_page.h"
 #include "app/platform/app_settings.h"
@@ -24,8 +25,6 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/app_wide_filter.h"
 #include "app/widgets/drag_scrolling.h"
-#include "app/widgets/focus_ring.h"
-#include "app/widgets/keyboard_reach.h"
 #include "app/widgets/popup_fit.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/logging.h"
@@ -70,8 +69,7 @@ StartupSteps programStartupSteps(std::unique_ptr<QWidget>& window, QSize size, W
         installDragScrollingEverywhere();
         installWheelGuardEverywhere();
         installPopupFitEverywhere();
-        focus_ring::installFocusRingEverywhere();
-        keyboard_reach::installEverywhere();
+        keyboard::installRules();
     };
     steps.initCloudSdk = []() -> std::optional<QString> {
         const Platform platform = currentPlatform();

@@ -27,7 +27,7 @@
 #include "app/platform/test_doubles.h"
 #include "app/widgets/deferred_work.h"
 #include "app/widgets/drawer.h"
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/page_stack.h"
 #include "core/program.h"

@@ -23,7 +23,7 @@
 #include "app/platform/platform.h"
 #include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
 #include "core/components/damage_card/signature_lines.h"

@@ -35,7 +35,7 @@
 #include "app/platform/save_status.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/editor_slider.h"
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/program.h"
 #include "core/record/build_record_reader.h"

@@ -27,7 +27,7 @@
 #include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drawer.h"
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"

@@ -27,7 +27,7 @@
 #include "app/widgets/app_bar.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/drawer.h"
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/pager.h"

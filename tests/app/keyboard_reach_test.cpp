@@ -25,7 +25,7 @@
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/drawer.h"
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/widgets/speed_dial.h"
 #include "core/characters/character_manager.h"
 #include "core/program.h"

@@ -13,8 +13,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/widgets/focus_ring.h"
-#include "app/widgets/keyboard_reach.h"
+#include "app/keyboard/focus_ring.h"
+#include "app/keyboard/keyboard_reach.h"
 #include "shell_test_support.h"
 
 namespace shell_test {

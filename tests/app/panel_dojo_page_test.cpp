@@ -28,7 +28,7 @@
 #include "app/platform/test_doubles.h"
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/image_component.h"
-#include "app/widgets/keyboard_reach.h"
+#include "app/keyboard/keyboard_reach.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/pager.h"
 #include "app/widgets/snack_bar.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "app/l10n/localization.h"
-#include "app/widgets/keyboard_reach.h"
+#include "app/keyboard/keyboard_reach.h"
 #include "app/widgets/rebuild_on_change.h"
 #include "app/widgets/slider_touch.h"
 #include "core/components/editor/editor_models.h"

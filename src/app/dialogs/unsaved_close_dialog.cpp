@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/l10n/localization.h"
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/widgets/line_ends.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "app/platform/saved_builds_store.h"
 #include "app/platform/url_opener.h"
 #include "app/widgets/content_scroll_area.h"
-#include "app/widgets/keyboard_reach.h"
+#include "app/keyboard/keyboard_reach.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/open_link.h"
 #include "app/widgets/pager.h"

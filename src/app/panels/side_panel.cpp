@@ -24,7 +24,7 @@
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/hover_follows_scroll.h"
 #include "app/widgets/image_component.h"
-#include "app/widgets/keyboard_reach.h"
+#include "app/keyboard/keyboard_reach.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/open_link.h"
 #include "app/widgets/page_stack.h"

@@ -7,7 +7,7 @@
 #include <QVariantAnimation>
 #include <algorithm>
 
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 #include "core/logging.h"
 
 TimerCountdownTicker::TimerCountdownTicker() : timer_(std::make_unique<QTimer>()) {

@@ -7,7 +7,7 @@
 
 #include "app/platform/app_channels.h"
 #include "app/platform/platform.h"
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/widgets/image_component.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 
 ListTile::ListTile(const QString& title, QWidget* parent)
     : QAbstractButton(parent),

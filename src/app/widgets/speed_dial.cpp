@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "app/theme/theme_switcher.h"
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/widgets/keyboard_reach.h"
+#include "app/keyboard/keyboard_reach.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,8 +10,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/keyboard/focus_ring.h"
 #include "app/widgets/app_wide_filter.h"
-#include "app/widgets/focus_ring.h"
 
 namespace keyboard_reach {
 

@@ -1,4 +1,4 @@
-#include "app/widgets/focus_ring.h"
+#include "app/keyboard/focus_ring.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -1,0 +1,28 @@
+// The program's keyboard, in one place. Every rule below holds for every window of the program
+// once installRules() has run, as the start does and as every widget test runs:
+//
+// - The focus mark (focus_ring.h): the focused control shows a ring while the keyboard is the
+//   input in use. A key (not a modifier alone), also one a shortcut takes, makes every later
+//   focus marked, whoever moves it; a mouse button or a touch ends that until a key moves the
+//   focus again.
+// - Return as Space (keyboard_reach.h): Return and the keypad's Enter do on every button what
+//   Space does; a button that took the press keeps the key's repeats and its release.
+// - In view and never hidden (keyboard_reach.h): a control that Tab, Shift+Tab or the program
+//   gives the focus is brought whole into view with its ring, clear of what floats over the page
+//   (the speed dial, a message strip).
+// - Reading order (reading_order.h): Tab walks a page's panels in the order the eye reads them.
+// - Dialogs (widgets/backdrop_dialog.h): a dialog holds its window's keys while it is open, Esc
+//   closes it, and closing it gives the keyboard back to its window and the control that opened
+//   it.
+// - Loops (tab_loop.h): the drawer and the open speed dial keep Tab among their own entries and
+//   close on Esc, the focus going back to their opener.
+#pragma once
+
+namespace keyboard {
+
+// Puts the rules above in place over the whole application; again does nothing.
+void installRules();
+// Takes away what installRules put in place.
+void removeRules();
+
+}  // namespace keyboard
