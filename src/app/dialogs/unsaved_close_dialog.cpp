@@ -36,12 +36,13 @@ UnsavedCloseDialog::UnsavedCloseDialog(const QString& reason, QWidget* parent)
     keepOpen_->setText(l10n::t("Keep the window open"));
     close_->setObjectName(QStringLiteral("closeWithoutSaving"));
     close_->setText(l10n::t("Close without saving"));
-    // Enter presses the focused button, as everywhere on the desktop; keeping the window open is
-    // what it presses until the player moves the focus.
+    // Return and Enter press the focused button as Space does (the button acts as the key comes
+    // up); keeping the window open is what they press until the player moves the focus.
     keepOpen_->setDefault(true);
     keepOpen_->setAutoDefault(true);
     close_->setAutoDefault(true);
-    // Enter acts at once, so where it acts is marked from the start, however the question came.
+    // A single key closes the window or keeps it, so where that key acts is marked from the
+    // start, however the question came.
     focus_ring::markFirstFocusAlways(this);
 
     auto* buttons = new QHBoxLayout;

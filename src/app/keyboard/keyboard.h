@@ -24,5 +24,7 @@ namespace keyboard {
 void installRules();
 // Takes away what installRules put in place.
 void removeRules();
+// Whether every rule installRules puts in place is there now.
+bool rulesInstalled();
 
 }  // namespace keyboard

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "app/keyboard/tab_loop.h"
 #include "app/theme/theme_switcher.h"
 
 DrawerHost::DrawerHost(QWidget* page)
@@ -32,9 +33,7 @@ DrawerHost::DrawerHost(QWidget* page)
     page->installEventFilter(this);
     // Escape closes the drawer wherever the keyboard is on its page, also when the focus came
     // back from a page opened over it to somewhere under the scrim.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), page);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { close(); });
+    QShortcut* escape = keyboard::closeOnEscape(page, false, this, [this] { close(); });
     connect(this, &DrawerHost::openChanged, escape, &QShortcut::setEnabled);
     escape->setEnabled(false);
     hide();
@@ -145,12 +144,8 @@ QList<QWidget*> DrawerHost::tabStops() const {
 
 bool DrawerHost::focusNextPrevChild(bool next) {
     if (!open_) return QWidget::focusNextPrevChild(next);
-    const QList<QWidget*> stops = tabStops();
-    if (stops.isEmpty()) return true;
-    const qsizetype count = stops.size();
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    keyboard::stepRound(tabStops(), next);
+    // With no stop of its own, the keyboard still stays out of the page under the scrim.
     return true;
 }
 

@@ -12,8 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/theme/theme_switcher.h"
 #include "app/keyboard/focus_ring.h"
+#include "app/keyboard/tab_loop.h"
+#include "app/theme/theme_switcher.h"
 
 namespace {
 
@@ -314,10 +315,8 @@ void SpeedDial::open() {
         if (w->parentWidget() == cover) w->raise();
     }
     // Esc closes the dial wherever the keyboard is in the window; the shortcut goes with the cover.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), overlay_);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this,
-            [this] { closeMovingFocus(Qt::ShortcutFocusReason); });
+    keyboard::closeOnEscape(overlay_, true, this,
+                            [this] { closeMovingFocus(Qt::ShortcutFocusReason); });
     // The keyboard starts on the × that closes the dial again; opened from the keyboard, the
     // focus is there already and keeps its mark.
     if (!main_->hasFocus()) main_->setFocus(Qt::PopupFocusReason);
@@ -430,26 +429,14 @@ QList<QWidget*> SpeedDial::tabStops() const {
     return stops;
 }
 
-bool SpeedDial::moveFocus(bool next) {
-    const QList<QWidget*> stops = tabStops();
-    const qsizetype count = stops.size();
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : count - 1)) % count;
-    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
-}
-
 bool SpeedDial::eventFilter(QObject* watched, QEvent* event) {
     if (watched != host()) {
         if (event->type() == QEvent::KeyPress) {
             // While open, Tab and Shift+Tab go round the dial's own buttons only: what lies
             // under the cover cannot be used until the dial closes.
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-            if (isOpen() && plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-                return moveFocus(key->key() == Qt::Key_Tab &&
-                                 !(key->modifiers() & Qt::ShiftModifier));
-            }
+            const std::optional<bool> forward =
+                keyboard::tabDirection(static_cast<QKeyEvent*>(event));
+            if (isOpen() && forward) return keyboard::stepRound(tabStops(), *forward);
         }
         return QWidget::eventFilter(watched, event);
     }

@@ -114,7 +114,6 @@ class SpeedDial : public QWidget {
     void closeMovingFocus(Qt::FocusReason reason);
     // The keyboard's stops while open: the main button, then the entries from the nearest.
     QList<QWidget*> tabStops() const;
-    bool moveFocus(bool next);
     void animateIcon(bool toOpen);
 
     std::function<std::vector<SpeedDialEntry>()> provider_;

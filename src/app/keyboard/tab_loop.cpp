@@ -1,0 +1,35 @@
+#include "app/keyboard/tab_loop.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QWidget>
+
+namespace keyboard {
+
+std::optional<bool> tabDirection(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return std::nullopt;
+    if (key->key() == Qt::Key_Backtab) return false;
+    if (key->key() == Qt::Key_Tab) return !(key->modifiers() & Qt::ShiftModifier);
+    return std::nullopt;
+}
+
+bool stepRound(const QList<QWidget*>& stops, bool forward) {
+    if (stops.isEmpty()) return false;
+    const qsizetype count = stops.size();
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype to =
+        at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    stops[to]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QShortcut* closeOnEscape(QWidget* owner, bool wholeWindow, QObject* closer,
+                         std::function<void()> close) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), owner);
+    escape->setContext(wholeWindow ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, closer, std::move(close));
+    return escape;
+}
+
+}  // namespace keyboard

@@ -1,0 +1,31 @@
+// A part of a window that keeps the keyboard while it is open, as a drawer or an open speed dial
+// does: Tab and Shift+Tab go round its own stops only, and Esc closes it.
+#pragma once
+
+#include <QList>
+#include <functional>
+#include <optional>
+
+class QKeyEvent;
+class QObject;
+class QShortcut;
+class QWidget;
+
+namespace keyboard {
+
+// Which way a plain Tab (true) or Shift+Tab (false) moves; nothing for any other key, and for
+// Tab with Ctrl or Alt, which belong to the window system and to tab bars.
+std::optional<bool> tabDirection(const QKeyEvent* key);
+
+// Moves the focus one stop round `stops`, forward or back from the one that has it, past the
+// last to the first and back; with none of them focused, to the first (forward) or the last.
+// Returns false, moving nothing, when there are no stops.
+bool stepRound(const QList<QWidget*>& stops, bool forward);
+
+// Esc on `owner` (and its children, or anywhere in its window with `wholeWindow`) calls `close`
+// while the shortcut is enabled and `closer` lives; the shortcut, owned by `owner`, is returned
+// to be switched.
+QShortcut* closeOnEscape(QWidget* owner, bool wholeWindow, QObject* closer,
+                         std::function<void()> close);
+
+}  // namespace keyboard
