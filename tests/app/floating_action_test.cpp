@@ -460,10 +460,6 @@ TEST_F(FloatingActionTest, PasteBuildAppliesRecordsAndRefusesEverythingElseInRed
 }
 
 TEST_F(FloatingActionTest, TheScoreServiceGradesThePiecesBeforeTheCardOpens) {
-    // The grades checked are those of the build a fresh program starts with, whatever ran before.
-    applyBuildRecord(nlohmann::json(shell_test::defaultRecord()), program::state(), variables,
-                     program::inputs());
-    settle();
     program::state().setArtifactAttrValue(ArtifactType::flower, ArtifactAttr::crPercent, 10.5);
     program::state().setArtifactAttrOn(ArtifactType::flower, ArtifactAttr::crPercent, true);
     openCardAndWait();

@@ -9,25 +9,32 @@
 #include <optional>
 
 #include "app/application.h"
+#include "app/keyboard/focus_ring.h"
+#include "app/keyboard/keyboard.h"
 #include "app/platform/resource_asset_store.h"
 #include "process_state.h"
 
 namespace {
 
 // Fails a test that leaves the process otherwise than it found it (its look, names,
-// application-wide filters and helpers, a held button), naming what differs, and then puts back
+// application-wide filters and helpers, a held button, the program's build), naming the test
+// and what differs, and then puts back
 // what it can, so that the tests after it run as they would alone.
 class StateGuard : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
+        // Each test meets the keyboard as a program just started does, whatever keys the test
+        // before it pressed.
+        focus_ring::forgetKeyboard();
         before_ = process_state::Snapshot::take();
     }
-    void OnTestEnd(const ::testing::TestInfo&) override {
+    void OnTestEnd(const ::testing::TestInfo& test) override {
         // Windows and helpers the test let go with deleteLater are gone before the check.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QStringList left =
             process_state::differences(*before_, process_state::Snapshot::take());
         if (!left.isEmpty()) {
-            ADD_FAILURE() << "The test left the process changed:\n  "
+            ADD_FAILURE() << "The test " << test.test_suite_name() << '.' << test.name()
+                          << " left the process changed:\n  "
                           << left.join(QStringLiteral("\n  ")).toStdString();
             process_state::restore(*before_);
         }
@@ -58,6 +65,8 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     Application app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
+    // Every widget test runs under the keyboard rules the program's start puts in place.
+    keyboard::installRules();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new StateGuard);
     return RUN_ALL_TESTS();

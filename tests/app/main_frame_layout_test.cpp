@@ -412,6 +412,8 @@ class MainFrameLayout : public ::testing::Test {
     // The root sets the application's font, palette and style sheet and switches themes; the
     // tests after these find them as they were.
     shell_test::RestoreLook look_;
+    // The build as the test found it, every member of its record, once the root is gone.
+    shell_test::KeptBuild kept_;
 
     void SetUp() override {
         shell_test::ensureCatalogs();

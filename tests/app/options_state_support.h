@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -82,5 +83,31 @@ inline void resetInputTexts(BuildInputs& inputs) {
         (inputs.*field.controller).setText((fresh.*field.controller).text());
     }
 }
+
+// Applies `record` to the program's build as a paste does, but leaves the application's theme
+// as it is: the look is given back by the tests' own restorers, and a theme blend started here
+// would still run after them.
+inline void applyKeepingTheLook(const nlohmann::ordered_json& record) {
+    auto& switchTheme = program::inputs().switchTheme;
+    const auto kept = std::exchange(switchTheme, nullptr);
+    applyBuildRecord(nlohmann::json(record), program::state(), variables, program::inputs());
+    switchTheme = kept;
+}
+
+// Gives the program's build back as it goes, every member of its record as it was when made.
+class KeptBuild {
+  public:
+    KeptBuild() : found_(helper::exportdata(program::state(), variables)) {}
+    ~KeptBuild() {
+        if (helper::exportdata(program::state(), variables) != found_) {
+            applyKeepingTheLook(found_);
+        }
+    }
+    KeptBuild(const KeptBuild&) = delete;
+    KeptBuild& operator=(const KeptBuild&) = delete;
+
+  private:
+    nlohmann::ordered_json found_;
+};
 
 }  // namespace shell_test

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/keyboard/keyboard_reach.h"
 #include "app/pages/build_card.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/fake_http_client.h"
@@ -28,7 +29,6 @@
 #include "app/platform/test_doubles.h"
 #include "app/widgets/drag_scrolling.h"
 #include "app/widgets/image_component.h"
-#include "app/keyboard/keyboard_reach.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/pager.h"
 #include "app/widgets/snack_bar.h"
@@ -372,9 +372,21 @@ TEST_F(PanelDojo, RetryAndDeletePanelLeaveTheViewWhereItWas) {
     }
 }
 
+// Every pair of an element of `a` with one of `b`, `a`'s order first.
+template <class A, std::size_t N, class B, std::size_t M>
+std::vector<std::pair<A, B>> cartesian(const A (&a)[N], const B (&b)[M]) {
+    std::vector<std::pair<A, B>> pairs;
+    for (const A& x : a) {
+        for (const B& y : b) pairs.emplace_back(x, y);
+    }
+    return pairs;
+}
+
 // A player clearing saved builds one after another finds the list where it was after each
 // delete: the page keeps its place, and the card after the deleted one takes its place in the
-// row. Wide and narrow, the first, a middle and the last card, with both lists loaded.
+// row. Wide and narrow, the first, a middle and the last card, with both lists loaded, pressed
+// with the mouse and with Space, the page where the button was brought into view or scrolled a
+// little into the saved section (which holds the focus meanwhile, and is no place to show).
 TEST_F(PanelDojo, DeletingASavedBuildLeavesThePageWhereItWas) {
     const QStringList items = {QString::fromStdString(fixtureText("default.json")),
                                QString::fromStdString(fixtureText("hutao-witch.json")),
@@ -384,9 +396,18 @@ TEST_F(PanelDojo, DeletingASavedBuildLeavesThePageWhereItWas) {
         const char* name;
         int card;  // left to right among the cards made; -1 for the last saved one
     } deletes[] = {{"the first card", 0}, {"a middle card", 1}, {"the last card", -1}};
+    struct Way {
+        const char* name;
+        bool bySpace;
+        int intoSection;  // how far the page's top lies into the saved section, 0 for as it was
+    };
+    const Way ways[] = {{"clicked", false, 0},
+                        {"Space", true, 0},
+                        {"clicked 30 px into the section", false, 30},
+                        {"Space 30 px into the section", true, 30}};
     for (const int width : {1400, 420}) {
-        for (const auto& d : deletes) {
-            SCOPED_TRACE(testing::Message() << width << ", " << d.name);
+        for (const auto& [d, way] : cartesian(deletes, ways)) {
+            SCOPED_TRACE(testing::Message() << width << ", " << d.name << ", " << way.name);
             saveItems(items);
             open();
             page->resize(width, 900);
@@ -410,12 +431,22 @@ TEST_F(PanelDojo, DeletingASavedBuildLeavesThePageWhereItWas) {
             const QString next = card == cards.last()
                                      ? QString()
                                      : picture(cards[cards.indexOf(card) + 1], "splash");
-            // As a player presses it: the button in view, the pointer on it.
+            // As a player presses it: the button in view, the pointer or the keyboard on it.
             keyboard_reach::scrollIntoView(card->deleteButton());
+            if (way.bySpace) card->deleteButton()->setFocus(Qt::TabFocusReason);
             shell_test::settle();
+            if (way.intoSection > 0) {
+                const int top = page->savedSection()->mapTo(scroll->widget(), QPoint(0, 0)).y();
+                scroll->verticalScrollBar()->setValue(top + way.intoSection);
+                shell_test::settle();
+            }
             const int before = scroll->verticalScrollBar()->value();
             const QPoint place = card->mapTo(page.get(), QPoint(0, 0));
-            QTest::mouseClick(card->deleteButton(), Qt::LeftButton);
+            if (way.bySpace) {
+                QTest::keyClick(card->deleteButton(), Qt::Key_Space);
+            } else {
+                QTest::mouseClick(card->deleteButton(), Qt::LeftButton);
+            }
             ASSERT_TRUE(waitUntil([&] {
                 return store().getStringList("items").value_or(QStringList()).size() == 3 &&
                        !page->savedCards().isEmpty();

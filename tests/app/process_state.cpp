@@ -8,11 +8,20 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
+#include "app/keyboard/keyboard.h"
 #include "app/startup_loads.h"
 #include "app/theme/app_style.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/app_wide_filter.h"
+#include "core/program.h"
+#include "core/record/build_record_reader.h"
+#include "core/record/record_writer.h"
+#include "core/state/build_inputs.h"
+#include "core/state/global_state.h"
+#include "core/state/variables.h"
 #include "core/util/deferred.h"
 
 namespace process_state {
@@ -36,6 +45,28 @@ bool taskPosterInstalled() {
 
 QString buttonsText(Qt::MouseButtons buttons) {
     return QString::number(buttons.toInt(), 16);
+}
+
+std::string buildRecordNow() {
+    return helper::exportdata(program::state(), variables).dump();
+}
+
+// The members in which two records of the build differ, one "name: was, is" each.
+QStringList buildDifferences(const std::string& before, const std::string& now) {
+    QStringList found;
+    const auto was = nlohmann::ordered_json::parse(before, nullptr, false);
+    const auto is = nlohmann::ordered_json::parse(now, nullptr, false);
+    if (!was.is_object() || !is.is_object()) return {QStringLiteral("build record unreadable")};
+    for (const auto& [key, value] : is.items()) {
+        const auto old = was.find(key);
+        const std::string oldText = old == was.end() ? "absent" : old->dump();
+        if (old == was.end() || *old != value) {
+            found << QStringLiteral("build member %1: was %2, is %3")
+                         .arg(QString::fromStdString(key), QString::fromStdString(oldText),
+                              QString::fromStdString(value.dump()));
+        }
+    }
+    return found;
 }
 
 bool hasFilter(const Snapshot& snapshot, const QObject* filter) {
@@ -92,6 +123,8 @@ Snapshot Snapshot::take() {
     s.pixmapCacheKilobytes = QPixmapCache::cacheLimit();
     s.taskPoster = taskPosterInstalled();
     s.mouseButtons = QGuiApplication::mouseButtons();
+    s.keyboardRules = keyboard::rulesInstalled();
+    s.buildRecord = buildRecordNow();
     return s;
 }
 
@@ -144,6 +177,9 @@ QStringList differences(const Snapshot& before, const Snapshot& now) {
            now.taskPoster ? QStringLiteral("installed") : QStringLiteral("none"));
     differ(before.mouseButtons == now.mouseButtons, QStringLiteral("mouse buttons held"),
            buttonsText(before.mouseButtons), buttonsText(now.mouseButtons));
+    if (before.buildRecord != now.buildRecord) {
+        found << buildDifferences(before.buildRecord, now.buildRecord);
+    }
     return found;
 }
 
@@ -156,6 +192,23 @@ void restore(const Snapshot& before) {
         if (hasFilter(before, filter)) continue;
         AppWideFilters::remove(filter);
         if (filter->parent() == qApp) delete filter;
+    }
+    // The keyboard rules' filters, taken away, are told as such above; they come back new.
+    if (before.keyboardRules && !now.keyboardRules) keyboard::installRules();
+    if (!before.keyboardRules && now.keyboardRules) keyboard::removeRules();
+    if (before.buildRecord != now.buildRecord) {
+        // The record was the build's own, so the reader takes it; the catalogs it names were
+        // loaded by the test that changed the build.
+        // The theme is the look's, given back above; it is left as it is.
+        auto& switchTheme = program::inputs().switchTheme;
+        const auto keptSwitch = std::exchange(switchTheme, nullptr);
+        try {
+            applyBuildRecordText(before.buildRecord, program::state(), variables,
+                                 program::inputs());
+        } catch (const std::runtime_error&) {
+            // The change is reported already; the tests after it start from what is left.
+        }
+        switchTheme = keptSwitch;
     }
     QPixmapCache::setCacheLimit(before.pixmapCacheKilobytes);
     if (now.taskPoster && !before.taskPoster) util::setTaskPoster({});

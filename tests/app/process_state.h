@@ -1,6 +1,6 @@
 // What a widget test may change in the process it shares with the tests after it, and must give
-// back: the look, the application's names, its application-wide filters and helpers, and the
-// pointer's buttons.
+// back: the look, the application's names, its application-wide filters and helpers, the
+// pointer's buttons and the program's build.
 #pragma once
 
 #include <QFont>
@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/theme/themed_sheets.h"
@@ -48,6 +49,10 @@ struct Snapshot {
     int pixmapCacheKilobytes = 0;
     bool taskPoster = false;
     Qt::MouseButtons mouseButtons;
+    // Whether the program's keyboard rules are in place, as the start puts them.
+    bool keyboardRules = false;
+    // The program's build as its record has it, and the record's members in their order.
+    std::string buildRecord;
 
     // What the process holds now.
     static Snapshot take();
@@ -56,9 +61,9 @@ struct Snapshot {
 // What differs between `before` and `now`, one readable line each; empty when nothing does.
 QStringList differences(const Snapshot& before, const Snapshot& now);
 
-// Gives back what `before` held where it can: the look, the names, the pixmap cache's room and
-// the pointer's buttons; application-wide filters installed since are taken off the application
-// (and deleted where the application owns them).
+// Gives back what `before` held where it can: the look, the names, the pixmap cache's room, the
+// pointer's buttons, the keyboard rules and the build; application-wide filters installed since
+// are taken off the application (and deleted where the application owns them).
 void restore(const Snapshot& before);
 
 // For a test that runs the program's own application-wide set-up: gives back, as it goes, what

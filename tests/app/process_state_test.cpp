@@ -14,8 +14,11 @@
 #include <memory>
 
 #include "core/characters/character.h"
+#include "core/program.h"
+#include "core/state/global_state.h"
 #include "core/util/deferred.h"
 
+#include "app/keyboard/keyboard.h"
 #include "app/startup.h"
 #include "app/theme/themed_sheets.h"
 #include "app/widgets/app_wide_filter.h"
@@ -49,6 +52,16 @@ const std::vector<Change>& changes() {
         {"pixmap cache limit",
          [] { QPixmapCache::setCacheLimit(QPixmapCache::cacheLimit() + 1024); }},
         {"task poster", [] { util::setTaskPoster([](util::Task task) { task(); }); }},
+        {"build member level",
+         [] {
+             shell_test::ensureCatalogs();
+             program::state().setLevel(program::state().level() == 1 ? 2 : 1);
+         }},
+        {"build member Constellation",
+         [] {
+             shell_test::ensureCatalogs();
+             program::state().setCons(program::state().cons() == 6 ? 5 : 6);
+         }},
     };
     return all;
 }
@@ -147,14 +160,24 @@ TEST(ProcessState, SeesEachApplicationWideFilterOfTheProgramUntilItIsTakenOff) {
 
 // Run only by the test below, in a process of its own: it leaves a filter and a palette behind.
 TEST(ProcessState, DISABLED_LeavesTheProcessChanged) {
-    AppWideFilters::install(new QObject(qApp));
+    auto* leaked = new QObject(qApp);
+    leaked->setObjectName(QStringLiteral("leaked"));
+    AppWideFilters::install(leaked);
     QApplication::setPalette(QPalette(Qt::darkGreen));
+    shell_test::ensureCatalogs();
+    program::state().setLevel(1);
+    keyboard::removeRules();
 }
 
-// Run only by the test below, after the one that leaks: it finds the process as it was.
+// Run only by the test below, after the one that leaks: it finds the process as it was, the
+// program's keyboard rules in place as the tests' start puts them.
 TEST(ProcessState, DISABLED_RunsAfterTheLeak) {
     EXPECT_NE(QApplication::palette().color(QPalette::Window), QColor(Qt::darkGreen));
-    EXPECT_EQ(AppWideFilters::installed(), std::vector<QObject*>());
+    for (const QObject* filter : AppWideFilters::installed()) {
+        EXPECT_NE(filter->objectName(), QStringLiteral("leaked"));
+    }
+    EXPECT_TRUE(keyboard::rulesInstalled());
+    EXPECT_EQ(program::state().level(), 80);
 }
 
 TEST(ProcessState, TheTestThatLeftTheProcessChangedFailsAndTheNextFindsItAsItWas) {
@@ -169,8 +192,12 @@ TEST(ProcessState, TheTestThatLeftTheProcessChangedFailsAndTheNextFindsItAsItWas
     const QString output = QString::fromUtf8(run.readAll());
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QLatin1String("left the process changed")));
+    EXPECT_TRUE(output.contains(QLatin1String(
+        "The test ProcessState.DISABLED_LeavesTheProcessChanged left the process changed")))
+        << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("application-wide filter left installed")));
+    EXPECT_TRUE(output.contains(QLatin1String("build member level: was 80, is 1")))
+        << output.toStdString();
     EXPECT_TRUE(output.contains(
         QLatin1String("[  FAILED  ] ProcessState.DISABLED_LeavesTheProcessChanged")))
         << output.toStdString();

@@ -89,14 +89,17 @@ struct ToolkitLook {
 struct GanyuBuild {
     ToolkitLook look;
     shell_test::ScopedLanguage language{"en_US"};
+    shell_test::KeptBuild kept;
 
     GanyuBuild() {
         shell_test::ensureCatalogs();
         reset();
     }
-    ~GanyuBuild() { reset(); }
+    ~GanyuBuild() { shell_test::settle(); }
 
+    // A fresh build, every member of its record, with Ganyu at level 80 and her weapon.
     static void reset() {
+        shell_test::applyKeepingTheLook(shell_test::defaultRecord());
         variables = Variables{};
         GlobalState& state = program::state();
         variables.currentcharacter = kGanyu;

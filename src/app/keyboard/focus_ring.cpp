@@ -80,6 +80,14 @@ class Tracker : public QObject {
         return showing_ && widget && widget == target_ && widget->hasFocus();
     }
 
+    // As after a mouse press: nothing is marked until a key moves the focus.
+    void forgetKeyboard() {
+        keyboardInUse_ = false;
+        resumable_.clear();
+        opening_ = nullptr;
+        setShowing(false);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
@@ -92,10 +100,7 @@ class Tracker : public QObject {
             case QEvent::TouchBegin:
             case QEvent::TabletPress:
                 // The pointer is in use: the ring would only mark what was clicked.
-                keyboardInUse_ = false;
-                resumable_.clear();
-                opening_ = nullptr;
-                setShowing(false);
+                forgetKeyboard();
                 break;
             case QEvent::FocusIn:
                 if (watched->isWidgetType()) {
@@ -352,6 +357,14 @@ void installFocusRingEverywhere() {
 
 void removeFocusRingEverywhere() {
     AppWideFilter<Tracker>::remove();
+}
+
+bool installed() {
+    return AppWideFilter<Tracker>::current() != nullptr;
+}
+
+void forgetKeyboard() {
+    if (Tracker* tracker = AppWideFilter<Tracker>::current()) tracker->forgetKeyboard();
 }
 
 QWidget* shownRing() {

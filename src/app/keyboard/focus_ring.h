@@ -37,15 +37,21 @@ QColor colorOver(const QImage& behind, const QColor& preferred);
 void installFocusRingEverywhere();
 // Ends what installFocusRingEverywhere began: no filter and no ring are left.
 void removeFocusRingEverywhere();
+// Whether installFocusRingEverywhere's rule is in place.
+bool installed();
 
 // Whether `widget` has the focus and the keyboard brought it there, by the rule above: the one
 // answer for the ring and for every control that draws its own focus mark. False while the
 // rings are not installed.
 bool keyboardBroughtFocus(const QWidget* widget);
 
-// Marks the first focus of `dialog` as it opens, whatever opened it: for a question where Enter
-// acts at once, whose player must see where before pressing it.
+// Marks the first focus of `dialog` as it opens, whatever opened it: for a question that a
+// single key answers, whose player must see where that key acts before pressing it.
 void markFirstFocusAlways(QDialog* dialog);
+
+// Forgets that the keyboard was in use, as a mouse press does: nothing is marked until a key
+// moves the focus, as at the program's start.
+void forgetKeyboard();
 
 // The ring shown now, or null (tests look at it).
 QWidget* shownRing();

@@ -15,4 +15,8 @@ void removeRules() {
     focus_ring::removeFocusRingEverywhere();
 }
 
+bool rulesInstalled() {
+    return focus_ring::installed() && keyboard_reach::installed();
+}
+
 }  // namespace keyboard

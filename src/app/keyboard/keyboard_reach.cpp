@@ -101,6 +101,10 @@ class Everywhere : public QObject {
             reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
             return;
         }
+        // A widget Tab never stops on holds the focus only for a moment, while the control that
+        // had it goes (a list's section as a row is taken away): nothing the player acts on is
+        // there to be shown.
+        if (!(widget->focusPolicy() & Qt::TabFocus)) return;
         scrollIntoView(widget);
         // Again once the layouts this turn brought are through: a control just shown or moved
         // takes its place only then.
@@ -156,6 +160,10 @@ void installEverywhere() {
 
 void removeEverywhere() {
     AppWideFilter<Everywhere>::remove();
+}
+
+bool installed() {
+    return AppWideFilter<Everywhere>::current() != nullptr;
 }
 
 void scrollIntoView(QWidget* widget) {

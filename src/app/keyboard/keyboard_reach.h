@@ -25,6 +25,8 @@ void pickFrom(const QList<QAbstractButton*>& options, QAbstractButton* inForce =
 void installEverywhere();
 // Ends what installEverywhere began.
 void removeEverywhere();
+// Whether installEverywhere's rules are in place.
+bool installed();
 
 // Each time `widget`'s window is shown, the focus starts on `widget`, scrolled into view; it is
 // marked where the window was opened from the keyboard (see focus_ring). Called once `widget`
