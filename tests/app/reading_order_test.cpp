@@ -155,13 +155,6 @@ void expectReadingOrder(QWidget* start, const QList<QWidget*>& panels) {
     start->setFocus(Qt::TabFocusReason);
     settle();
     const QList<QWidget*> forward = shell_test::tabRound([](QWidget*) { settle(); }, 400);
-    if (qEnvironmentVariableIsSet("READING_ORDER_DUMP")) {
-        for (const QWidget* stop : forward) {
-            const QRect p = places.value(stop);
-            std::printf("  %s %d,%d %dx%d\n", nameOf(stop).c_str(), p.x(), p.y(), p.width(),
-                        p.height());
-        }
-    }
     const QStringList faults = readingOrderFaults(forward, panels, places);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
 
