@@ -10,7 +10,8 @@
 // - In view and never hidden (keyboard_reach.h): a control that Tab, Shift+Tab or the program
 //   gives the focus is brought whole into view with its ring, clear of what floats over the page
 //   (the speed dial, a message strip).
-// - Reading order (reading_order.h): Tab walks a page's panels in the order the eye reads them.
+// - Reading order (reading_order.h): Tab walks a page's panels in the order the eye reads them,
+//   also once they are placed anew; the responsive grid and Panel Dojo's column follow it.
 // - Dialogs (widgets/backdrop_dialog.h): a dialog holds its window's keys while it is open, Esc
 //   closes it, and closing it gives the keyboard back to its window and the control that opened
 //   it.

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 
+#include "app/keyboard/keyboard_reach.h"
+#include "app/keyboard/reading_order.h"
 #include "app/l10n/localization.h"
 #include "app/pages/build_card.h"
 #include "app/platform/app_settings.h"
@@ -26,7 +28,6 @@
 #include "app/platform/saved_builds_store.h"
 #include "app/platform/url_opener.h"
 #include "app/widgets/content_scroll_area.h"
-#include "app/keyboard/keyboard_reach.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/open_link.h"
 #include "app/widgets/pager.h"
@@ -327,6 +328,9 @@ PanelDojoPage::PanelDojoPage(QWidget* parent)
     column->addWidget(heading(l10n::t("See how everyone builds their characters"), content));
     addList(BuildList::everybody, kEverybodyHeight, "everybody");
     column->addStretch();
+    // The lists' cards and the saved builds arrive after the sections are made, and come anew
+    // with each page, filter and deletion: Tab still reads the page from the top down.
+    reading_order::follow(content);
 
     auto* scroll = new ContentScrollArea(content, this);
     scroll->setObjectName(QStringLiteral("panelDojoScroll"));

@@ -2,11 +2,15 @@
 
 #include <QEvent>
 
+#include "app/keyboard/reading_order.h"
+
 ResponsiveGrid::ResponsiveGrid(QWidget* parent)
     : QWidget(parent), layout_(new ResponsiveGridLayout(this)) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The columns stand in rows that change with the width; Tab reads them as they stand.
+    reading_order::follow(this);
 }
 
 void ResponsiveGrid::showEvent(QShowEvent* event) {

@@ -1,0 +1,326 @@
+// Tab in the order the eye reads: on the main frame and on Panel Dojo, at the widths of a phone,
+// a small window and a desktop, Tab goes through the panels row by row, left to right, each panel
+// from its top down, and Shift+Tab goes the same way back; the parts a page makes anew (a list
+// loaded, a saved build deleted) take their place in that order.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_root.h"
+#include "app/pages/build_card.h"
+#include "app/pages/main_frame.h"
+#include "app/pages/panel_dojo_page.h"
+#include "app/theme/theme_switcher.h"
+#include "app/widgets/app_bar.h"
+#include "app/widgets/list_state.h"
+#include "app/widgets/pager.h"
+#include "app/widgets/responsive_grid_layout.h"
+#include "community_test_support.h"
+#include "core/characters/character_manager.h"
+#include "core/program.h"
+#include "core/state/variables.h"
+#include "dialog_test_support.h"
+#include "keyboard_test_support.h"
+#include "options_state_support.h"
+#include "platform_test_support.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using community::BuildList;
+using shell_test::nameOf;
+using shell_test::settle;
+
+constexpr int kWidths[] = {420, 1100, 1400};
+
+// Where `widget` stands in its window.
+QRect placeOf(const QWidget* widget) {
+    return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
+}
+
+// Whether the eye reads `a` before `b`: on one line (the two side by side), the one further
+// left, or the one around the other; on different lines, the upper one.
+bool readsBefore(const QRect& a, const QRect& b) {
+    const bool oneLine = a.top() <= b.bottom() && b.top() <= a.bottom();
+    if (!oneLine) return a.top() < b.top();
+    if (a.left() != b.left()) return a.left() < b.left();
+    return a.contains(b) && a != b;
+}
+
+// The card `widget` stands in, or null.
+const BuildCard* cardOf(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (const auto* card = qobject_cast<const BuildCard*>(widget)) return card;
+    }
+    return nullptr;
+}
+
+// Whether Tab may stop on `widget`: shown, on, and taking the focus from Tab itself.
+bool tabStop(const QWidget* widget) {
+    return widget->isVisible() && widget->isEnabled() && widget->focusProxy() == nullptr &&
+           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// What is wrong with the order of `round` (a Tab round, from its first stop) against the places
+// of `panels` and of the stops in them, all taken before the round began: the panels' stops come
+// one panel after the other, the panels in reading order (row by row from the top, left to right
+// in a row), a list's cards from the left, and every stop of every panel is reached. Within a
+// panel, and within a card, the order is the panel's own.
+QStringList readingOrderFaults(const QList<QWidget*>& round, const QList<QWidget*>& panels,
+                               const QHash<const QWidget*, QRect>& places) {
+    QStringList faults;
+    QList<QWidget*> ranked = panels;
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const QWidget* a, const QWidget* b) {
+        const QRect pa = places.value(a);
+        const QRect pb = places.value(b);
+        return pa.top() != pb.top() ? pa.top() < pb.top() : pa.left() < pb.left();
+    });
+    const auto panelOf = [&](const QWidget* stop) -> qsizetype {
+        for (qsizetype i = 0; i < ranked.size(); ++i) {
+            if (ranked[i]->isAncestorOf(stop)) return i;
+        }
+        return -1;
+    };
+    const auto describe = [&](const QWidget* stop) {
+        const QRect p = places.value(stop);
+        return QString::fromStdString(nameOf(stop)) +
+               QStringLiteral(" of panel %1 at %2,%3").arg(panelOf(stop)).arg(p.x()).arg(p.y());
+    };
+    qsizetype firstIn = -1;
+    qsizetype lastIn = -1;
+    for (qsizetype i = 0; i < round.size(); ++i) {
+        if (panelOf(round[i]) < 0) continue;
+        if (firstIn < 0) firstIn = i;
+        lastIn = i;
+    }
+    if (firstIn < 0) return {QStringLiteral("Tab reaches no panel")};
+    for (qsizetype i = firstIn + 1; i <= lastIn; ++i) {
+        const QWidget* before = round[i - 1];
+        const QWidget* stop = round[i];
+        const qsizetype panel = panelOf(stop);
+        const qsizetype previous = panelOf(before);
+        if (panel < 0) {
+            faults << QStringLiteral("step %1: %2 between the panels").arg(i).arg(describe(stop));
+        } else if (previous >= 0 && panel < previous) {
+            faults << QStringLiteral("step %1: %2 after %3")
+                          .arg(i)
+                          .arg(describe(stop), describe(before));
+        } else if (panel == previous) {
+            // Along a list, card after card from the left.
+            const BuildCard* card = cardOf(stop);
+            const BuildCard* cardBefore = cardOf(before);
+            if (card && cardBefore && card != cardBefore &&
+                readsBefore(places.value(card), places.value(cardBefore))) {
+                faults << QStringLiteral("step %1: %2 after %3, whose card it reads before")
+                              .arg(i)
+                              .arg(describe(stop), describe(before));
+            }
+        }
+    }
+    for (qsizetype i = 0; i < ranked.size(); ++i) {
+        for (QWidget* stop : ranked[i]->findChildren<QWidget*>()) {
+            if (tabStop(stop) && !round.contains(stop)) {
+                faults << QStringLiteral("Tab never reaches %1").arg(describe(stop));
+            }
+        }
+    }
+    return faults;
+}
+
+// The Tab round from `start` against the reading order of `panels`, and the Shift+Tab round from
+// there, which must be the same round backwards.
+void expectReadingOrder(QWidget* start, const QList<QWidget*>& panels) {
+    QHash<const QWidget*, QRect> places;
+    for (QWidget* panel : panels) {
+        places.insert(panel, placeOf(panel));
+        for (const QWidget* widget : panel->findChildren<QWidget*>()) {
+            places.insert(widget, placeOf(widget));
+        }
+    }
+    start->setFocus(Qt::TabFocusReason);
+    settle();
+    const QList<QWidget*> forward = shell_test::tabRound([](QWidget*) { settle(); }, 400);
+    const QStringList faults = readingOrderFaults(forward, panels, places);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+
+    start->setFocus(Qt::TabFocusReason);
+    settle();
+    QList<QWidget*> backward;
+    for (qsizetype i = 0; i < forward.size(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr) break;
+        backward << focus;
+        QTest::keyClick(focus, Qt::Key_Backtab);
+        settle();
+    }
+    QList<QWidget*> expected{forward.front()};
+    for (qsizetype i = forward.size() - 1; i > 0; --i) expected << forward[i];
+    EXPECT_EQ(backward, expected) << "Shift+Tab does not go back the way Tab came";
+}
+
+// The whole program's window with the program's keyboard rules; the build it may touch is given
+// back after.
+struct MainFrameReadingOrder : ::testing::Test {
+    shell_test::RestoreLook look;
+    shell_test::InstantThemeSwitches instant;
+    shell_test::ScopedLanguage language{"en_US"};
+    shell_test::KeyboardModel keyboard;
+    nlohmann::json savedBuild;
+    std::unique_ptr<AppRoot> root;
+
+    void SetUp() override {
+        shell_test::ensureCatalogs();
+        savedBuild = shell_test::buildNow();
+        auto& themes = theme::ThemeSwitcher::instance();
+        themes.setCollection(CharacterManager::getCharacterThemeCollection());
+        themes.setTheme(0);
+    }
+    void TearDown() override {
+        root.reset();
+        settle();
+        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
+        shell_test::resetInputTexts(program::inputs());
+        settle();
+    }
+};
+
+}  // namespace
+
+// The grid's panels, in the rows the width gives them (one, two or four a row, the footer
+// under them all), from the menu button.
+TEST_F(MainFrameReadingOrder, TabGoesThroughThePanelsRowByRowAndShiftTabBack) {
+    root = std::make_unique<AppRoot>();
+    root->resize(1400, 900);
+    root->show();
+    root->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    MainFrame* frame = root->mainFrame();
+    for (const int width : kWidths) {
+        SCOPED_TRACE(width);
+        root->resize(width, 900);
+        ASSERT_TRUE(shell_test::settleLayout(*root));
+        frame->scrollArea()->verticalScrollBar()->setValue(0);
+        settle();
+        QList<QWidget*> panels;
+        for (int i = 0; i < frame->gridLayout()->count(); ++i) {
+            panels << frame->gridLayout()->columnWidget(i);
+        }
+        expectReadingOrder(frame->appBar()->menuButton(), panels);
+    }
+}
+
+namespace {
+
+std::string fixtureText(const char* name) {
+    std::ifstream in(
+        std::filesystem::path(SULDANE_SOURCE_DIR) / "tests/fixtures/server/records" / name,
+        std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Panel Dojo against the local server, its lists loaded, with the program's keyboard rules.
+struct PanelDojoReadingOrder : ::testing::Test {
+    community_test::Services services;
+    shell_test::KeyboardModel keyboard;
+    std::unique_ptr<PanelDojoPage> page;
+
+    void TearDown() override {
+        page.reset();
+        settle();
+    }
+
+    // The page at `width` with `saved` builds saved, both lists loaded and the window active.
+    void open(int width, const std::vector<const char*>& saved) {
+        QStringList items;
+        for (const char* name : saved) items << QString::fromStdString(fixtureText(name));
+        services.language.prefs.store->setStringList("items", items);
+        page = std::make_unique<PanelDojoPage>();
+        page->resize(width, 900);
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(waitUntil([&] {
+            return page->isActiveWindow() &&
+                   page->list(BuildList::verified)->face() == ListState::Face::content &&
+                   page->list(BuildList::everybody)->face() == ListState::Face::content;
+        }));
+        ASSERT_TRUE(shell_test::settleLayout(*page));
+    }
+    // The page's sections, top to bottom: the filter, each list and its pager, the saved builds.
+    QList<QWidget*> sections() const {
+        QWidget* content = page->findChild<QWidget*>(QStringLiteral("panelDojoContent"));
+        QList<QWidget*> shown;
+        for (QWidget* part : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (part->isVisible()) shown << part;
+        }
+        return shown;
+    }
+};
+
+}  // namespace
+
+// The filter, the verified builds and their pager, the saved builds, everybody's builds and
+// their pager, each list's cards left to right, from the page's back button.
+TEST_F(PanelDojoReadingOrder, TabGoesDownThePageAndAlongEachListThenItsPagerAndShiftTabBack) {
+    for (const int width : kWidths) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(
+            open(width, {"default.json", "hutao-witch.json", "raiden-emblem.json"}));
+        ASSERT_TRUE(page->pager(BuildList::everybody)->nextButton()->isEnabled());
+        ASSERT_EQ(page->cards(BuildList::verified).size(), 4);
+        expectReadingOrder(page->appBar()->backButton(), sections());
+        page.reset();
+        settle();
+    }
+}
+
+// A saved build deleted from the keyboard: Tab goes on from there through the saved card left, and
+// the whole round still reads down the page.
+TEST_F(PanelDojoReadingOrder, AfterADeleteByKeyboardTabGoesOnToTheSavedCardLeft) {
+    for (const int width : kWidths) {
+        for (const int deleted : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << width << ", card " << deleted);
+            ASSERT_NO_FATAL_FAILURE(open(width, {"default.json", "hutao-witch.json"}));
+            ASSERT_EQ(page->savedCards().size(), 2);
+            QPushButton* button = page->savedCards()[deleted]->deleteButton();
+            button->setFocus(Qt::TabFocusReason);
+            settle();
+            QTest::keyClick(button, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] { return page->savedCards().size() == 1; }));
+            settle();
+            // Tab goes on into the saved builds and through the card left before it leaves them.
+            QList<QWidget*> reached;
+            for (int step = 0; step < 5; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                settle();
+                QWidget* focus = QApplication::focusWidget();
+                if (!page->savedSection()->isAncestorOf(focus)) break;
+                reached << focus;
+            }
+            const BuildCard* card = page->savedCards().front();
+            EXPECT_TRUE(reached.contains(card->copyButton()) &&
+                        reached.contains(card->deleteButton()))
+                << "Tab went from the saved builds to " << nameOf(QApplication::focusWidget())
+                << " after " << reached.size() << " stops in them";
+            expectReadingOrder(page->appBar()->backButton(), sections());
+            page.reset();
+            settle();
+        }
+    }
+}
