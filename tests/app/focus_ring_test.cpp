@@ -18,8 +18,10 @@
 
 #include "app/app_root.h"
 #include "app/dialogs/unsaved_close_dialog.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/l10n/localization.h"
 #include "app/pages/main_frame.h"
+#include "app/pages/website_page.h"
 #include "app/panels/side_panel.h"
 #include "app/panels/weapon_panel.h"
 #include "app/platform/save_status.h"
@@ -27,10 +29,11 @@
 #include "app/widgets/app_bar.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/drawer.h"
-#include "app/keyboard/focus_ring.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/list_tile.h"
+#include "app/widgets/page_stack.h"
 #include "app/widgets/pager.h"
+#include "app/widgets/speed_dial.h"
 #include "core/characters/character_manager.h"
 #include "keyboard_test_support.h"
 #include "platform_test_support.h"
@@ -495,5 +498,82 @@ TEST(FocusMark, TheDrawerOpenedAndClosedWithTheMouseLeavesNoMark) {
         EXPECT_EQ(focus_ring::shownRing(), nullptr)
             << "the closed drawer leaves a ring around " << nameOf(focus);
         EXPECT_FALSE(focus_ring::keyboardBroughtFocus(focus)) << nameOf(focus);
+    }
+}
+
+// A key that a shortcut takes is a key all the same. Opened with a click and closed with Esc, the
+// drawer and the speed dial give the focus back to their opener with its mark; so does Alt+Left
+// (the back button's shortcut) on the toolbox that a click on the drawer's entry opened.
+TEST(FocusMark, AKeyAShortcutTakesMarksTheFocusItGivesBack) {
+    shell_test::ScopedLanguage language("en_US");
+    ProgramLook program("en");
+    // How the scene is opened with clicks, and whether it is open and done moving.
+    struct Opened {
+        QPointer<QWidget> opener;
+        std::function<bool()> open;
+    };
+    struct Case {
+        const char* name;
+        std::function<Opened(AppRoot&)> openByClicks;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+    };
+    const auto openDrawer = [](AppRoot& root) {
+        QAbstractButton* menu = root.mainFrame()->appBar()->menuButton();
+        QTest::mouseClick(menu, Qt::LeftButton);
+        DrawerHost* drawer = root.mainFrame()->drawer();
+        return Opened{menu, [drawer, &root] {
+                          QWidget* focus = QApplication::focusWidget();
+                          return drawer->isOpen() && focus && drawer->isAncestorOf(focus) &&
+                                 !shell_test::animating(root);
+                      }};
+    };
+    const Case cases[] = {
+        {"the drawer, Esc", openDrawer, Qt::NoModifier, Qt::Key_Escape},
+        {"the speed dial, Esc",
+         [](AppRoot& root) {
+             SpeedDial* dial = root.findChild<SpeedDial*>();
+             QTest::mouseClick(dial->mainButton(), Qt::LeftButton);
+             return Opened{dial->mainButton(), [dial, &root] {
+                               return dial->isOpen() && !shell_test::animating(root);
+                           }};
+         },
+         Qt::NoModifier, Qt::Key_Escape},
+        {"the toolbox, Alt+Left",
+         [&openDrawer](AppRoot& root) {
+             const Opened drawer = openDrawer(root);
+             waitUntil(drawer.open);
+             ListTile* entry = root.mainFrame()->drawer()->findChild<SidePanel*>()->entry(
+                 side_panel::EntryKind::toolbox);
+             QTest::mouseClick(entry, Qt::LeftButton);
+             auto* pages = root.findChild<PageStack*>();
+             return Opened{entry, [pages, &root] {
+                               return qobject_cast<WebsitePage*>(pages->top()) &&
+                                      !shell_test::animating(root);
+                           }};
+         },
+         Qt::AltModifier, Qt::Key_Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRoot root;
+        root.resize(1100, 900);
+        root.show();
+        root.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return root.isActiveWindow(); }));
+        settle();
+        const Opened opened = c.openByClicks(root);
+        ASSERT_TRUE(opened.opener);
+        ASSERT_TRUE(waitUntil(opened.open));
+        settle();
+        ASSERT_EQ(focus_ring::shownRing(), nullptr) << nameOf(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_TRUE(waitUntil([&] {
+            return opened.opener && opened.opener->hasFocus() && !shell_test::animating(root);
+        })) << "the focus is on "
+            << nameOf(QApplication::focusWidget());
+        settle();
+        EXPECT_TRUE(focus_ring::keyboardBroughtFocus(opened.opener));
+        EXPECT_TRUE(waitUntil([&] { return ringAround(opened.opener); }));
     }
 }

@@ -5,27 +5,32 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/app_root.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/pages/main_frame.h"
 #include "app/platform/clipboard.h"
 #include "app/platform/test_doubles.h"
 #include "app/platform/url_opener.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/app_bar.h"
+#include "app/widgets/chip.h"
 #include "app/widgets/drawer.h"
-#include "app/keyboard/focus_ring.h"
 #include "app/widgets/speed_dial.h"
 #include "core/characters/character_manager.h"
 #include "core/program.h"
@@ -264,4 +269,112 @@ TEST_F(MainFrameByKeyboard, EveryFocusMoveBringsTheControlWithItsRingIntoView) {
         if (++outOfView == 6) break;
     }
     EXPECT_GT(outOfView, 0);
+}
+
+namespace {
+
+// A key held down on `widget` as the window system delivers it: the press, then for each repeat a
+// release and a press both marked as repeats, then the release, with `atRelease` pressed just
+// before it (and let go after it).
+void holdKey(QWidget* widget, Qt::Key key, int repeats, Qt::KeyboardModifiers atRelease) {
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    QTest::simulateEvent(widget, true, key, keypad, text, false);
+    for (int i = 0; i < repeats; ++i) {
+        QTest::simulateEvent(widget, false, key, keypad, text, true);
+        QTest::simulateEvent(widget, true, key, keypad, text, true);
+    }
+    if (atRelease & Qt::ShiftModifier) {
+        QTest::simulateEvent(widget, true, Qt::Key_Shift, keypad, {}, false);
+    }
+    QTest::simulateEvent(widget, false, key, keypad | atRelease, text, false);
+    if (atRelease & Qt::ShiftModifier) {
+        QTest::simulateEvent(widget, false, Qt::Key_Shift, keypad | atRelease, {}, false);
+    }
+}
+
+// What a held key did to a button of a dialog and to the dialog's default button.
+struct HeldOutcome {
+    int clicks = 0;
+    int toggles = 0;
+    int defaultClicks = 0;
+    bool leftDown = false;
+    bool operator==(const HeldOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeldOutcome& o) {
+    return out << o.clicks << " clicks, " << o.toggles << " toggles, the default button clicked "
+               << o.defaultClicks << " times" << (o.leftDown ? ", left down" : "");
+}
+
+}  // namespace
+
+// Return or Enter held on a button is one press, as Space held is: the button takes its repeats
+// and its release, also with Shift pressed before the release, and nothing reaches the dialog's
+// default button. On every kind of button a dialog holds.
+TEST(ReturnHeld, IsOnePressOfTheButtonAsSpaceHeldIs) {
+    shell_test::KeyboardModel keyboard;
+    struct Case {
+        const char* name;
+        std::function<QAbstractButton*(QDialog*)> make;
+    };
+    const Case cases[] = {
+        {"an auto-default push button",
+         [](QDialog* dialog) { return new QPushButton(QStringLiteral("Apply"), dialog); }},
+        {"a push button that is not auto-default",
+         [](QDialog* dialog) {
+             auto* button = new QPushButton(QStringLiteral("Apply"), dialog);
+             button->setAutoDefault(false);
+             return button;
+         }},
+        {"a check box",
+         [](QDialog* dialog) { return new QCheckBox(QStringLiteral("Keep"), dialog); }},
+        {"a radio button",
+         [](QDialog* dialog) { return new QRadioButton(QStringLiteral("One"), dialog); }},
+        {"a tool button",
+         [](QDialog* dialog) {
+             auto* button = new QToolButton(dialog);
+             button->setText(QStringLiteral("Copy"));
+             return button;
+         }},
+        {"a toggle chip",
+         [](QDialog* dialog) {
+             return new Chip(Chip::Kind::toggle, QStringLiteral("Shield"), dialog);
+         }},
+    };
+    const auto hold = [](const Case& c, Qt::Key key, Qt::KeyboardModifiers atRelease) {
+        QDialog dialog;
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        QAbstractButton* button = c.make(&dialog);
+        button->move(0, 40);
+        dialog.resize(200, 100);
+        dialog.show();
+        dialog.activateWindow();
+        HeldOutcome outcome;
+        if (!waitUntil([&] { return dialog.isActiveWindow(); })) return outcome;
+        button->setFocus(Qt::TabFocusReason);
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        QSignalSpy toggles(button, &QAbstractButton::toggled);
+        QSignalSpy defaultClicks(ok, &QAbstractButton::clicked);
+        holdKey(button, key, 2, atRelease);
+        settle();
+        outcome.clicks = int(clicks.count());
+        outcome.toggles = int(toggles.count());
+        outcome.defaultClicks = int(defaultClicks.count());
+        outcome.leftDown = button->isDown();
+        return outcome;
+    };
+    for (const Case& c : cases) {
+        for (const Qt::KeyboardModifiers atRelease : {Qt::NoModifier, Qt::ShiftModifier}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (atRelease == Qt::NoModifier ? "" : ", Shift pressed before the release"));
+            const HeldOutcome bySpace = hold(c, Qt::Key_Space, atRelease);
+            ASSERT_EQ(bySpace.clicks, 1) << bySpace;
+            EXPECT_EQ(bySpace.defaultClicks, 0);
+            EXPECT_FALSE(bySpace.leftDown);
+            EXPECT_EQ(hold(c, Qt::Key_Return, atRelease), bySpace) << "Return";
+            EXPECT_EQ(hold(c, Qt::Key_Enter, atRelease), bySpace) << "Enter";
+        }
+    }
 }

@@ -6,12 +6,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <string>
 
 #include "app/pages/website_page.h"
+#include "app/widgets/app_bar.h"
 #include "app/widgets/tab_bar.h"
 #include "app/widgets/tab_view.h"
 #include "app/widgets/web_picture.h"
 #include "community_test_support.h"
+#include "keyboard_test_support.h"
 
 namespace {
 
@@ -110,6 +114,105 @@ TEST_F(WebsitePageTest, OpensOnTheFirstTabEveryTimeAndDragsSwitchTabs) {
     EXPECT_EQ(again.tabView()->currentIndex(), 0);
     EXPECT_EQ(again.tabBar()->currentIndex(), 0);
     EXPECT_EQ(again.tabBar()->tabText(0), QStringLiteral("Suldane Wiki"));
+}
+
+// The toolbox by keyboard as every tab bar and tab widget has it: on the focused bar Left and
+// Right choose the tab beside, stopping at either end, and Return, Enter and Space leave the tab
+// as it is; Ctrl+Tab and Ctrl+Shift+Tab turn to the next and the previous tab, round the ends,
+// from anywhere on the page, and a focus on the page that slides away goes to the one coming in.
+TEST_F(WebsitePageTest, TheKeysChooseTheTabsAsOnEveryTabBar) {
+    shell_test::KeyboardModel keyboard;
+    WebsitePage page;
+    page.resize(1100, 900);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return page.isActiveWindow(); }));
+    shell_test::settle();
+    // Where the key is pressed: the bar, reached with Tab from the back button as a player
+    // reaches it, or the current tab's site button, or the back button.
+    enum class At { bar, siteButton, backButton };
+    struct Case {
+        int from;
+        At at;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    };
+    constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    constexpr Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Case cases[] = {
+        {0, At::bar, Qt::Key_Right, {}, 1},
+        {1, At::bar, Qt::Key_Right, {}, 2},
+        {2, At::bar, Qt::Key_Right, {}, 2},
+        {2, At::bar, Qt::Key_Left, {}, 1},
+        {1, At::bar, Qt::Key_Left, {}, 0},
+        {0, At::bar, Qt::Key_Left, {}, 0},
+        {1, At::bar, Qt::Key_Return, {}, 1},
+        {1, At::bar, Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {1, At::bar, Qt::Key_Space, {}, 1},
+        {0, At::bar, Qt::Key_Tab, ctrl, 1},
+        {2, At::bar, Qt::Key_Tab, ctrl, 0},
+        // Ctrl+Shift+Tab as the window system sends it, and as Shift and Tab.
+        {1, At::bar, Qt::Key_Backtab, ctrlShift, 0},
+        {0, At::bar, Qt::Key_Backtab, ctrlShift, 2},
+        {0, At::bar, Qt::Key_Tab, ctrlShift, 2},
+        {1, At::siteButton, Qt::Key_Tab, ctrl, 2},
+        {2, At::siteButton, Qt::Key_Tab, ctrl, 0},
+        {0, At::siteButton, Qt::Key_Backtab, ctrlShift, 2},
+        {0, At::backButton, Qt::Key_Tab, ctrl, 1},
+        {2, At::backButton, Qt::Key_Backtab, ctrlShift, 1},
+    };
+    QToolButton* back = page.appBar()->backButton();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.from) + ", key " + std::to_string(c.key) +
+                     " modifiers " + std::to_string(int(c.modifiers)) + " on " +
+                     (c.at == At::bar          ? "the bar"
+                      : c.at == At::siteButton ? "the site"
+                                               : "back"));
+        QTest::mouseClick(page.tabBar(), Qt::LeftButton, {},
+                          page.tabBar()->tabRect(c.from).center());
+        page.tabView()->finishAnimation();
+        shell_test::settle();
+        ASSERT_EQ(page.tabView()->currentIndex(), c.from);
+        QWidget* at =
+            c.at == At::siteButton ? static_cast<QWidget*>(page.siteButton(c.from)) : back;
+        at->setFocus(Qt::TabFocusReason);
+        if (c.at == At::bar) {
+            QTest::keyClick(back, Qt::Key_Tab);
+            ASSERT_TRUE(page.tabBar()->hasFocus())
+                << shell_test::nameOf(QApplication::focusWidget());
+            at = page.tabBar();
+        }
+        QTest::keyClick(at, c.key, c.modifiers);
+        page.tabView()->finishAnimation();
+        shell_test::settle();
+        EXPECT_EQ(page.tabBar()->currentIndex(), c.tab);
+        EXPECT_EQ(page.tabView()->currentIndex(), c.tab);
+        QWidget* focus = c.at == At::siteButton ? page.siteButton(c.tab) : at;
+        EXPECT_TRUE(focus->hasFocus()) << shell_test::nameOf(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(services.opener->opened.isEmpty());
+}
+
+// On a bar too narrow for its tabs, the tab the arrows choose scrolls whole into view, to the
+// last tab and back to the first.
+TEST(TabBarKeys, TheChosenTabScrollsIntoViewOfANarrowBar) {
+    TabBar bar;
+    bar.setScrollable(true);
+    for (int i = 0; i < 8; ++i) bar.addTab(QStringLiteral("Character %1").arg(i));
+    bar.resize(160, 46);
+    bar.show();
+    bar.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return bar.isActiveWindow(); }));
+    bar.setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+        for (int i = 1; i < bar.count(); ++i) {
+            QTest::keyClick(&bar, key);
+            const int chosen = key == Qt::Key_Right ? i : bar.count() - 1 - i;
+            ASSERT_EQ(bar.currentIndex(), chosen) << (key == Qt::Key_Right ? "Right" : "Left");
+            EXPECT_TRUE(bar.rect().contains(bar.tabRect(chosen))) << chosen;
+        }
+    }
 }
 
 }  // namespace

@@ -24,16 +24,17 @@ inline constexpr double kLeastContrast = 3.0;
 QColor colorOver(const QImage& behind, const QColor& preferred);
 
 // From then on, the control that has the focus shows a ring around it while the keyboard is the
-// input in use, as a browser's :focus-visible has it: once a key (not a modifier alone) is
-// pressed, every focus that follows is marked, whoever moved it (Tab, a shortcut, or the program
-// after a key: a page turned, a drawer opened, a dialog's first focus), until the next mouse
-// button or touch; after one, nothing is marked until a key moves the focus (Tab, Shift+Tab, a
-// shortcut, or the program acting on a key). A focus Qt passes on from a control that hid or
-// went off after a click is not the keyboard's. A dialog marked with markFirstFocusAlways marks
-// its first focus whatever opened it. A marked focus that a popup or another window borrowed is
-// marked again when it comes back. The ring is clipped only by the views the control scrolls in,
-// so a control as wide as its parent still shows it. The windows' Qt::WA_KeyboardFocusChange
-// follows the same answer, so that the style's own focus marks show and go with the ring.
+// input in use, as a browser's :focus-visible has it: once a key (not a modifier alone; also one
+// a shortcut takes) is pressed, every focus that follows is marked, whoever moved it (Tab, a
+// shortcut, or the program after a key: a page turned, a drawer opened, a dialog's first focus),
+// and so is the focus a shortcut leaves where it was, until the next mouse button or touch; after
+// one, nothing is marked until a key moves the focus (Tab, Shift+Tab, a shortcut, or the program
+// acting on a key). A focus Qt passes on from a control that hid or went off after a click is not
+// the keyboard's. A dialog marked with markFirstFocusAlways marks its first focus whatever opened
+// it. A marked focus that a popup or another window borrowed is marked again when it comes back.
+// The ring is clipped only by the views the control scrolls in, so a control as wide as its parent
+// still shows it. The windows' Qt::WA_KeyboardFocusChange follows the same answer, so that the
+// style's own focus marks show and go with the ring.
 void installFocusRingEverywhere();
 // Ends what installFocusRingEverywhere began: no filter and no ring are left.
 void removeFocusRingEverywhere();

@@ -83,13 +83,31 @@ class Everywhere : public QObject {
     // Hands Return and Enter on a button to it as Space, press and release alike, so the two
     // keys do the same on every button: a dialog's button, a chip, a picture or a tile that
     // opens a dialog, a check box. In a dialog the focused button acts, not the default one.
-    static bool pressAsSpace(QObject* watched, QKeyEvent* key) {
+    // A button that took the press owns the key until its release, whatever the modifiers by
+    // then, as it owns Space: it ignores the repeats, which passed on would reach the dialog as
+    // Return and press its default button; and a release with Shift pressed meanwhile is still
+    // its release, or the button would be left down.
+    bool pressAsSpace(QObject* watched, QKeyEvent* key) {
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || !isReturn(key) || !button->isEnabled()) return false;
+        if (!button || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) return false;
+        const bool press = key->type() == QEvent::KeyPress;
+        if (press && !key->isAutoRepeat()) held_ = nullptr;
+        const bool held = button == held_ && key->key() == heldKey_;
+        if (!held && (!isReturn(key) || !button->isEnabled())) return false;
+        // Over before the release acts, which may open a dialog that takes a press of its own.
+        if (held && !press && !key->isAutoRepeat()) held_ = nullptr;
         QKeyEvent space(key->type(), Qt::Key_Space, key->modifiers() & ~Qt::KeypadModifier,
                         QStringLiteral(" "), key->isAutoRepeat(), ushort(key->count()));
         QCoreApplication::sendEvent(button, &space);
-        key->setAccepted(space.isAccepted());
+        if (held) {
+            key->accept();
+        } else {
+            key->setAccepted(space.isAccepted());
+            if (press && button->isDown()) {
+                held_ = button;
+                heldKey_ = key->key();
+            }
+        }
         return true;
     }
 
@@ -112,6 +130,10 @@ class Everywhere : public QObject {
             if (w && w->hasFocus()) scrollIntoView(w);
         });
     }
+
+    // The button that took the press of Return or Enter (heldKey_) and has not had its release.
+    QPointer<QAbstractButton> held_;
+    int heldKey_ = 0;
 };
 
 // Gives `widget` the focus whenever its window shows.

@@ -19,7 +19,8 @@ void walkWithArrows(const QList<QAbstractButton*>& options);
 void pickFrom(const QList<QAbstractButton*>& options, QAbstractButton* inForce = nullptr);
 
 // From then on, for every control of the program: Return and Enter do on a button what Space
-// does (in a dialog too, where the focused button acts rather than the default one), and a
+// does (in a dialog too, where the focused button acts rather than the default one; a button
+// that took the press takes the key's repeats and its release, whatever the modifiers), and a
 // control that Tab, Shift+Tab or the program gives the focus is scrolled, with its focus ring,
 // whole into view.
 void installEverywhere();

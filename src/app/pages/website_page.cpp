@@ -1,5 +1,6 @@
 #include "app/pages/website_page.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -132,4 +133,17 @@ bool WebsitePage::eventFilter(QObject* watched, QEvent* event) {
     // The room of the tabs is known once they are resized, after the window.
     if (watched == tabView_ && event->type() == QEvent::Resize) fitPictures();
     return Page::eventFilter(watched, event);
+}
+
+void WebsitePage::keyPressEvent(QKeyEvent* event) {
+    // As a tab widget: Ctrl+Tab and Ctrl+Shift+Tab turn to the next and the previous tab from
+    // wherever the focus is on the page, round from the last tab to the first and back.
+    const bool tabKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    const int count = tabBar_->count();
+    if (!tabKey || !(event->modifiers() & Qt::ControlModifier) || count < 2) {
+        Page::keyPressEvent(event);
+        return;
+    }
+    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    tabBar_->setCurrentIndex((tabBar_->currentIndex() + (back ? count - 1 : 1)) % count);
 }

@@ -1,6 +1,7 @@
 // The toolbox, which the drawer opens over the main frame: three tabs, each a community site of
 // the game in a plain colour with its picture and a button that opens the site in the browser.
-// The tabs switch by the tab bar or a sideways drag; the page always opens on the first.
+// The tabs switch by the tab bar (a click, or Left and Right on the focused bar), a sideways drag,
+// or Ctrl+Tab and Ctrl+Shift+Tab anywhere on the page; the page always opens on the first.
 #pragma once
 
 #include <QList>
@@ -32,6 +33,7 @@ class WebsitePage : public Page {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void fitPictures();

@@ -1,5 +1,6 @@
 #include "app/widgets/tab_bar.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -170,6 +171,17 @@ void TabBar::scrollTo(int offset) {
     scroll_ = clamped;
     underline_ = QRectF();
     update();
+}
+
+void TabBar::keyPressEvent(QKeyEvent* event) {
+    // As every tab bar: the arrows choose the neighbour at once, and an end is where they stop.
+    // Return, Enter and Space have nothing left to do, and go on to the page like any other key.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    setCurrentIndex(current_ + (event->key() == Qt::Key_Left ? -1 : 1));
 }
 
 void TabBar::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 // A row of tabs under a page's title: each tab a label with an optional picture before it, the
 // chosen one underlined. Tabs either share the width evenly or, scrollable, take their own width
-// from the left and the row scrolls when they do not fit.
+// from the left and the row scrolls when they do not fit. With the focus, Left and Right choose
+// the tab before and after the current one, stopping at either end.
 #pragma once
 
 #include <QColor>
@@ -52,6 +53,7 @@ class TabBar : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

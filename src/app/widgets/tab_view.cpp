@@ -1,6 +1,7 @@
 #include "app/widgets/tab_view.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QChildEvent>
 #include <QDateTime>
 #include <QMouseEvent>
@@ -40,6 +41,7 @@ QWidget* TabView::page(int index) const {
 void TabView::setCurrentIndex(int index, bool animated) {
     if (index < 0 || index >= count()) return;
     const bool changed = index != current_;
+    QWidget* leaving = page(current_);
     current_ = index;
     slide_->stop();
     if (animated && isVisible() && std::abs(position_ - index) > 1e-6) {
@@ -50,7 +52,26 @@ void TabView::setCurrentIndex(int index, bool animated) {
         position_ = index;
         place();
     }
-    if (changed) emit currentChanged(index);
+    if (changed) {
+        takeFocusAlong(leaving);
+        emit currentChanged(index);
+    }
+}
+
+void TabView::takeFocusAlong(QWidget* leaving) {
+    // Left on the page that slides away, the focus would be passed down the window's focus
+    // chain once the page hides, far from where the player is; the page coming in takes it on
+    // its first control, as a stack of pages does.
+    const QWidget* focus = QApplication::focusWidget();
+    QWidget* coming = currentPage();
+    if (!leaving || !coming || !focus || !leaving->isAncestorOf(focus)) return;
+    for (QWidget* w = coming->nextInFocusChain(); w != coming; w = w->nextInFocusChain()) {
+        if (coming->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(coming)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void TabView::finishAnimation() {

@@ -1,6 +1,6 @@
 // Pages side by side of which one fills the view; a sideways drag anywhere on a page, or
 // setCurrentIndex(), slides to a neighbour. A tab bar and a tab view are usually linked with
-// link().
+// link(). A focus on the page that slides away goes along to the page that comes in.
 #pragma once
 
 #include <QList>
@@ -46,6 +46,7 @@ class TabView : public QWidget {
     void watch(QObject* object);
     void place();
     void settle(int index);
+    void takeFocusAlong(QWidget* leaving);
 
     QList<QWidget*> pages_;
     int current_ = -1;
