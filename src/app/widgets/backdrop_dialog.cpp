@@ -8,6 +8,11 @@
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
+#if SULDANE_HAS_XCB
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#endif
 
 #include "app/widgets/snack_bar_host.h"
 
@@ -155,6 +160,25 @@ class Backdrop : public QWidget {
     bool holding_ = false;
 };
 
+// Whether `window` has the keyboard as the window system sees it now. On X11 the toolkit hears
+// of the keyboard going to another program's window only a moment after the server moved it
+// (it waits for a focus of its own that might follow), so the server is asked.
+bool hasKeyboardNow(const QWidget* window) {
+    if (!window->isActiveWindow()) return false;
+#if SULDANE_HAS_XCB
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        if (!focus) return true;
+        const bool ours = focus->focus == xcb_window_t(window->winId());
+        free(focus);
+        return ours;
+    }
+#endif
+    return true;
+}
+
 }  // namespace
 
 BackdropDialog::BackdropDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
@@ -227,15 +251,19 @@ void BackdropDialog::setVisible(bool visible) {
     } else if (!visible && isVisible()) {
         // The keyboard the dialog had goes back to its window and to where the focus was before
         // it opened, whatever window the window system would activate instead: after a switch
-        // to another program and back, the next key still belongs to this one.
+        // to another program and back, the next key still belongs to this one. The activation is
+        // asked for while the dialog still has the keyboard: a window manager hands the keyboard
+        // of a window that goes to the window it had before (maybe another program's) and then
+        // refuses a later request as one stealing it. The cover is lifted first, so that the
+        // window's activation is not handed back to the dialog going.
         QPointer<QWidget> window = parentWidget() ? parentWidget()->window() : nullptr;
-        const bool hadKeyboard = window && isActiveWindow();
+        const bool hadKeyboard = window && hasKeyboardNow(this);
         liftBackdrop();
-        QDialog::setVisible(false);
-        if (hadKeyboard && window && window->isVisible()) {
+        if (hadKeyboard && window->isVisible()) {
             window->raise();
             window->activateWindow();
         }
+        QDialog::setVisible(false);
         return;
     } else if (!visible) {
         liftBackdrop();

@@ -1,0 +1,200 @@
+// The program as a player runs it, on the window system the environment names (DISPLAY and
+// QT_QPA_PLATFORM), for the tests that drive it under a real window manager. Each step prints
+// one line to standard output when it is done.
+//
+//   window_copy program
+//       starts as the program does (its whole start, every application-wide rule in place), with
+//       no network: every request fails at once. A write that another copy's lock stands in the
+//       way of is given up at once rather than waited for, so that a close asks at once. Prints
+//       "started <window id>" once the window was painted, then follows one command a line:
+//       "focus <opener>" gives the window's focus to that control as Tab does and prints
+//       "focused <opener>"; "state <opener>" prints "state active=<main|dialog|none> focus=<name
+//       of the focused widget> opener=<0|1> mark=<0|1> ring=<0|1> dialog=<window id of the open
+//       dialog, or 0>" (the opener has the focus; its focus is marked as the keyboard's; the ring
+//       is shown around it); "level <n>" changes the build's level and prints "level <n>";
+//       "where <opener>" prints "at <x> <y>", the middle of that control on the screen, for a
+//       click; "preferences" prints "preferences <path of the preferences file>"; "reject" closes
+//       the open dialog as the program itself closes one, and prints "rejected" once the turns of
+//       the event loop that the close queued are over. The openers: "weapon" (the weapon's picture,
+//       which opens the weapon list), "speedDialButton" and the speed dial's entries by their
+//       names, "importFromUid" (the footer's import button), and any other control by its object
+//       name.
+//   window_copy plain
+//       shows a plain window, as another program's, and prints "shown <window id>" once it is on
+//       screen; ends when its standard input closes.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "app/keyboard/focus_ring.h"
+#include "app/panels/weapon_panel.h"
+#include "app/platform/fake_http_client.h"
+#include "app/platform/file_preferences.h"
+#include "app/platform/http_client.h"
+#include "app/platform/preferences.h"
+#include "app/platform/resource_asset_store.h"
+#include "app/startup.h"
+#include "core/program.h"
+#include "core/state/global_state.h"
+
+namespace {
+
+void say(const QByteArray& line) {
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QByteArray idOf(const QWidget* window) {
+    return QByteArray::number(quint64(window->winId()));
+}
+
+// Calls `follow` with each line of standard input; ends the program when it closes.
+void followStandardInput(QObject* owner, std::function<void(const QByteArray&)> follow) {
+    auto* commands = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, owner);
+    auto pending = std::make_shared<QByteArray>();
+    QObject::connect(commands, &QSocketNotifier::activated, owner,
+                     [commands, pending, follow = std::move(follow)] {
+                         char buffer[256];
+                         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+                         if (got <= 0) {
+                             commands->setEnabled(false);
+                             QCoreApplication::quit();
+                             return;
+                         }
+                         pending->append(buffer, got);
+                         for (qsizetype end = pending->indexOf('\n'); end >= 0;
+                              end = pending->indexOf('\n')) {
+                             const QByteArray line = pending->left(end);
+                             pending->remove(0, end + 1);
+                             follow(line);
+                         }
+                     });
+}
+
+// The control the name stands for in the program's window, or null.
+QWidget* opener(QWidget* window, const QByteArray& name) {
+    if (name == "weapon") {
+        auto* panel = window->findChild<WeaponPanel*>();
+        return panel ? panel->imageButton() : nullptr;
+    }
+    for (QWidget* widget : window->findChildren<QWidget*>(QString::fromUtf8(name))) {
+        if (widget->isVisible()) return widget;
+    }
+    return nullptr;
+}
+
+// The program's dialog on show, or null.
+QDialog* openDialog() {
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(shown);
+        if (dialog && dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+}
+
+QByteArray nameOf(const QWidget* widget) {
+    if (!widget) return "none";
+    if (!widget->objectName().isEmpty()) return widget->objectName().toUtf8();
+    return widget->metaObject()->className();
+}
+
+// Whether the focus ring is shown whole around `widget`.
+bool ringAround(const QWidget* widget) {
+    const QWidget* ring = focus_ring::shownRing();
+    if (!ring || !ring->isVisible() || ring->parentWidget() != widget->window()) return false;
+    return ring->geometry().contains(
+        QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()));
+}
+
+QByteArray state(QWidget* window, const QByteArray& openerName) {
+    const QWidget* active = QApplication::activeWindow();
+    QDialog* dialog = openDialog();
+    const QByteArray activeName = !active            ? "none"
+                                  : active == window ? "main"
+                                  : active == dialog ? "dialog"
+                                                     : "another";
+    const QWidget* control = opener(window, openerName);
+    return "state active=" + activeName + " focus=" + nameOf(QApplication::focusWidget()) +
+           " opener=" + (control && control->hasFocus() ? "1" : "0") +
+           " mark=" + (control && focus_ring::keyboardBroughtFocus(control) ? "1" : "0") +
+           " ring=" + (control && ringAround(control) ? "1" : "0") +
+           " dialog=" + (dialog ? idOf(dialog) : QByteArray("0"));
+}
+
+int runProgram(int argc, char* argv[]) {
+    Application app(argc, argv);
+    util::setAssetStore(std::make_shared<ResourceAssetStore>());
+    // The version, notices, score and import requests fail at once, as with no network.
+    setHttpClient(std::make_shared<FakeHttpClient>());
+    std::unique_ptr<QWidget> window = startApplication(QSize(1100, 760));
+    if (auto* store = dynamic_cast<FilePreferences*>(&preferences())) store->setLockPatience(0);
+    QWidget* shown = window.get();
+    whenFirstPainted(shown, [shown] { say("started " + idOf(shown)); });
+    followStandardInput(shown, [shown](const QByteArray& line) {
+        if (line.startsWith("focus ")) {
+            const QByteArray name = line.mid(6);
+            QWidget* control = opener(shown, name);
+            if (!control) {
+                say("no " + name);
+                return;
+            }
+            control->setFocus(Qt::TabFocusReason);
+            say("focused " + name);
+        } else if (line.startsWith("state ")) {
+            say(state(shown, line.mid(6)));
+        } else if (line.startsWith("level ")) {
+            program::state().setLevel(line.mid(6).toLongLong());
+            say(line);
+        } else if (line.startsWith("where ")) {
+            const QWidget* control = opener(shown, line.mid(6));
+            const QPoint middle =
+                control ? control->mapToGlobal(control->rect().center()) : QPoint(-1, -1);
+            say("at " + QByteArray::number(middle.x()) + " " + QByteArray::number(middle.y()));
+        } else if (line == "preferences") {
+            auto* store = dynamic_cast<FilePreferences*>(&preferences());
+            say("preferences " + (store ? store->path().toUtf8() : QByteArray()));
+        } else if (line == "reject") {
+            if (QDialog* dialog = openDialog()) dialog->reject();
+            QTimer::singleShot(0, shown, [] { say("rejected"); });
+        }
+    });
+    return QApplication::exec();
+}
+
+int runPlain(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Another program"));
+    window.resize(480, 320);
+    window.show();
+    auto* exposed = new QTimer(&window);
+    QObject::connect(exposed, &QTimer::timeout, &window, [&window, exposed] {
+        if (!window.windowHandle() || !window.windowHandle()->isExposed()) return;
+        exposed->stop();
+        say("shown " + idOf(&window));
+    });
+    exposed->start(10);
+    followStandardInput(&window, [](const QByteArray&) {});
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const QByteArray mode = argc == 2 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "program") return runProgram(argc, argv);
+    if (mode == "plain") return runPlain(argc, argv);
+    std::fputs("usage: window_copy program | plain\n", stderr);
+    return 2;
+}

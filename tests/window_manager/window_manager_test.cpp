@@ -1,0 +1,404 @@
+// The program's dialogs and the keyboard under a real X server and a real window manager
+// (openbox), each test on a server of its own: the program's copy (tests/copies/window_copy.cpp)
+// and another program's window, driven with real keys and the window manager's own activations.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Long enough for any step on a busy machine; only a failing step waits this long.
+constexpr int kPatienceMs = 20000;
+
+// Waits until `condition` holds, looking again every few milliseconds; false when time ran out.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) return condition();
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A process that answers one line per command on its standard output.
+class Talker {
+  public:
+    Talker(const QString& program, const QStringList& arguments,
+           const QProcessEnvironment& environment) {
+        process_.setProgram(program);
+        process_.setArguments(arguments);
+        process_.setProcessEnvironment(environment);
+        process_.start();
+    }
+    ~Talker() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    // The next line the process prints that starts with `start`, the lines before it dropped;
+    // empty when the process ended (or time ran out) first.
+    QByteArray lineStarting(const QByteArray& start) {
+        QDeadlineTimer deadline(kPatienceMs);
+        for (;;) {
+            while (process_.canReadLine()) {
+                const QByteArray line = process_.readLine().trimmed();
+                if (line.startsWith(start)) return line;
+            }
+            if (process_.state() == QProcess::NotRunning || deadline.hasExpired()) return {};
+            process_.waitForReadyRead(50);
+        }
+    }
+    // Sends `command` and returns the answer, the line that starts with `answer`.
+    QByteArray ask(const QByteArray& command, const QByteArray& answer) {
+        process_.write(command + '\n');
+        process_.waitForBytesWritten();
+        return lineStarting(answer);
+    }
+    QByteArray errors() { return process_.readAllStandardError(); }
+
+  private:
+    QProcess process_;
+};
+
+// What the program's copy says of itself (see "state" in window_copy.cpp).
+struct CopyState {
+    QByteArray line;
+    QByteArray value(const QByteArray& key) const {
+        for (const QByteArray& part : line.split(' ')) {
+            if (part.startsWith(key + '=')) return part.mid(key.size() + 1);
+        }
+        return {};
+    }
+};
+
+// An X server of its own with openbox managing it; a test that cannot have them fails.
+class WindowSystem {
+  public:
+    WindowSystem() {
+        if (!home_.isValid()) {
+            problem_ = "no temporary folder";
+            return;
+        }
+        for (const char* dir : {"config", "data", "cache", "runtime"})
+            QDir(home_.path()).mkdir(dir);
+        QFile::setPermissions(home_.filePath("runtime"), QFileDevice::ReadOwner |
+                                                             QFileDevice::WriteOwner |
+                                                             QFileDevice::ExeOwner);
+        int told[2];
+        if (::pipe(told) != 0) {
+            problem_ = "no pipe";
+            return;
+        }
+        // The server picks a free display and writes its number on the pipe once it takes
+        // connections.
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({QStringLiteral("-displayfd"), QString::number(told[1]),
+                              QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start();
+        ::close(told[1]);
+        const bool started = server_.waitForStarted();
+        QByteArray number;
+        QDeadlineTimer deadline(kPatienceMs);
+        while (started && !number.endsWith('\n') && !deadline.hasExpired()) {
+            pollfd ready{told[0], POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0) continue;
+            char byte = 0;
+            if (::read(told[0], &byte, 1) != 1) break;
+            number += byte;
+        }
+        ::close(told[0]);
+        if (!number.endsWith('\n')) {
+            problem_ = "the X virtual frame buffer (Xvfb) did not start; scripts/setup installs it";
+            return;
+        }
+        display_ = ":" + number.trimmed();
+        manager_.setProgram(QStringLiteral("openbox"));
+        manager_.setProcessEnvironment(environment());
+        manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        manager_.start();
+        // The manager says it is there on the root window, as the desktop's standards have it.
+        if (!manager_.waitForStarted() || !waitUntil([&] {
+                return run({QStringLiteral("wmctrl"), QStringLiteral("-m")}).contains("Openbox");
+            })) {
+            problem_ =
+                "the window manager (openbox, driven with wmctrl) did not start; "
+                "scripts/setup installs it";
+        }
+    }
+    ~WindowSystem() {
+        for (QProcess* process : {&manager_, &server_}) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+
+    // Empty once the server and its window manager are up; else what did not start.
+    const std::string& problem() const { return problem_; }
+
+    // A program's environment on this server, with a home of its own.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("HOME"), home_.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath("config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath("data"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath("cache"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.filePath("runtime"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_IM_MODULE"));
+        return environment;
+    }
+
+    // Runs a tool on this server and returns what it printed, trimmed.
+    QByteArray run(const QStringList& command) const {
+        QProcess tool;
+        tool.setProcessEnvironment(environment());
+        tool.start(command.first(), command.mid(1));
+        if (!tool.waitForFinished(kPatienceMs)) {
+            tool.kill();
+            tool.waitForFinished();
+        }
+        return tool.readAllStandardOutput().trimmed();
+    }
+
+    // The window the window manager says is active.
+    QByteArray activeWindow() const {
+        return run({QStringLiteral("xdotool"), QStringLiteral("getactivewindow")});
+    }
+    // The window the server hands the keys to.
+    QByteArray keyboardWindow() const {
+        return run({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")});
+    }
+    // Asks the window manager to activate `window`, as a task bar or a pager does.
+    void activate(const QByteArray& window) const {
+        run({QStringLiteral("xdotool"), QStringLiteral("windowactivate"),
+             QString::fromLatin1(window)});
+    }
+    // Presses and lets go of `key` as the keyboard does: through the server, to the window
+    // that has the keyboard.
+    void press(const QString& key) const {
+        run({QStringLiteral("xdotool"), QStringLiteral("key"), key});
+    }
+    // Returns once the window manager has handled every request sent to it before the call:
+    // it handles them in order, and this one shows when it was handled.
+    void settleManager(const QByteArray& window) {
+        above_ = !above_;
+        run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"),
+             QString::fromLatin1(window), QStringLiteral("-b"),
+             QString::fromLatin1(above_ ? "add,above" : "remove,above")});
+        const bool handled = waitUntil([&] {
+            const QByteArray states =
+                run({QStringLiteral("xprop"), QStringLiteral("-id"), QString::fromLatin1(window),
+                     QStringLiteral("_NET_WM_STATE")});
+            return states.contains("_NET_WM_STATE_ABOVE") == above_;
+        });
+        ASSERT_TRUE(handled) << "the window manager does not answer";
+    }
+
+  private:
+    QTemporaryDir home_;
+    QProcess server_;
+    QProcess manager_;
+    QByteArray display_;
+    std::string problem_;
+    bool above_ = false;
+};
+
+// A dialog of the program, as the player opens it from the keyboard.
+struct Dialog {
+    const char* name;
+    // The controls the focus is put on in turn, Space pressed on each: the last one opens it.
+    std::vector<QByteArray> steps;
+    // Where the focus goes back to as it closes.
+    QByteArray opener;
+    // Opened by the window's close, which asks because a change could not be written.
+    bool closeQuestion = false;
+};
+
+void PrintTo(const Dialog& dialog, std::ostream* out) {
+    *out << dialog.name;
+}
+
+const Dialog kDialogs[] = {
+    {"weapon_list", {"weapon"}, "weapon"},
+    {"panel_analysis", {"speedDialButton", "panelAnalysisEntry"}, "speedDialButton"},
+    {"damage_card", {"speedDialButton", "damageCardEntry"}, "speedDialButton"},
+    {"import", {"importFromUid"}, "importFromUid"},
+    {"close_question", {"weapon"}, "weapon", true},
+};
+
+class DialogUnderAWindowManager : public ::testing::TestWithParam<Dialog> {
+  protected:
+    void SetUp() override {
+        windows_ = std::make_unique<WindowSystem>();
+        ASSERT_EQ(windows_->problem(), "") << "no X server with a window manager for the test";
+        other_ =
+            std::make_unique<Talker>(QStringLiteral(SULDANE_WINDOW_COPY),
+                                     QStringList{QStringLiteral("plain")}, windows_->environment());
+        otherId_ = other_->lineStarting("shown ").mid(6);
+        ASSERT_FALSE(otherId_.isEmpty())
+            << "another program's window: " << other_->errors().toStdString();
+        program_ = std::make_unique<Talker>(QStringLiteral(SULDANE_WINDOW_COPY),
+                                            QStringList{QStringLiteral("program")},
+                                            windows_->environment());
+        mainId_ = program_->lineStarting("started ").mid(8);
+        ASSERT_FALSE(mainId_.isEmpty()) << "the program: " << program_->errors().toStdString();
+        if (GetParam().closeQuestion) {
+            // Another copy holds the preferences file's lock, and the build changes: the close
+            // cannot write the change and asks.
+            const QByteArray path = program_->ask("preferences", "preferences ").mid(12);
+            ASSERT_FALSE(path.isEmpty());
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromUtf8(path)).path()));
+            holder_ = std::make_unique<Talker>(
+                QStringLiteral(SULDANE_PREFERENCES_COPY),
+                QStringList{QString::fromUtf8(path), QStringLiteral("hold")},
+                windows_->environment());
+            ASSERT_EQ(holder_->lineStarting("locked"), "locked");
+            ASSERT_EQ(program_->ask("level 50", "level"), "level 50");
+        }
+    }
+
+    CopyState state() { return {program_->ask("state " + GetParam().opener, "state ")}; }
+
+    // Activates the program's window, and waits until it has the keyboard.
+    void activateMain() {
+        windows_->activate(mainId_);
+        ASSERT_TRUE(waitUntil([&] {
+            return windows_->activeWindow() == mainId_ && state().value("active") == "main";
+        })) << "the program's window is not activated";
+    }
+
+    // Opens the dialog from the keyboard, and returns its window once it is active.
+    QByteArray open() {
+        for (const QByteArray& step : GetParam().steps) {
+            QByteArray focused;
+            // A speed dial's entry is there once the dial opened.
+            waitUntil([&] {
+                focused = program_->ask("focus " + step, "");
+                return focused.startsWith("focused");
+            });
+            EXPECT_EQ(focused, "focused " + step);
+            if (GetParam().closeQuestion) {
+                // As the × in the title bar closes the window.
+                windows_->run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-c"),
+                               QString::fromLatin1(mainId_)});
+            } else {
+                windows_->press(QStringLiteral("space"));
+            }
+        }
+        QByteArray dialog;
+        const bool opened = waitUntil([&] {
+            const CopyState now = state();
+            dialog = now.value("dialog");
+            return dialog != "0" && now.value("active") == "dialog" &&
+                   windows_->activeWindow() == dialog;
+        });
+        EXPECT_TRUE(opened) << "the dialog did not open active: " << state().line.toStdString();
+        return opened ? dialog : QByteArray();
+    }
+
+    std::unique_ptr<WindowSystem> windows_;
+    std::unique_ptr<Talker> other_;
+    std::unique_ptr<Talker> program_;
+    std::unique_ptr<Talker> holder_;
+    QByteArray otherId_;
+    QByteArray mainId_;
+};
+
+constexpr int kRounds = 20;
+
+// A dialog that has the keyboard as it closes gives it back to the program: after a switch to
+// another program's window and back to the dialog, Esc leaves the program's window active with
+// its focus, marked, on the dialog's opener, every time, whatever window the window manager
+// would hand the keyboard to as the dialog goes.
+TEST_P(DialogUnderAWindowManager, EscGivesTheKeyboardBackToTheOpenerEveryTime) {
+    int lost = 0;
+    std::string losses;
+    for (int round = 1; round <= kRounds; ++round) {
+        activateMain();
+        const QByteArray dialog = open();
+        ASSERT_FALSE(dialog.isEmpty());
+        windows_->activate(otherId_);
+        ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == otherId_; }));
+        windows_->activate(dialog);
+        ASSERT_TRUE(waitUntil([&] {
+            return windows_->activeWindow() == dialog && state().value("active") == "dialog";
+        })) << "the dialog is not activated again";
+        windows_->press(QStringLiteral("Escape"));
+        CopyState after;
+        const bool givenBack = waitUntil(
+            [&] {
+                after = state();
+                return after.value("dialog") == "0" && after.value("active") == "main" &&
+                       after.value("opener") == "1" && after.value("mark") == "1" &&
+                       after.value("ring") == "1" && windows_->activeWindow() == mainId_ &&
+                       windows_->keyboardWindow() == mainId_;
+            },
+            5000);
+        if (!givenBack) {
+            ++lost;
+            losses += "\n  round " + std::to_string(round) + ": " + after.line.toStdString() +
+                      (windows_->activeWindow() == otherId_ ? ", the other program is active" : "");
+        }
+    }
+    EXPECT_EQ(lost, 0) << "the keyboard was not given back " << lost << " times of " << kRounds
+                       << ":" << losses;
+}
+
+// A dialog that closes while another program's window has the keyboard leaves it there.
+TEST_P(DialogUnderAWindowManager, ADialogClosedWhileAnotherProgramIsActiveLeavesItTheKeyboard) {
+    constexpr int kReverseRounds = 5;
+    for (int round = 1; round <= kReverseRounds; ++round) {
+        SCOPED_TRACE(round);
+        activateMain();
+        const QByteArray dialog = open();
+        ASSERT_FALSE(dialog.isEmpty());
+        windows_->activate(otherId_);
+        ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == otherId_; }));
+        // At once: the program may not have heard yet that it lost the keyboard.
+        ASSERT_EQ(program_->ask("reject", "rejected"), "rejected");
+        windows_->settleManager(otherId_);
+        EXPECT_EQ(windows_->keyboardWindow(), otherId_);
+        EXPECT_EQ(windows_->activeWindow(), otherId_);
+        ASSERT_TRUE(waitUntil([&] { return state().value("dialog") == "0"; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogUnderAWindowManager, ::testing::ValuesIn(kDialogs),
+                         [](const ::testing::TestParamInfo<Dialog>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
