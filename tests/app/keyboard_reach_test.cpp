@@ -135,13 +135,27 @@ std::string coveredBy(const QWidget* widget) {
         floating << host->current();
     }
     const QRect ringed = shownRinged(widget);
+    // The outermost view the control scrolls in: a control taller than what of it the floating
+    // widget leaves free cannot stand clear of it, as one taller than a view cannot stand whole.
+    QRect outermost;
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        if (const auto* area = qobject_cast<const QScrollArea*>(up);
+            area && area->widget() && area->widget()->isAncestorOf(widget)) {
+            outermost =
+                QRect(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size());
+        }
+    }
+    const int tall = widget->height() + 2 * kRingReach;
     std::string names;
     for (const QWidget* floater : floating) {
         if (!floater->isVisible() || floater->isAncestorOf(widget)) continue;
         const QRect place(floater->mapTo(window, QPoint(0, 0)), floater->size());
+        if (tall > outermost.height() - (outermost & place).height()) continue;
         if (place.intersects(ringed)) names += (names.empty() ? "" : ", ") + nameOf(floater);
     }
-    return names;
+    if (names.empty()) return names;
+    return names + " over " + std::to_string(ringed.x()) + "," + std::to_string(ringed.y()) + " " +
+           std::to_string(ringed.width()) + "x" + std::to_string(ringed.height());
 }
 
 // Whether `ringed` lies in `shown` along each direction it fits in: a view as wide as the page
@@ -358,7 +372,7 @@ TEST_F(MainFrameByKeyboard, NoFocusLiesUnderTheSpeedDialOrAMessage) {
                 }
                 EXPECT_GT(seen.size(), 20);
                 EXPECT_GT(atTheFooter, 0);
-                EXPECT_TRUE(told);
+                EXPECT_EQ(told, message != Message::none);
                 root.reset();
                 settle();
             }
