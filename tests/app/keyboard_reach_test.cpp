@@ -31,6 +31,9 @@
 #include "app/widgets/app_bar.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/drawer.h"
+#include "app/widgets/panel_slot.h"
+#include "app/widgets/snack_bar.h"
+#include "app/widgets/snack_bar_host.h"
 #include "app/widgets/speed_dial.h"
 #include "core/characters/character_manager.h"
 #include "core/program.h"
@@ -110,6 +113,54 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
     return out << o.clicks << " clicks, " << (o.toggled ? "toggled" : "not toggled")
                << (o.buildChanged ? ", the build changed" : "") << ", opened ["
                << o.opened.join(QStringLiteral(", ")).toStdString() << "]";
+}
+
+// `widget` with the ring around it, cut to every view it scrolls in: what of it the window shows.
+QRect shownRinged(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    QRect ringed(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    ringed.adjust(-kRingReach, -kRingReach, kRingReach, kRingReach);
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        if (const auto* area = qobject_cast<const QScrollArea*>(up);
+            area && area->widget() && area->widget()->isAncestorOf(widget)) {
+            const QWidget* view = area->viewport();
+            ringed &= QRect(view->mapTo(window, QPoint(0, 0)), view->size());
+        }
+    }
+    return ringed;
+}
+
+// What floats over the page and lies over the shown part of `widget`'s ring: the speed dial's
+// button and the message shown, by name; empty where nothing does.
+std::string coveredBy(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    QList<const QWidget*> floating;
+    for (const SpeedDial* dial : window->findChildren<SpeedDial*>()) floating << dial;
+    if (const SnackBarHost* host = SnackBarHost::find(window); host && host->current()) {
+        floating << host->current();
+    }
+    const QRect ringed = shownRinged(widget);
+    // The outermost view the control scrolls in: a control taller than what of it the floating
+    // widget leaves free cannot stand clear of it, as one taller than a view cannot stand whole.
+    QRect outermost;
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        if (const auto* area = qobject_cast<const QScrollArea*>(up);
+            area && area->widget() && area->widget()->isAncestorOf(widget)) {
+            outermost =
+                QRect(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size());
+        }
+    }
+    const int tall = widget->height() + 2 * kRingReach;
+    std::string names;
+    for (const QWidget* floater : floating) {
+        if (!floater->isVisible() || floater->isAncestorOf(widget)) continue;
+        const QRect place(floater->mapTo(window, QPoint(0, 0)), floater->size());
+        if (tall > outermost.height() - (outermost & place).height()) continue;
+        if (place.intersects(ringed)) names += (names.empty() ? "" : ", ") + nameOf(floater);
+    }
+    if (names.empty()) return names;
+    return names + " over " + std::to_string(ringed.x()) + "," + std::to_string(ringed.y()) + " " +
+           std::to_string(ringed.width()) + "x" + std::to_string(ringed.height());
 }
 
 // Whether `ringed` lies in `shown` along each direction it fits in: a view as wide as the page
@@ -375,6 +426,69 @@ TEST(ReturnHeld, IsOnePressOfTheButtonAsSpaceHeldIs) {
             EXPECT_FALSE(bySpace.leftDown);
             EXPECT_EQ(hold(c, Qt::Key_Return, atRelease), bySpace) << "Return";
             EXPECT_EQ(hold(c, Qt::Key_Enter, atRelease), bySpace) << "Enter";
+        }
+    }
+}
+
+// A focus is never hidden by what floats over the page: round the whole main frame by Tab and by
+// Shift+Tab, at the widths of a desktop, a tablet and a phone, each focused control stands whole
+// in view with its ring and neither the speed dial nor a message lies over it, with no message,
+// with one shown all the while, and with one that comes as the focus reaches the footer (where
+// the player has just pressed Copy or Save and the strip the message takes pushes the view's
+// end up over the footer).
+TEST_F(MainFrameByKeyboard, NoFocusLiesUnderTheSpeedDialOrAMessage) {
+    enum class Message { none, shown, comesAtTheFooter };
+    const auto tell = [&] {
+        SnackBarHost* host = SnackBarHost::of(root.get());
+        // One that stays until dismissed: the round takes longer than a brief one stays.
+        host->showSnackBar(
+            SnackBarContent::untilDismissed(QStringLiteral("Copied"), QColor(0x43, 0xA0, 0x47)));
+        host->finishAnimations();
+        settle();
+    };
+    for (const int width : {420, 1100, 1400}) {
+        for (const Message message : {Message::none, Message::shown, Message::comesAtTheFooter}) {
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                SCOPED_TRACE(std::to_string(width) + (key == Qt::Key_Tab ? " Tab" : " Shift+Tab") +
+                             (message == Message::none    ? ""
+                              : message == Message::shown ? ", a message shown"
+                                                          : ", a message at the footer"));
+                show(width);
+                if (message == Message::shown) tell();
+                const QWidget* footer = frame()->slotWidget(MainFrameSlot::footer);
+                bool told = message == Message::shown;
+                frame()->appBar()->menuButton()->setFocus(Qt::OtherFocusReason);
+                settle();
+                QList<QWidget*> seen;
+                int atTheFooter = 0;
+                for (int step = 0; step < 300; ++step) {
+                    QWidget* from = QApplication::focusWidget();
+                    ASSERT_NE(from, nullptr);
+                    QTest::keyClick(from, key);
+                    settle();
+                    QWidget* focus = QApplication::focusWidget();
+                    ASSERT_NE(focus, nullptr);
+                    if (seen.contains(focus)) break;
+                    seen << focus;
+                    if (footer->isAncestorOf(focus)) {
+                        ++atTheFooter;
+                        if (!told && message == Message::comesAtTheFooter) {
+                            tell();
+                            told = true;
+                        }
+                    }
+                    std::string why;
+                    EXPECT_TRUE(wholeInView(focus, &why))
+                        << "step " << step + 1 << ", " << nameOf(focus) << ": " << why;
+                    EXPECT_EQ(coveredBy(focus), "")
+                        << "step " << step + 1 << ", " << nameOf(focus) << " lies under it";
+                }
+                EXPECT_GT(seen.size(), 20);
+                EXPECT_GT(atTheFooter, 0);
+                EXPECT_EQ(told, message != Message::none);
+                root.reset();
+                settle();
+            }
         }
     }
 }

@@ -35,8 +35,13 @@ bool installed();
 void startFocusOn(QWidget* widget);
 
 // Scrolls every scroll area around `widget` until it is in view with its focus ring, the
-// innermost first.
+// innermost first, and clear of what floats over the view (see floatsOverPages).
 void scrollIntoView(QWidget* widget);
+
+// `floating` floats over the pages under it, as a button over a page's corner or a message along
+// the window's bottom does: while it shows, a control brought into view is kept clear of it, and
+// a focus that the keyboard brought stays clear as it comes or moves.
+void floatsOverPages(QWidget* floating);
 
 // To call before `leaving` is hidden or taken away: when the focus is inside it, `holder` takes
 // it. Otherwise the focus would pass on down the window's focus chain, and a scroll area around

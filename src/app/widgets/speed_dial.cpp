@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/keyboard/focus_ring.h"
+#include "app/keyboard/keyboard_reach.h"
 #include "app/keyboard/tab_loop.h"
 #include "app/theme/theme_switcher.h"
 
@@ -223,6 +224,9 @@ void SpeedDialOverlay::keyPressEvent(QKeyEvent* event) {
 SpeedDial::SpeedDial(QWidget* parent)
     : QWidget(parent), main_(new MainButton(this)), iconAnimation_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("speedDial"));
+    // The dial floats over the page's corner: a control the keyboard brings into view must not
+    // lie under it.
+    keyboard_reach::floatsOverPages(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(main_);
