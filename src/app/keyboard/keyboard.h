@@ -9,12 +9,15 @@
 //   Space does; a button that took the press keeps the key's repeats and its release.
 // - In view and never hidden (keyboard_reach.h): a control that Tab, Shift+Tab or the program
 //   gives the focus is brought whole into view with its ring, clear of what floats over the page
-//   (the speed dial, a message strip).
+//   (the speed dial, a message strip); a widget Tab never stops on, holding the focus only while
+//   a row goes, is not.
 // - Reading order (reading_order.h): Tab walks a page's panels in the order the eye reads them,
 //   also once they are placed anew; the responsive grid and Panel Dojo's column follow it.
 // - Dialogs (widgets/backdrop_dialog.h): a dialog holds its window's keys while it is open, Esc
 //   closes it, and closing it gives the keyboard back to its window and the control that opened
 //   it.
+// - Tab bars (widgets/tab_bar.h, pages/website_page.h): Left and Right choose the tab beside,
+//   and Ctrl+Tab and Ctrl+Shift+Tab turn the toolbox's tabs round.
 // - Loops (tab_loop.h): the drawer and the open speed dial keep Tab among their own entries and
 //   close on Esc, the focus going back to their opener.
 #pragma once
