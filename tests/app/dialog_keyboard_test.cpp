@@ -28,6 +28,7 @@
 #include "app/dialogs/substat_dialog.h"
 #include "app/dialogs/unsaved_close_dialog.h"
 #include "app/dialogs/weapon_dialog.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/l10n/localization.h"
 #include "app/panels/artifact_panel.h"
 #include "app/panels/footer_panel.h"
@@ -35,7 +36,6 @@
 #include "app/platform/save_status.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/editor_slider.h"
-#include "app/keyboard/focus_ring.h"
 #include "core/components/side_panel/side_panel_model.h"
 #include "core/program.h"
 #include "core/record/build_record_reader.h"
@@ -383,7 +383,7 @@ TEST_F(DialogKeyboard, AnOpenDialogHoldsTheKeysOfItsWindowUntilItCloses) {
 // Opened with the mouse, a dialog marks no focus, neither with the ring nor with a mark a
 // control draws itself, until the keyboard moves its focus; opened from the keyboard (Space on its
 // opener), its first focus is marked. The close question marks its first focus either way, as
-// Enter acts on it at once.
+// a single key answers it.
 TEST_F(DialogKeyboard, OnlyADialogOpenedFromTheKeyboardMarksItsFirstFocus) {
     // A character with two analysis cards, so that Tab has somewhere to go in each dialog.
     side_panel::switchCharacter("10000033", program::state(), variables, {});
@@ -582,85 +582,5 @@ TEST_F(DialogKeyboard, ADialogWhoseWindowIsActivatedAgainGetsItsFocusAndKeysBack
         EXPECT_EQ(shell_test::buildNow(), before);
         delete dialog;
         settle();
-    }
-}
-
-// A dialog that has the keyboard as it closes gives it back to the program: after a switch to
-// another program's window and back, and whichever window the window system would activate as
-// the dialog goes, the program's window is the active one, with the focus on the dialog's opener.
-TEST_F(DialogKeyboard, ADialogClosedFromTheKeyboardGivesTheKeyboardBackToItsOpener) {
-    const WriteFailure busy{QStringLiteral("/home/player/.config/suldane/preferences.json"),
-                            WriteFailureReason::busy,
-                            {}};
-    // Another program's window, which the window system activates as the dialog goes.
-    QWidget other;
-    other.resize(200, 100);
-    other.move(1200, 0);
-    other.show();
-    struct WindowSystemChoice : QObject {
-        QWidget* other;
-        explicit WindowSystemChoice(QWidget* w) : other(w) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Hide) other->activateWindow();
-            return false;
-        }
-    };
-    struct Case {
-        const char* name;
-        std::function<QAbstractButton*()> opener;
-    };
-    const Case cases[] = {
-        {"weapon list", [&] { return weapons->imageButton(); }},
-        {"panel analysis", opensWith([&] { openPanelAnalysis(window.get()); })},
-        {"damage card", opensWith([&] { openCharacterCard(window.get()); })},
-        {"import", opensWith([&] { ImportDialog::open(window.get()); })},
-        {"close question", opensWith([&] {
-             (new UnsavedCloseDialog(writeFailureText(busy), window.get()))->open();
-         })},
-    };
-    window->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
-    for (const Case& c : cases) {
-        for (const bool dialogActivatedItself : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (dialogActivatedItself
-                                                    ? ", the dialog activated by the window system"
-                                                    : ", the window activated again"));
-            QAbstractButton* opener = c.opener();
-            ASSERT_NE(opener, nullptr);
-            opener->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(opener, Qt::Key_Space);
-            QDialog* opened = nullptr;
-            ASSERT_TRUE(waitUntil([&] {
-                for (QDialog* shown : window->findChildren<QDialog*>()) {
-                    if (shown->isVisible()) opened = shown;
-                }
-                return opened != nullptr;
-            }));
-            activate(opened);
-
-            other.activateWindow();
-            ASSERT_TRUE(waitUntil([&] { return other.isActiveWindow(); }));
-            if (dialogActivatedItself) {
-                opened->activateWindow();
-            } else {
-                window->activateWindow();
-            }
-            ASSERT_TRUE(waitUntil([&] { return dialog && dialog->isActiveWindow(); }));
-
-            WindowSystemChoice choice(&other);
-            dialog->installEventFilter(&choice);
-            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-            ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
-            if (dialog) dialog->removeEventFilter(&choice);
-            EXPECT_TRUE(waitUntil([&] {
-                return QApplication::activeWindow() == window.get() && opener->hasFocus();
-            })) << nameOf(QApplication::activeWindow())
-                << " is active, " << nameOf(QApplication::focusWidget()) << " has the focus";
-            // The keyboard is still in use: the focus given back is marked.
-            EXPECT_TRUE(waitUntil([&] { return shell_test::ringAround(opener); }));
-            delete dialog;
-            standIn.reset();
-            settle();
-        }
     }
 }

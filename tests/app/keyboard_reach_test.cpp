@@ -282,20 +282,11 @@ TEST_F(MainFrameByKeyboard, EveryFocusMoveBringsTheControlWithItsRingIntoView) {
             show(width);
             frame()->appBar()->menuButton()->setFocus(Qt::OtherFocusReason);
             settle();
-            QList<QWidget*> seen;
-            for (int step = 0; step < 300; ++step) {
-                QWidget* from = QApplication::focusWidget();
-                ASSERT_NE(from, nullptr);
-                QTest::keyClick(from, key);
-                settle();
-                QWidget* focus = QApplication::focusWidget();
-                ASSERT_NE(focus, nullptr);
-                if (seen.contains(focus)) break;
-                seen << focus;
+            const QList<QWidget*> seen = shell_test::keyRound(key, [](QWidget* focus, int step) {
                 std::string why;
                 EXPECT_TRUE(wholeInView(focus, &why))
-                    << "step " << step + 1 << ", " << nameOf(focus) << ": " << why;
-            }
+                    << "step " << step << ", " << nameOf(focus) << ": " << why;
+            });
             EXPECT_GT(seen.size(), 20);
             root.reset();
             settle();
@@ -459,30 +450,22 @@ TEST_F(MainFrameByKeyboard, NoFocusLiesUnderTheSpeedDialOrAMessage) {
                 bool told = message == Message::shown;
                 frame()->appBar()->menuButton()->setFocus(Qt::OtherFocusReason);
                 settle();
-                QList<QWidget*> seen;
                 int atTheFooter = 0;
-                for (int step = 0; step < 300; ++step) {
-                    QWidget* from = QApplication::focusWidget();
-                    ASSERT_NE(from, nullptr);
-                    QTest::keyClick(from, key);
-                    settle();
-                    QWidget* focus = QApplication::focusWidget();
-                    ASSERT_NE(focus, nullptr);
-                    if (seen.contains(focus)) break;
-                    seen << focus;
-                    if (footer->isAncestorOf(focus)) {
-                        ++atTheFooter;
-                        if (!told && message == Message::comesAtTheFooter) {
-                            tell();
-                            told = true;
+                const QList<QWidget*> seen =
+                    shell_test::keyRound(key, [&](QWidget* focus, int step) {
+                        if (footer->isAncestorOf(focus)) {
+                            ++atTheFooter;
+                            if (!told && message == Message::comesAtTheFooter) {
+                                tell();
+                                told = true;
+                            }
                         }
-                    }
-                    std::string why;
-                    EXPECT_TRUE(wholeInView(focus, &why))
-                        << "step " << step + 1 << ", " << nameOf(focus) << ": " << why;
-                    EXPECT_EQ(coveredBy(focus), "")
-                        << "step " << step + 1 << ", " << nameOf(focus) << " lies under it";
-                }
+                        std::string why;
+                        EXPECT_TRUE(wholeInView(focus, &why))
+                            << "step " << step << ", " << nameOf(focus) << ": " << why;
+                        EXPECT_EQ(coveredBy(focus), "")
+                            << "step " << step << ", " << nameOf(focus) << " lies under it";
+                    });
                 EXPECT_GT(seen.size(), 20);
                 EXPECT_GT(atTheFooter, 0);
                 EXPECT_EQ(told, message != Message::none);

@@ -2,6 +2,8 @@
 // shows that it has the focus.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
@@ -49,6 +51,32 @@ inline QList<QWidget*> tabRound(const std::function<void(QWidget*)>& atStop = {}
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     return stops;
+}
+
+// The widgets `key` (Tab or Shift+Tab) moves the focus to from the focus now, in order, once
+// each, until one comes round again; the events of each step are through before `atStop` sees
+// its stop (numbered from 1) while it has the focus.
+inline QList<QWidget*> keyRound(Qt::Key key, const std::function<void(QWidget*, int)>& atStop,
+                                int mostStops = 300) {
+    QList<QWidget*> seen;
+    for (int step = 1; step <= mostStops; ++step) {
+        QWidget* from = QApplication::focusWidget();
+        if (from == nullptr) {
+            ADD_FAILURE() << "nothing has the focus before step " << step;
+            break;
+        }
+        QTest::keyClick(from, key);
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr) {
+            ADD_FAILURE() << "nothing has the focus after step " << step;
+            break;
+        }
+        if (seen.contains(focus)) break;
+        seen << focus;
+        atStop(focus, step);
+    }
+    return seen;
 }
 
 // Whether `widget`, which has the focus, is drawn otherwise without it: its focus mark shows.

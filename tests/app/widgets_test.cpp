@@ -668,9 +668,12 @@ TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage) {
     EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_EQ(spin->value(), 5);
 
-    // A control the user focused takes the wheel.
+    // A control the user focused takes the wheel. The focus given brings the slider into view
+    // first, as every focus the program gives does.
     slider->setFocus();
     ASSERT_TRUE(slider->hasFocus());
+    settle();
+    scrolled = area->verticalScrollBar()->value();
     wheelOver(slider);
     EXPECT_NE(slider->value(), 50);
     EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);

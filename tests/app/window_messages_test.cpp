@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +22,7 @@
 
 #include "app/app_root.h"
 #include "app/dialogs/character_card.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/l10n/localization.h"
 #include "app/pages/main_frame.h"
 #include "app/pages/panel_dojo_page.h"
@@ -31,6 +34,9 @@
 #include "app/platform/fake_http_client.h"
 #include "app/platform/http_client.h"
 #include "app/platform/test_doubles.h"
+#include "app/startup.h"
+#include "app/theme/app_style.h"
+#include "app/widgets/app_bar.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/page_stack.h"
 #include "app/widgets/panel_slot.h"
@@ -449,6 +455,16 @@ TEST_F(WindowMessages, TheDamageCardLeavesTheFrameAsItWas) {
              QTest::mouseClick(cover, Qt::LeftButton, {}, QPoint(cover->width() / 2, 20));
          }},
     };
+    // The program's own style and pixmap cache: under Fusion's cache a slider's marks change
+    // colour when the focus mark comes or goes, as after Esc, which no player sees.
+    struct ProgramStyle {
+        int cacheLimit = QPixmapCache::cacheLimit();
+        ProgramStyle() {
+            QApplication::setStyle(new AppStyle);
+            QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
+        }
+        ~ProgramStyle() { QPixmapCache::setCacheLimit(cacheLimit); }
+    } programStyle;
     for (const int width : {1400, 420}) {
         for (const auto& closing : closings) {
             SCOPED_TRACE(testing::Message() << width << ", closed by " << closing.how);
@@ -472,6 +488,15 @@ TEST_F(WindowMessages, TheDamageCardLeavesTheFrameAsItWas) {
             ASSERT_TRUE(waitUntil([&] { return card.isNull() || !card->isVisible(); }));
             settle();
             EXPECT_EQ(host()->current(), nullptr) << shownText().toStdString();
+            // After Esc the keyboard is in use and its mark is on the opener, as it should be;
+            // the frame is compared once the pointer is back, the mark gone with it.
+            QWidget* opener = action->dial()->mainButton();
+            EXPECT_TRUE(opener->hasFocus());
+            if (focus_ring::keyboardBroughtFocus(opener)) {
+                QTest::mouseClick(root->mainFrame()->appBar(), Qt::LeftButton, {}, QPoint(300, 20));
+                settle();
+                EXPECT_FALSE(focus_ring::keyboardBroughtFocus(opener));
+            }
             EXPECT_TRUE(pagePicture(*root) == before) << "the frame changed";
         }
     }

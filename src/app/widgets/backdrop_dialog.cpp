@@ -166,8 +166,12 @@ class Backdrop : public QWidget {
 bool hasKeyboardNow(const QWidget* window) {
     if (!window->isActiveWindow()) return false;
 #if SULDANE_HAS_XCB
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
+    // Only the xcb platform talks to a server: the offscreen one may offer the same interface
+    // with no connection behind it.
+    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? qApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
         xcb_get_input_focus_reply_t* focus =
             xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
         if (!focus) return true;
