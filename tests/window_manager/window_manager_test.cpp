@@ -3,6 +3,7 @@
 // and another program's window, driven with real keys and the window manager's own activations.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -108,7 +111,15 @@ class WindowSystem {
             return;
         }
         // The server picks a free display and writes its number on the pipe once it takes
-        // connections.
+        // connections. Servers of tests running side by side pick one after another: two that
+        // start together can both take the same free number, and one of them then fails.
+        const int picking = ::open(
+            QFile::encodeName(QDir::temp().filePath(QStringLiteral("suldane-window-system.lock"))),
+            O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (picking >= 0) ::flock(picking, LOCK_EX);
+        const auto picked = qScopeGuard([picking] {
+            if (picking >= 0) ::close(picking);
+        });
         server_.setProgram(QStringLiteral("Xvfb"));
         server_.setArguments({QStringLiteral("-displayfd"), QString::number(told[1]),
                               QStringLiteral("-screen"), QStringLiteral("0"),
@@ -128,6 +139,7 @@ class WindowSystem {
             number += byte;
         }
         ::close(told[0]);
+        if (picking >= 0) ::flock(picking, LOCK_UN);
         if (!number.endsWith('\n')) {
             problem_ = "the X virtual frame buffer (Xvfb) did not start; scripts/setup installs it";
             return;
