@@ -54,6 +54,50 @@ QWidget* partOf(QWidget* widget, const QWidget* container) {
     return nullptr;
 }
 
+// Puts `container`'s parts in reading order now.
+void apply(QWidget* container) {
+    const std::vector<QWidget*> parts = partsInReadingOrder(container);
+    if (parts.empty()) return;
+    QWidget* window = container->window();
+    // A section that holds the focus while its content is made anew is no Tab stop, yet Tab goes
+    // on from it: it takes its place among its part's stops for as long as the chain is ordered.
+    QWidget* holder = window->focusWidget();
+    if (holder == nullptr || holder->focusPolicy() != Qt::NoFocus || holder->focusProxy() ||
+        partOf(holder, container) == nullptr) {
+        holder = nullptr;
+    }
+    if (holder) holder->setFocusPolicy(Qt::ClickFocus);
+
+    QHash<QWidget*, qsizetype> rank;
+    for (std::size_t i = 0; i < parts.size(); ++i) rank.insert(parts[i], qsizetype(i));
+    std::vector<std::vector<QWidget*>> stopsOf(parts.size());
+    QWidget* earliest = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
+         w = w->nextInFocusChain()) {
+        if (!takesFocusItself(w)) continue;
+        QWidget* part = partOf(w, container);
+        if (part == nullptr || !rank.contains(part)) continue;
+        stopsOf[std::size_t(rank.value(part))].push_back(w);
+        if (earliest == nullptr) earliest = w;
+    }
+    std::vector<QWidget*> order;
+    for (const std::vector<QWidget*>& stops : stopsOf) {
+        order.insert(order.end(), stops.begin(), stops.end());
+    }
+    if (!order.empty()) {
+        const QSet<QWidget*> ordered(order.begin(), order.end());
+        // The stops go where the first of them stands now, after the stop before it.
+        QWidget* before = earliest->previousInFocusChain();
+        while (before != window && before != earliest &&
+               (!takesFocusItself(before) || ordered.contains(before))) {
+            before = before->previousInFocusChain();
+        }
+        if (before != window && before != earliest) QWidget::setTabOrder(before, order.front());
+        for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+    if (holder) holder->setFocusPolicy(Qt::NoFocus);
+}
+
 // Keeps its container's parts in reading order, put in place again on the next turn of the
 // event loop after anything that can place them anew.
 class Follower : public QObject {
@@ -113,49 +157,6 @@ class Follower : public QObject {
 void follow(QWidget* container) {
     if (container->findChild<QObject*>(kFollowerName, Qt::FindDirectChildrenOnly)) return;
     new Follower(container);
-}
-
-void apply(QWidget* container) {
-    const std::vector<QWidget*> parts = partsInReadingOrder(container);
-    if (parts.empty()) return;
-    QWidget* window = container->window();
-    // A section that holds the focus while its content is made anew is no Tab stop, yet Tab goes
-    // on from it: it takes its place among its part's stops for as long as the chain is ordered.
-    QWidget* holder = window->focusWidget();
-    if (holder == nullptr || holder->focusPolicy() != Qt::NoFocus || holder->focusProxy() ||
-        partOf(holder, container) == nullptr) {
-        holder = nullptr;
-    }
-    if (holder) holder->setFocusPolicy(Qt::ClickFocus);
-
-    QHash<QWidget*, qsizetype> rank;
-    for (std::size_t i = 0; i < parts.size(); ++i) rank.insert(parts[i], qsizetype(i));
-    std::vector<std::vector<QWidget*>> stopsOf(parts.size());
-    QWidget* earliest = nullptr;
-    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
-         w = w->nextInFocusChain()) {
-        if (!takesFocusItself(w)) continue;
-        QWidget* part = partOf(w, container);
-        if (part == nullptr || !rank.contains(part)) continue;
-        stopsOf[std::size_t(rank.value(part))].push_back(w);
-        if (earliest == nullptr) earliest = w;
-    }
-    std::vector<QWidget*> order;
-    for (const std::vector<QWidget*>& stops : stopsOf) {
-        order.insert(order.end(), stops.begin(), stops.end());
-    }
-    if (!order.empty()) {
-        const QSet<QWidget*> ordered(order.begin(), order.end());
-        // The stops go where the first of them stands now, after the stop before it.
-        QWidget* before = earliest->previousInFocusChain();
-        while (before != window && before != earliest &&
-               (!takesFocusItself(before) || ordered.contains(before))) {
-            before = before->previousInFocusChain();
-        }
-        if (before != window && before != earliest) QWidget::setTabOrder(before, order.front());
-        for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-    }
-    if (holder) holder->setFocusPolicy(Qt::NoFocus);
 }
 
 }  // namespace reading_order

@@ -13,7 +13,4 @@ namespace reading_order {
 // taken away), once the events of that change have run. Calling it again does nothing.
 void follow(QWidget* container);
 
-// Puts `container`'s parts in reading order now, as follow does on each change.
-void apply(QWidget* container);
-
 }  // namespace reading_order

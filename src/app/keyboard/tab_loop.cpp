@@ -7,6 +7,19 @@
 
 namespace keyboard {
 
+QList<QWidget*> tabStopsIn(const QWidget* container) {
+    QList<QWidget*> stops;
+    // The focus chain runs through the whole window and back; the container's part is picked out.
+    for (QWidget* w = container->nextInFocusChain(); w != nullptr && w != container;
+         w = w->nextInFocusChain()) {
+        if (container->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(container) &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            stops.append(w);
+        }
+    }
+    return stops;
+}
+
 std::optional<bool> tabDirection(const QKeyEvent* key) {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return std::nullopt;
     if (key->key() == Qt::Key_Backtab) return false;

@@ -13,6 +13,10 @@ class QWidget;
 
 namespace keyboard {
 
+// The controls inside `container` that Tab stops on, in the window's focus order: enabled,
+// shown within `container` (which itself may still be hidden), and taking Tab focus.
+QList<QWidget*> tabStopsIn(const QWidget* container);
+
 // Which way a plain Tab (true) or Shift+Tab (false) moves; nothing for any other key, and for
 // Tab with Ctrl or Alt, which belong to the window system and to tab bars.
 std::optional<bool> tabDirection(const QKeyEvent* key);

@@ -131,15 +131,7 @@ void DrawerHost::mousePressEvent(QMouseEvent* event) {
 }
 
 QList<QWidget*> DrawerHost::tabStops() const {
-    QList<QWidget*> stops;
-    // The focus chain runs through the whole window and back; the drawer's part is picked out.
-    for (QWidget* w = panel_->nextInFocusChain(); w && w != panel_; w = w->nextInFocusChain()) {
-        if (panel_->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus)) {
-            stops.append(w);
-        }
-    }
-    return stops;
+    return keyboard::tabStopsIn(panel_);
 }
 
 bool DrawerHost::focusNextPrevChild(bool next) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/keyboard/tab_loop.h"
 #include "app/widgets/tab_bar.h"
 
 TabView::TabView(QWidget* parent) : QWidget(parent), slide_(new QVariantAnimation(this)) {
@@ -65,13 +66,8 @@ void TabView::takeFocusAlong(QWidget* leaving) {
     const QWidget* focus = QApplication::focusWidget();
     QWidget* coming = currentPage();
     if (!leaving || !coming || !focus || !leaving->isAncestorOf(focus)) return;
-    for (QWidget* w = coming->nextInFocusChain(); w != coming; w = w->nextInFocusChain()) {
-        if (coming->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
-            w->isVisibleTo(coming)) {
-            w->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    const QList<QWidget*> stops = keyboard::tabStopsIn(coming);
+    if (!stops.isEmpty()) stops.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void TabView::finishAnimation() {
