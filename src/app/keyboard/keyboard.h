@@ -11,8 +11,9 @@
 //   gives the focus is brought whole into view with its ring, clear of what floats over the page
 //   (the speed dial, a message strip); a widget Tab never stops on, holding the focus only while
 //   a row goes, is not.
-// - Reading order (reading_order.h): Tab walks a page's panels in the order the eye reads them,
-//   also once they are placed anew; the responsive grid and Panel Dojo's column follow it.
+// - Reading order (reading_order.h): Tab walks a page's panels, and every control inside them at
+//   every depth, in the order the eye reads them, also once they are placed anew; the main
+//   frame's responsive grid (all its columns and panels) and Panel Dojo's column follow it.
 // - Dialogs (widgets/backdrop_dialog.h): a dialog holds its window's keys while it is open, Esc
 //   closes it, and closing it gives the keyboard back to its window and the control that opened
 //   it.

@@ -1,7 +1,9 @@
 #include "app/keyboard/reading_order.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
@@ -12,32 +14,50 @@ namespace {
 
 const QString kFollowerName = QStringLiteral("readingOrder");
 
-// The parts of `container` a player sees, in the order the eye reads them. A part joins the row
-// above while it starts higher than every part of that row ends; the grid's panels of one row
-// share their top, and the parts of a column each start where the one above ends.
-std::vector<QWidget*> partsInReadingOrder(const QWidget* container) {
+Work work;
+
+// Whether the eye reads `a` before `b`: of two side by side (sharing some height), the one
+// further left; of two one above the other, the upper one.
+bool readsBefore(const QWidget* a, const QWidget* b) {
+    const bool sideBySide = a->y() < b->y() + b->height() && b->y() < a->y() + a->height();
+    if (sideBySide && a->x() != b->x()) return a->x() < b->x();
+    return a->y() < b->y();
+}
+
+// The parts of `container` a player sees (its shown child widgets), as they were made.
+std::vector<QWidget*> shownParts(const QWidget* container) {
     std::vector<QWidget*> parts;
-    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && child->isVisibleTo(container)) parts.push_back(child);
+    for (QObject* object : container->children()) {
+        if (!object->isWidgetType()) continue;
+        auto* child = static_cast<QWidget*>(object);
+        if (!child->isWindow() && !child->isHidden()) parts.push_back(child);
     }
+    return parts;
+}
+
+// Puts `parts`, children of one widget, in the order the eye reads them: each next the first
+// (from the top, then the left) that no part left reads before. A part beside a stack of others
+// comes before or after the whole stack: a card beside two sliders after both, a row's parts
+// before the row below.
+void putInReadingOrder(std::vector<QWidget*>& parts) {
+    if (parts.size() < 2) return;
     std::stable_sort(parts.begin(), parts.end(), [](const QWidget* a, const QWidget* b) {
         return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
     });
-    std::vector<QWidget*> ordered;
-    auto rowStart = parts.begin();
-    while (rowStart != parts.end()) {
-        int rowEnd = (*rowStart)->y() + (*rowStart)->height();
-        auto next = rowStart + 1;
-        for (; next != parts.end() && (*next)->y() < rowEnd; ++next) {
-            rowEnd = std::min(rowEnd, (*next)->y() + (*next)->height());
+    // Most containers are in order from the top already: each pick then takes the first part.
+    for (auto next = parts.begin(); next != parts.end(); ++next) {
+        auto pick = next;
+        for (auto candidate = next; candidate != parts.end(); ++candidate) {
+            const bool first = std::none_of(next, parts.end(), [&](const QWidget* other) {
+                return other != *candidate && readsBefore(other, *candidate);
+            });
+            if (first) {
+                pick = candidate;
+                break;
+            }
         }
-        std::vector<QWidget*> row(rowStart, next);
-        std::stable_sort(row.begin(), row.end(),
-                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        ordered.insert(ordered.end(), row.begin(), row.end());
-        rowStart = next;
+        std::rotate(next, pick, pick + 1);
     }
-    return ordered;
 }
 
 // Whether the focus chain's order of `widget` counts: a widget that hands its focus to a proxy
@@ -46,85 +66,89 @@ bool takesFocusItself(const QWidget* widget) {
     return widget->focusPolicy() != Qt::NoFocus && widget->focusProxy() == nullptr;
 }
 
-// The part of `container` that `widget` stands in, or null.
-QWidget* partOf(QWidget* widget, const QWidget* container) {
-    for (QWidget* w = widget; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
-        if (w->parentWidget() == container) return w;
+// Whether Tab can stop on `widget` or on anything shown inside it.
+bool holdsStop(const QWidget* widget) {
+    if (takesFocusItself(widget)) return true;
+    for (QObject* object : widget->children()) {
+        if (!object->isWidgetType()) continue;
+        const auto* child = static_cast<const QWidget*>(object);
+        if (!child->isWindow() && !child->isHidden() && holdsStop(child)) return true;
     }
-    return nullptr;
+    return false;
 }
 
-// Puts `container`'s parts in reading order now.
-void apply(QWidget* container) {
-    const std::vector<QWidget*> parts = partsInReadingOrder(container);
-    if (parts.empty()) return;
-    QWidget* window = container->window();
-    // A section that holds the focus while its content is made anew is no Tab stop, yet Tab goes
-    // on from it: it takes its place among its part's stops for as long as the chain is ordered.
-    QWidget* holder = window->focusWidget();
-    if (holder == nullptr || holder->focusPolicy() != Qt::NoFocus || holder->focusProxy() ||
-        partOf(holder, container) == nullptr) {
-        holder = nullptr;
+// The first widget after `widget` in its window's focus chain whose place there counts.
+QWidget* nextStop(QWidget* widget) {
+    QWidget* next = widget->nextInFocusChain();
+    while (next != widget && !next->isWindow() && !takesFocusItself(next)) {
+        next = next->nextInFocusChain();
     }
-    if (holder) holder->setFocusPolicy(Qt::ClickFocus);
-
-    QHash<QWidget*, qsizetype> rank;
-    for (std::size_t i = 0; i < parts.size(); ++i) rank.insert(parts[i], qsizetype(i));
-    std::vector<std::vector<QWidget*>> stopsOf(parts.size());
-    QWidget* earliest = nullptr;
-    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
-         w = w->nextInFocusChain()) {
-        if (!takesFocusItself(w)) continue;
-        QWidget* part = partOf(w, container);
-        if (part == nullptr || !rank.contains(part)) continue;
-        stopsOf[std::size_t(rank.value(part))].push_back(w);
-        if (earliest == nullptr) earliest = w;
-    }
-    std::vector<QWidget*> order;
-    for (const std::vector<QWidget*>& stops : stopsOf) {
-        order.insert(order.end(), stops.begin(), stops.end());
-    }
-    if (!order.empty()) {
-        const QSet<QWidget*> ordered(order.begin(), order.end());
-        // The stops go where the first of them stands now, after the stop before it.
-        QWidget* before = earliest->previousInFocusChain();
-        while (before != window && before != earliest &&
-               (!takesFocusItself(before) || ordered.contains(before))) {
-            before = before->previousInFocusChain();
-        }
-        if (before != window && before != earliest) QWidget::setTabOrder(before, order.front());
-        for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-    }
-    if (holder) holder->setFocusPolicy(Qt::NoFocus);
+    return next;
 }
 
-// Keeps its container's parts in reading order, put in place again on the next turn of the
-// event loop after anything that can place them anew.
+// Keeps the focus chain of everything inside its container in reading order. It watches every
+// widget inside and remembers, for each, the order its parts holding stops were last put in; a
+// change is looked at on the next turn of the event loop, and the chain is put in order again
+// only where such parts now read in another order.
 class Follower : public QObject {
   public:
     explicit Follower(QWidget* container) : QObject(container), container_(container) {
         setObjectName(kFollowerName);
-        container->installEventFilter(this);
+        watch(container);
+        reorder_ = true;
         schedule();
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::ChildAdded:
-            case QEvent::ChildRemoved:
-            case QEvent::LayoutRequest:
             case QEvent::Move:
             case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
-                if (watched == container_ || watched->parent() == container_) {
-                    schedule();
-                } else {
-                    // A part that moved to another container is no longer this one's.
-                    watched->removeEventFilter(this);
+            case QEvent::ShowToParent:
+            case QEvent::HideToParent:
+                // Where a part stands among its siblings, or whether it counts at all.
+                if (watched != container_) mark(static_cast<QWidget*>(watched)->parentWidget());
+                break;
+            case QEvent::ChildAdded:
+                if (QObject* child = static_cast<QChildEvent*>(event)->child();
+                    child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow()) {
+                    watch(static_cast<QWidget*>(child));
+                    mark(static_cast<QWidget*>(watched));
                 }
                 break;
+            case QEvent::ChildRemoved: {
+                // The parts left keep their order; the part that went takes its controls with
+                // it, or brings them in order where it arrives.
+                const auto found = orders_.find(static_cast<QWidget*>(watched));
+                if (found != orders_.end()) {
+                    std::vector<QWidget*>& parts = found.value();
+                    parts.erase(std::remove(parts.begin(), parts.end(),
+                                            static_cast<QChildEvent*>(event)->child()),
+                                parts.end());
+                }
+                break;
+            }
+            case QEvent::ParentChange: {
+                auto* widget = static_cast<QWidget*>(watched);
+                if (widget != container_ && !container_->isAncestorOf(widget)) {
+                    // Gone elsewhere in the window or made a window of its own: its controls
+                    // may stand among this container's until they are put in order again.
+                    unwatch(widget);
+                    reorder_ = true;
+                    schedule();
+                }
+                break;
+            }
+            case QEvent::FocusIn: {
+                // A widget Tab never stops on that takes the focus while its content is made
+                // anew: Tab must go on from it (see apply()).
+                const auto* widget = static_cast<QWidget*>(watched);
+                if (widget->focusPolicy() == Qt::NoFocus && widget->focusProxy() == nullptr) {
+                    reorder_ = true;
+                    schedule();
+                }
+                break;
+            }
             default:
                 break;
         }
@@ -132,31 +156,177 @@ class Follower : public QObject {
     }
 
   private:
+    void watch(QWidget* widget) {
+        widget->installEventFilter(this);
+        for (QObject* child : widget->children()) {
+            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow()) {
+                watch(static_cast<QWidget*>(child));
+            }
+        }
+    }
+
+    void unwatch(QWidget* widget) {
+        widget->removeEventFilter(this);
+        for (QObject* child : widget->children()) {
+            if (child->isWidgetType()) unwatch(static_cast<QWidget*>(child));
+        }
+    }
+
+    // Looks at `widget`'s parts on the next turn.
+    void mark(QWidget* widget) {
+        if (widget == nullptr || reorder_) return;
+        if (!marked_.contains(widget)) {
+            marked_.insert(widget);
+            changed_.push_back(widget);
+        }
+        schedule();
+    }
+
     void schedule() {
         if (pending_) return;
         pending_ = true;
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                pending_ = false;
-                for (QWidget* part :
-                     container_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                    part->installEventFilter(this);
+            this, [this] { settle(); }, Qt::QueuedConnection);
+    }
+
+    // Puts the chain in order again if any widget looked at has its parts in another order.
+    void settle() {
+        pending_ = false;
+        for (const QPointer<QWidget>& widget : changed_) {
+            if (reorder_) break;
+            // A widget gone (its parent saw it go) or taken elsewhere (see ParentChange).
+            if (widget.isNull() || (widget != container_ && !container_->isAncestorOf(widget))) {
+                continue;
+            }
+            if (orders_.value(widget) != stopPartsInReadingOrder(widget)) reorder_ = true;
+        }
+        changed_.clear();
+        marked_.clear();
+        if (reorder_) {
+            reorder_ = false;
+            apply();
+        }
+    }
+
+    // The parts of `widget` that hold stops, in reading order. A part that held stops when the
+    // chain was last put in order counts as holding them still: its stops may be hidden now, or
+    // gone, which changes no order; what it gains makes a change inside it.
+    std::vector<QWidget*> stopPartsInReadingOrder(const QWidget* widget) const {
+        const auto found = orders_.constFind(widget);
+        std::vector<QWidget*> parts = shownParts(widget);
+        parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                   [&](const QWidget* part) {
+                                       const bool known = found != orders_.cend() &&
+                                                          std::find(found->begin(), found->end(),
+                                                                    part) != found->end();
+                                       return !known && !holdsStop(part);
+                                   }),
+                    parts.end());
+        putInReadingOrder(parts);
+        return parts;
+    }
+
+    // Adds the stops inside `widget` to `order` in reading order, and remembers the order of
+    // the parts holding stops of every widget on the way.
+    void collect(QWidget* widget, std::vector<QWidget*>& order) {
+        std::vector<QWidget*> parts;
+        QHash<QWidget*, std::vector<QWidget*>> stopsOf;
+        for (QWidget* part : shownParts(widget)) {
+            std::vector<QWidget*> stops;
+            if (takesFocusItself(part)) stops.push_back(part);
+            collect(part, stops);
+            if (stops.empty()) continue;
+            parts.push_back(part);
+            stopsOf.insert(part, std::move(stops));
+        }
+        if (parts.empty()) return;
+        putInReadingOrder(parts);
+        for (QWidget* part : parts) {
+            const std::vector<QWidget*>& stops = stopsOf[part];
+            order.insert(order.end(), stops.begin(), stops.end());
+        }
+        orders_.insert(widget, std::move(parts));
+    }
+
+    // Puts the controls inside the container in reading order now, setting only the links of
+    // the chain that differ.
+    void apply() {
+        ++work.orderings;
+        QWidget* window = container_->window();
+        // A section that holds the focus while its content is made anew is no Tab stop, yet Tab
+        // goes on from it: it takes its place among the stops for as long as they are ordered.
+        QWidget* holder = window->focusWidget();
+        if (holder == nullptr || holder->focusPolicy() != Qt::NoFocus || holder->focusProxy() ||
+            !container_->isAncestorOf(holder)) {
+            holder = nullptr;
+        }
+        if (holder) holder->setFocusPolicy(Qt::ClickFocus);
+
+        orders_.clear();
+        std::vector<QWidget*> order;
+        collect(container_, order);
+        if (!order.empty()) {
+            const QSet<QWidget*> ordered(order.begin(), order.end());
+            // The stops go where the first of them stands now, after the stop before it.
+            QWidget* first = first_;
+            if (first == nullptr || !ordered.contains(first)) {
+                first = nullptr;
+                for (QWidget* w = window->nextInFocusChain(); w != window;
+                     w = w->nextInFocusChain()) {
+                    if (ordered.contains(w)) {
+                        first = w;
+                        break;
+                    }
                 }
-                apply(container_);
-            },
-            Qt::QueuedConnection);
+            }
+            if (first == nullptr) first = order.front();
+            QWidget* before = first->previousInFocusChain();
+            while (before != window && before != first &&
+                   (!takesFocusItself(before) || ordered.contains(before))) {
+                before = before->previousInFocusChain();
+            }
+            QWidget* previous = before != window && before != first ? before : nullptr;
+            for (QWidget* stop : order) {
+                if (previous && nextStop(previous) != stop) {
+                    QWidget::setTabOrder(previous, stop);
+                    ++work.links;
+                }
+                previous = stop;
+            }
+            first_ = order.front();
+        }
+        if (holder) holder->setFocusPolicy(Qt::NoFocus);
     }
 
     QWidget* container_;
+    // The parts holding stops of each widget inside, in the order the chain was last put in;
+    // none for a widget without such parts.
+    QHash<const QWidget*, std::vector<QWidget*>> orders_;
+    // The widgets whose parts may have changed since the last turn.
+    std::vector<QPointer<QWidget>> changed_;
+    QSet<QWidget*> marked_;
+    // The first stop as the chain was last put in order.
+    QPointer<QWidget> first_;
+    bool reorder_ = false;
     bool pending_ = false;
 };
+
+bool followed(const QWidget* widget) {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget->findChild<QObject*>(kFollowerName, Qt::FindDirectChildrenOnly)) return true;
+        if (widget->isWindow()) break;
+    }
+    return false;
+}
 
 }  // namespace
 
 void follow(QWidget* container) {
-    if (container->findChild<QObject*>(kFollowerName, Qt::FindDirectChildrenOnly)) return;
-    new Follower(container);
+    if (!followed(container)) new Follower(container);
+}
+
+Work workDone() {
+    return work;
 }
 
 }  // namespace reading_order
