@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -59,16 +62,43 @@ class Keys : public QObject {
     QList<QPointer<QAbstractButton>> list_;
 };
 
-// The program's keyboard rules that hold for every control: Return and Enter press a focused
-// button as Space does, and a control the focus moves to is scrolled whole into view.
+// The keys that act on the control that has the focus: held, each is one press of that control.
+bool actsOnTheFocus(int key) {
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Where `window` hands a key on to, as the toolkit's window does: the widget that grabbed the
+// keyboard, else the open popup's focus, else the window's focus.
+QObject* keyTarget(QWindow* window) {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    }
+    return window->focusObject();
+}
+
+// The program's keyboard rules that hold for every control: a held key is one press, Return and
+// Enter press a focused button as Space does, and a control the focus moves to is scrolled whole
+// into view.
 class Everywhere : public QObject {
   public:
-    explicit Everywhere(QObject* parent) : QObject(parent) {}
+    explicit Everywhere(QObject* parent) : QObject(parent) {
+        // A key let go while another program had the keyboard sends its release there: the next
+        // press of it here is a press again, not a repeat.
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state != Qt::ApplicationActive) down_.clear();
+                });
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
+                // A key from the window system comes to its window first, before any widget.
+                if (watched->isWindowType()) {
+                    return holdKey(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(event));
+                }
                 return pressAsSpace(watched, static_cast<QKeyEvent*>(event));
             case QEvent::FocusIn:
                 if (watched->isWidgetType()) {
@@ -82,6 +112,51 @@ class Everywhere : public QObject {
     }
 
   private:
+    // A key held down and the control its press went to.
+    struct Down {
+        QPointer<QWindow> window;
+        QPointer<QObject> target;
+        int key = 0;
+    };
+
+    // Follows a key from its press to its release as it comes to `window`. A press of a key that
+    // is down already is one of its repeats, also one the window system sends unmarked (the X
+    // server's keyboard extension, see x11_held_keys.h): it goes on marked as a repeat, so that a
+    // button takes it as one and a text field still types a held letter again. The repeats of a
+    // key that acts on the focus reach only the control its press went to: where the press moved
+    // the focus (a dialog it opened, a button it hid, a list it made anew), the control that has
+    // it now would take them for presses of its own, or hand them to its dialog's default button.
+    bool holdKey(QWindow* window, QKeyEvent* key) {
+        // The platform's own name of the key; the toolkit's where it gives none.
+        const qint64 id = key->nativeScanCode() != 0 ? qint64(key->nativeScanCode())
+                                                     : (qint64(1) << 32) | qint64(key->key());
+        const auto down = down_.find(id);
+        const bool repeat =
+            key->isAutoRepeat() || (key->type() == QEvent::KeyPress && down != down_.end());
+        if (key->type() == QEvent::KeyRelease && !repeat) {
+            if (down != down_.end()) down_.erase(down);
+            return false;
+        }
+        if (down == down_.end()) {
+            // A key that was down before the program had the keyboard is left as it comes.
+            if (!repeat) down_.insert(id, {window, keyTarget(window), key->key()});
+            return false;
+        }
+        if (actsOnTheFocus(down->key) &&
+            (window != down->window || keyTarget(window) != down->target)) {
+            key->accept();
+            return true;
+        }
+        if (key->isAutoRepeat()) return false;
+        QKeyEvent marked(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                         key->nativeVirtualKey(), key->nativeModifiers(), key->text(), true,
+                         ushort(key->count()), key->device());
+        marked.setTimestamp(key->timestamp());
+        QCoreApplication::sendEvent(window, &marked);
+        key->setAccepted(marked.isAccepted());
+        return true;
+    }
+
     // Hands Return and Enter on a button to it as Space, press and release alike, so the two
     // keys do the same on every button: a dialog's button, a chip, a picture or a tile that
     // opens a dialog, a check box. In a dialog the focused button acts, not the default one.
@@ -133,6 +208,8 @@ class Everywhere : public QObject {
         });
     }
 
+    // The keys down now, by holdKey's names for them.
+    QHash<qint64, Down> down_;
     // The button that took the press of Return or Enter (heldKey_) and has not had its release.
     QPointer<QAbstractButton> held_;
     int heldKey_ = 0;

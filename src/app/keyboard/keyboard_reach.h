@@ -18,11 +18,13 @@ void walkWithArrows(const QList<QAbstractButton*>& options);
 // on `inForce` (on the first option when none is in force) each time the dialog shows.
 void pickFrom(const QList<QAbstractButton*>& options, QAbstractButton* inForce = nullptr);
 
-// From then on, for every control of the program: Return and Enter do on a button what Space
-// does (in a dialog too, where the focused button acts rather than the default one; a button
-// that took the press takes the key's repeats and its release, whatever the modifiers), and a
-// control that Tab, Shift+Tab or the program gives the focus is scrolled, with its focus ring,
-// whole into view.
+// From then on, for every control of the program: a press of a key that is down already is taken
+// as its repeat, also where the window system does not mark it so; the repeats of a held Space,
+// Return or Enter reach only the control its press went to, not one the focus moved to meanwhile;
+// Return and Enter do on a button what Space does (in a dialog too, where the focused button
+// acts rather than the default one; a button that took the press takes the key's repeats and its
+// release, whatever the modifiers); and a control that Tab, Shift+Tab or the program gives the
+// focus is scrolled, with its focus ring, whole into view.
 void installEverywhere();
 // Ends what installEverywhere began.
 void removeEverywhere();
