@@ -23,8 +23,9 @@
 //       while Ctrl is down, which the tests press after a key to know that the program had all
 //       of its events). The openers: "weapon" (the weapon's picture, which opens the weapon
 //       list), "speedDialButton" and the speed dial's entries by their names, "importFromUid"
-//       (the footer's import button), any other control by its object name, and else the first
-//       control shown of the class so named ("Chip", "QCheckBox").
+//       (the footer's import button), any other control by its object name, else the first
+//       control shown of the class so named ("Chip", "QCheckBox"), and "<name>/<class>#<n>" the
+//       n-th of the class inside the control so named ("artifactPanel/QPushButton#2").
 //   window_copy plain
 //       shows a plain window, as another program's, and prints "shown <window id>" once it is on
 //       screen; ends when its standard input closes. "xfocus <window id>" gives that window the
@@ -115,9 +116,19 @@ QWidget* opener(QWidget* window, const QByteArray& name) {
     for (QWidget* widget : all) {
         if (widget->objectName() == QString::fromUtf8(name) && widget->isVisible()) return widget;
     }
-    for (QWidget* widget : all) {
-        if (widget->inherits(name.constData()) && widget->isVisible() && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus)) {
+    // "<object name>/<class>#<n>": the n-th control of the class inside the one so named.
+    const qsizetype slash = name.indexOf('/');
+    const QWidget* inside = slash < 0 ? window : opener(window, name.left(slash));
+    QByteArray kind = name.mid(slash + 1);
+    int nth = 1;
+    if (const qsizetype hash = kind.indexOf('#'); hash >= 0) {
+        nth = kind.mid(hash + 1).toInt();
+        kind.truncate(hash);
+    }
+    if (!inside) return nullptr;
+    for (QWidget* widget : inside->findChildren<QWidget*>()) {
+        if (widget->inherits(kind.constData()) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) && --nth == 0) {
             return widget;
         }
     }
@@ -301,7 +312,8 @@ int runFixture(int argc, char* argv[]) {
     whenFirstPainted(&window, [&window] { say("started " + idOf(&window)); });
     followStandardInput(&window, [&](const QByteArray& line) {
         if (line.startsWith("focus ")) {
-            QWidget* control = opener(&window, line.mid(6));
+            // Also a control hidden: the button that hides on its press shows again.
+            auto* control = window.findChild<QWidget*>(QString::fromUtf8(line.mid(6)));
             if (!control) {
                 say("no " + line.mid(6));
                 return;

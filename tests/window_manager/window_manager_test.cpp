@@ -525,18 +525,30 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
             }
         }
     };
+    // Opens a dialog from the keyboard, Space pressed on each of `steps` in turn.
+    const auto open = [&](const std::vector<QByteArray>& steps) {
+        for (const QByteArray& step : steps) {
+            ASSERT_TRUE(focus(step)) << step.toStdString();
+            windows_->press(QStringLiteral("space"));
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            const CopyState now{copy_->ask("state none", "state ")};
+            return now.value("dialog") != "0" && now.value("active") == "dialog";
+        })) << "the dialog did not open";
+    };
     holdOn("saveBuild");
-    holdOn("QCheckBox");
     holdOn("Chip");
-    // The damage card's dialog, opened from the speed dial.
-    for (const QByteArray& step : {QByteArray("speedDialButton"), QByteArray("damageCardEntry")}) {
-        ASSERT_TRUE(focus(step));
-        windows_->press(QStringLiteral("space"));
-    }
+    // A sub-stat's check box in the artifact's dialog, opened from its first piece's card (the
+    // button after the piece's picture).
+    open({"artifactPanel/QPushButton#2"});
+    holdOn("QCheckBox");
+    windows_->press(QStringLiteral("Escape"));
     ASSERT_TRUE(waitUntil([&] {
-        const CopyState now{copy_->ask("state saveCard", "state ")};
-        return now.value("dialog") != "0" && now.value("active") == "dialog";
-    })) << "the damage card did not open";
+        const CopyState now{copy_->ask("state none", "state ")};
+        return now.value("dialog") == "0" && now.value("active") == "main";
+    })) << "the sub-stats' dialog did not close";
+    // The damage card's Save Card, opened from the speed dial.
+    open({"speedDialButton", "damageCardEntry"});
     holdOn("saveCard");
     EXPECT_EQ(faults, "") << "a held key was not one click:" << faults;
 }
