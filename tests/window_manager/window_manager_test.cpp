@@ -403,8 +403,8 @@ TEST_P(DialogUnderAWindowManager, ADialogClosedWhileAnotherProgramIsActiveLeaves
 }
 
 // The keyboard is still the program's where the X server's focus is on a window inside the
-// dialog (a child window of its own) rather than on the dialog's window: closing, the dialog
-// gives it back to its window, whatever window the window manager would hand it to.
+// dialog (a child window of its own) rather than on the dialog's window: closed by Esc, the
+// dialog gives it back to its window, whatever window the window manager would hand it to.
 TEST_P(DialogUnderAWindowManager, ADialogWhoseChildWindowHasTheKeyboardGivesItBack) {
     constexpr int kChildRounds = 3;
     for (int round = 1; round <= kChildRounds; ++round) {
@@ -425,7 +425,8 @@ TEST_P(DialogUnderAWindowManager, ADialogWhoseChildWindowHasTheKeyboardGivesItBa
         // As any program may: the other one puts the server's focus on the dialog's child.
         ASSERT_EQ(other_->ask("xfocus " + child, "xfocus "), "xfocus " + child);
         ASSERT_TRUE(waitUntil([&] { return state().value("active") == "dialog"; }));
-        ASSERT_EQ(program_->ask("reject", "rejected"), "rejected");
+        // The key goes to the child window, and on to the dialog, which closes.
+        windows_->press(QStringLiteral("Escape"));
         CopyState after;
         EXPECT_TRUE(waitUntil(
             [&] {
@@ -435,7 +436,8 @@ TEST_P(DialogUnderAWindowManager, ADialogWhoseChildWindowHasTheKeyboardGivesItBa
             },
             5000))
             << after.line.toStdString()
-            << (windows_->activeWindow() == otherId_ ? ", the other program is active" : "");
+            << (windows_->activeWindow() == otherId_ ? ", the other program is active" : "")
+            << "\n" << program_->errors().toStdString();
     }
 }
 
