@@ -436,8 +436,8 @@ TEST_P(DialogUnderAWindowManager, ADialogWhoseChildWindowHasTheKeyboardGivesItBa
             },
             5000))
             << after.line.toStdString()
-            << (windows_->activeWindow() == otherId_ ? ", the other program is active" : "")
-            << "\n" << program_->errors().toStdString();
+            << (windows_->activeWindow() == otherId_ ? ", the other program is active" : "") << "\n"
+            << program_->errors().toStdString();
     }
 }
 
