@@ -18,6 +18,11 @@
 //   it.
 // - Tab bars (widgets/tab_bar.h, pages/website_page.h): Left and Right choose the tab beside,
 //   and Ctrl+Tab and Ctrl+Shift+Tab turn the toolbox's tabs round.
+// - Tab views (widgets/tab_view.h): when the page that had the focus slides away, the focus goes
+//   to the first Tab stop of the page coming in.
+// - Going back (widgets/app_bar.h): Alt+Left presses a pushed page's back button, closing it.
+// - The widget page's server picker (pages/app_widget_page.cpp): Return and Enter on its wheel
+//   close the picker, keeping the server chosen.
 // - Loops (tab_loop.h): the drawer and the open speed dial keep Tab among their own entries and
 //   close on Esc, the focus going back to their opener.
 #pragma once
