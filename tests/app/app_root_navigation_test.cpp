@@ -59,8 +59,6 @@ class PaintWatcher : public QObject {
 class AppRootNavigation : public ::testing::Test {
   protected:
     shell_test::RestoreLook lookGivenBack_;
-    // The program's keyboard rules: Return presses a drawer entry as Space does.
-    shell_test::KeyboardModel keyboard_;
     void SetUp() override {
         shell_test::ensureCatalogs();
         language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");

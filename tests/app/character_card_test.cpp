@@ -689,7 +689,6 @@ TEST_F(CharacterCard, SaveCardIsMarkedOnlyWhereTheKeyboardBroughtTheFocus) {
     QTemporaryDir downloads;
     ASSERT_TRUE(downloads.isValid());
     setFileSaver(std::make_shared<DownloadsFileSaver>(downloads.path()));
-    const shell_test::KeyboardModel keyboard;
     window_.resize(1400, 900);
     window_.show();
     auto* d = dialog();

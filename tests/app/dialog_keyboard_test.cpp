@@ -17,7 +17,6 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,19 +82,14 @@ struct Activations : QObject {
 };
 
 struct DialogKeyboard : shell_test::DialogPanelsFixture {
-    // The program's keyboard rules: the focus marks, which decide for every control whether its
-    // focus is marked, and Return pressing a button as Space does.
-    std::optional<shell_test::KeyboardModel> keyboard;
     QPointer<QDialog> dialog;
 
     void SetUp() override {
         DialogPanelsFixture::SetUp();
-        keyboard.emplace();
     }
     void TearDown() override {
         delete dialog;
         standIn.reset();
-        keyboard.reset();
         DialogPanelsFixture::TearDown();
     }
 

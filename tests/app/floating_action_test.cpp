@@ -258,8 +258,6 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
 // A click opens the dial with the focus on its ×: the click put it there, so the × draws no focus
 // mark of its own; brought there by the keyboard, it does.
 TEST_F(FloatingActionTest, TheDialMarksItsFocusOnlyWhereTheKeyboardBroughtIt) {
-    // The rule of where the keyboard brought the focus, which the dial's marks follow.
-    const shell_test::KeyboardModel keyboard;
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     QAbstractButton* main = dial()->mainButton();
@@ -281,7 +279,6 @@ TEST_F(FloatingActionTest, TheDialMarksItsFocusOnlyWhereTheKeyboardBroughtIt) {
 
 TEST_F(FloatingActionTest, TheDialWorksFromTheKeyboardAloneWithEachStopMarked) {
     using shell_test::ringAround;
-    const shell_test::KeyboardModel keyboard;
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     QAbstractButton* main = dial()->mainButton();

@@ -280,8 +280,6 @@ TEST_F(ImportDialogFixture, AGoodUidListsTheCharactersAndACardImportsIntoTheBuil
 
 TEST_F(ImportDialogFixture, TheKeyboardImportsFromTheFieldAndReachesEveryCardWithItsMark) {
     ASSERT_TRUE(l10n::Localization::instance().setLocale({"zh", "CN"}));
-    // The rule of where the keyboard brought the focus, which the cards' marks follow.
-    const shell_test::KeyboardModel keyboard;
     QWidget window;
     // The dialog goes before its window, also when the test stops early.
     const auto closeFirst = qScopeGuard([&] {

@@ -52,13 +52,12 @@ using shell_test::settle;
 // How far the ring reaches outside its control.
 constexpr int kRingReach = focus_ring::kWidth + focus_ring::kLining;
 
-// The whole main frame in English with the program's keyboard rules; the build, the clipboard and
-// the link opener it may touch are given back after.
+// The whole main frame in English; the build, the clipboard and the link opener it may touch are
+// given back after.
 struct MainFrameByKeyboard : ::testing::Test {
     shell_test::RestoreLook look;
     shell_test::InstantThemeSwitches instant;
     shell_test::ScopedLanguage language{"en_US"};
-    shell_test::KeyboardModel keyboard;
     nlohmann::json savedBuild;
     std::shared_ptr<Clipboard> previousClipboard;
     std::shared_ptr<UrlOpener> previousOpener;
@@ -355,7 +354,6 @@ std::ostream& operator<<(std::ostream& out, const HeldOutcome& o) {
 // and its release, also with Shift pressed before the release, and nothing reaches the dialog's
 // default button. On every kind of button a dialog holds.
 TEST(ReturnHeld, IsOnePressOfTheButtonAsSpaceHeldIs) {
-    shell_test::KeyboardModel keyboard;
     struct Case {
         const char* name;
         std::function<QAbstractButton*(QDialog*)> make;

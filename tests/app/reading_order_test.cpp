@@ -173,13 +173,11 @@ void expectReadingOrder(QWidget* start, const QList<QWidget*>& panels) {
     EXPECT_EQ(backward, expected) << "Shift+Tab does not go back the way Tab came";
 }
 
-// The whole program's window with the program's keyboard rules; the build it may touch is given
-// back after.
+// The whole program's window; the build it may touch is given back after.
 struct MainFrameReadingOrder : ::testing::Test {
     shell_test::RestoreLook look;
     shell_test::InstantThemeSwitches instant;
     shell_test::ScopedLanguage language{"en_US"};
-    shell_test::KeyboardModel keyboard;
     nlohmann::json savedBuild;
     std::unique_ptr<AppRoot> root;
 
@@ -235,10 +233,9 @@ std::string fixtureText(const char* name) {
     return text.str();
 }
 
-// Panel Dojo against the local server, its lists loaded, with the program's keyboard rules.
+// Panel Dojo against the local server, its lists loaded.
 struct PanelDojoReadingOrder : ::testing::Test {
     community_test::Services services;
-    shell_test::KeyboardModel keyboard;
     std::unique_ptr<PanelDojoPage> page;
 
     void TearDown() override {

@@ -121,7 +121,6 @@ TEST_F(WebsitePageTest, OpensOnTheFirstTabEveryTimeAndDragsSwitchTabs) {
 // as it is; Ctrl+Tab and Ctrl+Shift+Tab turn to the next and the previous tab, round the ends,
 // from anywhere on the page, and a focus on the page that slides away goes to the one coming in.
 TEST_F(WebsitePageTest, TheKeysChooseTheTabsAsOnEveryTabBar) {
-    shell_test::KeyboardModel keyboard;
     WebsitePage page;
     page.resize(1100, 900);
     page.show();
