@@ -11,23 +11,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "app/app_root.h"
 #include "app/keyboard/focus_ring.h"
 #include "app/pages/main_frame.h"
-#include "app/platform/clipboard.h"
-#include "app/platform/test_doubles.h"
-#include "app/platform/url_opener.h"
-#include "app/theme/theme_switcher.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/drawer.h"
@@ -35,12 +28,9 @@
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "app/widgets/speed_dial.h"
-#include "core/characters/character_manager.h"
-#include "core/program.h"
-#include "core/state/variables.h"
 #include "dialog_test_support.h"
 #include "keyboard_test_support.h"
-#include "options_state_support.h"
+#include "main_frame_test_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -52,52 +42,7 @@ using shell_test::settle;
 // How far the ring reaches outside its control.
 constexpr int kRingReach = focus_ring::kWidth + focus_ring::kLining;
 
-// The whole main frame in English; the build, the clipboard and the link opener it may touch are
-// given back after.
-struct MainFrameByKeyboard : ::testing::Test {
-    shell_test::RestoreLook look;
-    shell_test::InstantThemeSwitches instant;
-    shell_test::ScopedLanguage language{"en_US"};
-    nlohmann::json savedBuild;
-    std::shared_ptr<Clipboard> previousClipboard;
-    std::shared_ptr<UrlOpener> previousOpener;
-    std::unique_ptr<AppRoot> root;
-
-    void SetUp() override {
-        shell_test::ensureCatalogs();
-        savedBuild = shell_test::buildNow();
-        previousClipboard = setClipboard(std::make_shared<MemoryClipboard>());
-        previousOpener = setUrlOpener(std::make_shared<RecordingUrlOpener>());
-        auto& themes = theme::ThemeSwitcher::instance();
-        themes.setCollection(CharacterManager::getCharacterThemeCollection());
-        themes.setTheme(0);
-    }
-    void TearDown() override {
-        for (QWidget* shown : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog*>(shown)) delete shown;
-        }
-        root.reset();
-        settle();
-        setUrlOpener(previousOpener);
-        setClipboard(previousClipboard);
-        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
-        shell_test::resetInputTexts(program::inputs());
-        settle();
-    }
-
-    // The program's window at `width` × `height`, active, the page at its top.
-    void show(int width, int height = 900) {
-        root = std::make_unique<AppRoot>();
-        root->resize(width, height);
-        root->show();
-        root->activateWindow();
-        ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
-        settle();
-        frame()->scrollArea()->verticalScrollBar()->setValue(0);
-        settle();
-    }
-    MainFrame* frame() const { return root->mainFrame(); }
-};
+struct MainFrameByKeyboard : shell_test::MainFrameWindow {};
 
 // What a press on a button did, as far as it shows at once.
 struct Outcome {

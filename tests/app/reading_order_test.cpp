@@ -19,24 +19,17 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/app_root.h"
 #include "app/pages/build_card.h"
 #include "app/pages/main_frame.h"
 #include "app/pages/panel_dojo_page.h"
-#include "app/theme/theme_switcher.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/pager.h"
 #include "app/widgets/responsive_grid_layout.h"
 #include "community_test_support.h"
-#include "core/characters/character_manager.h"
-#include "core/program.h"
-#include "core/state/variables.h"
-#include "dialog_test_support.h"
 #include "keyboard_test_support.h"
-#include "options_state_support.h"
+#include "main_frame_test_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -173,29 +166,7 @@ void expectReadingOrder(QWidget* start, const QList<QWidget*>& panels) {
     EXPECT_EQ(backward, expected) << "Shift+Tab does not go back the way Tab came";
 }
 
-// The whole program's window; the build it may touch is given back after.
-struct MainFrameReadingOrder : ::testing::Test {
-    shell_test::RestoreLook look;
-    shell_test::InstantThemeSwitches instant;
-    shell_test::ScopedLanguage language{"en_US"};
-    nlohmann::json savedBuild;
-    std::unique_ptr<AppRoot> root;
-
-    void SetUp() override {
-        shell_test::ensureCatalogs();
-        savedBuild = shell_test::buildNow();
-        auto& themes = theme::ThemeSwitcher::instance();
-        themes.setCollection(CharacterManager::getCharacterThemeCollection());
-        themes.setTheme(0);
-    }
-    void TearDown() override {
-        root.reset();
-        settle();
-        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
-        shell_test::resetInputTexts(program::inputs());
-        settle();
-    }
-};
+struct MainFrameReadingOrder : shell_test::MainFrameWindow {};
 
 }  // namespace
 
