@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +16,7 @@
 #include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "process_state.h"
 
 namespace shell_test {
 
@@ -88,10 +88,8 @@ inline void resetInputTexts(BuildInputs& inputs) {
 // as it is: the look is given back by the tests' own restorers, and a theme blend started here
 // would still run after them.
 inline void applyKeepingTheLook(const nlohmann::ordered_json& record) {
-    auto& switchTheme = program::inputs().switchTheme;
-    const auto kept = std::exchange(switchTheme, nullptr);
+    const process_state::ThemeSwitchAside themeLeft;
     applyBuildRecord(nlohmann::json(record), program::state(), variables, program::inputs());
-    switchTheme = kept;
 }
 
 // Gives the program's build back as it goes, every member of its record as it was when made.

@@ -200,15 +200,13 @@ void restore(const Snapshot& before) {
         // The record was the build's own, so the reader takes it; the catalogs it names were
         // loaded by the test that changed the build.
         // The theme is the look's, given back above; it is left as it is.
-        auto& switchTheme = program::inputs().switchTheme;
-        const auto keptSwitch = std::exchange(switchTheme, nullptr);
+        const ThemeSwitchAside themeLeft;
         try {
             applyBuildRecordText(before.buildRecord, program::state(), variables,
                                  program::inputs());
         } catch (const std::runtime_error&) {
             // The change is reported already; the tests after it start from what is left.
         }
-        switchTheme = keptSwitch;
     }
     QPixmapCache::setCacheLimit(before.pixmapCacheKilobytes);
     if (now.taskPoster && !before.taskPoster) util::setTaskPoster({});
@@ -225,6 +223,13 @@ void restore(const Snapshot& before) {
             }
         }
     }
+}
+
+ThemeSwitchAside::ThemeSwitchAside()
+    : kept_(std::exchange(program::inputs().switchTheme, nullptr)) {}
+
+ThemeSwitchAside::~ThemeSwitchAside() {
+    program::inputs().switchTheme = std::move(kept_);
 }
 
 }  // namespace process_state

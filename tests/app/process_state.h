@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +79,20 @@ class GiveBack {
 
   private:
     Snapshot before_;
+};
+
+// Sets the program's theme switch aside while it lives and puts it back as it goes: a build record
+// applied meanwhile leaves the application's theme as it is, for the look is given back on its
+// own, and a theme blend started then would still run after it.
+class ThemeSwitchAside {
+  public:
+    ThemeSwitchAside();
+    ~ThemeSwitchAside();
+    ThemeSwitchAside(const ThemeSwitchAside&) = delete;
+    ThemeSwitchAside& operator=(const ThemeSwitchAside&) = delete;
+
+  private:
+    std::function<void(std::int64_t)> kept_;
 };
 
 }  // namespace process_state
