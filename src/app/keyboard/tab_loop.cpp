@@ -27,12 +27,15 @@ std::optional<bool> tabDirection(const QKeyEvent* key) {
     return std::nullopt;
 }
 
+qsizetype stepRound(qsizetype at, qsizetype count, bool forward) {
+    if (at < 0) return forward ? 0 : count - 1;
+    return (at + (forward ? 1 : count - 1)) % count;
+}
+
 bool stepRound(const QList<QWidget*>& stops, bool forward) {
     if (stops.isEmpty()) return false;
-    const qsizetype count = stops.size();
     const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    const qsizetype to =
-        at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    const qsizetype to = stepRound(at, stops.size(), forward);
     stops[to]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
