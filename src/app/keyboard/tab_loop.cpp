@@ -40,10 +40,10 @@ bool stepRound(const QList<QWidget*>& stops, bool forward) {
     return true;
 }
 
-QShortcut* closeOnEscape(QWidget* owner, bool wholeWindow, QObject* closer,
+QShortcut* closeOnEscape(QWidget* owner, Qt::ShortcutContext context, QObject* closer,
                          std::function<void()> close) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), owner);
-    escape->setContext(wholeWindow ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+    escape->setContext(context);
     QObject::connect(escape, &QShortcut::activated, closer, std::move(close));
     return escape;
 }

@@ -30,10 +30,10 @@ qsizetype stepRound(qsizetype at, qsizetype count, bool forward);
 // Returns false, moving nothing, when there are no stops.
 bool stepRound(const QList<QWidget*>& stops, bool forward);
 
-// Esc on `owner` (and its children, or anywhere in its window with `wholeWindow`) calls `close`
-// while the shortcut is enabled and `closer` lives; the shortcut, owned by `owner`, is returned
-// to be switched.
-QShortcut* closeOnEscape(QWidget* owner, bool wholeWindow, QObject* closer,
+// Esc where `context` reaches from `owner` (Qt::WidgetWithChildrenShortcut: in it and its
+// children; Qt::WindowShortcut: anywhere in its window) calls `close` while the shortcut is
+// enabled and `closer` lives; the shortcut, owned by `owner`, is returned to be switched.
+QShortcut* closeOnEscape(QWidget* owner, Qt::ShortcutContext context, QObject* closer,
                          std::function<void()> close);
 
 }  // namespace keyboard

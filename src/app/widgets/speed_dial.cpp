@@ -319,7 +319,7 @@ void SpeedDial::open() {
         if (w->parentWidget() == cover) w->raise();
     }
     // Esc closes the dial wherever the keyboard is in the window; the shortcut goes with the cover.
-    keyboard::closeOnEscape(overlay_, true, this,
+    keyboard::closeOnEscape(overlay_, Qt::WindowShortcut, this,
                             [this] { closeMovingFocus(Qt::ShortcutFocusReason); });
     // The keyboard starts on the × that closes the dial again; opened from the keyboard, the
     // focus is there already and keeps its mark.
