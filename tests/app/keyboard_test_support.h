@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "app/keyboard/focus_ring.h"
+#include "app/keyboard/in_view.h"
 #include "app/keyboard/keyboard_reach.h"
 #include "shell_test_support.h"
 
@@ -28,6 +29,7 @@ struct KeyboardModel {
     ScopedEverywhere rings{focus_ring::installFocusRingEverywhere,
                            focus_ring::removeFocusRingEverywhere};
     ScopedEverywhere reach{keyboard_reach::installEverywhere, keyboard_reach::removeEverywhere};
+    ScopedEverywhere inView{in_view::installEverywhere, in_view::removeEverywhere};
 };
 
 // Whether the focus ring is shown around the whole of `widget`.

@@ -1,6 +1,7 @@
 #include "app/keyboard/keyboard.h"
 
 #include "app/keyboard/focus_ring.h"
+#include "app/keyboard/in_view.h"
 #include "app/keyboard/keyboard_reach.h"
 
 namespace keyboard {
@@ -8,15 +9,17 @@ namespace keyboard {
 void installRules() {
     focus_ring::installFocusRingEverywhere();
     keyboard_reach::installEverywhere();
+    in_view::installEverywhere();
 }
 
 void removeRules() {
+    in_view::removeEverywhere();
     keyboard_reach::removeEverywhere();
     focus_ring::removeFocusRingEverywhere();
 }
 
 bool rulesInstalled() {
-    return focus_ring::installed() && keyboard_reach::installed();
+    return focus_ring::installed() && keyboard_reach::installed() && in_view::installed();
 }
 
 }  // namespace keyboard
