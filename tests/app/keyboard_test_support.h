@@ -18,18 +18,23 @@
 #include "app/keyboard/focus_ring.h"
 #include "app/keyboard/in_view.h"
 #include "app/keyboard/keyboard_reach.h"
+#include "app/keyboard/opener.h"
+#include "app/keyboard/scroll_stops.h"
 #include "shell_test_support.h"
 
 namespace shell_test {
 
 // The program's keyboard rules over the whole application, as its start puts them in place: the
-// focus marks, Return and Enter pressing a button as Space does, and the focused control kept in
-// view.
+// focus marks, Return and Enter pressing a button as Space does, the focused control kept in
+// view, the focus going back to the control that opened a dialog or a picker, and scroll areas
+// Tab stops only where the keyboard needs them.
 struct KeyboardModel {
     ScopedEverywhere rings{focus_ring::installFocusRingEverywhere,
                            focus_ring::removeFocusRingEverywhere};
     ScopedEverywhere reach{keyboard_reach::installEverywhere, keyboard_reach::removeEverywhere};
     ScopedEverywhere inView{in_view::installEverywhere, in_view::removeEverywhere};
+    ScopedEverywhere openers{opener::installEverywhere, opener::removeEverywhere};
+    ScopedEverywhere scrollStops{scroll_stops::installEverywhere, scroll_stops::removeEverywhere};
 };
 
 // Whether the focus ring is shown around the whole of `widget`.

@@ -26,8 +26,18 @@ class BringIntoView : public QObject {
         if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
             bringIntoView(static_cast<QWidget*>(watched),
                           static_cast<QFocusEvent*>(event)->reason());
+        } else if (event->type() == QEvent::Wheel) {
+            // The wheel scrolls the page under the pointer away from the focus, and leaves the
+            // keyboard in use: the focus stays where it is, and the page where the player put it.
+            scrolledAwayFrom() = QApplication::focusWidget();
         }
         return false;
+    }
+
+    // The focus the player scrolled away from with the wheel since it came, or null.
+    static QPointer<QWidget>& scrolledAwayFrom() {
+        static QPointer<QWidget> focus;
+        return focus;
     }
 
   private:
@@ -43,6 +53,7 @@ class BringIntoView : public QObject {
         // had it goes (a list's section as a row is taken away): nothing the player acts on is
         // there to be shown.
         if (!(widget->focusPolicy() & Qt::TabFocus)) return;
+        scrolledAwayFrom() = nullptr;
         scrollIntoView(widget);
         // Again once the layouts this turn brought are through: a control just shown or moved
         // takes its place only then.
@@ -84,15 +95,43 @@ class Floating : public QObject {
     }
 
   private:
-    // A focus the keyboard brought, which the player follows, stays clear of the widget as it
-    // comes or moves; one a click put stays where the player's pointer left it.
+    // A focus the keyboard brought, which the player follows, is brought clear of the widget
+    // where the widget, as it comes or moves, now covers it. One a click put stays where the
+    // player's pointer left it, and so does one the player scrolled away from since it came:
+    // the page stays where the player put it.
     void keepFocusClear() const {
         QWidget* focus = QApplication::focusWidget();
         if (focus == nullptr || !floating_->isVisible() || focus->window() != floating_->window() ||
-            floating_->isAncestorOf(focus) || !focus_ring::keyboardBroughtFocus(focus)) {
+            floating_->isAncestorOf(focus) || !focus_ring::keyboardBroughtFocus(focus) ||
+            BringIntoView::scrolledAwayFrom() == focus || !covers(focus)) {
             return;
         }
         scrollIntoView(focus);
+    }
+
+    // Whether the widget lies over what the window shows of `focus` with its ring. Cut by the
+    // views it scrolls in but the outermost: a message takes a strip of the window as it comes,
+    // and the page's view ends above it, over a focus the message then stands on.
+    bool covers(const QWidget* focus) const {
+        const QWidget* window = focus->window();
+        constexpr int kReach = focus_ring::kWidth + focus_ring::kLining;
+        QRect shown(focus->mapTo(window, QPoint(0, 0)), focus->size());
+        shown.adjust(-kReach, -kReach, kReach, kReach);
+        shown &= window->rect();
+        QRect inner = window->rect();
+        for (const QWidget* up = focus->parentWidget(); up != nullptr && up != window;
+             up = up->parentWidget()) {
+            const auto* area = qobject_cast<const QScrollArea*>(up);
+            if (area == nullptr || area->widget() == nullptr ||
+                !area->widget()->isAncestorOf(focus)) {
+                continue;
+            }
+            const QWidget* view = area->viewport();
+            // The view found before this one is not the outermost: it cuts.
+            shown &= inner;
+            inner = QRect(view->mapTo(window, QPoint(0, 0)), view->size());
+        }
+        return shown.intersects(QRect(floating_->mapTo(window, QPoint(0, 0)), floating_->size()));
     }
 
     QWidget* floating_;
