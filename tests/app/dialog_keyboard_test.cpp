@@ -249,6 +249,7 @@ TEST_F(DialogKeyboard, TabReachesEveryControlOfEveryDialogWithItsFocusMark) {
         {"sub-stats", [&] { return artifacts->openSubStatDialog(ArtifactType::sands); }},
         {"panel analysis", [&] { return openPanelAnalysis(window.get()); }},
         {"damage card", [&] { return openCharacterCard(window.get()); }},
+        {"import", [&] { return ImportDialog::open(window.get()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/keyboard/keyboard_reach.h"
+#include "app/keyboard/in_view.h"
 #include "app/pages/build_card.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/fake_http_client.h"
@@ -432,7 +432,7 @@ TEST_F(PanelDojo, DeletingASavedBuildLeavesThePageWhereItWas) {
                                      ? QString()
                                      : picture(cards[cards.indexOf(card) + 1], "splash");
             // As a player presses it: the button in view, the pointer or the keyboard on it.
-            keyboard_reach::scrollIntoView(card->deleteButton());
+            in_view::scrollIntoView(card->deleteButton());
             if (way.bySpace) card->deleteButton()->setFocus(Qt::TabFocusReason);
             shell_test::settle();
             if (way.intoSection > 0) {

@@ -7,7 +7,7 @@
 //   focus again.
 // - Return as Space (keyboard_reach.h): Return and the keypad's Enter do on every button what
 //   Space does; a button that took the press keeps the key's repeats and its release.
-// - In view and never hidden (keyboard_reach.h): a control that Tab, Shift+Tab or the program
+// - In view and never hidden (in_view.h): a control that Tab, Shift+Tab or the program
 //   gives the focus is brought whole into view with its ring, clear of what floats over the page
 //   (the speed dial, a message strip); a widget Tab never stops on, holding the focus only while
 //   a row goes, is not.

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "app/keyboard/focus_ring.h"
-#include "app/keyboard/keyboard_reach.h"
+#include "app/keyboard/in_view.h"
 #include "app/keyboard/tab_loop.h"
 #include "app/theme/theme_switcher.h"
 
@@ -226,7 +226,7 @@ SpeedDial::SpeedDial(QWidget* parent)
     setObjectName(QStringLiteral("speedDial"));
     // The dial floats over the page's corner: a control the keyboard brings into view must not
     // lie under it.
-    keyboard_reach::floatsOverPages(this);
+    in_view::floatsOverPages(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(main_);
