@@ -252,14 +252,13 @@ void restoreBuild(const Snapshot& before, const Snapshot& now) {
         // The record was the build's own, so the reader takes it; the catalogs it names were
         // loaded by the test that changed the build.
         // The theme is the look's, given back above; it is left as it is.
-        const auto keptSwitch = std::exchange(inputs.switchTheme, nullptr);
+        const ThemeSwitchAside themeLeft;
         try {
             applyBuildRecordText(before.buildRecord, state, variables, inputs);
         } catch (const std::runtime_error&) {
             // The change is reported already; what the record could not give back, the steps
             // below do.
         }
-        inputs.switchTheme = keptSwitch;
     }
     const Build& was = before.build;
     if (!was.registeredBuffs.empty() &&
