@@ -337,7 +337,7 @@ Build Build::take() {
     for (ArtifactType type : allArtifactTypes()) {
         build.artifacts.push_back(state.getArtifactAttribute(type));
     }
-    build.variables = variables;
+    build.variables = ::variables;
     const BuildInputs& inputs = program::inputs();
     for (const BuildInputField& field : buildInputFields()) {
         build.fieldTexts.push_back((inputs.*field.controller).text());

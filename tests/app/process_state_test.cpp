@@ -106,8 +106,8 @@ const std::vector<Change>& changes() {
          }},
         {"build text field bennetbasicatk: was \"500\", is \"600\"",
          [] { program::inputs().bennetbasicatkController.setText("600"); }},
-        {"build's theme switch: was none, is set",
-         [] { program::inputs().switchTheme = [](std::int64_t) {}; }},
+        {"build's theme switch: was set, is none",
+         [] { program::inputs().switchTheme = nullptr; }},
     };
     return all;
 }
