@@ -543,7 +543,10 @@ TEST_F(PanelDojo, DeleteByKeyboardHandsTheFocusStraightToTheCardBeside) {
             ASSERT_NE(strip, nullptr);
             QScrollBar* row = strip->horizontalScrollBar();
             const int slot = c.saved - 1 - c.deleted;
-            ASSERT_TRUE(waitUntil([&] { return row->maximum() >= slot * BuildCard::kWidth; }));
+            // Read a few at a time, the row grows to its whole length.
+            ASSERT_TRUE(waitUntil([&] {
+                return row->maximum() + strip->viewport()->width() == c.saved * BuildCard::kWidth;
+            }));
             // The card in view, as the wheel brings it, and the keyboard on its Delete Panel.
             scroll->ensureWidgetVisible(strip, 0, 0);
             shell_test::settle();

@@ -300,15 +300,16 @@ QString stopName(const QWidget* stop) {
            stop->objectName();
 }
 
-// Turns the wheel sideways over `strip`'s view until its row has come to `left` or past it, as
-// a player's wheel or touchpad does.
+// Turns the wheel sideways over `strip`'s view until its row has come to `left` (or as far as it
+// goes) or past it, as a player's wheel or touchpad does.
 void wheelRowTo(QScrollArea* strip, int left) {
     QScrollBar* bar = strip->horizontalScrollBar();
+    left = std::clamp(left, bar->minimum(), bar->maximum());
     const bool right = bar->value() < left;
     for (int turn = 0; turn < 400 && (right ? bar->value() < left : bar->value() > left); ++turn) {
         const int before = bar->value();
         shell_test::turnWheelAt(strip->viewport(), strip->viewport()->rect().center(),
-                                QPoint(right ? -120 : 120, 0));
+                                QPoint(right ? -480 : 480, 0));
         ASSERT_NE(bar->value(), before) << "the wheel does not move the row";
     }
 }
