@@ -95,24 +95,33 @@ class Floating : public QObject {
     }
 
   private:
-    // A focus the keyboard brought, which the player follows, is brought clear of the widget
-    // where the widget, as it comes or moves, now covers it. One a click put stays where the
-    // player's pointer left it, and so does one the player scrolled away from since it came:
-    // the page stays where the player put it.
+    // A focus the keyboard brought, which the player follows, is brought clear where a floating
+    // widget now covers it, this one as it comes or moves or another it moved (a message lifts
+    // the speed dial). One a click put stays where the player's pointer left it, and so does one
+    // the player scrolled away from since it came: the page stays where the player put it.
     void keepFocusClear() const {
         QWidget* focus = QApplication::focusWidget();
         if (focus == nullptr || !floating_->isVisible() || focus->window() != floating_->window() ||
             floating_->isAncestorOf(focus) || !focus_ring::keyboardBroughtFocus(focus) ||
-            BringIntoView::scrolledAwayFrom() == focus || !covers(focus)) {
+            BringIntoView::scrolledAwayFrom() == focus) {
             return;
         }
-        scrollIntoView(focus);
+        const QList<Floating*>& floating = all();
+        if (std::any_of(floating.begin(), floating.end(),
+                        [focus](const Floating* f) { return f->covers(focus); })) {
+            scrollIntoView(focus);
+        }
     }
 
-    // Whether the widget lies over what the window shows of `focus` with its ring. Cut by the
-    // views it scrolls in but the outermost: a message takes a strip of the window as it comes,
-    // and the page's view ends above it, over a focus the message then stands on.
+    // Whether this widget, shown in `focus`'s window, lies over what the window shows of `focus`
+    // with its ring. Cut by the views it scrolls in but the outermost: a message takes a strip of
+    // the window as it comes, and the page's view ends above it, over a focus the message then
+    // stands on.
     bool covers(const QWidget* focus) const {
+        if (!floating_->isVisible() || floating_->window() != focus->window() ||
+            floating_->isAncestorOf(focus)) {
+            return false;
+        }
         const QWidget* window = focus->window();
         constexpr int kReach = focus_ring::kWidth + focus_ring::kLining;
         QRect shown(focus->mapTo(window, QPoint(0, 0)), focus->size());
