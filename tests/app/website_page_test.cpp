@@ -222,7 +222,6 @@ namespace {
 // them: the focus goes along to the site button of the page coming in, each time round the tabs,
 // at the widths of a phone, a tablet and a desktop.
 TEST_F(WebsitePageTest, CtrlTabLeavesTheFocusOnThePageItShows) {
-    shell_test::KeyboardModel keyboard;
     for (const int width : {420, 1100, 1400}) {
         for (const bool back : {false, true}) {
             SCOPED_TRACE(std::to_string(width) + (back ? " Ctrl+Shift+Tab" : " Ctrl+Tab"));
