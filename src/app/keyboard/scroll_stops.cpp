@@ -18,6 +18,8 @@ namespace scroll_stops {
 
 namespace {
 
+const char* const kReachedByTab = "scrollStopsReachedByTab";
+
 // Keeps one scroll area's focus policy to the rule while the area lives.
 class Watch : public QObject {
   public:
@@ -73,6 +75,7 @@ class Watch : public QObject {
             content_ = content;
             if (content_) content_->installEventFilter(this);
         }
+        if (area_->property(kReachedByTab).toBool()) return;
         const bool scrolls = area_->verticalScrollBar()->maximum() > 0 ||
                              area_->horizontalScrollBar()->maximum() > 0;
         const Qt::FocusPolicy policy = scrolls && !stopsShowAll() ? Qt::StrongFocus : Qt::NoFocus;
@@ -162,6 +165,11 @@ class Watcher : public QObject {
 
 void installEverywhere() {
     AppWideFilter<Watcher>::install();
+}
+
+void reachedByTab(QScrollArea* area) {
+    area->setProperty(kReachedByTab, true);
+    if (Watch* watch = Watch::of(area)) watch->schedule();
 }
 
 void removeEverywhere() {

@@ -19,6 +19,7 @@
 #include "app/keyboard/focus_ring.h"
 #include "app/keyboard/keyboard_reach.h"
 #include "app/keyboard/reading_order.h"
+#include "app/keyboard/scroll_stops.h"
 #include "app/l10n/localization.h"
 #include "app/pages/build_card.h"
 #include "app/platform/app_settings.h"
@@ -124,8 +125,10 @@ class LazyCardStrip : public QScrollArea {
         : QScrollArea(parent), cardWidth_(cardWidth), make_(std::move(make)) {
         setObjectName(QStringLiteral("cardStrip"));
         // No stop of Tab's, as cardStrip()'s row; it still takes a focus policy, which is what
-        // places its cards' controls after it in the focus chain (see orderFocus).
+        // places its cards' controls after it in the focus chain (see orderFocus). Tab makes the
+        // card it goes to, so the strip never needs to be a stop to scroll.
         setFocusPolicy(Qt::ClickFocus);
+        scroll_stops::reachedByTab(this);
         setFrameShape(QFrame::NoFrame);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
