@@ -241,57 +241,6 @@ bool hasFilter(const Snapshot& snapshot, const QObject* filter) {
                        [&](const Snapshot::Filter& f) { return f.object == filter; });
 }
 
-// Gives the program's build back as `before` had it, where it differs `now`: the record first,
-// as a paste applies it, then what the record leaves out, and at last the calculation over it.
-void restoreBuild(const Snapshot& before, const Snapshot& now) {
-    const bool recordDiffers = before.buildRecord != now.buildRecord;
-    if (!recordDiffers && buildDifferences(before.build, now.build).isEmpty()) return;
-    GlobalState& state = program::state();
-    BuildInputs& inputs = program::inputs();
-    if (recordDiffers) {
-        // The record was the build's own, so the reader takes it; the catalogs it names were
-        // loaded by the test that changed the build.
-        // The theme is the look's, given back above; it is left as it is.
-        const ThemeSwitchAside themeLeft;
-        try {
-            applyBuildRecordText(before.buildRecord, state, variables, inputs);
-        } catch (const std::runtime_error&) {
-            // The change is reported already; what the record could not give back, the steps
-            // below do.
-        }
-    }
-    const Build& was = before.build;
-    if (!was.registeredBuffs.empty() &&
-        !sameBuffs(was.registeredBuffs, now.build.registeredBuffs)) {
-        BuffPool::resetForTests();
-        for (const Buff& buff : was.registeredBuffs) BuffPool::registerBuff(buff);
-    }
-    for (ArtifactType type : allArtifactTypes()) {
-        state.getArtifactAttribute(type) = was.artifacts.at(std::size_t(type));
-    }
-    if (!sameBuffs(was.buffs, state.buffs())) {
-        while (!state.buffs().empty()) state.removeBuff(Buff(state.buffs().front()));
-        for (const Buff& buff : was.buffs) state.addBuff(buff);
-    }
-    if (state.dmgScale() != was.dmgScale) state.setDmgScale(was.dmgScale);
-    if (state.statScale() != was.statScale) state.setStatScale(was.statScale);
-    const auto fields = buildInputFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        TextController& field = inputs.*fields[i].controller;
-        if (field.text() != was.fieldTexts.at(i)) field.setText(was.fieldTexts.at(i));
-    }
-    inputs.switchTheme = was.switchTheme;
-    variables = was.variables;
-    // The calculation runs over the build given back, for what it keeps in the build itself;
-    // the results go back as they were after it, even where they were the results of no pass.
-    try {
-        state.notifyListeners();
-    } catch (const std::exception&) {
-        // Catalogs a test emptied fail the pass; the tests after it load them again.
-    }
-    variables = was.variables;
-}
-
 }  // namespace
 
 Look Look::take() {
@@ -328,6 +277,10 @@ void Look::restore() const {
     }
 }
 
+WholeBuild WholeBuild::take() {
+    return {buildRecordNow(), Build::take()};
+}
+
 Build Build::take() {
     const GlobalState& state = program::state();
     Build build;
@@ -347,6 +300,55 @@ Build Build::take() {
     return build;
 }
 
+void WholeBuild::restore() const {
+    const WholeBuild now = take();
+    const bool recordDiffers = record != now.record;
+    if (!recordDiffers && buildDifferences(rest, now.rest).isEmpty()) return;
+    GlobalState& state = program::state();
+    BuildInputs& inputs = program::inputs();
+    if (recordDiffers) {
+        // The record was the build's own, so the reader takes it; the catalogs it names were
+        // loaded by the test that changed the build.
+        // The theme is the look's, given back above; it is left as it is.
+        const ThemeSwitchAside themeLeft;
+        try {
+            applyBuildRecordText(record, state, variables, inputs);
+        } catch (const std::runtime_error&) {
+            // The change is reported already; what the record could not give back, the steps
+            // below do.
+        }
+    }
+    const Build& was = rest;
+    if (!was.registeredBuffs.empty() && !sameBuffs(was.registeredBuffs, now.rest.registeredBuffs)) {
+        BuffPool::resetForTests();
+        for (const Buff& buff : was.registeredBuffs) BuffPool::registerBuff(buff);
+    }
+    for (ArtifactType type : allArtifactTypes()) {
+        state.getArtifactAttribute(type) = was.artifacts.at(std::size_t(type));
+    }
+    if (!sameBuffs(was.buffs, state.buffs())) {
+        while (!state.buffs().empty()) state.removeBuff(Buff(state.buffs().front()));
+        for (const Buff& buff : was.buffs) state.addBuff(buff);
+    }
+    if (state.dmgScale() != was.dmgScale) state.setDmgScale(was.dmgScale);
+    if (state.statScale() != was.statScale) state.setStatScale(was.statScale);
+    const auto fields = buildInputFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        TextController& field = inputs.*fields[i].controller;
+        if (field.text() != was.fieldTexts.at(i)) field.setText(was.fieldTexts.at(i));
+    }
+    inputs.switchTheme = was.switchTheme;
+    variables = was.variables;
+    // The calculation runs over the build given back, for what it keeps in the build itself;
+    // the results go back as they were after it, even where they were the results of no pass.
+    try {
+        state.notifyListeners();
+    } catch (const std::exception&) {
+        // Catalogs a test emptied fail the pass; the tests after it load them again.
+    }
+    variables = was.variables;
+}
+
 Snapshot Snapshot::take() {
     Snapshot s;
     s.look = Look::take();
@@ -361,8 +363,7 @@ Snapshot Snapshot::take() {
     s.taskPoster = taskPosterInstalled();
     s.mouseButtons = QGuiApplication::mouseButtons();
     s.keyboardRules = keyboard::rulesInstalled();
-    s.buildRecord = buildRecordNow();
-    s.build = Build::take();
+    s.build = WholeBuild::take();
     return s;
 }
 
@@ -415,10 +416,10 @@ QStringList differences(const Snapshot& before, const Snapshot& now) {
            now.taskPoster ? QStringLiteral("installed") : QStringLiteral("none"));
     differ(before.mouseButtons == now.mouseButtons, QStringLiteral("mouse buttons held"),
            buttonsText(before.mouseButtons), buttonsText(now.mouseButtons));
-    if (before.buildRecord != now.buildRecord) {
-        found << recordDifferences(before.buildRecord, now.buildRecord);
+    if (before.build.record != now.build.record) {
+        found << recordDifferences(before.build.record, now.build.record);
     }
-    found << buildDifferences(before.build, now.build);
+    found << buildDifferences(before.build.rest, now.build.rest);
     return found;
 }
 
@@ -435,7 +436,7 @@ void restore(const Snapshot& before) {
     // The keyboard rules' filters, taken away, are told as such above; they come back new.
     if (before.keyboardRules && !now.keyboardRules) keyboard::installRules();
     if (!before.keyboardRules && now.keyboardRules) keyboard::removeRules();
-    restoreBuild(before, now);
+    before.build.restore();
     QPixmapCache::setCacheLimit(before.pixmapCacheKilobytes);
     if (now.taskPoster && !before.taskPoster) util::setTaskPoster({});
     if (!now.taskPoster && before.taskPoster) installEventLoopTaskPoster();

@@ -59,6 +59,19 @@ struct Build {
     static Build take();
 };
 
+// The program's whole build: its record, and what lies beyond it.
+struct WholeBuild {
+    std::string record;
+    Build rest;
+
+    // The program's whole build now.
+    static WholeBuild take();
+    // Gives the program this build back where it differs: the record as a paste applies it (the
+    // theme left as it is), then what the record leaves out; the calculation runs over it, and
+    // its results are put back as they were.
+    void restore() const;
+};
+
 struct Snapshot {
     Look look;
     bool themeBlending = false;
@@ -75,9 +88,8 @@ struct Snapshot {
     Qt::MouseButtons mouseButtons;
     // Whether the program's keyboard rules are in place, as the start puts them.
     bool keyboardRules = false;
-    // The program's build as its record has it, and the record's members in their order.
-    std::string buildRecord;
-    Build build;
+    // The program's whole build.
+    WholeBuild build;
 
     // What the process holds now.
     static Snapshot take();

@@ -140,14 +140,14 @@ TEST(ProcessState, ARecordThatDiffersOnlyInItsTextIsToldAndGivenBack) {
     const auto before = process_state::Snapshot::take();
     state.setArtifactAttrValue(ArtifactType::sands, ArtifactAttr::em, -0.0);
     const auto now = process_state::Snapshot::take();
-    ASSERT_NE(now.buildRecord, before.buildRecord);
+    ASSERT_NE(now.build.record, before.build.record);
     const QStringList found = process_state::differences(before, now);
     ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
     EXPECT_TRUE(found.front().startsWith(QLatin1String("build record differs in its text")))
         << found.front().toStdString();
     EXPECT_TRUE(found.front().contains(QLatin1String("-0.0"))) << found.front().toStdString();
     process_state::restore(before);
-    EXPECT_EQ(process_state::Snapshot::take().buildRecord, before.buildRecord);
+    EXPECT_EQ(process_state::Snapshot::take().build.record, before.build.record);
     EXPECT_EQ(process_state::differences(before, process_state::Snapshot::take()), QStringList());
     process_state::restore(untouched);
     EXPECT_EQ(process_state::differences(untouched, process_state::Snapshot::take()),
