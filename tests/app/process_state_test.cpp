@@ -106,8 +106,7 @@ const std::vector<Change>& changes() {
          }},
         {"build text field bennetbasicatk: was \"500\", is \"600\"",
          [] { program::inputs().bennetbasicatkController.setText("600"); }},
-        {"build's theme switch: was set, is none",
-         [] { program::inputs().switchTheme = nullptr; }},
+        {"build's theme switch: was set, is none", [] { program::inputs().switchTheme = nullptr; }},
     };
     return all;
 }
