@@ -62,6 +62,8 @@ devserver::Config serverConfig() {
 
 // The program's window over the local services server, with an in-memory clipboard.
 struct FloatingActionTest : ::testing::Test {
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     // The root sets the application's font, palette and style sheet; the tests after these find
     // them as they were.
     shell_test::RestoreLook look;

@@ -87,6 +87,8 @@ void expectNothingScrolls(const QWidget* dialog) {
 }
 
 struct ImportDialogFixture : ::testing::Test {
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     shell_test::RestoreLook lookGivenBack_;
     shell_test::ScopedLanguage language{"en_US"};
     devserver::DevServer server{

@@ -92,20 +92,17 @@ inline void applyKeepingTheLook(const nlohmann::ordered_json& record) {
     applyBuildRecord(nlohmann::json(record), program::state(), variables, program::inputs());
 }
 
-// Gives the program's build back as it goes, every member of its record as it was when made.
+// Gives the program's whole build back as it goes, as it was when made: its record, scales and
+// buffs, every variable and text field, as the check after each test compares them.
 class KeptBuild {
   public:
-    KeptBuild() : found_(helper::exportdata(program::state(), variables)) {}
-    ~KeptBuild() {
-        if (helper::exportdata(program::state(), variables) != found_) {
-            applyKeepingTheLook(found_);
-        }
-    }
+    KeptBuild() = default;
+    ~KeptBuild() { found_.restore(); }
     KeptBuild(const KeptBuild&) = delete;
     KeptBuild& operator=(const KeptBuild&) = delete;
 
   private:
-    nlohmann::ordered_json found_;
+    process_state::WholeBuild found_ = process_state::WholeBuild::take();
 };
 
 }  // namespace shell_test
