@@ -84,9 +84,6 @@ struct Activations : QObject {
 struct DialogKeyboard : shell_test::DialogPanelsFixture {
     QPointer<QDialog> dialog;
 
-    void SetUp() override {
-        DialogPanelsFixture::SetUp();
-    }
     void TearDown() override {
         delete dialog;
         standIn.reset();
