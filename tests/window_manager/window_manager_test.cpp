@@ -364,15 +364,13 @@ TEST_P(DialogUnderAWindowManager, EscGivesTheKeyboardBackToTheOpenerEveryTime) {
         })) << "the dialog is not activated again";
         windows_->press(QStringLiteral("Escape"));
         CopyState after;
-        const bool givenBack = waitUntil(
-            [&] {
-                after = state();
-                return after.value("dialog") == "0" && after.value("active") == "main" &&
-                       after.value("opener") == "1" && after.value("mark") == "1" &&
-                       after.value("ring") == "1" && windows_->activeWindow() == mainId_ &&
-                       windows_->keyboardWindow() == mainId_;
-            },
-            5000);
+        const bool givenBack = waitUntil([&] {
+            after = state();
+            return after.value("dialog") == "0" && after.value("active") == "main" &&
+                   after.value("opener") == "1" && after.value("mark") == "1" &&
+                   after.value("ring") == "1" && windows_->activeWindow() == mainId_ &&
+                   windows_->keyboardWindow() == mainId_;
+        });
         if (!givenBack) {
             ++lost;
             losses += "\n  round " + std::to_string(round) + ": " + after.line.toStdString() +

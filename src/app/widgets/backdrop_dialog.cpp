@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "app/keyboard/opener.h"
 #include "app/platform/x11_focus.h"
 #include "app/widgets/snack_bar_host.h"
 
@@ -36,17 +37,19 @@ class Backdrop : public QWidget {
                 [this](QWidget*, QWidget* now) { takeFocusBackFrom(now); });
     }
 
-    // Takes the window's focus, keeping where it was to give it back. Taken as a popup takes it:
-    // the focus is only borrowed, and a mark the keyboard gave it comes back with it.
+    // Takes the window's focus, keeping the control that opened the dialog to give it back to:
+    // the one clicked, also where a click gives no focus, or where the focus was. Taken as a
+    // popup takes it: the focus is only borrowed, and a mark the keyboard gave it comes back
+    // with it.
     void holdKeyboard() {
-        QWidget* held = window()->focusWidget();
+        QWidget* held = opener::of(window());
         if (held != this) held_ = held;
         holding_ = true;
         setFocus(Qt::PopupFocusReason);
     }
 
-    // Gives the focus back to where it was, before the cover goes: a focused widget that hides
-    // passes the focus on to the next control, which the window would then show as focused.
+    // Gives the focus back to the dialog's opener, before the cover goes: a focused widget that
+    // hides passes the focus on to the next control, which the window would then show as focused.
     void releaseKeyboard() {
         holding_ = false;
         if (window()->focusWidget() != this) return;
