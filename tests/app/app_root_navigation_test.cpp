@@ -18,6 +18,7 @@
 
 #include "app/app_root.h"
 #include "app/dialogs/import_dialog.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/pages/app_widget_page.h"
 #include "app/pages/home_page.h"
 #include "app/pages/main_frame.h"
@@ -27,13 +28,13 @@
 #include "app/platform/test_doubles.h"
 #include "app/widgets/deferred_work.h"
 #include "app/widgets/drawer.h"
-#include "app/keyboard/focus_ring.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/page_stack.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
 #include "keyboard_test_support.h"
+#include "options_state_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -58,9 +59,9 @@ class PaintWatcher : public QObject {
 
 class AppRootNavigation : public ::testing::Test {
   protected:
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     shell_test::RestoreLook lookGivenBack_;
-    // The program's keyboard rules: Return presses a drawer entry as Space does.
-    shell_test::KeyboardModel keyboard_;
     void SetUp() override {
         shell_test::ensureCatalogs();
         language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");

@@ -16,12 +16,15 @@
 #include "core/pass/buildcalc.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "options_state_support.h"
 #include "shell_test_support.h"
 
 namespace breakdown_test {
 
-// A build of its own on Ganyu, calculated by the real pass, and a fresh set of variables.
+// A build of its own on Ganyu, calculated by the real pass, and a fresh set of variables; the
+// program's build and variables are given back after it.
 struct OwnBuild {
+    shell_test::KeptBuild kept;
     shell_test::ScopedLanguage language{"en_US"};
     GlobalState gs{[this] { buildcalc::buildcalc(gs, variables); }};
 
@@ -30,8 +33,6 @@ struct OwnBuild {
         variables = Variables{};
         use("10000037");
     }
-    ~OwnBuild() { variables = Variables{}; }
-
     // Switches the build to the character `id`.
     void use(const std::string& id) {
         variables.currentcharacter = id;

@@ -44,6 +44,8 @@ using shell_test::defaultRecord;
 
 class BuffPanelWidgetTest : public ::testing::Test {
   protected:
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();

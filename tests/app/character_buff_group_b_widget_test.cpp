@@ -21,6 +21,7 @@
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "options_state_support.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -30,6 +31,8 @@ using buff_panel_widgets::ControlWidget;
 
 class NahidaTileWidgetTest : public ::testing::Test {
   protected:
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();

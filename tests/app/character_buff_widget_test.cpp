@@ -37,6 +37,8 @@ using buff_panel_widgets::ControlWidget;
 
 class CharacterBuffWidgetTest : public ::testing::Test {
   protected:
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     void SetUp() override {
         shell_test::ensureCatalogs();
         theme::ThemeSwitcher::instance().setAnimationDuration(0);

@@ -41,6 +41,8 @@ const QDateTime kCaptured(QDate(2024, 1, 31), QTime(9, 5, 7));
 
 class CharacterCard : public ::testing::Test {
   protected:
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     void SetUp() override {
         shell_test::ensureCatalogs();
         variables.currentcharacter = "10000037";
@@ -689,7 +691,6 @@ TEST_F(CharacterCard, SaveCardIsMarkedOnlyWhereTheKeyboardBroughtTheFocus) {
     QTemporaryDir downloads;
     ASSERT_TRUE(downloads.isValid());
     setFileSaver(std::make_shared<DownloadsFileSaver>(downloads.path()));
-    const shell_test::KeyboardModel keyboard;
     window_.resize(1400, 900);
     window_.show();
     auto* d = dialog();

@@ -17,7 +17,6 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,19 +82,11 @@ struct Activations : QObject {
 };
 
 struct DialogKeyboard : shell_test::DialogPanelsFixture {
-    // The program's keyboard rules: the focus marks, which decide for every control whether its
-    // focus is marked, and Return pressing a button as Space does.
-    std::optional<shell_test::KeyboardModel> keyboard;
     QPointer<QDialog> dialog;
 
-    void SetUp() override {
-        DialogPanelsFixture::SetUp();
-        keyboard.emplace();
-    }
     void TearDown() override {
         delete dialog;
         standIn.reset();
-        keyboard.reset();
         DialogPanelsFixture::TearDown();
     }
 
@@ -255,6 +246,7 @@ TEST_F(DialogKeyboard, TabReachesEveryControlOfEveryDialogWithItsFocusMark) {
         {"sub-stats", [&] { return artifacts->openSubStatDialog(ArtifactType::sands); }},
         {"panel analysis", [&] { return openPanelAnalysis(window.get()); }},
         {"damage card", [&] { return openCharacterCard(window.get()); }},
+        {"import", [&] { return ImportDialog::open(window.get()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

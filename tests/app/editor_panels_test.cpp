@@ -30,6 +30,7 @@
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "options_state_support.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -39,6 +40,8 @@ using shell_test::settle;
 // Puts back what the tests change in the program's one build.
 class EditorPanels : public testing::Test {
   protected:
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     void SetUp() override {
         shell_test::ensureCatalogs();
         language_ = std::make_unique<shell_test::ScopedLanguage>("en_US");

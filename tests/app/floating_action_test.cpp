@@ -62,6 +62,8 @@ devserver::Config serverConfig() {
 
 // The program's window over the local services server, with an in-memory clipboard.
 struct FloatingActionTest : ::testing::Test {
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     // The root sets the application's font, palette and style sheet; the tests after these find
     // them as they were.
     shell_test::RestoreLook look;
@@ -258,8 +260,6 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
 // A click opens the dial with the focus on its ×: the click put it there, so the × draws no focus
 // mark of its own; brought there by the keyboard, it does.
 TEST_F(FloatingActionTest, TheDialMarksItsFocusOnlyWhereTheKeyboardBroughtIt) {
-    // The rule of where the keyboard brought the focus, which the dial's marks follow.
-    const shell_test::KeyboardModel keyboard;
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     QAbstractButton* main = dial()->mainButton();
@@ -281,7 +281,6 @@ TEST_F(FloatingActionTest, TheDialMarksItsFocusOnlyWhereTheKeyboardBroughtIt) {
 
 TEST_F(FloatingActionTest, TheDialWorksFromTheKeyboardAloneWithEachStopMarked) {
     using shell_test::ringAround;
-    const shell_test::KeyboardModel keyboard;
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
     QAbstractButton* main = dial()->mainButton();

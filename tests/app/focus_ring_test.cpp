@@ -146,19 +146,10 @@ const Look kLooks[] = {{"en_US", "en", 420},
                        {"zh_CN", "zh", 1100},
                        {"ja_JP", "ja", 420}};
 
-// The focus rings, for one test.
-struct FocusRings : shell_test::ScopedEverywhere {
-    FocusRings()
-        : ScopedEverywhere(focus_ring::installFocusRingEverywhere,
-                           focus_ring::removeFocusRingEverywhere) {}
-};
-
-// The program's look: its style, the language's font, Ganyu's theme, and its keyboard rules
-// with the focus marks.
+// The program's look: its style, the language's font and Ganyu's theme.
 struct ProgramLook {
     shell_test::RestoreLook restore;
     shell_test::InstantThemeSwitches instant;
-    shell_test::KeyboardModel keyboard;
     explicit ProgramLook(const char* code) {
         shell_test::ensureCatalogs();
         QApplication::setStyle(QStringLiteral("Fusion"));
@@ -272,7 +263,6 @@ TEST(FocusMark, TheLastInputDecidesWhetherAFocusIsMarked) {
     for (const Case& c : cases) {
         for (const bool clicked : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (clicked ? " after a click" : " after a key"));
-            FocusRings rings;
             TypedInWindow shown;
             ASSERT_TRUE(shown.ready());
             if (clicked) QTest::mouseClick(shown.typed, Qt::LeftButton);
@@ -416,7 +406,6 @@ TEST(FocusMark, AFocusTheProgramMovesIsMarkedAfterAKeyAndNotAfterAClick) {
 }
 
 TEST(FocusMark, TheMarkComesBackWithTheFocusAPopupOrAQuestionBorrowed) {
-    FocusRings rings;
     TypedInWindow shown;
     ASSERT_TRUE(shown.ready());
     shown.first->setFocus(Qt::TabFocusReason);

@@ -50,6 +50,8 @@ devserver::Config serverConfig() {
 // A footer in its own window, with the local services server as content server and website,
 // in-memory preferences and clipboard, and a recording URL opener.
 struct FooterFixture : ::testing::Test {
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     shell_test::RestoreLook lookGivenBack_;
     shell_test::ScopedLanguage language{"en_US"};
     devserver::DevServer server{serverConfig()};

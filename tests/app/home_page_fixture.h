@@ -73,6 +73,8 @@ class LocalServices {
 // services server, manual timers and a window for the snack bars.
 class HomePageTest : public ::testing::Test {
   protected:
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     shell_test::RestoreLook lookGivenBack_;
     HomePageTest()
         : found_(helper::exportdata(program::state(), variables)), language_(languageCode()) {

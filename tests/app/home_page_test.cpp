@@ -1225,6 +1225,7 @@ TEST(HomePageSaveMessages, EveryWriteFailureReasonIsInThePlayersLanguage) {
 }
 
 TEST(HomePageNotices, EachDisplayLanguageGetsItsOwnNoticesWhateverCharsetTheReplyNames) {
+    const shell_test::KeptBuild kept;
     LocalServices services;
     std::ifstream file(std::string(SULDANE_SOURCE_DIR) +
                        "/tests/fixtures/server/notification.json");
@@ -1270,6 +1271,7 @@ TEST(HomePageNotices, EachDisplayLanguageGetsItsOwnNoticesWhateverCharsetTheRepl
 }
 
 TEST(HomePageNotices, ALanguageSwitchShowsTheNoticesOfTheNewLanguageAtOnce) {
+    const shell_test::KeptBuild kept;
     LocalServices services;
     shell_test::ScopedLanguage language("en_US");
     variables = Variables{};

@@ -87,6 +87,8 @@ void expectNothingScrolls(const QWidget* dialog) {
 }
 
 struct ImportDialogFixture : ::testing::Test {
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     shell_test::RestoreLook lookGivenBack_;
     shell_test::ScopedLanguage language{"en_US"};
     devserver::DevServer server{
@@ -280,8 +282,6 @@ TEST_F(ImportDialogFixture, AGoodUidListsTheCharactersAndACardImportsIntoTheBuil
 
 TEST_F(ImportDialogFixture, TheKeyboardImportsFromTheFieldAndReachesEveryCardWithItsMark) {
     ASSERT_TRUE(l10n::Localization::instance().setLocale({"zh", "CN"}));
-    // The rule of where the keyboard brought the focus, which the cards' marks follow.
-    const shell_test::KeyboardModel keyboard;
     QWidget window;
     // The dialog goes before its window, also when the test stops early.
     const auto closeFirst = qScopeGuard([&] {
@@ -303,16 +303,14 @@ TEST_F(ImportDialogFixture, TheKeyboardImportsFromTheFieldAndReachesEveryCardWit
     ASSERT_TRUE(waitUntil([&] { return dialog->cards().size() == 3; }, 20000));
     shell_test::settle();
 
-    // Round the dialog from the field: the import button, each card and the service bar at the
-    // foot, every one marked.
+    // Round the dialog from the field: the import button and each card, every one marked. The
+    // service bar at the foot, with nothing to act on, is no stop.
     field->setFocus(Qt::TabFocusReason);
     const QList<QWidget*> stops = shell_test::tabRound([](QWidget* stop) {
         EXPECT_TRUE(shell_test::marksFocus(stop)) << shell_test::nameOf(stop);
     });
     const QList<QAbstractButton*> cards = dialog->cards();
-    auto* bar = dialog->findChild<QLabel*>(QStringLiteral("importServiceBar"));
-    const QList<QWidget*> expected{field, dialog->importButton(), cards[0], cards[1], cards[2],
-                                   bar};
+    const QList<QWidget*> expected{field, dialog->importButton(), cards[0], cards[1], cards[2]};
     EXPECT_EQ(stops, expected);
     // The arrows walk the cards; Return imports the marked one.
     cards[0]->setFocus(Qt::TabFocusReason);
@@ -334,9 +332,10 @@ TEST_F(ImportDialogFixture, TheKeyboardImportsFromTheFieldAndReachesEveryCardWit
     EXPECT_TRUE(waitUntil([&] { return snackText() != loading; }, 20000));
 }
 
-// In a window too short for the whole dialog, Tab still reaches the service bar at its foot and
-// scrolls it into view.
-TEST_F(ImportDialogFixture, TabReachesTheServiceBarBelowAShortWindow) {
+// In a window too short for the whole dialog, the keyboard still reaches the service bar at its
+// foot: the bar is no stop, with nothing to act on, but the dialog's body, which its stops cannot
+// scroll that far, is one, and Page Down on it scrolls the bar into view.
+TEST_F(ImportDialogFixture, TheKeyboardReachesTheServiceBarBelowAShortWindow) {
     QWidget window;
     const auto closeFirst = qScopeGuard([&] {
         delete dialog;
@@ -352,13 +351,17 @@ TEST_F(ImportDialogFixture, TabReachesTheServiceBarBelowAShortWindow) {
     ASSERT_NE(bar, nullptr);
     ASSERT_LT(bar->visibleRegion().boundingRect().height(), bar->height())
         << "the window is short enough to hide the bar at first";
+    auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("importBody"));
+    ASSERT_NE(body, nullptr);
     dialog->uidField()->setFocus(Qt::TabFocusReason);
-    bool barWhole = false;
-    const QList<QWidget*> stops = shell_test::tabRound([&](QWidget* stop) {
-        if (stop == bar) barWhole = bar->visibleRegion().boundingRect() == bar->rect();
-    });
-    EXPECT_EQ(stops, (QList<QWidget*>{dialog->uidField(), dialog->importButton(), bar}));
-    EXPECT_TRUE(barWhole) << "the body scrolls the focused bar into view";
+    const QList<QWidget*> stops = shell_test::tabRound();
+    EXPECT_EQ(stops, (QList<QWidget*>{dialog->uidField(), dialog->importButton(), body}));
+    body->setFocus(Qt::TabFocusReason);
+    for (int page = 0; page < 10 && bar->visibleRegion().boundingRect() != bar->rect(); ++page) {
+        QTest::keyClick(body, Qt::Key_PageDown);
+        shell_test::settle();
+    }
+    EXPECT_EQ(bar->visibleRegion().boundingRect(), bar->rect()) << "Page Down left the bar cut";
 }
 
 TEST_F(ImportDialogFixture, TheHintReadsOnTheDialogsWhiteInEveryTheme) {

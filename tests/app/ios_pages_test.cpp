@@ -430,8 +430,6 @@ TEST(IosPagesText, PageTextsAreTranslatedButTheCookieLabelAndServerNamesAreNot) 
 // The icon page over a home page, with recording channels.
 struct IconPageFixture : ::testing::Test {
     shell_test::ScopedLanguage language{"en_US"};
-    // The program's keyboard rules: Return presses a tile as Space does.
-    shell_test::KeyboardModel keyboard;
     std::shared_ptr<RecordingAppChannels> channels = std::make_shared<RecordingAppChannels>();
     std::shared_ptr<AppChannels> previousChannels = setAppChannels(channels);
     std::unique_ptr<PageStack> stack;

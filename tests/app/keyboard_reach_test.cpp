@@ -4,26 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/app_root.h"
 #include "app/keyboard/focus_ring.h"
+#include "app/keyboard/in_view.h"
 #include "app/pages/main_frame.h"
+#include "app/panels/artifact_panel.h"
+#include "app/panels/weapon_panel.h"
 #include "app/platform/clipboard.h"
 #include "app/platform/test_doubles.h"
 #include "app/platform/url_opener.h"
@@ -35,12 +44,13 @@
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "app/widgets/speed_dial.h"
+#include "app/widgets/tab_bar.h"
 #include "core/characters/character_manager.h"
 #include "core/program.h"
 #include "core/state/variables.h"
 #include "dialog_test_support.h"
 #include "keyboard_test_support.h"
-#include "options_state_support.h"
+#include "main_frame_test_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -52,53 +62,7 @@ using shell_test::settle;
 // How far the ring reaches outside its control.
 constexpr int kRingReach = focus_ring::kWidth + focus_ring::kLining;
 
-// The whole main frame in English with the program's keyboard rules; the build, the clipboard and
-// the link opener it may touch are given back after.
-struct MainFrameByKeyboard : ::testing::Test {
-    shell_test::RestoreLook look;
-    shell_test::InstantThemeSwitches instant;
-    shell_test::ScopedLanguage language{"en_US"};
-    shell_test::KeyboardModel keyboard;
-    nlohmann::json savedBuild;
-    std::shared_ptr<Clipboard> previousClipboard;
-    std::shared_ptr<UrlOpener> previousOpener;
-    std::unique_ptr<AppRoot> root;
-
-    void SetUp() override {
-        shell_test::ensureCatalogs();
-        savedBuild = shell_test::buildNow();
-        previousClipboard = setClipboard(std::make_shared<MemoryClipboard>());
-        previousOpener = setUrlOpener(std::make_shared<RecordingUrlOpener>());
-        auto& themes = theme::ThemeSwitcher::instance();
-        themes.setCollection(CharacterManager::getCharacterThemeCollection());
-        themes.setTheme(0);
-    }
-    void TearDown() override {
-        for (QWidget* shown : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog*>(shown)) delete shown;
-        }
-        root.reset();
-        settle();
-        setUrlOpener(previousOpener);
-        setClipboard(previousClipboard);
-        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
-        shell_test::resetInputTexts(program::inputs());
-        settle();
-    }
-
-    // The program's window at `width` × `height`, active, the page at its top.
-    void show(int width, int height = 900) {
-        root = std::make_unique<AppRoot>();
-        root->resize(width, height);
-        root->show();
-        root->activateWindow();
-        ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
-        settle();
-        frame()->scrollArea()->verticalScrollBar()->setValue(0);
-        settle();
-    }
-    MainFrame* frame() const { return root->mainFrame(); }
-};
+struct MainFrameByKeyboard : shell_test::MainFrameWindow {};
 
 // What a press on a button did, as far as it shows at once.
 struct Outcome {
@@ -355,7 +319,6 @@ std::ostream& operator<<(std::ostream& out, const HeldOutcome& o) {
 // and its release, also with Shift pressed before the release, and nothing reaches the dialog's
 // default button. On every kind of button a dialog holds.
 TEST(ReturnHeld, IsOnePressOfTheButtonAsSpaceHeldIs) {
-    shell_test::KeyboardModel keyboard;
     struct Case {
         const char* name;
         std::function<QAbstractButton*(QDialog*)> make;
@@ -473,5 +436,235 @@ TEST_F(MainFrameByKeyboard, NoFocusLiesUnderTheSpeedDialOrAMessage) {
                 settle();
             }
         }
+    }
+}
+
+// Every dialog and picker of the main frame gives the focus back, as it closes on Esc, to the
+// control that opened it, whether a click or the keyboard opened it: a click on a control that
+// takes no focus from it (the artifact sets' badges, the menu button) included. The ring shows
+// there, as Esc is a key, and Tab goes on from there. Where the opener goes with the picker it
+// stood in (a speed dial entry), the focus goes back to what opened that picker.
+TEST_F(MainFrameByKeyboard, AClosedDialogOrPickerGivesTheFocusBackToItsOpenerHoweverItOpened) {
+    struct Case {
+        const char* name;
+        // The control the player presses; a picker it stands in is opened first, as its own
+        // opener (of Case::in) is pressed the same way.
+        std::function<QAbstractButton*()> opener;
+        // The picker the opener stands in, by the index of its case; -1 for none.
+        int in = -1;
+    };
+    const auto weapons = [&] {
+        return static_cast<WeaponPanel*>(frame()->panel(MainFrameSlot::weaponPanel));
+    };
+    const auto artifacts = [&] {
+        return static_cast<ArtifactPanel*>(frame()->panel(MainFrameSlot::artifactPanel));
+    };
+    const auto dial = [&] { return root->findChild<SpeedDial*>(); };
+    const auto entry = [&](const char* name) {
+        return root->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    };
+    const Case cases[] = {
+        {"the weapon list", [&] { return weapons()->imageButton(); }},
+        {"the first artifact set", [&] { return artifacts()->setButton(editor::SetSlot::a); }},
+        {"the second artifact set", [&] { return artifacts()->setButton(editor::SetSlot::b); }},
+        {"the sub-stats",
+         [&] {
+             return static_cast<QAbstractButton*>(artifacts()->piece(ArtifactType::sands).summary);
+         }},
+        {"the import, from the footer", [&] { return entry("importFromUid"); }},
+        {"the menu's drawer", [&] { return frame()->appBar()->menuButton(); }},
+        {"the speed dial", [&] { return dial()->mainButton(); }},
+        {"the panel analysis, from the speed dial", [&] { return entry("panelAnalysisEntry"); }, 6},
+        {"the import, from the speed dial", [&] { return entry("importFromUidEntry"); }, 6},
+    };
+    const auto shownDialog = [&]() -> QDialog* {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<QDialog*>(shown); d && d->isVisible()) return d;
+        }
+        return nullptr;
+    };
+    // Whatever `opener` opened is open: a dialog, the drawer or the speed dial.
+    const auto opened = [&] {
+        return shownDialog() != nullptr || frame()->drawer()->isOpen() || dial()->isOpen();
+    };
+    const auto press = [&](QAbstractButton* opener, bool byKey) {
+        if (byKey) {
+            opener->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opener, Qt::Key_Space);
+        } else {
+            // Where the player sees it, as a player clicks it.
+            in_view::scrollIntoView(opener);
+            settle();
+            QTest::mouseClick(opener, Qt::LeftButton);
+        }
+        settle();
+    };
+    for (const int width : {1400, 420}) {
+        for (const Case& c : cases) {
+            for (const bool byKey : {false, true}) {
+                SCOPED_TRACE(std::to_string(width) + ", " + c.name +
+                             (byKey ? ", opened by keyboard" : ", opened by a click"));
+                show(width);
+                // The player was somewhere else before.
+                frame()->appBar()->menuButton()->setFocus(Qt::TabFocusReason);
+                QAbstractButton* back = nullptr;
+                if (c.in >= 0) {
+                    back = cases[c.in].opener();
+                    press(back, byKey);
+                    ASSERT_TRUE(dial()->isOpen());
+                }
+                QAbstractButton* opener = c.opener();
+                ASSERT_NE(opener, nullptr);
+                ASSERT_TRUE(opener->isVisible());
+                press(opener, byKey);
+                ASSERT_TRUE(waitUntil(opened));
+                if (QDialog* dialog = shownDialog()) {
+                    dialog->activateWindow();
+                    ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); }));
+                }
+                settle();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                ASSERT_TRUE(waitUntil([&] {
+                    return !opened() && root->isActiveWindow() && !frame()->drawer()->isVisible();
+                }));
+                settle();
+                QAbstractButton* expected = back != nullptr ? back : opener;
+                EXPECT_EQ(QApplication::focusWidget(), expected)
+                    << nameOf(QApplication::focusWidget()) << " has the focus";
+                EXPECT_TRUE(waitUntil([&] { return shell_test::ringAround(expected); }))
+                    << "no ring around " << nameOf(expected);
+                // Tab goes on from there, and Shift+Tab comes back to it.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                settle();
+                EXPECT_NE(QApplication::focusWidget(), expected);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                settle();
+                EXPECT_EQ(QApplication::focusWidget(), expected)
+                    << nameOf(QApplication::focusWidget()) << " has the focus";
+                root.reset();
+                settle();
+            }
+        }
+    }
+}
+
+namespace {
+
+// Where every scroll area of `window` stands: its bars' values, in the order of its children.
+std::vector<int> scrolledTo(const QWidget* window) {
+    std::vector<int> values;
+    for (const QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        values.push_back(area->verticalScrollBar()->value());
+        values.push_back(area->horizontalScrollBar()->value());
+    }
+    return values;
+}
+
+}  // namespace
+
+// A page the player scrolled with the wheel, away from the focus the keyboard brought, stays where
+// the player left it as a message comes and the speed dial moves up over the page: at the widths
+// of a desktop, a tablet and a phone, in each view a focus scrolls in (a column, the page).
+TEST_F(MainFrameByKeyboard, AMessageNeverUndoesAScrollThePlayerMade) {
+    for (const int width : {420, 1100, 1400}) {
+        SCOPED_TRACE(width);
+        show(width);
+        frame()->appBar()->menuButton()->setFocus(Qt::TabFocusReason);
+        settle();
+        // Tab on to a focus in a view with room to scroll away from it.
+        QScrollArea* view = nullptr;
+        for (int step = 0; step < 80 && view == nullptr; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+            for (QWidget* up = QApplication::focusWidget()->parentWidget(); up && !view;
+                 up = up->parentWidget()) {
+                auto* area = qobject_cast<QScrollArea*>(up);
+                if (area && area->widget() &&
+                    area->widget()->isAncestorOf(QApplication::focusWidget()) &&
+                    area->verticalScrollBar()->maximum() > 400) {
+                    view = area;
+                }
+            }
+        }
+        ASSERT_NE(view, nullptr) << "no focus in a view that scrolls";
+        QWidget* focus = QApplication::focusWidget();
+        SCOPED_TRACE(nameOf(focus));
+        ASSERT_TRUE(focus_ring::keyboardBroughtFocus(focus));
+        // The wheel, turned the way there is more room, until the focus is out of view.
+        QScrollBar* bar = view->verticalScrollBar();
+        const bool down = bar->maximum() - bar->value() > bar->value();
+        const auto outOfView = [&] {
+            const QRect place(focus->mapTo(view->viewport(), QPoint(0, 0)), focus->size());
+            return !view->viewport()->rect().intersects(place);
+        };
+        for (int turn = 0; turn < 40 && !outOfView(); ++turn) {
+            shell_test::turnWheelAt(view->viewport(), view->viewport()->rect().center(),
+                                    QPoint(0, down ? -120 : 120));
+        }
+        ASSERT_TRUE(outOfView());
+        ASSERT_TRUE(focus->hasFocus());
+        const std::vector<int> left = scrolledTo(root.get());
+
+        SnackBarHost* host = SnackBarHost::of(root.get());
+        host->showSnackBar(
+            SnackBarContent::untilDismissed(QStringLiteral("Copied"), QColor(0x43, 0xA0, 0x47)));
+        host->finishAnimations();
+        settle();
+        EXPECT_EQ(scrolledTo(root.get()), left) << "the page moved back to the focus";
+        EXPECT_TRUE(outOfView());
+        root.reset();
+        settle();
+    }
+}
+
+namespace {
+
+// Whether `stop` does something when it has the focus: a control the keys act on, or a scroll
+// area whose content scrolls, which the keys scroll. `why` names what it is otherwise.
+bool acts(const QWidget* stop, std::string* why) {
+    if (qobject_cast<const QAbstractButton*>(stop) || qobject_cast<const QLineEdit*>(stop) ||
+        qobject_cast<const QAbstractSlider*>(stop) || qobject_cast<const QComboBox*>(stop) ||
+        qobject_cast<const QAbstractSpinBox*>(stop) || qobject_cast<const TabBar*>(stop) ||
+        qobject_cast<const QAbstractItemView*>(stop) || qobject_cast<const QPlainTextEdit*>(stop) ||
+        qobject_cast<const QTextEdit*>(stop)) {
+        return true;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(stop)) {
+        if (label->textInteractionFlags() &
+            (Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByKeyboard)) {
+            return true;
+        }
+    }
+    if (const auto* area = qobject_cast<const QScrollArea*>(stop)) {
+        if (area->verticalScrollBar()->maximum() > 0 ||
+            area->horizontalScrollBar()->maximum() > 0) {
+            return true;
+        }
+        *why = "a scroll area whose content shows whole";
+        return false;
+    }
+    *why = "nothing the keys act on";
+    return false;
+}
+
+}  // namespace
+
+// Each stop of the main frame's Tab round does something when it has the focus, at the widths of
+// a desktop, a tablet and a phone: no stop that the keys cannot act on, and no scroll area with
+// nothing to scroll, whose ring would lie around a whole column.
+TEST_F(MainFrameByKeyboard, EveryTabStopActs) {
+    for (const int width : {1400, 1100, 420}) {
+        SCOPED_TRACE(width);
+        show(width);
+        frame()->appBar()->menuButton()->setFocus(Qt::TabFocusReason);
+        settle();
+        const QList<QWidget*> stops = shell_test::tabRound();
+        EXPECT_GT(stops.size(), 20);
+        for (const QWidget* stop : stops) {
+            std::string why;
+            EXPECT_TRUE(acts(stop, &why)) << nameOf(stop) << ": " << why;
+        }
+        root.reset();
+        settle();
     }
 }

@@ -16,19 +16,9 @@
 #include <functional>
 
 #include "app/keyboard/focus_ring.h"
-#include "app/keyboard/keyboard_reach.h"
 #include "shell_test_support.h"
 
 namespace shell_test {
-
-// The program's keyboard rules over the whole application, as its start puts them in place: the
-// focus marks, Return and Enter pressing a button as Space does, and the focused control kept in
-// view.
-struct KeyboardModel {
-    ScopedEverywhere rings{focus_ring::installFocusRingEverywhere,
-                           focus_ring::removeFocusRingEverywhere};
-    ScopedEverywhere reach{keyboard_reach::installEverywhere, keyboard_reach::removeEverywhere};
-};
 
 // Whether the focus ring is shown around the whole of `widget`.
 inline bool ringAround(const QWidget* widget) {

@@ -50,6 +50,8 @@ OrderedJson changedRecord(bool atkOn) {
 // and local addresses; the build starts from and goes back to the defaults.
 class OptionsPanelEndToEnd : public ::testing::Test {
   protected:
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +16,7 @@
 #include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "process_state.h"
 
 namespace shell_test {
 
@@ -88,26 +88,21 @@ inline void resetInputTexts(BuildInputs& inputs) {
 // as it is: the look is given back by the tests' own restorers, and a theme blend started here
 // would still run after them.
 inline void applyKeepingTheLook(const nlohmann::ordered_json& record) {
-    auto& switchTheme = program::inputs().switchTheme;
-    const auto kept = std::exchange(switchTheme, nullptr);
+    const process_state::ThemeSwitchAside themeLeft;
     applyBuildRecord(nlohmann::json(record), program::state(), variables, program::inputs());
-    switchTheme = kept;
 }
 
-// Gives the program's build back as it goes, every member of its record as it was when made.
+// Gives the program's whole build back as it goes, as it was when made: its record, scales and
+// buffs, every variable and text field, as the check after each test compares them.
 class KeptBuild {
   public:
-    KeptBuild() : found_(helper::exportdata(program::state(), variables)) {}
-    ~KeptBuild() {
-        if (helper::exportdata(program::state(), variables) != found_) {
-            applyKeepingTheLook(found_);
-        }
-    }
+    KeptBuild() = default;
+    ~KeptBuild() { found_.restore(); }
     KeptBuild(const KeptBuild&) = delete;
     KeptBuild& operator=(const KeptBuild&) = delete;
 
   private:
-    nlohmann::ordered_json found_;
+    process_state::WholeBuild found_ = process_state::WholeBuild::take();
 };
 
 }  // namespace shell_test

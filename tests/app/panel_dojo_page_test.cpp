@@ -19,9 +19,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
-#include "app/keyboard/keyboard_reach.h"
+#include "app/keyboard/in_view.h"
 #include "app/pages/build_card.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/fake_http_client.h"
@@ -432,7 +433,7 @@ TEST_F(PanelDojo, DeletingASavedBuildLeavesThePageWhereItWas) {
                                      ? QString()
                                      : picture(cards[cards.indexOf(card) + 1], "splash");
             // As a player presses it: the button in view, the pointer or the keyboard on it.
-            keyboard_reach::scrollIntoView(card->deleteButton());
+            in_view::scrollIntoView(card->deleteButton());
             if (way.bySpace) card->deleteButton()->setFocus(Qt::TabFocusReason);
             shell_test::settle();
             if (way.intoSection > 0) {
@@ -461,6 +462,150 @@ TEST_F(PanelDojo, DeletingASavedBuildLeavesThePageWhereItWas) {
                 ASSERT_NE(moved, left.end()) << "the next card is not made";
                 EXPECT_EQ((*moved)->mapTo(page.get(), QPoint(0, 0)), place)
                     << "the next card takes the deleted card's place";
+            }
+            page.reset();
+        }
+    }
+}
+
+namespace {
+
+// A widget as a test names it: its card's number and its own name, or its kind and name.
+QString describe(const QWidget* widget) {
+    const BuildCard* card = cardOf(widget);
+    if (card == nullptr) return QString::fromStdString(shell_test::nameOf(widget));
+    return text(card, "number") + QLatin1Char(' ') + widget->objectName();
+}
+
+// From its making until its end, every focus a widget of the program takes and every place the
+// focus ring shows in, in order: what a player sees between a key press and the settled page.
+class FocusWatch : public QObject {
+  public:
+    FocusWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~FocusWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // The widgets that took the focus, named as they were then.
+    QStringList focused;
+    // Each place the ring showed in, and the focus it showed around at the time ("nothing" when
+    // the ring stood elsewhere).
+    QList<std::pair<QRect, QString>> rings;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+            !static_cast<QWidget*>(watched)->isWindow()) {
+            focused << describe(static_cast<QWidget*>(watched));
+        }
+        // Looked at with every event, so that no ring shown between two of them goes unseen.
+        const QWidget* ring = focus_ring::shownRing();
+        const QRect place = ring ? ring->geometry() : QRect();
+        if (ring && (rings.isEmpty() || rings.last().first != place)) {
+            QWidget* focus = QApplication::focusWidget();
+            rings.append(
+                {place, describe(focus && shell_test::ringAround(focus) ? focus : nullptr)});
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// Delete Panel pressed by the keyboard hands the focus straight to Delete Panel of the card now
+// beside (the one that took the deleted card's place, or the one before when the last went),
+// marked, with no ring anywhere else on the way, and Tab goes on from there; wide and narrow,
+// among more saved builds than a view shows, the row where the card was, also in a list longer
+// than one turn reads.
+TEST_F(PanelDojo, DeleteByKeyboardHandsTheFocusStraightToTheCardBeside) {
+    const struct {
+        const char* name;
+        int saved;
+        int deleted;  // the deleted card's number
+    } cases[] = {
+        {"the first card", 11, 10},
+        {"a middle card", 11, 5},
+        {"the last card", 11, 0},
+        {"a card far along a long list", 40, 3},
+    };
+    for (const int width : {420, 1100, 1400}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << width << ", " << c.name);
+            saveItems(QStringList(c.saved, QString::fromStdString(fixtureText("default.json"))));
+            open();
+            page->resize(width, 900);
+            ASSERT_TRUE(loaded());
+            page->activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return page->isActiveWindow(); }));
+            shell_test::settle();
+            auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
+            auto* strip =
+                page->savedSection()->findChild<QScrollArea*>(QStringLiteral("cardStrip"));
+            ASSERT_NE(scroll, nullptr);
+            ASSERT_NE(strip, nullptr);
+            QScrollBar* row = strip->horizontalScrollBar();
+            const int slot = c.saved - 1 - c.deleted;
+            // Read a few at a time, the row grows to its whole length.
+            ASSERT_TRUE(waitUntil([&] {
+                return row->maximum() + strip->viewport()->width() == c.saved * BuildCard::kWidth;
+            }));
+            // The card in view, as the wheel brings it, and the keyboard on its Delete Panel.
+            scroll->ensureWidgetVisible(strip, 0, 0);
+            shell_test::settle();
+            const int left = std::min(row->maximum(), slot * BuildCard::kWidth);
+            while (row->value() < left) {
+                const int before = row->value();
+                shell_test::turnWheelAt(strip->viewport(), strip->viewport()->rect().center(),
+                                        QPoint(-480, 0));
+                ASSERT_GT(row->value(), before) << "the wheel does not move the row";
+            }
+            const QList<BuildCard*> cards = page->savedCards();
+            const auto card = std::find_if(cards.begin(), cards.end(), [&](BuildCard* made) {
+                return text(made, "number") == QStringLiteral("#%1").arg(c.deleted);
+            });
+            ASSERT_NE(card, cards.end());
+            QPushButton* pressed = (*card)->deleteButton();
+            const QString pressedName = describe(pressed);
+            pressed->setFocus(Qt::TabFocusReason);
+            shell_test::settle();
+            ASSERT_TRUE(shell_test::ringAround(pressed));
+            const int pageAt = scroll->verticalScrollBar()->value();
+
+            std::optional<FocusWatch> watch(std::in_place);
+            QTest::keyClick(pressed, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] {
+                return store().getStringList("items").value_or(QStringList()).size() == c.saved - 1;
+            }));
+            shell_test::settle();
+            const QStringList focused = watch->focused;
+            const auto rings = watch->rings;
+            watch.reset();
+
+            // The card beside: the next one, which keeps its number, or for the last card the one
+            // before, which takes the deleted number.
+            const QString beside = QStringLiteral("#%1").arg(std::max(c.deleted - 1, 0));
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(cardOf(focus), nullptr) << describe(focus).toStdString();
+            EXPECT_EQ(text(cardOf(focus), "number"), beside);
+            EXPECT_EQ(focus->objectName(), "deletePanel");
+            EXPECT_TRUE(shell_test::ringAround(focus)) << "the focus is not marked";
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), pageAt) << "the page moved";
+            EXPECT_EQ(focused, QStringList{describe(focus)}) << "the focus went by others";
+            for (const auto& [place, around] : rings) {
+                EXPECT_TRUE(around == pressedName || around == describe(focus))
+                    << "a ring showed at " << place.x() << "," << place.y() << " " << place.width()
+                    << "x" << place.height() << " around " << around.toStdString();
+            }
+
+            // One Tab on: the next card's Copy Panel, or after the last card everybody's builds.
+            QTest::keyClick(focus, Qt::Key_Tab);
+            shell_test::settle();
+            QWidget* next = QApplication::focusWidget();
+            if (c.deleted > 1) {
+                ASSERT_NE(cardOf(next), nullptr) << describe(next).toStdString();
+                EXPECT_EQ(text(cardOf(next), "number"), QStringLiteral("#%1").arg(c.deleted - 2));
+                EXPECT_EQ(next->objectName(), "copyPanel");
+            } else {
+                EXPECT_TRUE(page->list(BuildList::everybody)->isAncestorOf(next))
+                    << describe(next).toStdString();
             }
             page.reset();
         }

@@ -1,6 +1,6 @@
 // What a widget test may change in the process it shares with the tests after it, and must give
 // back: the look, the application's names, its application-wide filters and helpers, the
-// pointer's buttons and the program's build.
+// pointer's buttons and the program's whole build.
 #pragma once
 
 #include <QFont>
@@ -9,11 +9,16 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/theme/themed_sheets.h"
+#include "core/game/artifact.h"
+#include "core/state/buff.h"
+#include "core/state/variables.h"
 
 namespace process_state {
 
@@ -35,6 +40,38 @@ struct Look {
     void restore() const;
 };
 
+// The program's build as a fresh program starts with it and its panels and calculation read it,
+// beyond its record: the build's own members the record leaves out, every one of the variables,
+// the text fields and the buff registry.
+struct Build {
+    std::int64_t dmgScale = 0;
+    std::int64_t statScale = 0;
+    std::vector<Buff> buffs;
+    // Flower to circlet, with the sub-stat values kept while switched off.
+    std::vector<ArtifactAttribute> artifacts;
+    Variables variables;
+    // In the order of buildInputFields().
+    std::vector<std::string> fieldTexts;
+    std::function<void(std::int64_t)> switchTheme;
+    std::vector<Buff> registeredBuffs;
+
+    // The program's build now.
+    static Build take();
+};
+
+// The program's whole build: its record, and what lies beyond it.
+struct WholeBuild {
+    std::string record;
+    Build rest;
+
+    // The program's whole build now.
+    static WholeBuild take();
+    // Gives the program this build back where it differs: the record as a paste applies it (the
+    // theme left as it is), then what the record leaves out; the calculation runs over it, and
+    // its results are put back as they were.
+    void restore() const;
+};
+
 struct Snapshot {
     Look look;
     bool themeBlending = false;
@@ -51,19 +88,22 @@ struct Snapshot {
     Qt::MouseButtons mouseButtons;
     // Whether the program's keyboard rules are in place, as the start puts them.
     bool keyboardRules = false;
-    // The program's build as its record has it, and the record's members in their order.
-    std::string buildRecord;
+    // The program's whole build.
+    WholeBuild build;
 
     // What the process holds now.
     static Snapshot take();
 };
 
-// What differs between `before` and `now`, one readable line each; empty when nothing does.
+// What differs between `before` and `now`, one readable line each; empty when nothing does. The
+// build's members are named as its record names them ("build member level"), beyond it as
+// "build dmgScale" or "variables.amos1On"; a record that differs only in its text is told so.
+// The calculation's results are given back, not compared: they follow from the build.
 QStringList differences(const Snapshot& before, const Snapshot& now);
 
 // Gives back what `before` held where it can: the look, the names, the pixmap cache's room, the
-// pointer's buttons, the keyboard rules and the build; application-wide filters installed since
-// are taken off the application (and deleted where the application owns them).
+// pointer's buttons, the keyboard rules and the whole build; application-wide filters installed
+// since are taken off the application (and deleted where the application owns them).
 void restore(const Snapshot& before);
 
 // For a test that runs the program's own application-wide set-up: gives back, as it goes, what
@@ -77,6 +117,20 @@ class GiveBack {
 
   private:
     Snapshot before_;
+};
+
+// Sets the program's theme switch aside while it lives and puts it back as it goes: a build record
+// applied meanwhile leaves the application's theme as it is, for the look is given back on its
+// own, and a theme blend started then would still run after it.
+class ThemeSwitchAside {
+  public:
+    ThemeSwitchAside();
+    ~ThemeSwitchAside();
+    ThemeSwitchAside(const ThemeSwitchAside&) = delete;
+    ThemeSwitchAside& operator=(const ThemeSwitchAside&) = delete;
+
+  private:
+    std::function<void(std::int64_t)> kept_;
 };
 
 }  // namespace process_state

@@ -15,7 +15,10 @@
 
 #include "core/characters/character.h"
 #include "core/program.h"
+#include "core/state/buff.h"
+#include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
+#include "core/state/variables.h"
 #include "core/util/deferred.h"
 
 #include "app/keyboard/keyboard.h"
@@ -28,6 +31,13 @@
 #include "shell_test_support.h"
 
 namespace {
+
+// Switches a switch of the variables the other way, as the options panel does.
+void switchVariable(bool Variables::*member) {
+    shell_test::ensureCatalogs();
+    variables.*member = !(variables.*member);
+    program::state().updateBuff();
+}
 
 struct Change {
     const char* what;
@@ -62,6 +72,41 @@ const std::vector<Change>& changes() {
              shell_test::ensureCatalogs();
              program::state().setCons(program::state().cons() == 6 ? 5 : 6);
          }},
+        {"build dmgScale: was 10, is 20",
+         [] {
+             shell_test::ensureCatalogs();
+             program::state().setDmgScale(20);
+         }},
+        {"build statScale: was 10, is 5",
+         [] {
+             shell_test::ensureCatalogs();
+             program::state().setStatScale(5);
+         }},
+        {"variables.amos1On: was true, is false", [] { switchVariable(&Variables::amos1On); }},
+        {"variables.blizzard4frozenOn: was true, is false",
+         [] { switchVariable(&Variables::blizzard4frozenOn); }},
+        {"variables.ganyuundividedheartOn: was false, is true",
+         [] { switchVariable(&Variables::ganyuundividedheartOn); }},
+        {"variables.ayakac4On: was false, is true", [] { switchVariable(&Variables::ayakac4On); }},
+        {"variables.eulagrimheartstack: was 1, is 2",
+         [] {
+             variables.eulagrimheartstack = 2;
+             program::state().updateBuff();
+         }},
+        {"build buffs: was [], is [40001]",
+         [] {
+             shell_test::ensureCatalogs();
+             program::state().addBuff(*BuffPool::all().at(0));
+         }},
+        {"build sub-stat value kept flower atkPercent: was 0, is 5.4",
+         [] {
+             shell_test::ensureCatalogs();
+             program::state().setArtifactAttrValue(ArtifactType::flower, ArtifactAttr::atkPercent,
+                                                   5.4);
+         }},
+        {"build text field bennetbasicatk: was \"500\", is \"600\"",
+         [] { program::inputs().bennetbasicatkController.setText("600"); }},
+        {"build's theme switch: was set, is none", [] { program::inputs().switchTheme = nullptr; }},
     };
     return all;
 }
@@ -82,6 +127,30 @@ TEST(ProcessState, EachChangeIsNamedAndGivenBack) {
         EXPECT_EQ(process_state::differences(before, process_state::Snapshot::take()),
                   QStringList());
     }
+}
+
+// Sub-stat values that read the same but are written otherwise ("-0.0"): no member of the
+// record differs, yet its text does, and the check tells so and gives the text back.
+TEST(ProcessState, ARecordThatDiffersOnlyInItsTextIsToldAndGivenBack) {
+    shell_test::ensureCatalogs();
+    GlobalState& state = program::state();
+    const auto untouched = process_state::Snapshot::take();
+    state.setArtifactAttrOn(ArtifactType::sands, ArtifactAttr::em, true);
+    const auto before = process_state::Snapshot::take();
+    state.setArtifactAttrValue(ArtifactType::sands, ArtifactAttr::em, -0.0);
+    const auto now = process_state::Snapshot::take();
+    ASSERT_NE(now.build.record, before.build.record);
+    const QStringList found = process_state::differences(before, now);
+    ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+    EXPECT_TRUE(found.front().startsWith(QLatin1String("build record differs in its text")))
+        << found.front().toStdString();
+    EXPECT_TRUE(found.front().contains(QLatin1String("-0.0"))) << found.front().toStdString();
+    process_state::restore(before);
+    EXPECT_EQ(process_state::Snapshot::take().build.record, before.build.record);
+    EXPECT_EQ(process_state::differences(before, process_state::Snapshot::take()), QStringList());
+    process_state::restore(untouched);
+    EXPECT_EQ(process_state::differences(untouched, process_state::Snapshot::take()),
+              QStringList());
 }
 
 TEST(ProcessState, AHelperThereBeforeAScopeStaysAfterIt) {
@@ -166,6 +235,8 @@ TEST(ProcessState, DISABLED_LeavesTheProcessChanged) {
     QApplication::setPalette(QPalette(Qt::darkGreen));
     shell_test::ensureCatalogs();
     program::state().setLevel(1);
+    program::state().setDmgScale(3);
+    variables.amos1On = !variables.amos1On;
     keyboard::removeRules();
 }
 
@@ -178,6 +249,8 @@ TEST(ProcessState, DISABLED_RunsAfterTheLeak) {
     }
     EXPECT_TRUE(keyboard::rulesInstalled());
     EXPECT_EQ(program::state().level(), 80);
+    EXPECT_EQ(program::state().dmgScale(), 10);
+    EXPECT_EQ(variables.amos1On, Variables{}.amos1On);
 }
 
 TEST(ProcessState, TheTestThatLeftTheProcessChangedFailsAndTheNextFindsItAsItWas) {
@@ -197,6 +270,10 @@ TEST(ProcessState, TheTestThatLeftTheProcessChangedFailsAndTheNextFindsItAsItWas
         << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("application-wide filter left installed")));
     EXPECT_TRUE(output.contains(QLatin1String("build member level: was 80, is 1")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("build dmgScale: was 10, is 3")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("variables.amos1On: was true, is false")))
         << output.toStdString();
     EXPECT_TRUE(output.contains(
         QLatin1String("[  FAILED  ] ProcessState.DISABLED_LeavesTheProcessChanged")))

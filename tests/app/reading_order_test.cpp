@@ -22,10 +22,9 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/app_root.h"
 #include "app/keyboard/reading_order.h"
+#include "app/keyboard/tab_loop.h"
 #include "app/pages/build_card.h"
 #include "app/pages/main_frame.h"
 #include "app/pages/panel_dojo_page.h"
@@ -34,19 +33,14 @@
 #include "app/panels/character_basic.h"
 #include "app/panels/footer_panel.h"
 #include "app/panels/skill_damage.h"
-#include "app/theme/theme_switcher.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/list_state.h"
 #include "app/widgets/pager.h"
 #include "app/widgets/responsive_grid_layout.h"
 #include "community_test_support.h"
-#include "core/characters/character_manager.h"
-#include "core/program.h"
-#include "core/state/variables.h"
-#include "dialog_test_support.h"
 #include "keyboard_test_support.h"
-#include "options_state_support.h"
+#include "main_frame_test_support.h"
 #include "platform_test_support.h"
 #include "shell_test_support.h"
 
@@ -183,31 +177,7 @@ void expectReadingOrder(QWidget* start, const QList<QWidget*>& panels) {
     EXPECT_EQ(backward, expected) << "Shift+Tab does not go back the way Tab came";
 }
 
-// The whole program's window with the program's keyboard rules; the build it may touch is given
-// back after.
-struct MainFrameReadingOrder : ::testing::Test {
-    shell_test::RestoreLook look;
-    shell_test::InstantThemeSwitches instant;
-    shell_test::ScopedLanguage language{"en_US"};
-    shell_test::KeyboardModel keyboard;
-    nlohmann::json savedBuild;
-    std::unique_ptr<AppRoot> root;
-
-    void SetUp() override {
-        shell_test::ensureCatalogs();
-        savedBuild = shell_test::buildNow();
-        auto& themes = theme::ThemeSwitcher::instance();
-        themes.setCollection(CharacterManager::getCharacterThemeCollection());
-        themes.setTheme(0);
-    }
-    void TearDown() override {
-        root.reset();
-        settle();
-        applyBuildRecord(savedBuild, program::state(), variables, program::inputs());
-        shell_test::resetInputTexts(program::inputs());
-        settle();
-    }
-};
+struct MainFrameReadingOrder : shell_test::MainFrameWindow {};
 
 }  // namespace
 
@@ -245,10 +215,9 @@ std::string fixtureText(const char* name) {
     return text.str();
 }
 
-// Panel Dojo against the local server, its lists loaded, with the program's keyboard rules.
+// Panel Dojo against the local server, its lists loaded.
 struct PanelDojoReadingOrder : ::testing::Test {
     community_test::Services services;
-    shell_test::KeyboardModel keyboard;
     std::unique_ptr<PanelDojoPage> page;
 
     void TearDown() override {
@@ -300,8 +269,9 @@ TEST_F(PanelDojoReadingOrder, TabGoesDownThePageAndAlongEachListThenItsPagerAndS
     }
 }
 
-// A saved build deleted from the keyboard: Tab goes on from there through the saved card left, and
-// the whole round still reads down the page.
+// A saved build deleted from the keyboard: the focus is on the saved card left, Tab goes on from
+// there out of the saved builds to the next section's first stop, and the whole round still reads
+// down the page.
 TEST_F(PanelDojoReadingOrder, AfterADeleteByKeyboardTabGoesOnToTheSavedCardLeft) {
     for (const int width : kWidths) {
         for (const int deleted : {0, 1}) {
@@ -314,24 +284,156 @@ TEST_F(PanelDojoReadingOrder, AfterADeleteByKeyboardTabGoesOnToTheSavedCardLeft)
             QTest::keyClick(button, Qt::Key_Space);
             ASSERT_TRUE(waitUntil([&] { return page->savedCards().size() == 1; }));
             settle();
-            // Tab goes on into the saved builds and through the card left before it leaves them.
-            QList<QWidget*> reached;
-            for (int step = 0; step < 5; ++step) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                settle();
-                QWidget* focus = QApplication::focusWidget();
-                if (!page->savedSection()->isAncestorOf(focus)) break;
-                reached << focus;
-            }
+            // On the card left's Delete Panel, its last stop: Tab goes on to everybody's builds.
             const BuildCard* card = page->savedCards().front();
-            EXPECT_TRUE(reached.contains(card->copyButton()) &&
-                        reached.contains(card->deleteButton()))
-                << "Tab went from the saved builds to " << nameOf(QApplication::focusWidget())
-                << " after " << reached.size() << " stops in them";
+            EXPECT_EQ(QApplication::focusWidget(), card->deleteButton())
+                << nameOf(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(),
+                      keyboard::tabStopsIn(page->cards(BuildList::everybody).first()).first())
+                << "Tab went from the saved builds to " << nameOf(QApplication::focusWidget());
             expectReadingOrder(page->appBar()->backButton(), sections());
             page.reset();
             settle();
         }
+    }
+}
+
+namespace {
+
+// A stop as a failure message names it: its card's number and its own name, or its kind.
+QString stopName(const QWidget* stop) {
+    const BuildCard* card = cardOf(stop);
+    if (card == nullptr) return QString::fromStdString(nameOf(stop));
+    return card->findChild<QLabel*>(QStringLiteral("number"))->text() + QLatin1Char(' ') +
+           stop->objectName();
+}
+
+// Turns the wheel sideways over `strip`'s view until its row has come to `left` (or as far as it
+// goes) or past it, as a player's wheel or touchpad does.
+void wheelRowTo(QScrollArea* strip, int left) {
+    QScrollBar* bar = strip->horizontalScrollBar();
+    left = std::clamp(left, bar->minimum(), bar->maximum());
+    const bool right = bar->value() < left;
+    for (int turn = 0; turn < 400 && (right ? bar->value() < left : bar->value() > left); ++turn) {
+        const int before = bar->value();
+        shell_test::turnWheelAt(strip->viewport(), strip->viewport()->rect().center(),
+                                QPoint(right ? -480 : 480, 0));
+        ASSERT_NE(bar->value(), before) << "the wheel does not move the row";
+    }
+}
+
+}  // namespace
+
+// Eleven saved builds, more than a view shows at any width, their row scrolled by the wheel: Tab
+// comes into the row at its first card and goes through every card in order to the last, then on
+// to the first of everybody's builds, and Shift+Tab comes in at the last card and goes back to the
+// first; from a card the row was wheeled away from, Tab goes on to the card after it.
+TEST_F(PanelDojoReadingOrder, TabGoesThroughEverySavedCardInOrderWhereverTheRowIsScrolled) {
+    constexpr int kSaved = 11;
+    // The stops of saved card `slot` (0 at the left, the newest), first to last.
+    const auto stopsOf = [](int slot) {
+        const QString number = QStringLiteral("#%1 ").arg(kSaved - 1 - slot);
+        return QStringList{number + QStringLiteral("copyPanel"),
+                           number + QStringLiteral("deletePanel")};
+    };
+    enum class From { beforeTheRow, afterTheRow, aCardWheeledAway };
+    const struct {
+        const char* name;
+        From from;
+        double rowAt;  // where the row is wheeled to, as a share of its whole scroll
+    } cases[] = {
+        {"Tab into the row half way along", From::beforeTheRow, 0.5},
+        {"Tab into the row at its end", From::beforeTheRow, 1.0},
+        {"Shift+Tab into the row at its start", From::afterTheRow, 0.0},
+        {"Shift+Tab into the row half way along", From::afterTheRow, 0.5},
+        {"Tab from #3's Delete, the row wheeled to its start", From::aCardWheeledAway, 0.0},
+    };
+    for (const int width : kWidths) {
+        ASSERT_NO_FATAL_FAILURE(open(width, std::vector<const char*>(kSaved, "default.json")));
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
+        auto* strip = page->savedSection()->findChild<QScrollArea*>(QStringLiteral("cardStrip"));
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_NE(strip, nullptr);
+        QScrollBar* bar = strip->horizontalScrollBar();
+        ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0 && page->savedCards().size() > 0; }));
+        const QList<BuildCard*> everybody = page->cards(BuildList::everybody);
+        const QList<BuildCard*> verified = page->cards(BuildList::verified);
+        ASSERT_FALSE(everybody.isEmpty());
+        ASSERT_FALSE(verified.isEmpty());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << width << ", " << c.name);
+            // The row in the page's view, where the wheel reaches it.
+            const auto showRow = [&] {
+                scroll->ensureWidgetVisible(strip, 0, 0);
+                settle();
+            };
+            QStringList expected;
+            bool forward = true;
+            if (c.from == From::aCardWheeledAway) {
+                showRow();
+                wheelRowTo(strip, 7 * BuildCard::kWidth);
+                const QList<BuildCard*> cards = page->savedCards();
+                const auto third = std::find_if(cards.begin(), cards.end(), [](BuildCard* card) {
+                    return card->findChild<QLabel*>(QStringLiteral("number"))->text() == "#3";
+                });
+                ASSERT_NE(third, cards.end());
+                (*third)->deleteButton()->setFocus(Qt::TabFocusReason);
+                settle();
+                for (int slot = 8; slot < kSaved; ++slot) expected << stopsOf(slot);
+            } else if (c.from == From::beforeTheRow) {
+                keyboard::tabStopsIn(verified.last()).last()->setFocus(Qt::TabFocusReason);
+                settle();
+                for (int slot = 0; slot < kSaved; ++slot) expected << stopsOf(slot);
+            } else {
+                forward = false;
+                keyboard::tabStopsIn(everybody.first()).first()->setFocus(Qt::TabFocusReason);
+                settle();
+                for (int slot = kSaved - 1; slot >= 0; --slot) {
+                    const QStringList stops = stopsOf(slot);
+                    expected << stops[1] << stops[0];
+                }
+            }
+            showRow();
+            ASSERT_NO_FATAL_FAILURE(wheelRowTo(strip, int(c.rowAt * bar->maximum())));
+            if (c.rowAt == 0.0 && c.from == From::aCardWheeledAway) {
+                ASSERT_FALSE(strip->viewport()->rect().intersects(
+                    QRect(QApplication::focusWidget()->mapTo(strip->viewport(), QPoint(0, 0)),
+                          QApplication::focusWidget()->size())))
+                    << "the focused card is still in the row's view";
+            }
+            // Tab (or Shift+Tab) on into the row, through it and out of it.
+            const Qt::Key key = forward ? Qt::Key_Tab : Qt::Key_Backtab;
+            QStringList walked;
+            QWidget* after = nullptr;
+            bool entered = page->savedSection()->isAncestorOf(QApplication::focusWidget());
+            for (int step = 0; step < 3 * kSaved + 6; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                settle();
+                QWidget* focus = QApplication::focusWidget();
+                ASSERT_NE(focus, nullptr);
+                if (page->savedSection()->isAncestorOf(focus)) {
+                    entered = true;
+                    walked << stopName(focus);
+                } else if (entered) {
+                    after = focus;
+                    break;
+                } else {
+                    // Between the verified builds and the row, only their pager.
+                    ASSERT_TRUE(forward && page->pager(BuildList::verified)->isAncestorOf(focus))
+                        << "Tab went to " << stopName(focus).toStdString();
+                }
+            }
+            EXPECT_EQ(walked, expected);
+            if (forward) {
+                // On to everybody's builds, straight to their first card.
+                EXPECT_EQ(after, keyboard::tabStopsIn(everybody.first()).first())
+                    << stopName(after).toStdString();
+            }
+        }
+        page.reset();
+        settle();
     }
 }
 

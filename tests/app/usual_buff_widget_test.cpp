@@ -32,6 +32,8 @@ using buff_panel_widgets::ControlWidget;
 
 class UsualBuffWidgetTest : public ::testing::Test {
   protected:
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();

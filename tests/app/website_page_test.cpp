@@ -121,7 +121,6 @@ TEST_F(WebsitePageTest, OpensOnTheFirstTabEveryTimeAndDragsSwitchTabs) {
 // as it is; Ctrl+Tab and Ctrl+Shift+Tab turn to the next and the previous tab, round the ends,
 // from anywhere on the page, and a focus on the page that slides away goes to the one coming in.
 TEST_F(WebsitePageTest, TheKeysChooseTheTabsAsOnEveryTabBar) {
-    shell_test::KeyboardModel keyboard;
     WebsitePage page;
     page.resize(1100, 900);
     page.show();
@@ -213,6 +212,51 @@ TEST(TabBarKeys, TheChosenTabScrollsIntoViewOfANarrowBar) {
             EXPECT_TRUE(bar.rect().contains(bar.tabRect(chosen))) << chosen;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+Tab and Ctrl+Shift+Tab on the focused site button, the pages sliding as the player sees
+// them: the focus goes along to the site button of the page coming in, each time round the tabs,
+// at the widths of a phone, a tablet and a desktop.
+TEST_F(WebsitePageTest, CtrlTabLeavesTheFocusOnThePageItShows) {
+    for (const int width : {420, 1100, 1400}) {
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(std::to_string(width) + (back ? " Ctrl+Shift+Tab" : " Ctrl+Tab"));
+            WebsitePage page;
+            page.resize(width, 900);
+            page.show();
+            page.activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return page.isActiveWindow(); }));
+            shell_test::settle();
+            // Reached as a player reaches it: Tab from the back button, past the tab bar.
+            page.appBar()->backButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(page.appBar()->backButton(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), page.siteButton(0));
+            for (int step = 1; step <= 6; ++step) {
+                const int from = page.tabView()->currentIndex();
+                const int to = (from + (back ? 2 : 1)) % 3;
+                // As the window system hands the key to the window.
+                QTest::keyClick(
+                    page.windowHandle(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                    back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+                ASSERT_EQ(page.tabView()->currentIndex(), to) << "step " << step;
+                EXPECT_TRUE(waitUntil([&] {
+                    return page.tabView()->page(to)->x() == 0 &&
+                           !page.tabView()->page(from)->isVisible();
+                })) << "step "
+                    << step << ": the slide did not end";
+                shell_test::settle();
+                EXPECT_EQ(QApplication::focusWidget(), page.siteButton(to))
+                    << "step " << step << ": " << shell_test::nameOf(QApplication::focusWidget())
+                    << " has the focus";
+            }
+        }
+    }
+    EXPECT_TRUE(services.opener->opened.isEmpty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/widgets/tab_bar.h"
 #include "app/widgets/tile_grid.h"
 #include "core/state/variables.h"
+#include "options_state_support.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -48,6 +49,8 @@ QStringList catalogIds() {
 }
 
 struct WikiPageTest : ::testing::Test {
+    // The program's whole build, given back after the test.
+    shell_test::KeptBuild keptBuild_;
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override { shell_test::ensureCatalogs(); }
     void TearDown() override { variables = Variables{}; }

@@ -445,15 +445,17 @@ TEST_F(WindowMessages, TheDamageCardLeavesTheFrameAsItWas) {
     const struct {
         const char* how;
         std::function<void(CharacterCardDialog*)> close;
+        bool byKey;  // the keyboard is in use after it, so the opener's focus is marked
     } closings[] = {
-        {"Esc", [](CharacterCardDialog* card) { QTest::keyClick(card, Qt::Key_Escape); }},
+        {"Esc", [](CharacterCardDialog* card) { QTest::keyClick(card, Qt::Key_Escape); }, true},
         {"a click beside it",
          [](CharacterCardDialog* card) {
              // On the app bar's title, which takes no pointer of its own.
              QWidget* cover = card->backdrop();
              ASSERT_NE(cover, nullptr);
              QTest::mouseClick(cover, Qt::LeftButton, {}, QPoint(cover->width() / 2, 20));
-         }},
+         },
+         false},
     };
     // The program's own style and pixmap cache: under Fusion's cache a slider's marks change
     // colour when the focus mark comes or goes, as after Esc, which no player sees.
@@ -491,12 +493,15 @@ TEST_F(WindowMessages, TheDamageCardLeavesTheFrameAsItWas) {
             // After Esc the keyboard is in use and its mark is on the opener, as it should be;
             // the frame is compared once the pointer is back, the mark gone with it.
             QWidget* opener = action->dial()->mainButton();
-            EXPECT_TRUE(opener->hasFocus());
-            if (focus_ring::keyboardBroughtFocus(opener)) {
+            ASSERT_TRUE(opener->hasFocus()) << "the focus did not go back to the speed dial";
+            if (closing.byKey) {
+                ASSERT_TRUE(focus_ring::keyboardBroughtFocus(opener))
+                    << "the speed dial, given the focus back by a key, shows no focus mark";
                 QTest::mouseClick(root->mainFrame()->appBar(), Qt::LeftButton, {}, QPoint(300, 20));
                 settle();
-                EXPECT_FALSE(focus_ring::keyboardBroughtFocus(opener));
             }
+            ASSERT_FALSE(focus_ring::keyboardBroughtFocus(opener))
+                << "the speed dial keeps a focus mark with the pointer in use";
             EXPECT_TRUE(pagePicture(*root) == before) << "the frame changed";
         }
     }

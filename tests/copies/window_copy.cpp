@@ -15,28 +15,52 @@
 //       "where <opener>" prints "at <x> <y>", the middle of that control on the screen, for a
 //       click; "preferences" prints "preferences <path of the preferences file>"; "reject" closes
 //       the open dialog as the program itself closes one, and prints "rejected" once the turns of
-//       the event loop that the close queued are over. The openers: "weapon" (the weapon's picture,
-//       which opens the weapon list), "speedDialButton" and the speed dial's entries by their
-//       names, "importFromUid" (the footer's import button), and any other control by its object
-//       name.
+//       the event loop that the close queued are over; "child" puts a native child window in the
+//       open dialog and prints "child <its window id>" once the server shows it; "count" starts
+//       counting anew the clicks of the control that has the focus and the key events the X
+//       server sends the program, and prints "counting <name of the control>"; "counts" prints
+//       "counts clicks=<n> presses=<n> releases=<n> marks=<n>" (a mark: the release of a key
+//       while Ctrl is down, which the tests press after a key to know that the program had all
+//       of its events). The openers: "weapon" (the weapon's picture, which opens the weapon
+//       list), "speedDialButton" and the speed dial's entries by their names, "importFromUid"
+//       (the footer's import button), any other control by its object name, else the first
+//       control shown of the class so named ("Chip", "QCheckBox"), and "<name>/<class>#<n>" the
+//       n-th of the class inside the control so named ("artifactPanel/QPushButton#2").
 //   window_copy plain
 //       shows a plain window, as another program's, and prints "shown <window id>" once it is on
-//       screen; ends when its standard input closes.
+//       screen; ends when its standard input closes. "xfocus <window id>" gives that window the
+//       X server's input focus, as a program may, and prints "xfocus <window id>" once the
+//       server has it so.
+//   window_copy fixture
+//       a window under the program's keyboard rules with a text field whose Return opens a
+//       dialog at once (on the press) with a text field of its own and a default button, and a
+//       button whose press hides it, the focus passing to the button after it. Prints "started
+//       <window id>", then follows "focus <field|hides>" (prints "focused <name>") and "counts"
+//       (prints "counts text=<length of the field's text> dialog=<0|1> defaultClicks=<n>
+//       nextClicks=<n> marks=<n>", marks as above).
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/application.h"
 #include "app/keyboard/focus_ring.h"
+#include "app/keyboard/keyboard.h"
 #include "app/panels/weapon_panel.h"
 #include "app/platform/fake_http_client.h"
 #include "app/platform/file_preferences.h"
@@ -88,11 +112,52 @@ QWidget* opener(QWidget* window, const QByteArray& name) {
         auto* panel = window->findChild<WeaponPanel*>();
         return panel ? panel->imageButton() : nullptr;
     }
-    for (QWidget* widget : window->findChildren<QWidget*>(QString::fromUtf8(name))) {
-        if (widget->isVisible()) return widget;
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (QWidget* widget : all) {
+        if (widget->objectName() == QString::fromUtf8(name) && widget->isVisible()) return widget;
+    }
+    // "<object name>/<class>#<n>": the n-th control of the class inside the one so named.
+    const qsizetype slash = name.indexOf('/');
+    const QWidget* inside = slash < 0 ? window : opener(window, name.left(slash));
+    QByteArray kind = name.mid(slash + 1);
+    int nth = 1;
+    if (const qsizetype hash = kind.indexOf('#'); hash >= 0) {
+        nth = kind.mid(hash + 1).toInt();
+        kind.truncate(hash);
+    }
+    if (!inside) return nullptr;
+    for (QWidget* widget : inside->findChildren<QWidget*>()) {
+        if (widget->inherits(kind.constData()) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) && --nth == 0) {
+            return widget;
+        }
     }
     return nullptr;
 }
+
+// Counts the key events the X server sends the program, before the toolkit reads them.
+class ServerKeys : public QAbstractNativeEventFilter {
+  public:
+    int presses = 0;
+    int releases = 0;
+    // Releases of a key while Ctrl is down.
+    int marks = 0;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = event->response_type & ~0x80;
+        if (kind == XCB_KEY_PRESS) ++presses;
+        if (kind == XCB_KEY_RELEASE) {
+            ++releases;
+            if (reinterpret_cast<const xcb_key_release_event_t*>(event)->state &
+                XCB_MOD_MASK_CONTROL) {
+                ++marks;
+            }
+        }
+        return false;
+    }
+};
 
 // The program's dialog on show, or null.
 QDialog* openDialog() {
@@ -141,7 +206,11 @@ int runProgram(int argc, char* argv[]) {
     if (auto* store = dynamic_cast<FilePreferences*>(&preferences())) store->setLockPatience(0);
     QWidget* shown = window.get();
     whenFirstPainted(shown, [shown] { say("started " + idOf(shown)); });
-    followStandardInput(shown, [shown](const QByteArray& line) {
+    ServerKeys keys;
+    app.installNativeEventFilter(&keys);
+    int clicks = 0;
+    QMetaObject::Connection counting;
+    followStandardInput(shown, [shown, &keys, &clicks, &counting](const QByteArray& line) {
         if (line.startsWith("focus ")) {
             const QByteArray name = line.mid(6);
             QWidget* control = opener(shown, name);
@@ -167,6 +236,97 @@ int runProgram(int argc, char* argv[]) {
         } else if (line == "reject") {
             if (QDialog* dialog = openDialog()) dialog->reject();
             QTimer::singleShot(0, shown, [] { say("rejected"); });
+        } else if (line == "child") {
+            QDialog* dialog = openDialog();
+            if (!dialog) {
+                say("no dialog");
+                return;
+            }
+            auto* child = new QWidget(dialog);
+            child->setAttribute(Qt::WA_NativeWindow);
+            child->setGeometry(0, 0, 20, 20);
+            child->show();
+            auto* exposed = new QTimer(child);
+            QObject::connect(exposed, &QTimer::timeout, child, [child, exposed] {
+                if (!child->windowHandle() || !child->windowHandle()->isExposed()) return;
+                exposed->stop();
+                say("child " + idOf(child));
+            });
+            exposed->start(10);
+        } else if (line == "count") {
+            QObject::disconnect(counting);
+            clicks = 0;
+            keys.presses = keys.releases = 0;
+            auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            if (button) {
+                counting =
+                    QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+            }
+            say("counting " + nameOf(button));
+        } else if (line == "counts") {
+            say("counts clicks=" + QByteArray::number(clicks) +
+                " presses=" + QByteArray::number(keys.presses) + " releases=" +
+                QByteArray::number(keys.releases) + " marks=" + QByteArray::number(keys.marks));
+        }
+    });
+    return QApplication::exec();
+}
+
+int runFixture(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    keyboard::installRules();
+    ServerKeys keys;
+    app.installNativeEventFilter(&keys);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    field->setObjectName(QStringLiteral("field"));
+    auto* hides = new QPushButton(QStringLiteral("Hides"), &window);
+    hides->setObjectName(QStringLiteral("hides"));
+    auto* next = new QPushButton(QStringLiteral("Next"), &window);
+    for (QWidget* widget : {static_cast<QWidget*>(field), static_cast<QWidget*>(hides),
+                            static_cast<QWidget*>(next)}) {
+        column->addWidget(widget);
+    }
+    window.resize(400, 300);
+    int nextClicks = 0;
+    QObject::connect(next, &QPushButton::clicked, [&nextClicks] { ++nextClicks; });
+    QObject::connect(hides, &QPushButton::pressed, hides, [hides] { hides->hide(); });
+    int defaultClicks = 0;
+    QPointer<QDialog> dialog;
+    QObject::connect(field, &QLineEdit::returnPressed, &window, [&] {
+        if (dialog) return;
+        dialog = new QDialog(&window);
+        auto* rows = new QVBoxLayout(dialog);
+        auto* text = new QLineEdit(dialog);
+        auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+        ok->setDefault(true);
+        rows->addWidget(text);
+        rows->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, [&defaultClicks] { ++defaultClicks; });
+        dialog->show();
+        dialog->activateWindow();
+        text->setFocus(Qt::OtherFocusReason);
+    });
+    window.show();
+    whenFirstPainted(&window, [&window] { say("started " + idOf(&window)); });
+    followStandardInput(&window, [&](const QByteArray& line) {
+        if (line.startsWith("focus ")) {
+            // Also a control hidden: the button that hides on its press shows again.
+            auto* control = window.findChild<QWidget*>(QString::fromUtf8(line.mid(6)));
+            if (!control) {
+                say("no " + line.mid(6));
+                return;
+            }
+            control->show();
+            window.activateWindow();
+            control->setFocus(Qt::TabFocusReason);
+            say("focused " + line.mid(6));
+        } else if (line == "counts") {
+            say("counts text=" + QByteArray::number(field->text().size()) +
+                " dialog=" + QByteArray(dialog && dialog->isVisible() ? "1" : "0") +
+                " defaultClicks=" + QByteArray::number(defaultClicks) + " nextClicks=" +
+                QByteArray::number(nextClicks) + " marks=" + QByteArray::number(keys.marks));
         }
     });
     return QApplication::exec();
@@ -185,7 +345,18 @@ int runPlain(int argc, char* argv[]) {
         say("shown " + idOf(&window));
     });
     exposed->start(10);
-    followStandardInput(&window, [](const QByteArray&) {});
+    followStandardInput(&window, [](const QByteArray& line) {
+        if (!line.startsWith("xfocus ")) return;
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection) return;
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(line.mid(7).toUInt()),
+                            XCB_CURRENT_TIME);
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        say("xfocus " + QByteArray::number(focus ? focus->focus : 0));
+        std::free(focus);
+    });
     return QApplication::exec();
 }
 
@@ -195,6 +366,7 @@ int main(int argc, char* argv[]) {
     const QByteArray mode = argc == 2 ? QByteArray(argv[1]) : QByteArray();
     if (mode == "program") return runProgram(argc, argv);
     if (mode == "plain") return runPlain(argc, argv);
-    std::fputs("usage: window_copy program | plain\n", stderr);
+    if (mode == "fixture") return runFixture(argc, argv);
+    std::fputs("usage: window_copy program | plain | fixture\n", stderr);
     return 2;
 }

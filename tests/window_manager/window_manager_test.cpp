@@ -364,15 +364,13 @@ TEST_P(DialogUnderAWindowManager, EscGivesTheKeyboardBackToTheOpenerEveryTime) {
         })) << "the dialog is not activated again";
         windows_->press(QStringLiteral("Escape"));
         CopyState after;
-        const bool givenBack = waitUntil(
-            [&] {
-                after = state();
-                return after.value("dialog") == "0" && after.value("active") == "main" &&
-                       after.value("opener") == "1" && after.value("mark") == "1" &&
-                       after.value("ring") == "1" && windows_->activeWindow() == mainId_ &&
-                       windows_->keyboardWindow() == mainId_;
-            },
-            5000);
+        const bool givenBack = waitUntil([&] {
+            after = state();
+            return after.value("dialog") == "0" && after.value("active") == "main" &&
+                   after.value("opener") == "1" && after.value("mark") == "1" &&
+                   after.value("ring") == "1" && windows_->activeWindow() == mainId_ &&
+                   windows_->keyboardWindow() == mainId_;
+        });
         if (!givenBack) {
             ++lost;
             losses += "\n  round " + std::to_string(round) + ": " + after.line.toStdString() +
@@ -402,10 +400,187 @@ TEST_P(DialogUnderAWindowManager, ADialogClosedWhileAnotherProgramIsActiveLeaves
     }
 }
 
+// The keyboard is still the program's where the X server's focus is on a window inside the
+// dialog (a child window of its own) rather than on the dialog's window: closed by Esc, the
+// dialog gives it back to its window, whatever window the window manager would hand it to.
+TEST_P(DialogUnderAWindowManager, ADialogWhoseChildWindowHasTheKeyboardGivesItBack) {
+    constexpr int kChildRounds = 3;
+    for (int round = 1; round <= kChildRounds; ++round) {
+        SCOPED_TRACE(round);
+        activateMain();
+        const QByteArray dialog = open();
+        ASSERT_FALSE(dialog.isEmpty());
+        // The other program is the window the dialog had the keyboard from: the window manager
+        // hands the keyboard back to it as the dialog goes.
+        windows_->activate(otherId_);
+        ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == otherId_; }));
+        windows_->activate(dialog);
+        ASSERT_TRUE(waitUntil([&] {
+            return windows_->activeWindow() == dialog && state().value("active") == "dialog";
+        })) << "the dialog is not activated again";
+        const QByteArray child = program_->ask("child", "child ").mid(6);
+        ASSERT_FALSE(child.isEmpty()) << program_->errors().toStdString();
+        // As any program may: the other one puts the server's focus on the dialog's child.
+        ASSERT_EQ(other_->ask("xfocus " + child, "xfocus "), "xfocus " + child);
+        ASSERT_TRUE(waitUntil([&] { return state().value("active") == "dialog"; }));
+        // The key goes to the child window, and on to the dialog, which closes.
+        windows_->press(QStringLiteral("Escape"));
+        CopyState after;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                after = state();
+                return after.value("dialog") == "0" && after.value("active") == "main" &&
+                       windows_->activeWindow() == mainId_ && windows_->keyboardWindow() == mainId_;
+            },
+            5000))
+            << after.line.toStdString()
+            << (windows_->activeWindow() == otherId_ ? ", the other program is active" : "") << "\n"
+            << program_->errors().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogUnderAWindowManager, ::testing::ValuesIn(kDialogs),
                          [](const ::testing::TestParamInfo<Dialog>& info) {
                              return std::string(info.param.name);
                          });
+
+// Long enough for the X server to repeat a held key many times (it starts after 660 ms, then
+// 25 times a second, unless told otherwise).
+constexpr int kHoldMs = 1500;
+
+// The keys that act on a focused control, as xdotool names them: Space, Return and the keypad's
+// Enter.
+const char* const kActingKeys[] = {"space", "Return", "KP_Enter"};
+
+// The program's copy (or its keyboard fixture) under a real X server and window manager, its
+// window active, and keys held on it.
+class HeldKeyUnderAWindowManager : public ::testing::Test {
+  protected:
+    // Starts the copy in `mode` and activates its window.
+    void start(const QString& mode) {
+        windows_ = std::make_unique<WindowSystem>();
+        ASSERT_EQ(windows_->problem(), "") << "no X server with a window manager for the test";
+        copy_ = std::make_unique<Talker>(QStringLiteral(SULDANE_WINDOW_COPY), QStringList{mode},
+                                         windows_->environment());
+        mainId_ = copy_->lineStarting("started ").mid(8);
+        ASSERT_FALSE(mainId_.isEmpty()) << "the program: " << copy_->errors().toStdString();
+        windows_->activate(mainId_);
+        ASSERT_TRUE(waitUntil([&] {
+            return windows_->activeWindow() == mainId_ && windows_->keyboardWindow() == mainId_;
+        })) << "the program's window is not activated";
+    }
+
+    // What the copy counted, as "counts" tells it.
+    CopyState counts() { return {copy_->ask("counts", "counts ")}; }
+
+    // Holds `key` down through the X server as a player does, then lets it go, and returns once
+    // the copy had every event of it: a mark (Ctrl pressed and let go) pressed after it has
+    // reached the copy, which has the server's events in order.
+    void hold(const char* key) {
+        const int marks = counts().value("marks").toInt();
+        windows_->run(
+            {QStringLiteral("xdotool"), QStringLiteral("keydown"), QString::fromLatin1(key)});
+        QThread::msleep(kHoldMs);
+        windows_->run(
+            {QStringLiteral("xdotool"), QStringLiteral("keyup"), QString::fromLatin1(key)});
+        windows_->press(QStringLiteral("Control_L"));
+        ASSERT_TRUE(waitUntil([&] { return counts().value("marks").toInt() > marks; }))
+            << "the copy never had the key's release";
+    }
+
+    // Gives `control` the focus (the copy names it), and returns whether it has it.
+    bool focus(const QByteArray& control) {
+        QByteArray focused;
+        waitUntil([&] {
+            focused = copy_->ask("focus " + control, "");
+            return focused.startsWith("focused");
+        });
+        return focused == "focused " + control;
+    }
+
+    std::unique_ptr<WindowSystem> windows_;
+    std::unique_ptr<Talker> copy_;
+    QByteArray mainId_;
+};
+
+// Space, Return or the keypad's Enter held on a button is one press of it, one click, as the X
+// server reports a held key: on a push button, a check box and a chip of the main window, and on
+// a dialog's button.
+TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
+    start(QStringLiteral("program"));
+    std::string faults;
+    const auto holdOn = [&](const QByteArray& control) {
+        for (const char* key : kActingKeys) {
+            ASSERT_TRUE(focus(control)) << control.toStdString();
+            const QByteArray counting = copy_->ask("count", "counting ");
+            ASSERT_NE(counting, "counting none") << control.toStdString();
+            hold(key);
+            const CopyState counted = counts();
+            // Else the server did not repeat the key, and the hold shows nothing.
+            ASSERT_GE(counted.value("presses").toInt(), 3)
+                << key << ": " << counted.line.toStdString();
+            if (counted.value("clicks") != "1") {
+                faults += "\n  " + std::string(key) + " held on " + control.toStdString() + ": " +
+                          counted.value("clicks").toStdString() + " clicks";
+            }
+        }
+    };
+    // Opens a dialog from the keyboard, Space pressed on each of `steps` in turn.
+    const auto open = [&](const std::vector<QByteArray>& steps) {
+        for (const QByteArray& step : steps) {
+            ASSERT_TRUE(focus(step)) << step.toStdString();
+            windows_->press(QStringLiteral("space"));
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            const CopyState now{copy_->ask("state none", "state ")};
+            return now.value("dialog") != "0" && now.value("active") == "dialog";
+        })) << "the dialog did not open";
+    };
+    holdOn("saveBuild");
+    holdOn("Chip");
+    // A sub-stat's check box in the artifact's dialog, opened from its first piece's card (the
+    // button after the piece's picture).
+    open({"artifactPanel/QPushButton#2"});
+    holdOn("QCheckBox");
+    windows_->press(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitUntil([&] {
+        const CopyState now{copy_->ask("state none", "state ")};
+        return now.value("dialog") == "0" && now.value("active") == "main";
+    })) << "the sub-stats' dialog did not close";
+    // The damage card's Save Card, opened from the speed dial.
+    open({"speedDialButton", "damageCardEntry"});
+    holdOn("saveCard");
+    EXPECT_EQ(faults, "") << "a held key was not one click:" << faults;
+}
+
+// The repeats of a held key reach only the control its press went to: not a dialog the press
+// opened at once, whose text field would hand them to the default button, nor the button the
+// focus passed to from a button the press hid.
+TEST_F(HeldKeyUnderAWindowManager, TheRepeatsOfAHeldKeyStayWithTheControlItPressed) {
+    for (const char* key : {"Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        start(QStringLiteral("fixture"));
+        ASSERT_TRUE(focus("field"));
+        hold(key);
+        const CopyState counted = counts();
+        EXPECT_EQ(counted.value("dialog"), "1") << "the dialog did not open on the press";
+        EXPECT_EQ(counted.value("defaultClicks"), "0") << "the dialog's default button clicked";
+        copy_.reset();
+        windows_.reset();
+    }
+    start(QStringLiteral("fixture"));
+    // A held letter is no key that acts on the focus: it still types again and again.
+    ASSERT_TRUE(focus("field"));
+    hold("a");
+    EXPECT_GE(counts().value("text").toInt(), 3) << "a held letter did not repeat";
+    for (const char* key : kActingKeys) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(focus("hides"));
+        hold(key);
+        EXPECT_EQ(counts().value("nextClicks"), "0")
+            << "the button the focus passed to took the repeats";
+    }
+}
 
 }  // namespace
 

@@ -119,28 +119,15 @@ class UidValidator : public QValidator {
     std::function<void(import_uid::UidEntry::Refusal)> refused_;
 };
 
-// The bar of the showcase service at the dialog's foot: a stop of the keyboard, so that Tab
-// reaches the foot of a dialog taller than its window, ringed in its text colour while focused.
+// The bar of the showcase service at the dialog's foot. Nothing to act on: no Tab stop.
 class ServiceBar : public QLabel {
   public:
-    ServiceBar(const QString& text, QWidget* parent) : QLabel(text, parent) {
-        setFocusPolicy(Qt::TabFocus);
-    }
+    ServiceBar(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
     // A layout asks a wrapped label's height for its width past its minimum height: the dialog
     // then measured itself too short for the bar.
     int heightForWidth(int width) const override {
         return std::max(QLabel::heightForWidth(width), minimumHeight());
-    }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        QLabel::paintEvent(event);
-        if (!focus_ring::keyboardBroughtFocus(this)) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(foregroundRole()), 2));
-        painter.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
     }
 };
 
@@ -505,13 +492,12 @@ void ImportDialog::rebuildCards() {
         card->show();
     }
     keyboard_reach::walkWithArrows(cards());
-    // The cards are made after the service bar: Tab reaches the bar after them, as they stand.
-    QWidget* beforeBar = button_;
+    // Made after the rest of the dialog, the cards come after the import button, as they stand.
+    QWidget* before = button_;
     for (QAbstractButton* card : cards()) {
-        QWidget::setTabOrder(beforeBar, card);
-        beforeBar = card;
+        QWidget::setTabOrder(before, card);
+        before = card;
     }
-    QWidget::setTabOrder(beforeBar, serviceBar_);
     if (cardLayout_->count() == int(characters.size())) cardLayout_->addStretch();
     cardScroll_->updateGeometry();
     refresh();

@@ -91,17 +91,16 @@ class Tracker : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
-            // Every key comes here first, also one a shortcut then takes and that never arrives
-            // as a key press (Esc closing the drawer, Alt+Left going back).
-            case QEvent::ShortcutOverride:
                 // A modifier alone is no step of the keyboard's: Alt of an Alt+Tab to another
                 // program reaches the window before the window system takes the Tab.
                 if (!isModifierKey(static_cast<QKeyEvent*>(event)->key())) keyboardInUse_ = true;
                 break;
             case QEvent::Shortcut:
-                // Taken by a shortcut, the key acts on the window rather than on the focused
-                // control: where the focus is once it has acted is where the next key acts,
-                // also where it stayed (the speed dial's button, clicked open, closed by Esc).
+                // A key a shortcut takes comes only as this, never as a key press (Esc closing
+                // the drawer, Alt+Left going back). It acts on the window rather than on the
+                // focused control: where the focus is once it has acted is where the next key
+                // acts, also where it stayed (the speed dial's button, clicked open, closed by
+                // Esc).
                 keyboardInUse_ = true;
                 QTimer::singleShot(0, this, [this] { markFocusOfTheKeyboard(); });
                 break;

@@ -1,6 +1,6 @@
 // Keyboard reach: a list of options that the arrow keys walk, buttons that Return presses as
-// Space does, the focused control kept in view, the focus starting on a dialog's option in force,
-// and the focus kept in place when the widget holding it goes.
+// Space does, the focus starting on a dialog's option in force, and the focus kept in place when
+// the widget holding it goes.
 #pragma once
 
 #include <QList>
@@ -18,11 +18,12 @@ void walkWithArrows(const QList<QAbstractButton*>& options);
 // on `inForce` (on the first option when none is in force) each time the dialog shows.
 void pickFrom(const QList<QAbstractButton*>& options, QAbstractButton* inForce = nullptr);
 
-// From then on, for every control of the program: Return and Enter do on a button what Space
-// does (in a dialog too, where the focused button acts rather than the default one; a button
-// that took the press takes the key's repeats and its release, whatever the modifiers), and a
-// control that Tab, Shift+Tab or the program gives the focus is scrolled, with its focus ring,
-// whole into view.
+// From then on, for every control of the program: a press of a key that is down already is taken
+// as its repeat, also where the window system does not mark it so; the repeats of a held Space,
+// Return or Enter reach only the control its press went to, not one the focus moved to meanwhile;
+// and Return and Enter do on a button what Space does (in a dialog too, where the focused button
+// acts rather than the default one; a button that took the press takes the key's repeats and its
+// release, whatever the modifiers).
 void installEverywhere();
 // Ends what installEverywhere began.
 void removeEverywhere();
@@ -33,15 +34,6 @@ bool installed();
 // marked where the window was opened from the keyboard (see focus_ring). Called once `widget`
 // stands in the window it will be shown in.
 void startFocusOn(QWidget* widget);
-
-// Scrolls every scroll area around `widget` until it is in view with its focus ring, the
-// innermost first, and clear of what floats over the view (see floatsOverPages).
-void scrollIntoView(QWidget* widget);
-
-// `floating` floats over the pages under it, as a button over a page's corner or a message along
-// the window's bottom does: while it shows, a control brought into view is kept clear of it, and
-// a focus that the keyboard brought stays clear as it comes or moves.
-void floatsOverPages(QWidget* floating);
 
 // To call before `leaving` is hidden or taken away: when the focus is inside it, `holder` takes
 // it. Otherwise the focus would pass on down the window's focus chain, and a scroll area around

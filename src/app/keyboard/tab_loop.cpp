@@ -27,20 +27,23 @@ std::optional<bool> tabDirection(const QKeyEvent* key) {
     return std::nullopt;
 }
 
+qsizetype stepRound(qsizetype at, qsizetype count, bool forward) {
+    if (at < 0) return forward ? 0 : count - 1;
+    return (at + (forward ? 1 : count - 1)) % count;
+}
+
 bool stepRound(const QList<QWidget*>& stops, bool forward) {
     if (stops.isEmpty()) return false;
-    const qsizetype count = stops.size();
     const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    const qsizetype to =
-        at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    const qsizetype to = stepRound(at, stops.size(), forward);
     stops[to]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
-QShortcut* closeOnEscape(QWidget* owner, bool wholeWindow, QObject* closer,
+QShortcut* closeOnEscape(QWidget* owner, Qt::ShortcutContext context, QObject* closer,
                          std::function<void()> close) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), owner);
-    escape->setContext(wholeWindow ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+    escape->setContext(context);
     QObject::connect(escape, &QShortcut::activated, closer, std::move(close));
     return escape;
 }

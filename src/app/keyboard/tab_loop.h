@@ -21,15 +21,19 @@ QList<QWidget*> tabStopsIn(const QWidget* container);
 // Tab with Ctrl or Alt, which belong to the window system and to tab bars.
 std::optional<bool> tabDirection(const QKeyEvent* key);
 
+// The place one step round `count` places (at least one) from `at`, forward or back, past the
+// last to the first and back; from none (`at` below 0), the first (forward) or the last.
+qsizetype stepRound(qsizetype at, qsizetype count, bool forward);
+
 // Moves the focus one stop round `stops`, forward or back from the one that has it, past the
 // last to the first and back; with none of them focused, to the first (forward) or the last.
 // Returns false, moving nothing, when there are no stops.
 bool stepRound(const QList<QWidget*>& stops, bool forward);
 
-// Esc on `owner` (and its children, or anywhere in its window with `wholeWindow`) calls `close`
-// while the shortcut is enabled and `closer` lives; the shortcut, owned by `owner`, is returned
-// to be switched.
-QShortcut* closeOnEscape(QWidget* owner, bool wholeWindow, QObject* closer,
+// Esc where `context` reaches from `owner` (Qt::WidgetWithChildrenShortcut: in it and its
+// children; Qt::WindowShortcut: anywhere in its window) calls `close` while the shortcut is
+// enabled and `closer` lives; the shortcut, owned by `owner`, is returned to be switched.
+QShortcut* closeOnEscape(QWidget* owner, Qt::ShortcutContext context, QObject* closer,
                          std::function<void()> close);
 
 }  // namespace keyboard

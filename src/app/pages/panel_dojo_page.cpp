@@ -16,8 +16,10 @@
 #include <map>
 #include <memory>
 
+#include "app/keyboard/focus_ring.h"
 #include "app/keyboard/keyboard_reach.h"
 #include "app/keyboard/reading_order.h"
+#include "app/keyboard/scroll_stops.h"
 #include "app/l10n/localization.h"
 #include "app/pages/build_card.h"
 #include "app/platform/app_settings.h"
@@ -69,10 +71,27 @@ int rowHeight(int cardHeight, const QWidget* widget) {
     return cardHeight + barExtent(widget);
 }
 
+// The control Tab (`forward`) or Shift+Tab moves the focus to from `from`: the next one along
+// the window's focus chain that is shown, on and takes the focus from Tab itself.
+QWidget* nextTabStop(QWidget* from, bool forward) {
+    const QWidget* window = from->window();
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain();
+         w != nullptr && w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!w->isWindow() && w->window() == window && (w->focusPolicy() & Qt::TabFocus) &&
+            w->focusProxy() == nullptr && w->isEnabled() && w->isVisibleTo(window)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 // A strip that scrolls sideways through `cards`, in order.
 QScrollArea* cardStrip(const QList<BuildCard*>& cards, int cardHeight, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setObjectName(QStringLiteral("cardStrip"));
+    // Tab goes from the control before the row straight to its first card: the row is no stop.
+    area->setFocusPolicy(Qt::ClickFocus);
     area->setFrameShape(QFrame::NoFrame);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -105,6 +124,11 @@ class LazyCardStrip : public QScrollArea {
                   QWidget* parent)
         : QScrollArea(parent), cardWidth_(cardWidth), make_(std::move(make)) {
         setObjectName(QStringLiteral("cardStrip"));
+        // No stop of Tab's, as cardStrip()'s row; it still takes a focus policy, which is what
+        // places its cards' controls after it in the focus chain (see orderFocus). Tab makes the
+        // card it goes to, so the strip never needs to be a stop to scroll.
+        setFocusPolicy(Qt::ClickFocus);
+        scroll_stops::reachedByTab(this);
         setFrameShape(QFrame::NoFrame);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -124,6 +148,43 @@ class LazyCardStrip : public QScrollArea {
         count_ = count;
         row_->setFixedWidth(count * cardWidth_);
         place();
+    }
+    int count() const { return count_; }
+
+    // The card of `slot` (0 to count() - 1), made now if it is not.
+    BuildCard* cardAt(int slot) {
+        if (made_.count(slot) == 0) {
+            made_[slot] = make(slot);
+            orderFocus();
+        }
+        return made_[slot];
+    }
+
+    // The slot of the card that holds `widget`, or -1.
+    int slotOf(const QWidget* widget) const {
+        for (const auto& [slot, card] : made_) {
+            if (card == widget || card->isAncestorOf(widget)) return slot;
+        }
+        return -1;
+    }
+
+    // Makes the card that Tab (`forward`) or Shift+Tab is about to reach from the focus, which
+    // may be far from the view: the first card (the last going back) as the focus comes into
+    // the row, whatever its scroll, and the card beside as the focus leaves a card along it.
+    void makeCardTabReaches(bool forward) {
+        QWidget* focus = QApplication::focusWidget();
+        if (count_ == 0 || focus == nullptr) return;
+        const QWidget* stop = nextTabStop(focus, forward);
+        const int from = slotOf(focus);
+        int slot = 0;
+        if (from >= 0) {
+            if (stop != nullptr && slotOf(stop) == from) return;
+            slot = from + (forward ? 1 : -1);
+        } else {
+            if (stop == nullptr || !row_->isAncestorOf(stop)) return;
+            slot = forward ? 0 : count_ - 1;
+        }
+        if (slot >= 0 && slot < count_) cardAt(slot);
     }
 
   protected:
@@ -171,14 +232,18 @@ class LazyCardStrip : public QScrollArea {
         bool added = false;
         for (int slot = first; slot <= last; ++slot) {
             if (made_.count(slot) != 0) continue;
-            BuildCard* card = make_(slot);
-            card->setParent(row_);
-            card->move(slot * cardWidth_, 0);
-            card->show();
-            made_[slot] = card;
+            made_[slot] = make(slot);
             added = true;
         }
         if (added) orderFocus();
+    }
+
+    BuildCard* make(int slot) {
+        BuildCard* card = make_(slot);
+        card->setParent(row_);
+        card->move(slot * cardWidth_, 0);
+        card->show();
+        return card;
     }
 
     // A card made later would come last in the window's focus chain: the cards' controls follow
@@ -220,11 +285,14 @@ struct SavedReading {
     }
 };
 
-// Reads the next turn's entries into the strip and leaves the rest to the next turn.
-void readSavedEntries(LazyCardStrip* strip, const std::shared_ptr<SavedReading>& reading) {
+// Reads the next turn's entries into the strip, and on until it has `slotsNow` slots, and leaves
+// the rest to the next turn.
+void readSavedEntries(LazyCardStrip* strip, const std::shared_ptr<SavedReading>& reading,
+                      std::size_t slotsNow = 0) {
     const std::size_t count = std::size_t(reading->texts.size());
     const std::size_t end = std::min(count, reading->read + kSavedEntriesPerTurn);
-    for (; reading->read < end; ++reading->read) {
+    for (; reading->read < end || (reading->read < count && reading->shown.size() < slotsNow);
+         ++reading->read) {
         const community::SavedEntry entry =
             reading->entry(community::slotIndex(count, reading->read));
         logging::logger().info("saved build: " + logging::quoted(entry.text));
@@ -241,6 +309,13 @@ void readSavedEntries(LazyCardStrip* strip, const std::shared_ptr<SavedReading>&
     if (reading->read < count) {
         QTimer::singleShot(0, strip, [strip, reading] { readSavedEntries(strip, reading); });
     }
+}
+
+// The strip of the saved builds' `content`, or null.
+LazyCardStrip* savedStripIn(const QWidget* content) {
+    if (content == nullptr) return nullptr;
+    return dynamic_cast<LazyCardStrip*>(
+        content->findChild<QScrollArea*>(QStringLiteral("cardStrip")));
 }
 
 QList<BuildCard*> cardsIn(const QWidget* content) {
@@ -367,6 +442,13 @@ QList<BuildCard*> PanelDojoPage::savedCards() const {
     return cardsIn(savedContent_);
 }
 
+bool PanelDojoPage::focusNextPrevChild(bool next) {
+    // The saved builds' row makes only the cards near its view; the one Tab goes to is made
+    // first, wherever the row is scrolled.
+    if (LazyCardStrip* strip = savedStripIn(savedContent_)) strip->makeCardTabReaches(next);
+    return Page::focusNextPrevChild(next);
+}
+
 void PanelDojoPage::fillFilter() {
     const QString language = l10n::Localization::instance().languageCode();
     for (const std::string& value : community::filterItems()) {
@@ -466,16 +548,20 @@ void PanelDojoPage::refreshSaved() {
     showSaved(0);
 }
 
-void PanelDojoPage::showSaved(int rowOffset) {
-    if (savedContent_) {
-        // Delete Panel, pressed, has the focus: the section keeps it, and the page its place.
-        keyboard_reach::holdFocus(savedSection_, savedContent_);
+void PanelDojoPage::showSaved(int rowOffset, int focusSlot, Qt::FocusReason focusReason) {
+    // The content shown until now stays, out of the layout, until the new one stands in its
+    // place: a focus inside goes straight from one to the other.
+    const QPointer<QWidget> previous = savedContent_;
+    if (previous) savedColumn_->removeWidget(previous);
+    const auto dropPrevious = [this, previous] {
+        if (!previous) return;
+        // A focus still inside goes to the section, and the page keeps its place.
+        keyboard_reach::holdFocus(savedSection_, previous);
         // The press that asked for this may come from a card inside: delete it once that ends.
-        savedColumn_->removeWidget(savedContent_);
-        savedContent_->hide();
-        savedContent_->setParent(nullptr);
-        savedContent_->deleteLater();
-    }
+        previous->hide();
+        previous->setParent(nullptr);
+        previous->deleteLater();
+    };
     Preferences& store = preferences();
     const QString key = QString::fromLatin1(footer::kSavedBuildsKey);
     QStringList messages;
@@ -493,6 +579,7 @@ void PanelDojoPage::showSaved(int rowOffset) {
     if (!stored || stored->isEmpty()) {
         logging::logger().info(std::string("project snapshot data is: ") +
                                (stored ? "[]" : "null"));
+        dropPrevious();
         return;
     }
     auto reading = std::make_shared<SavedReading>();
@@ -520,10 +607,21 @@ void PanelDojoPage::showSaved(int rowOffset) {
     column->addWidget(strip);
     savedColumn_->addWidget(content);
     savedContent_ = content;
-    readSavedEntries(strip, reading);
+    // Every slot up to the offset's view and the focus's card is there at once, however long
+    // the list: the row takes the offset, and the focus its card.
+    const int shownTo = (rowOffset + savedSection_->width()) / BuildCard::kWidth + 1;
+    readSavedEntries(strip, reading, std::size_t(std::max(shownTo, focusSlot) + 1));
     // Shown and laid out now rather than on a later turn, so that the new row takes the offset.
     showLaidOutNow(savedSection_);
     strip->horizontalScrollBar()->setValue(rowOffset);
+    const QWidget* focus = QApplication::focusWidget();
+    if (focusSlot >= 0 && strip->count() > 0 && previous && focus &&
+        previous->isAncestorOf(focus)) {
+        strip->cardAt(std::min(focusSlot, strip->count() - 1))
+            ->deleteButton()
+            ->setFocus(focusReason);
+    }
+    dropPrevious();
 }
 
 void PanelDojoPage::copyRecord(const QString& text) {
@@ -557,12 +655,6 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
     // One card deletes one entry: a second press (one that came before the section was
     // rebuilt) would take another entry of the same text.
     if (!button->isEnabled()) return;
-    // Disabled with the focus, the button would hand it on down the window's focus chain, and
-    // the page would scroll to where it lands (after the last card: the filter at the top). The
-    // section holds it, and the page stays where the player was.
-    const bool focused = button->hasFocus();
-    keyboard_reach::holdFocus(savedSection_, button);
-    button->setEnabled(false);
     // Deleted from the list as stored now: another copy of the program may have changed it.
     switch (saved_builds::remove(preferences(), index, text)) {
         case saved_builds::DeleteResult::deleted:
@@ -581,15 +673,20 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
             logging::logger().error("writing the saved builds failed");
             save_notice::tellActionFailed(this, save_notice::Standing::deleteFails,
                                           l10n::key("This build could not be deleted"));
-            button->setEnabled(true);
-            if (focused) button->setFocus(Qt::OtherFocusReason);
             return;
     }
-    // The cards after the deleted one move into its place; the row and the page stay.
-    const auto* strip = savedContent_
-                            ? savedContent_->findChild<QScrollArea*>(QStringLiteral("cardStrip"))
-                            : nullptr;
-    showSaved(strip ? strip->horizontalScrollBar()->value() : 0);
+    // The cards after the deleted one move into its place; the row and the page stay. The
+    // focus on the button goes to the same button of the card now beside, in the deleted one's
+    // place (the one before, when the last went): disabled or hidden with the focus, the button
+    // would hand it on down the window's focus chain, and the page would scroll to where it
+    // lands. Marked, the focus stays marked; after a click it follows the pointer's press, and
+    // nothing scrolls.
+    const LazyCardStrip* strip = savedStripIn(savedContent_);
+    const int slot = strip && button->hasFocus() ? strip->slotOf(card) : -1;
+    const Qt::FocusReason reason =
+        focus_ring::keyboardBroughtFocus(button) ? Qt::OtherFocusReason : Qt::MouseFocusReason;
+    showSaved(strip ? strip->horizontalScrollBar()->value() : 0, slot, reason);
+    button->setEnabled(false);
 }
 
 void PanelDojoPage::showError(const char* reasonKey) {

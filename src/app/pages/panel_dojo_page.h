@@ -56,6 +56,9 @@ class PanelDojoPage : public Page {
     // Reads the saved builds again and rebuilds their section.
     void refreshSaved();
 
+  protected:
+    bool focusNextPrevChild(bool next) override;
+
   private:
     struct ListSlot {
         ListState* state = nullptr;
@@ -73,7 +76,10 @@ class PanelDojoPage : public Page {
     void openShareLink(const QString& id);
     void deleteSaved(BuildCard* card, std::size_t index, const QString& text);
     // Reads the saved builds again and rebuilds their section, its row scrolled to `rowOffset`.
-    void showSaved(int rowOffset);
+    // A focus inside the section goes to Delete Panel of the card in `focusSlot` (of the last
+    // card, when there are fewer), given `focusReason`; without one, to the section.
+    void showSaved(int rowOffset, int focusSlot = -1,
+                   Qt::FocusReason focusReason = Qt::OtherFocusReason);
     // Shows "Error: " and the reason of translation key `reasonKey` until dismissed.
     void showError(const char* reasonKey);
     // Shows `content` as a message about this page, which goes when the page does.

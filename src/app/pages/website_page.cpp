@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/keyboard/tab_loop.h"
 #include "app/l10n/localization.h"
 #include "app/platform/app_settings.h"
 #include "app/widgets/open_link.h"
@@ -145,5 +146,5 @@ void WebsitePage::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-    tabBar_->setCurrentIndex((tabBar_->currentIndex() + (back ? count - 1 : 1)) % count);
+    tabBar_->setCurrentIndex(int(keyboard::stepRound(tabBar_->currentIndex(), count, !back)));
 }

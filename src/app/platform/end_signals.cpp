@@ -62,10 +62,6 @@ class EndTakesNoInput : public QObject {
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::ShortcutOverride:
-                // Taken, as a control that wants the key takes it: no shortcut runs for it.
-                event->accept();
-                return true;
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
             case QEvent::Shortcut:

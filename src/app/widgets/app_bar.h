@@ -24,7 +24,8 @@ class AppBar : public QWidget {
     // Shows the menu button that opens the drawer; menuRequested() reports presses.
     void setMenuButtonVisible(bool visible);
     QToolButton* menuButton() const { return menu_; }
-    // Shows the back button of a pushed page; backRequested() reports presses.
+    // Shows the back button of a pushed page, which Alt+Left presses too; backRequested() reports
+    // presses.
     void setBackButtonVisible(bool visible);
     QToolButton* backButton() const { return back_; }
     // Adds a widget to the actions at the right end of the bar (the bar owns it).

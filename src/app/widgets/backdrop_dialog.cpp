@@ -8,12 +8,9 @@
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
-#if SULDANE_HAS_XCB
-#include <xcb/xcb.h>
 
-#include <QGuiApplication>
-#endif
-
+#include "app/keyboard/opener.h"
+#include "app/platform/x11_focus.h"
 #include "app/widgets/snack_bar_host.h"
 
 namespace {
@@ -40,17 +37,19 @@ class Backdrop : public QWidget {
                 [this](QWidget*, QWidget* now) { takeFocusBackFrom(now); });
     }
 
-    // Takes the window's focus, keeping where it was to give it back. Taken as a popup takes it:
-    // the focus is only borrowed, and a mark the keyboard gave it comes back with it.
+    // Takes the window's focus, keeping the control that opened the dialog to give it back to:
+    // the one clicked, also where a click gives no focus, or where the focus was. Taken as a
+    // popup takes it: the focus is only borrowed, and a mark the keyboard gave it comes back
+    // with it.
     void holdKeyboard() {
-        QWidget* held = window()->focusWidget();
+        QWidget* held = opener::of(window());
         if (held != this) held_ = held;
         holding_ = true;
         setFocus(Qt::PopupFocusReason);
     }
 
-    // Gives the focus back to where it was, before the cover goes: a focused widget that hides
-    // passes the focus on to the next control, which the window would then show as focused.
+    // Gives the focus back to the dialog's opener, before the cover goes: a focused widget that
+    // hides passes the focus on to the next control, which the window would then show as focused.
     void releaseKeyboard() {
         holding_ = false;
         if (window()->focusWidget() != this) return;
@@ -162,25 +161,12 @@ class Backdrop : public QWidget {
 
 // Whether `window` has the keyboard as the window system sees it now. On X11 the toolkit hears
 // of the keyboard going to another program's window only a moment after the server moved it
-// (it waits for a focus of its own that might follow), so the server is asked.
+// (it waits for a focus of its own that might follow), so the server is asked too; where it
+// names no window of another program, the toolkit's answer holds. A server that could not be
+// asked leaves the keyboard where it is.
 bool hasKeyboardNow(const QWidget* window) {
     if (!window->isActiveWindow()) return false;
-#if SULDANE_HAS_XCB
-    // Only the xcb platform talks to a server: the offscreen one may offer the same interface
-    // with no connection behind it.
-    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
-                    ? qApp->nativeInterface<QNativeInterface::QX11Application>()
-                    : nullptr;
-    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
-        xcb_get_input_focus_reply_t* focus =
-            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-        if (!focus) return true;
-        const bool ours = focus->focus == xcb_window_t(window->winId());
-        free(focus);
-        return ours;
-    }
-#endif
-    return true;
+    return x11_focus::holderNow() == x11_focus::Holder::notAnotherProgram;
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ DrawerHost::DrawerHost(QWidget* page)
     page->installEventFilter(this);
     // Escape closes the drawer wherever the keyboard is on its page, also when the focus came
     // back from a page opened over it to somewhere under the scrim.
-    QShortcut* escape = keyboard::closeOnEscape(page, false, this, [this] { close(); });
+    QShortcut* escape =
+        keyboard::closeOnEscape(page, Qt::WidgetWithChildrenShortcut, this, [this] { close(); });
     connect(this, &DrawerHost::openChanged, escape, &QShortcut::setEnabled);
     escape->setEnabled(false);
     hide();

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/keyboard/keyboard_reach.h"
+#include "app/keyboard/in_view.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/line_ends.h"
 
@@ -51,7 +51,7 @@ SnackBar::SnackBar(const SnackBarContent& content, QWidget* parent)
       label_(new QLabel(line_ends::keptTogether(content.text), this)) {
     // A message lies over the window's bottom: a control the keyboard brings into view must not
     // lie under it.
-    keyboard_reach::floatsOverPages(this);
+    in_view::floatsOverPages(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kSidePadding, 6, 8, 6);
     row->setSpacing(8);

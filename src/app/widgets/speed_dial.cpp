@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "app/keyboard/focus_ring.h"
-#include "app/keyboard/keyboard_reach.h"
+#include "app/keyboard/in_view.h"
 #include "app/keyboard/tab_loop.h"
 #include "app/theme/theme_switcher.h"
 
@@ -226,7 +226,7 @@ SpeedDial::SpeedDial(QWidget* parent)
     setObjectName(QStringLiteral("speedDial"));
     // The dial floats over the page's corner: a control the keyboard brings into view must not
     // lie under it.
-    keyboard_reach::floatsOverPages(this);
+    in_view::floatsOverPages(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(main_);
@@ -319,7 +319,7 @@ void SpeedDial::open() {
         if (w->parentWidget() == cover) w->raise();
     }
     // Esc closes the dial wherever the keyboard is in the window; the shortcut goes with the cover.
-    keyboard::closeOnEscape(overlay_, true, this,
+    keyboard::closeOnEscape(overlay_, Qt::WindowShortcut, this,
                             [this] { closeMovingFocus(Qt::ShortcutFocusReason); });
     // The keyboard starts on the × that closes the dial again; opened from the keyboard, the
     // focus is there already and keeps its mark.

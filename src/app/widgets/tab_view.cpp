@@ -45,6 +45,11 @@ void TabView::setCurrentIndex(int index, bool animated) {
     QWidget* leaving = page(current_);
     current_ = index;
     slide_->stop();
+    // The page coming in shows at once, beside the view until it slides in, and takes the focus
+    // from the page going before either moves: a control of a hidden page takes no focus, and
+    // the focus left in a page that hides is passed on down the window's chain.
+    place();
+    if (changed) takeFocusAlong(leaving);
     if (animated && isVisible() && std::abs(position_ - index) > 1e-6) {
         slide_->setStartValue(position_);
         slide_->setEndValue(double(index));
@@ -53,10 +58,7 @@ void TabView::setCurrentIndex(int index, bool animated) {
         position_ = index;
         place();
     }
-    if (changed) {
-        takeFocusAlong(leaving);
-        emit currentChanged(index);
-    }
+    if (changed) emit currentChanged(index);
 }
 
 void TabView::takeFocusAlong(QWidget* leaving) {
@@ -92,11 +94,17 @@ void TabView::watch(QObject* object) {
 
 void TabView::place() {
     const int w = width();
-    for (int i = 0; i < count(); ++i) {
-        const int left = int(std::lround((i - position_) * w));
-        pages_[i]->setGeometry(left, 0, w, height());
-        // Pages wholly out of view are hidden so they cost nothing to paint.
-        pages_[i]->setVisible(left > -w && left < w);
+    // Pages wholly out of view are hidden so they cost nothing to paint, but for the current one,
+    // which may be sliding in. Those to show first: a page hidden with the focus in it passes the
+    // focus on, to a control of a page still hidden never.
+    for (const bool shown : {true, false}) {
+        for (int i = 0; i < count(); ++i) {
+            const int left = int(std::lround((i - position_) * w));
+            const bool inView = (left > -w && left < w) || i == current_;
+            if (inView != shown) continue;
+            pages_[i]->setGeometry(left, 0, w, height());
+            pages_[i]->setVisible(shown);
+        }
     }
 }
 

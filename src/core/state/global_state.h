@@ -99,6 +99,8 @@ class GlobalState : public ChangeNotifier {
     // Pool buffs the user switched on; equal means the same id.
     bool hasBuff(const Buff& buff) const;
     bool hasBuffById(const std::string& id) const;
+    // The pool buffs switched on, in the order they were switched on.
+    const std::vector<Buff>& buffs() const { return buffs_; }
     // Adds the buff unless an equal one is there, then notifies; the buff counter stays.
     void addBuff(const Buff& buff);
     // Removes the equal buff if any, then notifies; the buff counter stays.
