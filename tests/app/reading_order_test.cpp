@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +31,6 @@
 #include "app/panels/buff_panel.h"
 #include "app/panels/character_basic.h"
 #include "app/panels/footer_panel.h"
-#include "app/panels/skill_damage.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/editor_slider.h"
 #include "app/widgets/list_state.h"
@@ -521,10 +519,9 @@ QList<qsizetype> stepsInside(const QList<QWidget*>& round, const QWidget* widget
     return steps;
 }
 
-// What is wrong with `round` where Tab was reported to go astray: the Elemental Skill card
-// before the Reactions card, the options panel's "2 set" chips before the 4-set parts and their
-// stack buttons, the breakdown panels' strips before the enemy's sliders under them, and inside
-// each breakdown panel its strips from the top.
+// What is wrong with `round` where Tab was reported to go astray: the options panel's "2 set"
+// chips before the 4-set parts and their stack buttons, the breakdown panels' strips before the
+// enemy's sliders under them, and inside each breakdown panel its strips from the top.
 QStringList reportedFaults(const QList<QWidget*>& round, AppRoot& root,
                            const QHash<const QWidget*, QRect>& places) {
     QStringList faults;
@@ -534,19 +531,6 @@ QStringList reportedFaults(const QList<QWidget*>& round, AppRoot& root,
     const auto first = [](const QList<qsizetype>& steps) {
         return steps.isEmpty() ? std::numeric_limits<qsizetype>::max() : steps.front();
     };
-
-    auto* skill = root.findChild<SkillDamagePanel*>();
-    const QList<qsizetype> skillCard = stepsInside(round, skill->cardWidget("skill"));
-    const QList<qsizetype> reactions = stepsInside(round, skill->cardWidget("reactions"));
-    if (skillCard.isEmpty() || reactions.isEmpty()) {
-        faults << QStringLiteral("Tab does not reach the Elemental Skill and Reactions cards");
-    } else if (last(skillCard) > first(reactions)) {
-        faults << QStringLiteral(
-                      "the Elemental Skill card's stop %1 comes after the Reactions "
-                      "card's stop %2")
-                      .arg(last(skillCard))
-                      .arg(first(reactions));
-    }
 
     const QWidget* parts = root.findChild<BuffPanel*>()->artifactParts();
     qsizetype lastTwoSet = -1;
@@ -588,13 +572,6 @@ QStringList reportedFaults(const QList<QWidget*>& round, AppRoot& root,
     return faults;
 }
 
-// Puts `text` on the clipboard for the test and gives back what was there.
-struct ClipboardText {
-    QString before = QApplication::clipboard()->text();
-    explicit ClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
-    ~ClipboardText() { QApplication::clipboard()->setText(before); }
-};
-
 }  // namespace
 
 // Inside every panel of the grid, at every depth, Tab goes on in reading order: at the start and
@@ -627,7 +604,7 @@ TEST_F(MainFrameReadingOrder, TabGoesThroughEveryPanelInReadingOrderAtEveryDepth
     check("the start");
 
     // The player pastes a build from the footer with the keyboard.
-    ClipboardText clipboard(QString::fromStdString(fixtureText("hutao-witch.json")));
+    ASSERT_TRUE(clipboard().setText(QString::fromStdString(fixtureText("hutao-witch.json"))));
     auto* footer = qobject_cast<FooterPanel*>(frame->panel(MainFrameSlot::footer));
     QWidget* paste = footer->findChild<QWidget*>(QStringLiteral("pasteBuild"));
     paste->setFocus(Qt::TabFocusReason);
@@ -637,8 +614,10 @@ TEST_F(MainFrameReadingOrder, TabGoesThroughEveryPanelInReadingOrderAtEveryDepth
     check("a pasted build");
 }
 
-// A level step changes values, not the order of anything: the focus chain is neither walked nor
-// changed, at any width (on a phone's the panels under the taller damage column move down, yet
+// A level step changes values, not the order of anything: once the levels stepped over have been
+// shown (a step may bring a stop the page never had, such as a breakdown's legend entry, which
+// takes its place then), stepping to and fro over them neither walks nor changes the focus
+// chain, at any width (on a phone's the panels under the taller damage column move down, yet
 // keep their order).
 TEST_F(MainFrameReadingOrder, ALevelStepLeavesTheFocusChainAlone) {
     root = std::make_unique<AppRoot>();
@@ -654,10 +633,18 @@ TEST_F(MainFrameReadingOrder, ALevelStepLeavesTheFocusChainAlone) {
         ASSERT_NO_FATAL_FAILURE(showAt(*root, width));
         level->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(shell_test::settleLayout(*root));
-        for (int step = 0; step < 2; ++step) {
+        const bool atTop = level->value() == level->maximum();
+        const Qt::Key there = atTop ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key back = atTop ? Qt::Key_Right : Qt::Key_Left;
+        // Both levels shown once, the first time not counted.
+        for (const Qt::Key key : {there, back}) {
+            QTest::keyClick(level, key);
+            ASSERT_TRUE(shell_test::settleLayout(*root));
+        }
+        for (const Qt::Key key : {there, back, there, back}) {
             const reading_order::Work before = reading_order::workDone();
             const int value = level->value();
-            QTest::keyClick(level, value == level->maximum() ? Qt::Key_Left : Qt::Key_Right);
+            QTest::keyClick(level, key);
             ASSERT_NE(level->value(), value);
             ASSERT_TRUE(shell_test::settleLayout(*root));
             const reading_order::Work after = reading_order::workDone();

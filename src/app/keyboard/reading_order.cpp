@@ -86,6 +86,18 @@ QWidget* nextStop(QWidget* widget) {
     return next;
 }
 
+// Whether the chain put in order for parts `before` still serves parts `now`: no part is new,
+// and those left read in the order they had. A part hidden or gone leaves the others' order as
+// it was; the chain keeps its place for it, should it show again.
+bool keepsOrder(const std::vector<QWidget*>& before, const std::vector<QWidget*>& now) {
+    auto at = before.begin();
+    for (QWidget* part : now) {
+        at = std::find(at, before.end(), part);
+        if (at == before.end()) return false;
+    }
+    return true;
+}
+
 // Keeps the focus chain of everything inside its container in reading order. It watches every
 // widget inside and remembers, for each, the order its parts holding stops were last put in; a
 // change is looked at on the next turn of the event loop, and the chain is put in order again
@@ -198,7 +210,9 @@ class Follower : public QObject {
             if (widget.isNull() || (widget != container_ && !container_->isAncestorOf(widget))) {
                 continue;
             }
-            if (orders_.value(widget) != stopPartsInReadingOrder(widget)) reorder_ = true;
+            if (!keepsOrder(orders_.value(widget), stopPartsInReadingOrder(widget))) {
+                reorder_ = true;
+            }
         }
         changed_.clear();
         marked_.clear();
