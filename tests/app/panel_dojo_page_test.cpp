@@ -159,6 +159,16 @@ struct PanelDojo : ::testing::Test {
                    page->list(BuildList::everybody)->face() != ListState::Face::loading;
         });
     }
+    // Opens the page `width` wide, its lists loaded and its window active: only the active window
+    // moves the focus, and with it the view, when a button goes.
+    void openActive(int width) {
+        open();
+        page->resize(width, 900);
+        ASSERT_TRUE(loaded());
+        page->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return page->isActiveWindow(); }));
+        shell_test::settle();
+    }
     std::vector<devserver::RecordedRequest> listRequests() const {
         return server.requests(Route::BuildList);
     }
@@ -333,13 +343,7 @@ TEST_F(PanelDojo, RetryAndDeletePanelLeaveTheViewWhereItWas) {
         SCOPED_TRACE(width);
         saveItems(items);
         server.setFailure(Route::BuildList, Failure::withStatus(503));
-        open();
-        page->resize(width, 900);
-        ASSERT_TRUE(loaded());
-        page->activateWindow();
-        // Only the active window moves the focus, and with it the view, when a button goes.
-        ASSERT_TRUE(waitUntil([&] { return page->isActiveWindow(); }));
-        shell_test::settle();
+        ASSERT_NO_FATAL_FAILURE(openActive(width));
         server.clearFailures();
         auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
         ASSERT_NE(scroll, nullptr);
@@ -410,13 +414,7 @@ TEST_F(PanelDojo, DeletingASavedBuildLeavesThePageWhereItWas) {
         for (const auto& [d, way] : cartesian(deletes, ways)) {
             SCOPED_TRACE(testing::Message() << width << ", " << d.name << ", " << way.name);
             saveItems(items);
-            open();
-            page->resize(width, 900);
-            ASSERT_TRUE(loaded());
-            page->activateWindow();
-            // Only the active window moves the focus, and with it the view, when a button goes.
-            ASSERT_TRUE(waitUntil([&] { return page->isActiveWindow(); }));
-            shell_test::settle();
+            ASSERT_NO_FATAL_FAILURE(openActive(width));
             auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
             ASSERT_NE(scroll, nullptr);
             auto* strip =
@@ -530,12 +528,7 @@ TEST_F(PanelDojo, DeleteByKeyboardHandsTheFocusStraightToTheCardBeside) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << width << ", " << c.name);
             saveItems(QStringList(c.saved, QString::fromStdString(fixtureText("default.json"))));
-            open();
-            page->resize(width, 900);
-            ASSERT_TRUE(loaded());
-            page->activateWindow();
-            ASSERT_TRUE(waitUntil([&] { return page->isActiveWindow(); }));
-            shell_test::settle();
+            ASSERT_NO_FATAL_FAILURE(openActive(width));
             auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
             auto* strip =
                 page->savedSection()->findChild<QScrollArea*>(QStringLiteral("cardStrip"));

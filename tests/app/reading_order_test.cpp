@@ -182,11 +182,7 @@ struct MainFrameReadingOrder : shell_test::MainFrameWindow {};
 // The grid's panels, in the rows the width gives them (one, two or four a row, the footer
 // under them all), from the menu button.
 TEST_F(MainFrameReadingOrder, TabGoesThroughThePanelsRowByRowAndShiftTabBack) {
-    root = std::make_unique<AppRoot>();
-    root->resize(1400, 900);
-    root->show();
-    root->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(show(1400));
     MainFrame* frame = root->mainFrame();
     for (const int width : kWidths) {
         SCOPED_TRACE(width);
@@ -578,11 +574,7 @@ QStringList reportedFaults(const QList<QWidget*>& round, AppRoot& root,
 // after a build with other artifact sets and another character is pasted from the keyboard, at
 // the widths of a phone, a small window and a desktop.
 TEST_F(MainFrameReadingOrder, TabGoesThroughEveryPanelInReadingOrderAtEveryDepth) {
-    root = std::make_unique<AppRoot>();
-    root->resize(1400, 900);
-    root->show();
-    root->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(show(1400));
     MainFrame* frame = root->mainFrame();
     const auto check = [&](const char* build) {
         for (const int width : kWidths) {
@@ -620,11 +612,7 @@ TEST_F(MainFrameReadingOrder, TabGoesThroughEveryPanelInReadingOrderAtEveryDepth
 // chain, at any width (on a phone's the panels under the taller damage column move down, yet
 // keep their order).
 TEST_F(MainFrameReadingOrder, ALevelStepLeavesTheFocusChainAlone) {
-    root = std::make_unique<AppRoot>();
-    root->resize(1400, 900);
-    root->show();
-    root->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(show(1400));
     MainFrame* frame = root->mainFrame();
     auto* basic = qobject_cast<CharacterBasic*>(frame->panel(MainFrameSlot::characterBasic));
     EditorSlider* level = basic->slider(0);
