@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <string>
 #include <utility>
@@ -22,13 +23,16 @@
 #include "app/pages/app_widget_page.h"
 #include "app/pages/home_page.h"
 #include "app/pages/main_frame.h"
+#include "app/pages/website_page.h"
 #include "app/panels/side_panel.h"
 #include "app/platform/fake_http_client.h"
 #include "app/platform/http_client.h"
 #include "app/platform/test_doubles.h"
+#include "app/widgets/app_bar.h"
 #include "app/widgets/deferred_work.h"
 #include "app/widgets/drawer.h"
 #include "app/widgets/list_tile.h"
+#include "app/widgets/page.h"
 #include "app/widgets/page_stack.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
@@ -381,6 +385,81 @@ TEST_F(AppRootNavigation, BackFromAPageOfTheDrawerEscapeClosesTheDrawer) {
     root->mainFrame()->setFocus();
     QTest::keyClick(root->mainFrame(), Qt::Key_Escape);
     EXPECT_FALSE(drawer->isOpen());
+}
+
+// Calls `press` once, as soon as `window` is activated, before anything the activation set
+// going has run.
+struct ActivationKey : QObject {
+    ActivationKey(QWidget* window, std::function<void()> press) : press(std::move(press)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && !queued) {
+            queued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    press();
+                    fired = true;
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+    std::function<void()> press;
+    bool queued = false;
+    bool fired = false;
+};
+
+// While a dialog is open over a page, no shortcut of the window acts on the keys the window
+// system hands the window: Alt+Left, the pushed page's way back, leaves the page and the dialog
+// where they are; the window has it again once the dialog is gone.
+TEST_F(AppRootNavigation, AnOpenDialogKeepsTheWindowsShortcutsFromActing) {
+    const auto previousHttp = setHttpClient(std::make_shared<FakeHttpClient>());
+    struct PutBack {
+        std::shared_ptr<HttpClient> client;
+        ~PutBack() { setHttpClient(client); }
+    } putBack{previousHttp};
+    root->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    auto* pages = root->findChild<PageStack*>();
+    ListTile* entry = openDrawer()->entry(side_panel::EntryKind::toolbox);
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<WebsitePage*>(pages->top()); }));
+    settle();
+    const auto altLeft = [&] {
+        QTest::keyClick(root->windowHandle(), Qt::Key_Left, Qt::AltModifier);
+        settle();
+    };
+
+    // The page's way back pressed (a shortcut presses it at once, and clicks it a moment later).
+    int backs = 0;
+    QObject::connect(static_cast<Page*>(pages->top())->appBar()->backButton(),
+                     &QToolButton::pressed, [&backs] { ++backs; });
+
+    QPointer<ImportDialog> dialog = ImportDialog::open(root.get());
+    ASSERT_TRUE(waitUntil([&] { return dialog && dialog->isActiveWindow(); }));
+    altLeft();
+    EXPECT_EQ(backs, 0) << "Alt+Left closed the page under the dialog";
+    // Also in the moment the window itself is active again (the player clicked it), before it
+    // hands its activation on to the dialog: the key comes in first.
+    bool pressed = false;
+    ActivationKey key(root.get(), [&] {
+        pressed = QApplication::activeWindow() == root.get();
+        altLeft();
+    });
+    root->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return key.fired && dialog && dialog->isActiveWindow(); }));
+    EXPECT_TRUE(pressed) << "the window was not active as the key came";
+    EXPECT_EQ(backs, 0) << "Alt+Left closed the page under the dialog while its window was active";
+    EXPECT_TRUE(dialog && dialog->isVisible());
+
+    delete dialog;
+    root->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    altLeft();
+    EXPECT_EQ(backs, 1) << "Alt+Left did not close the page once the dialog was gone";
 }
 
 TEST_F(AppRootNavigation, ALanguageChosenInTheDrawerRedrawsTheWindow) {

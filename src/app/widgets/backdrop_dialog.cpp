@@ -64,7 +64,9 @@ class Backdrop : public QWidget {
     bool event(QEvent* event) override {
         switch (event->type()) {
             case QEvent::ShortcutOverride:
-                // Taken here, so that no shortcut of the window acts on the key.
+                // Taken here, so that no shortcut of the window acts on the key: the window is
+                // active for a moment when the player clicks it, before the dialog takes the
+                // activation back.
             case QEvent::KeyRelease:
                 // Tab included, which would otherwise walk the window's controls.
                 event->accept();
