@@ -14,6 +14,7 @@ namespace {
 
 const QString kFollowerName = QStringLiteral("readingOrder");
 
+// What every follower together has done, as workDone() tells it.
 Work work;
 
 // Whether the eye reads `a` before `b`: of two side by side (sharing some height), the one
