@@ -22,8 +22,10 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -94,18 +96,26 @@ QRect shownRinged(const QWidget* widget) {
     return ringed;
 }
 
+// What floats over the pages of `window` and shows now: the speed dial and the message.
+QList<const QWidget*> floatingIn(const QWidget* window) {
+    QList<const QWidget*> floating;
+    for (const SpeedDial* dial : window->findChildren<SpeedDial*>()) {
+        if (dial->isVisible()) floating << dial;
+    }
+    if (const SnackBarHost* host = SnackBarHost::find(window); host && host->current()) {
+        if (host->current()->isVisible()) floating << host->current();
+    }
+    return floating;
+}
+
 // What floats over the page and lies over the shown part of `widget`'s ring: the speed dial's
-// button and the message shown, by name; empty where nothing does.
+// button and the message shown, by name; empty where nothing does, and for a control taller than
+// the view it scrolls in, which cannot stand whole.
 std::string coveredBy(const QWidget* widget) {
     const QWidget* window = widget->window();
-    QList<const QWidget*> floating;
-    for (const SpeedDial* dial : window->findChildren<SpeedDial*>()) floating << dial;
-    if (const SnackBarHost* host = SnackBarHost::find(window); host && host->current()) {
-        floating << host->current();
-    }
     const QRect ringed = shownRinged(widget);
-    // The outermost view the control scrolls in: a control taller than what of it the floating
-    // widget leaves free cannot stand clear of it, as one taller than a view cannot stand whole.
+    // The outermost view the control scrolls in: a control taller than it cannot stand whole,
+    // nor clear of what floats over it.
     QRect outermost;
     for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
         if (const auto* area = qobject_cast<const QScrollArea*>(up);
@@ -114,12 +124,11 @@ std::string coveredBy(const QWidget* widget) {
                 QRect(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size());
         }
     }
-    const int tall = widget->height() + 2 * kRingReach;
+    if (widget->height() + 2 * kRingReach > outermost.height()) return {};
     std::string names;
-    for (const QWidget* floater : floating) {
-        if (!floater->isVisible() || floater->isAncestorOf(widget)) continue;
+    for (const QWidget* floater : floatingIn(window)) {
+        if (floater->isAncestorOf(widget)) continue;
         const QRect place(floater->mapTo(window, QPoint(0, 0)), floater->size());
-        if (tall > outermost.height() - (outermost & place).height()) continue;
         if (place.intersects(ringed)) names += (names.empty() ? "" : ", ") + nameOf(floater);
     }
     if (names.empty()) return names;
@@ -127,12 +136,35 @@ std::string coveredBy(const QWidget* widget) {
            std::to_string(ringed.width()) + "x" + std::to_string(ringed.height());
 }
 
+// The height of the longest part of `shown`, from top to bottom, that nothing of `floating`
+// covers across the breadth of `ringed`.
+int clearHeight(const QRect& shown, const QRect& ringed, const QList<const QWidget*>& floating) {
+    std::vector<std::pair<int, int>> covered;
+    for (const QWidget* floater : floating) {
+        const QRect place =
+            QRect(floater->mapTo(floater->window(), QPoint(0, 0)), floater->size()) & shown;
+        if (place.isEmpty() || place.right() < ringed.left() || place.left() > ringed.right()) {
+            continue;
+        }
+        covered.emplace_back(place.top(), place.bottom() + 1);
+    }
+    std::sort(covered.begin(), covered.end());
+    int longest = 0;
+    int at = shown.top();
+    for (const auto& [from, to] : covered) {
+        longest = std::max(longest, from - at);
+        at = std::max(at, to);
+    }
+    return std::max(longest, shown.bottom() + 1 - at);
+}
+
 // Whether `ringed` lies in `shown` along each direction it fits in: a view as wide as the page
-// around it shows all it can.
-bool fitsIn(const QRect& ringed, const QRect& shown) {
+// around it shows all it can, and a control taller than the part of the view that `floating`
+// leaves free shows what it can clear of it (see coveredBy), cut by the view's edge.
+bool fitsIn(const QRect& ringed, const QRect& shown, const QList<const QWidget*>& floating = {}) {
     const bool across = ringed.width() > shown.width() ||
                         (ringed.left() >= shown.left() && ringed.right() <= shown.right());
-    const bool down = ringed.height() > shown.height() ||
+    const bool down = ringed.height() > clearHeight(shown, ringed, floating) ||
                       (ringed.top() >= shown.top() && ringed.bottom() <= shown.bottom());
     return across && down;
 }
@@ -148,6 +180,7 @@ bool wholeInView(const QWidget* widget, std::string* why) {
                std::to_string(ringed.width()) + "x" + std::to_string(ringed.height()) + " in " +
                nameOf(widget->parentWidget());
     };
+    const QList<const QWidget*> floating = floatingIn(window);
     for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
         const auto* area = qobject_cast<const QScrollArea*>(up);
         if (!area || !area->widget() || !area->widget()->isAncestorOf(widget)) continue;
@@ -156,7 +189,7 @@ bool wholeInView(const QWidget* widget, std::string* why) {
         // No scrolling shows a ring past the edge of what the view scrolls over.
         const QRect content(area->widget()->mapTo(window, QPoint(0, 0)), area->widget()->size());
         ringed &= content;
-        if (!fitsIn(ringed, shown)) {
+        if (!fitsIn(ringed, shown, floating)) {
             *why = "cut by " + nameOf(area) + where() + " view " + std::to_string(shown.y()) + "+" +
                    std::to_string(shown.height()) + " content " + std::to_string(content.y()) +
                    " value " + std::to_string(area->verticalScrollBar()->value()) + "/" +

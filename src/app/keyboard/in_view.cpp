@@ -236,7 +236,7 @@ void scrollIntoView(QWidget* widget) {
         const QSize view = area->viewport()->size();
         // Along each direction: the control with its margin where it fits, else its start, in the
         // part of the view that nothing floating over it covers across the control's breadth.
-        const auto bring = [](QScrollBar* bar, int start, int length, Stretch clear) {
+        const auto bring = [](QScrollBar* bar, int start, int length, Stretch clear, int view) {
             const int from = start - kMargin;
             const int to = start + length + kMargin;
             const int shownFrom = bar->value() + clear.from;
@@ -245,6 +245,14 @@ void scrollIntoView(QWidget* widget) {
                     bar->setValue(from - clear.from);
                 } else if (to > shownFrom + clear.length) {
                     bar->setValue(to - clear.from - clear.length);
+                }
+            } else if (to - from <= view && clear.from == 0 && clear.length < view) {
+                // Longer than the part nothing floats over, which a floating widget ends, yet not
+                // than the view: its end stays clear before that widget, and its start goes past
+                // the view's edge, which cuts it as it cuts any control longer than the view.
+                // Nothing floating lies over what shows of it and its ring.
+                if (start > shownFrom || to > shownFrom + clear.length) {
+                    bar->setValue(to - clear.length);
                 }
             } else if (start < shownFrom || start + kMargin > shownFrom + clear.length) {
                 bar->setValue(from - clear.from);
@@ -255,11 +263,13 @@ void scrollIntoView(QWidget* widget) {
         const QRect before(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
         bring(area->verticalScrollBar(), control.y(), control.height(),
               clearStretch(view.height(), floating, Qt::Vertical,
-                           before.adjusted(-kMargin, -kMargin, kMargin, kMargin)));
+                           before.adjusted(-kMargin, -kMargin, kMargin, kMargin)),
+              view.height());
         const QRect after(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
         bring(area->horizontalScrollBar(), control.x(), control.width(),
               clearStretch(view.width(), floating, Qt::Horizontal,
-                           after.adjusted(-kMargin, -kMargin, kMargin, kMargin)));
+                           after.adjusted(-kMargin, -kMargin, kMargin, kMargin)),
+              view.width());
     }
 }
 
