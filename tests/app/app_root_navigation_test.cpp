@@ -84,6 +84,16 @@ class AppRootNavigation : public ::testing::Test {
         language_.reset();
     }
 
+    // The pages' lists ask no one outside the test while it lives.
+    struct OfflinePages {
+        std::shared_ptr<HttpClient> previous = setHttpClient(std::make_shared<FakeHttpClient>());
+        ~OfflinePages() { setHttpClient(previous); }
+    };
+    // Makes the window the active one, as a player's click does.
+    void activate() {
+        root->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    }
     SidePanel* openDrawer() {
         root->mainFrame()->drawer()->open(false);
         settle();
@@ -192,8 +202,7 @@ TEST_F(AppRootNavigation, APickInTheDrawerLeavesItsListWhereItWas) {
     // Entries with a second line, as after the start-up's replies: a notice and the version.
     variables.emergencynotice = "Server maintenance";
     variables.versionchecked = true;
-    root->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(activate());
     SidePanel* panel = openDrawer();
     ASSERT_NE(panel, nullptr);
     settle();
@@ -277,8 +286,7 @@ TEST_F(AppRootNavigation, AfterAPickTheDrawerShowsNeitherTheBarsShadowNorAStaleS
     // Without the theme's glide, which repaints the whole drawer for a while after a pick.
     shell_test::InstantThemeSwitches instant;
     // The rule of where the keyboard brought the focus, which the rows' shade follows.
-    root->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(activate());
     MainFrame* frame = root->mainFrame();
     frame->scrollArea()->verticalScrollBar()->setValue(200);
     settle();
@@ -347,14 +355,8 @@ TEST_F(AppRootNavigation, AfterAPickTheDrawerShowsNeitherTheBarsShadowNorAStaleS
 }
 
 TEST_F(AppRootNavigation, BackFromAPageOfTheDrawerEscapeClosesTheDrawer) {
-    // The pages' lists ask no one outside the test.
-    const auto previousHttp = setHttpClient(std::make_shared<FakeHttpClient>());
-    struct PutBack {
-        std::shared_ptr<HttpClient> client;
-        ~PutBack() { setHttpClient(client); }
-    } putBack{previousHttp};
-    root->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    const OfflinePages offline;
+    ASSERT_NO_FATAL_FAILURE(activate());
     auto* pages = root->findChild<PageStack*>();
     ASSERT_NE(pages, nullptr);
     DrawerHost* drawer = root->mainFrame()->drawer();
@@ -415,13 +417,8 @@ struct ActivationKey : QObject {
 // system hands the window: Alt+Left, the pushed page's way back, leaves the page and the dialog
 // where they are; the window has it again once the dialog is gone.
 TEST_F(AppRootNavigation, AnOpenDialogKeepsTheWindowsShortcutsFromActing) {
-    const auto previousHttp = setHttpClient(std::make_shared<FakeHttpClient>());
-    struct PutBack {
-        std::shared_ptr<HttpClient> client;
-        ~PutBack() { setHttpClient(client); }
-    } putBack{previousHttp};
-    root->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    const OfflinePages offline;
+    ASSERT_NO_FATAL_FAILURE(activate());
     auto* pages = root->findChild<PageStack*>();
     ListTile* entry = openDrawer()->entry(side_panel::EntryKind::toolbox);
     entry->setFocus();
@@ -456,8 +453,7 @@ TEST_F(AppRootNavigation, AnOpenDialogKeepsTheWindowsShortcutsFromActing) {
     EXPECT_TRUE(dialog && dialog->isVisible());
 
     delete dialog;
-    root->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(activate());
     altLeft();
     EXPECT_EQ(backs, 1) << "Alt+Left did not close the page once the dialog was gone";
 }
