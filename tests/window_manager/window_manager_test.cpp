@@ -306,6 +306,28 @@ class DialogUnderAWindowManager : public ::testing::TestWithParam<Dialog> {
         })) << "the program's window is not activated";
     }
 
+    // Opens the dialog from the program's window, then activates the other program's window, as a
+    // player switching away does; returns the dialog's window, empty where that failed.
+    QByteArray openThenSwitchAway() {
+        activateMain();
+        const QByteArray dialog = open();
+        if (dialog.isEmpty()) return {};
+        windows_->activate(otherId_);
+        if (!waitUntil([&] { return windows_->activeWindow() == otherId_; })) {
+            ADD_FAILURE() << "the other program's window is not activated";
+            return {};
+        }
+        return dialog;
+    }
+
+    // Activates `dialog` again, as a player switching back to it does.
+    void switchBackTo(const QByteArray& dialog) {
+        windows_->activate(dialog);
+        ASSERT_TRUE(waitUntil([&] {
+            return windows_->activeWindow() == dialog && state().value("active") == "dialog";
+        })) << "the dialog is not activated again";
+    }
+
     // Opens the dialog from the keyboard, and returns its window once it is active.
     QByteArray open() {
         for (const QByteArray& step : GetParam().steps) {
@@ -353,15 +375,9 @@ TEST_P(DialogUnderAWindowManager, EscGivesTheKeyboardBackToTheOpenerEveryTime) {
     int lost = 0;
     std::string losses;
     for (int round = 1; round <= kRounds; ++round) {
-        activateMain();
-        const QByteArray dialog = open();
+        const QByteArray dialog = openThenSwitchAway();
         ASSERT_FALSE(dialog.isEmpty());
-        windows_->activate(otherId_);
-        ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == otherId_; }));
-        windows_->activate(dialog);
-        ASSERT_TRUE(waitUntil([&] {
-            return windows_->activeWindow() == dialog && state().value("active") == "dialog";
-        })) << "the dialog is not activated again";
+        ASSERT_NO_FATAL_FAILURE(switchBackTo(dialog));
         windows_->press(QStringLiteral("Escape"));
         CopyState after;
         const bool givenBack = waitUntil([&] {
@@ -386,11 +402,8 @@ TEST_P(DialogUnderAWindowManager, ADialogClosedWhileAnotherProgramIsActiveLeaves
     constexpr int kReverseRounds = 5;
     for (int round = 1; round <= kReverseRounds; ++round) {
         SCOPED_TRACE(round);
-        activateMain();
-        const QByteArray dialog = open();
+        const QByteArray dialog = openThenSwitchAway();
         ASSERT_FALSE(dialog.isEmpty());
-        windows_->activate(otherId_);
-        ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == otherId_; }));
         // At once: the program may not have heard yet that it lost the keyboard.
         ASSERT_EQ(program_->ask("reject", "rejected"), "rejected");
         windows_->settleManager(otherId_);
@@ -407,17 +420,11 @@ TEST_P(DialogUnderAWindowManager, ADialogWhoseChildWindowHasTheKeyboardGivesItBa
     constexpr int kChildRounds = 3;
     for (int round = 1; round <= kChildRounds; ++round) {
         SCOPED_TRACE(round);
-        activateMain();
-        const QByteArray dialog = open();
-        ASSERT_FALSE(dialog.isEmpty());
         // The other program is the window the dialog had the keyboard from: the window manager
         // hands the keyboard back to it as the dialog goes.
-        windows_->activate(otherId_);
-        ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == otherId_; }));
-        windows_->activate(dialog);
-        ASSERT_TRUE(waitUntil([&] {
-            return windows_->activeWindow() == dialog && state().value("active") == "dialog";
-        })) << "the dialog is not activated again";
+        const QByteArray dialog = openThenSwitchAway();
+        ASSERT_FALSE(dialog.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(switchBackTo(dialog));
         const QByteArray child = program_->ask("child", "child ").mid(6);
         ASSERT_FALSE(child.isEmpty()) << program_->errors().toStdString();
         // As any program may: the other one puts the server's focus on the dialog's child.
