@@ -67,6 +67,7 @@
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
 #include "app/platform/resource_asset_store.h"
+#include "app/platform/x11_connection.h"
 #include "app/startup.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
@@ -347,15 +348,13 @@ int runPlain(int argc, char* argv[]) {
     exposed->start(10);
     followStandardInput(&window, [](const QByteArray& line) {
         if (!line.startsWith("xfocus ")) return;
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        xcb_connection_t* connection = x11_connection::current();
         if (!connection) return;
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(line.mid(7).toUInt()),
                             XCB_CURRENT_TIME);
-        xcb_get_input_focus_reply_t* focus =
-            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const x11_connection::Owned<xcb_get_input_focus_reply_t> focus(
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         say("xfocus " + QByteArray::number(focus ? focus->focus : 0));
-        std::free(focus);
     });
     return QApplication::exec();
 }

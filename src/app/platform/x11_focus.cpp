@@ -3,11 +3,11 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #if SULDANE_HAS_XCB
 #include <xcb/xcb.h>
 #endif
+
+#include "app/platform/x11_connection.h"
 
 namespace x11_focus {
 
@@ -59,28 +59,25 @@ Holder holderOf(WindowId focus, const std::vector<WindowId>& ours, const ParentO
 
 Holder holderNow() {
 #if SULDANE_HAS_XCB
-    // Only the xcb platform talks to a server: the offscreen one may offer the same interface
-    // with no connection behind it.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return Holder::notAnotherProgram;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection) return Holder::unknown;
-    const auto freeing = [](void* reply) { std::free(reply); };
+    using x11_connection::Owned;
+    // Off the xcb platform there is no server to ask.
+    xcb_connection_t* connection = x11_connection::current();
+    if (!connection) return Holder::notAnotherProgram;
     xcb_generic_error_t* error = nullptr;
-    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(freeing)> focus(
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), &error), freeing);
-    std::unique_ptr<xcb_generic_error_t, decltype(freeing)> focusError(error, freeing);
+    const Owned<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), &error));
+    const Owned<xcb_generic_error_t> focusError(error);
     if (!focus || focusError) return Holder::unknown;
     std::vector<WindowId> ours;
     for (const QWindow* window : QGuiApplication::allWindows()) {
         // Only windows the server has: asking another for its id would make it.
         if (window->handle()) ours.push_back(WindowId(window->winId()));
     }
-    const ParentOf parentOf = [connection, freeing](WindowId window) -> std::optional<WindowId> {
+    const ParentOf parentOf = [connection](WindowId window) -> std::optional<WindowId> {
         xcb_generic_error_t* error = nullptr;
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(freeing)> tree(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), &error), freeing);
-        std::unique_ptr<xcb_generic_error_t, decltype(freeing)> treeError(error, freeing);
+        const Owned<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), &error));
+        const Owned<xcb_generic_error_t> treeError(error);
         if (!tree || treeError) return std::nullopt;
         return tree->parent;
     };

@@ -1,0 +1,20 @@
+#include "app/platform/x11_connection.h"
+
+#include <QGuiApplication>
+#if SULDANE_HAS_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace x11_connection {
+
+xcb_connection_t* current() {
+#if SULDANE_HAS_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+}  // namespace x11_connection
