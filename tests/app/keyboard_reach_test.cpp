@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -42,6 +43,7 @@
 #include "app/widgets/app_bar.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/drawer.h"
+#include "app/widgets/expansion_tile.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
@@ -697,6 +699,72 @@ TEST_F(MainFrameByKeyboard, EveryTabStopActs) {
             std::string why;
             EXPECT_TRUE(acts(stop, &why)) << nameOf(stop) << ": " << why;
         }
+        root.reset();
+        settle();
+    }
+}
+
+// Every tile that opens and closes (the options panel's buffs, the skill damage rows) is reached
+// by Tab at its header and opens and closes on Space, Return and the keypad's Enter as on a
+// click; once open, the next Tab goes into what it shows.
+TEST_F(MainFrameByKeyboard, EveryTileOpensAndClosesByKeyboard) {
+    for (const int width : {1400, 420}) {
+        SCOPED_TRACE(width);
+        show(width);
+        frame()->appBar()->menuButton()->setFocus(Qt::TabFocusReason);
+        settle();
+        const QList<QWidget*> stops = shell_test::tabRound();
+        int tried = 0;
+        for (ExpansionTile* tile : frame()->findChildren<ExpansionTile*>()) {
+            if (!tile->isVisibleTo(root.get())) continue;
+            SCOPED_TRACE(tile->objectName().toStdString() + " \"" + tile->title().toStdString() +
+                         "\"");
+            const QWidget* body = tile->contentLayout()->parentWidget();
+            const auto header = std::find_if(stops.begin(), stops.end(), [&](QWidget* stop) {
+                return tile->isAncestorOf(stop) && !body->isAncestorOf(stop);
+            });
+            if (header == stops.end()) {
+                ADD_FAILURE() << "Tab never reaches the tile's header";
+                continue;
+            }
+            const bool wasOpen = tile->isExpanded();
+            (*header)->setFocus(Qt::TabFocusReason);
+            bool open = wasOpen;
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(*header, key,
+                                key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                settle();
+                open = !open;
+                EXPECT_EQ(tile->isExpanded(), open) << "after key " << key;
+                EXPECT_EQ(QApplication::focusWidget(), *header) << "after key " << key;
+            }
+            // Open now whatever it was at the start: Tab goes into its content where it has a stop.
+            if (!open) {
+                QTest::keyClick(*header, Qt::Key_Space);
+                settle();
+            }
+            ASSERT_TRUE(tile->isExpanded());
+            // The header's own title rows come first where they scroll sideways.
+            for (int step = 0; step < 20; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                settle();
+                if (!(*header)->isAncestorOf(QApplication::focusWidget())) break;
+            }
+            const QList<QWidget*> inside = body->findChildren<QWidget*>();
+            const bool hasStop = std::any_of(inside.begin(), inside.end(), [&](QWidget* widget) {
+                return widget->isVisibleTo(root.get()) && widget->isEnabled() &&
+                       (widget->focusPolicy() & Qt::TabFocus);
+            });
+            if (hasStop) {
+                EXPECT_TRUE(body->isAncestorOf(QApplication::focusWidget()))
+                    << "Tab from the open header went to " << nameOf(QApplication::focusWidget());
+            }
+            if (tile->isExpanded() != wasOpen) tile->setExpanded(wasOpen, false);
+            settle();
+            ++tried;
+        }
+        // The options panel's tiles and the skill damage rows.
+        EXPECT_GT(tried, 5);
         root.reset();
         settle();
     }

@@ -165,9 +165,10 @@ TEST_F(VideoPageTest, RepliesShapeTheListAndThePager) {
         std::vector<std::int64_t> ids;
         for (VideoCard* card : cards(*page)) ids.push_back(card->video().id);
         EXPECT_EQ(ids, c.ids) << c.name;
-        EXPECT_EQ(page->pager()->pageLabel()->text(), c.label) << c.name;
-        EXPECT_FALSE(page->pager()->nextButton()->isEnabled() && c.label == "1/1") << c.name;
         // The count's answer may come after the page's.
+        EXPECT_TRUE(waitUntil([&] { return page->pager()->pageLabel()->text() == c.label; }))
+            << c.name << ": " << page->pager()->pageLabel()->text().toStdString();
+        EXPECT_FALSE(page->pager()->nextButton()->isEnabled() && c.label == "1/1") << c.name;
         const auto told = [&] {
             return snackText(page.get()).startsWith(QStringLiteral("The number of video pages"));
         };

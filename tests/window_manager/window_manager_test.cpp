@@ -511,8 +511,8 @@ class HeldKeyUnderAWindowManager : public ::testing::Test {
 };
 
 // Space, Return or the keypad's Enter held on a button is one press of it, one click, as the X
-// server reports a held key: on a push button, a check box and a chip of the main window, and on
-// a dialog's button.
+// server reports a held key: on a push button, a chip and a tile's header of the main window, and
+// on a dialog's check box and button.
 TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
     start(QStringLiteral("program"));
     std::string faults;
@@ -545,6 +545,8 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
     };
     holdOn("saveBuild");
     holdOn("Chip");
+    // The header that opens the team buffs.
+    holdOn("usualBuffsTile/QAbstractButton");
     // A sub-stat's check box in the artifact's dialog, opened from its first piece's card (the
     // button after the piece's picture).
     open({"artifactPanel/QPushButton#2"});

@@ -1,5 +1,6 @@
 #include "app/widgets/expansion_tile.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,9 +36,25 @@ class ExpansionTile::Arrow : public QWidget {
     double turn_ = 0;
 };
 
+// The header: a button that draws nothing of its own, its row of texts and the arrow being its
+// children, so that a click, Space, Return and Enter open or close the tile as on any button.
+class ExpansionTile::Header : public QAbstractButton {
+  public:
+    explicit Header(QWidget* parent) : QAbstractButton(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        // As a plain widget's: a button's own policy keeps it from going narrower than its texts.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(48);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 ExpansionTile::ExpansionTile(const QString& title, QWidget* parent)
     : QWidget(parent),
-      header_(new QWidget(this)),
+      header_(new Header(this)),
       title_(new SelectableLabel(title, header_)),
       subtitle_(new QLabel(header_)),
       leadingSlot_(new QWidget(header_)),
@@ -71,9 +88,8 @@ ExpansionTile::ExpansionTile(const QString& title, QWidget* parent)
     headerRow->addWidget(leadingSlot_);
     headerRow->addLayout(texts, 1);
     headerRow->addWidget(arrow_);
-    header_->setCursor(Qt::PointingHandCursor);
-    header_->setMinimumHeight(48);
-    header_->installEventFilter(this);
+    connect(header_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
+    header_->setText(title);
 
     contentLayout_->setContentsMargins(16, 0, 16, 8);
     body_->setMaximumHeight(0);
@@ -97,6 +113,7 @@ ExpansionTile::ExpansionTile(const QString& title, QWidget* parent)
 
 void ExpansionTile::setTitle(const QString& title) {
     title_->setText(title);
+    header_->setText(title);
 }
 
 QString ExpansionTile::title() const {
@@ -116,6 +133,10 @@ void ExpansionTile::setLeading(QWidget* leading) {
     }
     if (leading) layout->addWidget(leading);
     leadingSlot_->setVisible(leading != nullptr);
+}
+
+QAbstractButton* ExpansionTile::header() const {
+    return header_;
 }
 
 void ExpansionTile::setTitleWidget(QWidget* widget) {
@@ -160,27 +181,13 @@ void ExpansionTile::setTitleSelectable(bool selectable) {
 }
 
 bool ExpansionTile::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == title_) {
-        // The label keeps its presses for selecting; a release that leaves no selection was a
-        // tap on the header. The label still sees the release.
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            !title_->hasSelectedText() &&
-            title_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            setExpanded(!expanded_);
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-    if (watched != header_) return QWidget::eventFilter(watched, event);
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) {
-        return QWidget::eventFilter(watched, event);
-    }
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton) return QWidget::eventFilter(watched, event);
-    // The header takes the press, so the release comes back here and not to a drag behind it.
-    if (event->type() == QEvent::MouseButtonRelease &&
-        header_->rect().contains(header_->mapFromGlobal(mouse->globalPosition().toPoint()))) {
+    // The title label keeps its presses for selecting; a release that leaves no selection was a
+    // tap on the header. The label still sees the release.
+    if (watched == title_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        !title_->hasSelectedText() &&
+        title_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
         setExpanded(!expanded_);
     }
-    return true;
+    return QWidget::eventFilter(watched, event);
 }

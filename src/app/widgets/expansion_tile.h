@@ -1,8 +1,10 @@
-// A header row that opens and closes the content below it, with a turning arrow.
+// A header row that opens and closes the content below it, with a turning arrow. The header is a
+// button: a click, Space, Return and Enter all open or close the tile, and Tab stops on it.
 #pragma once
 
 #include <QWidget>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -31,6 +33,8 @@ class ExpansionTile : public QWidget {
 
     // The label that shows the title.
     QLabel* titleLabel() const { return title_; }
+    // The header row, which opens and closes the tile.
+    QAbstractButton* header() const;
     // Lets the title's text be selected with the mouse; a click on it that selects nothing still
     // opens or closes the tile.
     void setTitleSelectable(bool selectable);
@@ -50,8 +54,9 @@ class ExpansionTile : public QWidget {
 
   private:
     class Arrow;
+    class Header;
 
-    QWidget* header_;
+    Header* header_;
     QLabel* title_;
     QLabel* subtitle_;
     QWidget* titleWidget_ = nullptr;
