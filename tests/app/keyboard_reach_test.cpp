@@ -74,13 +74,16 @@ struct Outcome {
     bool toggled = false;
     bool buildChanged = false;
     QStringList opened;
+    // The window looks otherwise after the press, or a window or panel opened over it.
+    bool seen = false;
     bool operator==(const Outcome&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcome& o) {
     return out << o.clicks << " clicks, " << (o.toggled ? "toggled" : "not toggled")
                << (o.buildChanged ? ", the build changed" : "") << ", opened ["
-               << o.opened.join(QStringLiteral(", ")).toStdString() << "]";
+               << o.opened.join(QStringLiteral(", ")).toStdString() << "]"
+               << (o.seen ? "" : ", nothing seen");
 }
 
 // `widget` with the ring around it, cut to every view it scrolls in: what of it the window shows.
@@ -232,7 +235,10 @@ TEST_F(MainFrameByKeyboard, ReturnAndEnterDoWhatSpaceDoesOnEveryStopThatActsOnAP
         const bool wasChecked = button->isChecked();
         QSignalSpy clicks(button, &QAbstractButton::clicked);
         button->setFocus(Qt::TabFocusReason);
+        settle();
+        const QImage look = root->grab().toImage();
         QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        settle();
         Outcome outcome;
         outcome.clicks = int(clicks.count());
         outcome.toggled = button->isChecked() != wasChecked;
@@ -245,6 +251,9 @@ TEST_F(MainFrameByKeyboard, ReturnAndEnterDoWhatSpaceDoesOnEveryStopThatActsOnAP
         if (drawer->isOpen()) outcome.opened << QStringLiteral("drawer");
         if (dial->isOpen()) outcome.opened << QStringLiteral("speed dial");
         outcome.opened.sort();
+        // A tile that opens shows its first change once its animation has begun.
+        outcome.seen =
+            !outcome.opened.isEmpty() || waitUntil([&] { return root->grab().toImage() != look; });
         putBack();
         // A toggle is put back as it was, and with it the build.
         if (button->isChecked() != wasChecked) button->click();
@@ -263,6 +272,8 @@ TEST_F(MainFrameByKeyboard, ReturnAndEnterDoWhatSpaceDoesOnEveryStopThatActsOnAP
         SCOPED_TRACE(nameOf(button) + " \"" + button->text().toStdString() + "\"");
         const Outcome bySpace = pressWith(button, Qt::Key_Space);
         EXPECT_EQ(bySpace.clicks, 1);
+        // A stop whose press shows nothing is a stop that does nothing.
+        EXPECT_TRUE(bySpace.seen) << bySpace;
         EXPECT_EQ(pressWith(button, Qt::Key_Return), bySpace);
         EXPECT_EQ(pressWith(button, Qt::Key_Enter), bySpace);
         ++pressed;

@@ -25,7 +25,7 @@
 //       list), "speedDialButton" and the speed dial's entries by their names, "importFromUid"
 //       (the footer's import button), any other control by its object name, else the first
 //       control shown of the class so named ("Chip", "QCheckBox"), and "<name>/<class>#<n>" the
-//       n-th of the class inside the control so named ("artifactPanel/QPushButton#2").
+//       n-th Tab stop of the class inside the control so named ("artifactPanel/QPushButton#1").
 //   window_copy plain
 //       shows a plain window, as another program's, and prints "shown <window id>" once it is on
 //       screen; ends when its standard input closes. "xfocus <window id>" gives that window the
@@ -117,7 +117,7 @@ QWidget* opener(QWidget* window, const QByteArray& name) {
     for (QWidget* widget : all) {
         if (widget->objectName() == QString::fromUtf8(name) && widget->isVisible()) return widget;
     }
-    // "<object name>/<class>#<n>": the n-th control of the class inside the one so named.
+    // "<object name>/<class>#<n>": the n-th Tab stop of the class inside the one so named.
     const qsizetype slash = name.indexOf('/');
     const QWidget* inside = slash < 0 ? window : opener(window, name.left(slash));
     QByteArray kind = name.mid(slash + 1);

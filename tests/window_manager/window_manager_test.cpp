@@ -547,9 +547,8 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
     holdOn("Chip");
     // The header that opens the team buffs.
     holdOn("usualBuffsTile/QAbstractButton");
-    // A sub-stat's check box in the artifact's dialog, opened from its first piece's card (the
-    // button after the piece's picture).
-    open({"artifactPanel/QPushButton#2"});
+    // A sub-stat's check box in the artifact's dialog, opened from its first piece's card.
+    open({"artifactPanel/QPushButton#1"});
     holdOn("QCheckBox");
     windows_->press(QStringLiteral("Escape"));
     ASSERT_TRUE(waitUntil([&] {

@@ -137,6 +137,8 @@ ArtifactPanel::ArtifactPanel(GlobalState& state, QWidget* parent) : QWidget(pare
             ui::assetIcon(QString::fromUtf8(icon.data(), qsizetype(icon.size())), 50));
         iconButton->setIconSize(QSize(50, 50));
         iconButton->setFlat(true);
+        // A tap only shows its press (and is logged): the keyboard has nothing to do here.
+        iconButton->setFocusPolicy(Qt::NoFocus);
         connect(iconButton, &QPushButton::clicked, this,
                 [] { logging::logger().info(std::string("Card tapped.")); });
         left->addWidget(iconButton, 0, Qt::AlignLeft);
