@@ -594,6 +594,48 @@ TEST_F(MainFrameByKeyboard, AClosedDialogOrPickerGivesTheFocusBackToItsOpenerHow
     }
 }
 
+// A speed dial shortcut to a panel (shown on narrower windows) takes the keyboard there: once the
+// page has glided to the panel, its first stop has the focus, marked, and Tab goes on inside it
+// rather than from the dial's button back at the top of the page.
+TEST_F(MainFrameByKeyboard, APanelShortcutTakesTheFocusToThePanel) {
+    const char* const shortcuts[] = {"moreFunctionsEntry", "dmgPanelEntry", "optionsPanelEntry",
+                                     "basicPanelEntry", "characterStatsEntry"};
+    for (const int width : {420, 1100}) {
+        for (const char* name : shortcuts) {
+            SCOPED_TRACE(std::to_string(width) + ", " + name);
+            show(width);
+            auto* dial = root->findChild<SpeedDial*>();
+            ASSERT_NE(dial, nullptr);
+            dial->mainButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dial->mainButton(), Qt::Key_Space);
+            settle();
+            auto* shortcut = root->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_NE(shortcut, nullptr);
+            shortcut->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(shortcut, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] {
+                const QWidget* focus = QApplication::focusWidget();
+                return focus && focus != dial->mainButton() && !dial->isOpen();
+            })) << "the focus stayed on "
+                << nameOf(QApplication::focusWidget());
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(waitUntil([&] { return focus_ring::shownRing() != nullptr; }))
+                << "no ring around " << nameOf(focus);
+            const QWidget* page = frame()->scrollArea()->widget();
+            const int top = frame()->scrollArea()->verticalScrollBar()->value();
+            // Tab goes on from there, not from the top of the page: to a control the panel holds,
+            // or the next one below it.
+            QTest::keyClick(focus, Qt::Key_Tab);
+            settle();
+            QWidget* next = QApplication::focusWidget();
+            ASSERT_TRUE(page->isAncestorOf(next)) << nameOf(next);
+            EXPECT_GE(next->mapTo(page, QPoint(0, 0)).y(), top) << nameOf(next);
+            root.reset();
+            settle();
+        }
+    }
+}
+
 namespace {
 
 // Where every scroll area of `window` stands: its bars' values, in the order of its children.

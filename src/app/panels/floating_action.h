@@ -46,7 +46,8 @@ class FloatingAction : public QWidget {
     void onScoreReply(const HttpReply& reply);
     void resetBuffs();
     void pasteBuild();
-    // Scrolls the panel grid so that `target` stands at its top (null: to the top).
+    // Scrolls the panel grid so that `target` stands at its top (null: to the top), then gives
+    // its first Tab stop the focus.
     void scrollToPanel(QWidget* target);
     QWidget* shortcutTarget(quick_actions::QuickAction action) const;
     // Shows `text` until dismissed as a failure of this button's actions.
