@@ -4,23 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -48,7 +40,6 @@
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "app/widgets/speed_dial.h"
-#include "app/widgets/tab_bar.h"
 #include "core/characters/character_manager.h"
 #include "core/program.h"
 #include "core/state/variables.h"
@@ -705,38 +696,6 @@ TEST_F(MainFrameByKeyboard, AMessageNeverUndoesAScrollThePlayerMade) {
     }
 }
 
-namespace {
-
-// Whether `stop` does something when it has the focus: a control the keys act on, or a scroll
-// area whose content scrolls, which the keys scroll. `why` names what it is otherwise.
-bool acts(const QWidget* stop, std::string* why) {
-    if (qobject_cast<const QAbstractButton*>(stop) || qobject_cast<const QLineEdit*>(stop) ||
-        qobject_cast<const QAbstractSlider*>(stop) || qobject_cast<const QComboBox*>(stop) ||
-        qobject_cast<const QAbstractSpinBox*>(stop) || qobject_cast<const TabBar*>(stop) ||
-        qobject_cast<const QAbstractItemView*>(stop) || qobject_cast<const QPlainTextEdit*>(stop) ||
-        qobject_cast<const QTextEdit*>(stop)) {
-        return true;
-    }
-    if (const auto* label = qobject_cast<const QLabel*>(stop)) {
-        if (label->textInteractionFlags() &
-            (Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByKeyboard)) {
-            return true;
-        }
-    }
-    if (const auto* area = qobject_cast<const QScrollArea*>(stop)) {
-        if (area->verticalScrollBar()->maximum() > 0 ||
-            area->horizontalScrollBar()->maximum() > 0) {
-            return true;
-        }
-        *why = "a scroll area whose content shows whole";
-        return false;
-    }
-    *why = "nothing the keys act on";
-    return false;
-}
-
-}  // namespace
-
 // Each stop of the main frame's Tab round does something when it has the focus, at the widths of
 // a desktop, a tablet and a phone: no stop that the keys cannot act on, and no scroll area with
 // nothing to scroll, whose ring would lie around a whole column.
@@ -750,7 +709,7 @@ TEST_F(MainFrameByKeyboard, EveryTabStopActs) {
         EXPECT_GT(stops.size(), 20);
         for (const QWidget* stop : stops) {
             std::string why;
-            EXPECT_TRUE(acts(stop, &why)) << nameOf(stop) << ": " << why;
+            EXPECT_TRUE(shell_test::acts(stop, &why)) << nameOf(stop) << ": " << why;
         }
         root.reset();
         settle();

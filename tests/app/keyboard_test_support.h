@@ -5,17 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "app/keyboard/focus_ring.h"
+#include "app/widgets/tab_bar.h"
 #include "shell_test_support.h"
 
 namespace shell_test {
@@ -91,6 +101,51 @@ inline QList<QWidget*> controlsOf(const QWidget* window) {
         if (widget->isVisibleTo(window) && widget->isEnabled()) controls << widget;
     }
     return controls;
+}
+
+// Whether `stop` does something when it has the focus: a control the keys act on, a text they
+// edit, select, follow a link in or scroll, or a scroll area whose content scrolls, which the keys
+// scroll. `why` names what it is otherwise.
+inline bool acts(const QWidget* stop, std::string* why) {
+    if (qobject_cast<const QAbstractButton*>(stop) || qobject_cast<const QLineEdit*>(stop) ||
+        qobject_cast<const QAbstractSlider*>(stop) || qobject_cast<const QComboBox*>(stop) ||
+        qobject_cast<const QAbstractSpinBox*>(stop) || qobject_cast<const TabBar*>(stop) ||
+        qobject_cast<const QAbstractItemView*>(stop)) {
+        return true;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(stop)) {
+        if (label->textInteractionFlags() &
+            (Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByKeyboard)) {
+            return true;
+        }
+    }
+    const auto* text = qobject_cast<const QTextEdit*>(stop);
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(stop);
+    if (text || plain) {
+        const bool readOnly = text ? text->isReadOnly() : plain->isReadOnly();
+        const Qt::TextInteractionFlags flags =
+            text ? text->textInteractionFlags() : plain->textInteractionFlags();
+        const QTextDocument* document = text ? text->document() : plain->document();
+        const auto* view = static_cast<const QAbstractScrollArea*>(stop);
+        if (!readOnly || (flags & Qt::TextSelectableByKeyboard) ||
+            ((flags & Qt::LinksAccessibleByKeyboard) &&
+             document->toHtml().contains(QStringLiteral("href="))) ||
+            view->verticalScrollBar()->maximum() > 0) {
+            return true;
+        }
+        *why = "a read-only text that shows whole";
+        return false;
+    }
+    if (const auto* area = qobject_cast<const QScrollArea*>(stop)) {
+        if (area->verticalScrollBar()->maximum() > 0 ||
+            area->horizontalScrollBar()->maximum() > 0) {
+            return true;
+        }
+        *why = "a scroll area whose content shows whole";
+        return false;
+    }
+    *why = "nothing the keys act on";
+    return false;
 }
 
 // A short name of `widget` for failure messages.

@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "app/keyboard/in_view.h"
+#include "app/keyboard/tab_loop.h"
 #include "app/pages/build_card.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/fake_http_client.h"
@@ -1115,4 +1116,39 @@ TEST_F(PanelDojo, Screenshot) {
     shell_test::settle();
     QTest::qWait(50);
     ASSERT_TRUE(page->grab().save(QString::fromLocal8Bit(path)));
+}
+
+// Each stop of the page's Tab round does something when it has the focus, at the widths of a
+// phone, a tablet and a desktop: a card's note the keys can only scroll is a stop only where it
+// is longer than its box, and an empty one is none.
+TEST_F(PanelDojo, EveryTabStopActs) {
+    saveItems({QString::fromStdString(fixtureText("default.json"))});
+    for (const int width : {420, 1100, 1400}) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(openActive(width));
+        const QList<QWidget*> first = keyboard::tabStopsIn(page.get());
+        ASSERT_FALSE(first.isEmpty());
+        first.front()->setFocus(Qt::TabFocusReason);
+        shell_test::settle();
+        const QList<QWidget*> stops = shell_test::tabRound();
+        EXPECT_GT(stops.size(), 10);
+        int notes = 0;
+        for (const QWidget* stop : stops) {
+            std::string why;
+            EXPECT_TRUE(shell_test::acts(stop, &why)) << shell_test::nameOf(stop) << ": " << why;
+            if (stop->objectName() == QStringLiteral("cnInfo")) ++notes;
+        }
+        // The fixture's verified notes are short; none scrolls.
+        EXPECT_EQ(notes, 0);
+        // A note longer than its box is one, for as long as it is.
+        auto* note = page->findChild<QTextBrowser*>(QStringLiteral("cnInfo"));
+        ASSERT_NE(note, nullptr);
+        const QString shortNote = note->toPlainText();
+        note->setPlainText(QStringLiteral("A line of the note.\n").repeated(12));
+        EXPECT_TRUE(waitUntil([&] { return bool(note->focusPolicy() & Qt::TabFocus); }));
+        note->setPlainText(shortNote);
+        EXPECT_TRUE(waitUntil([&] { return note->focusPolicy() == Qt::NoFocus; }));
+        page.reset();
+        shell_test::settle();
+    }
 }

@@ -14,8 +14,8 @@
 //   brought clear only where the widget now covers it, and not once the player scrolled away
 //   from it with the wheel.
 // - Stops that act (scroll_stops.h): a scroll area is a Tab stop only while its content scrolls
-//   further than the stops inside it bring into view, and a widget with nothing to act on is
-//   none.
+//   further than the stops inside it bring into view, a read-only text the keys can only scroll
+//   only while it scrolls, and a widget with nothing to act on is none.
 // - Reading order (reading_order.h): Tab walks a page's panels, and every control inside them at
 //   every depth, in the order the eye reads them, also once they are placed anew; the main
 //   frame's responsive grid (all its columns and panels) and Panel Dojo's column follow it.

@@ -3,9 +3,13 @@
 #include <QEvent>
 #include <QHash>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -20,14 +24,50 @@ namespace {
 
 const char* const kReachedByTab = "scrollStopsReachedByTab";
 
-// Keeps one scroll area's focus policy to the rule while the area lives.
+// Whether `document` holds a link.
+bool hasLink(const QTextDocument* document) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            if (fragment.fragment().charFormat().isAnchor()) return true;
+        }
+    }
+    return false;
+}
+
+// The document of a text view (a text edit or browser), or null for any other widget.
+const QTextDocument* textOf(const QWidget* view) {
+    if (const auto* text = qobject_cast<const QTextEdit*>(view)) return text->document();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(view)) return plain->document();
+    return nullptr;
+}
+
+// Whether the keys do nothing on the text view `view` but scroll it: read-only text that they
+// neither select nor follow a link in.
+bool keysOnlyScroll(const QWidget* view) {
+    const QTextDocument* document = textOf(view);
+    if (document == nullptr) return false;
+    const auto* text = qobject_cast<const QTextEdit*>(view);
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(view);
+    const bool readOnly = text ? text->isReadOnly() : plain->isReadOnly();
+    const Qt::TextInteractionFlags flags =
+        text ? text->textInteractionFlags() : plain->textInteractionFlags();
+    if (!readOnly || (flags & (Qt::TextEditable | Qt::TextSelectableByKeyboard))) return false;
+    return !(flags & Qt::LinksAccessibleByKeyboard) || !hasLink(document);
+}
+
+// Keeps one scroll area's or text view's focus policy to the rule while it lives.
 class Watch : public QObject {
   public:
-    explicit Watch(QScrollArea* area) : QObject(area), area_(area) {
+    explicit Watch(QAbstractScrollArea* area)
+        : QObject(area), area_(area), ownPolicy_(area->focusPolicy()) {
         all().insert(area, this);
         area->installEventFilter(this);
         for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
             connect(bar, &QScrollBar::rangeChanged, this, &Watch::schedule);
+        }
+        // A text that gains or loses a link changes what the keys do in it.
+        if (const QTextDocument* document = textOf(area)) {
+            connect(document, &QTextDocument::contentsChanged, this, &Watch::schedule);
         }
         schedule();
     }
@@ -69,13 +109,19 @@ class Watch : public QObject {
 
   private:
     void decide() {
-        QWidget* content = area_->widget();
+        auto* scrollArea = qobject_cast<QScrollArea*>(area_);
+        QWidget* content = scrollArea ? scrollArea->widget() : nullptr;
         if (content != content_) {
             if (content_) content_->removeEventFilter(this);
             content_ = content;
             if (content_) content_->installEventFilter(this);
         }
         if (area_->property(kReachedByTab).toBool()) return;
+        // A text view the keys edit, select or follow links in keeps its own policy.
+        if (scrollArea == nullptr && !keysOnlyScroll(area_)) {
+            area_->setFocusPolicy(ownPolicy_);
+            return;
+        }
         const bool scrolls = area_->verticalScrollBar()->maximum() > 0 ||
                              area_->horizontalScrollBar()->maximum() > 0;
         const Qt::FocusPolicy policy = scrolls && !stopsShowAll() ? Qt::StrongFocus : Qt::NoFocus;
@@ -92,6 +138,8 @@ class Watch : public QObject {
     // Whether bringing the stops inside into view, one after another, shows the whole content:
     // no part of it lies farther from a stop than the view reaches.
     bool stopsShowAll() const {
+        // A text view holds no stops.
+        if (qobject_cast<const QScrollArea*>(area_) == nullptr) return false;
         if (content_ == nullptr) return true;
         QList<QRect> stops;
         for (const QWidget* widget : content_->findChildren<QWidget*>()) {
@@ -137,7 +185,9 @@ class Watch : public QObject {
         return reached >= length;
     }
 
-    QScrollArea* area_;
+    QAbstractScrollArea* area_;
+    // The text view's policy, which it keeps while the keys do more in it than scroll.
+    Qt::FocusPolicy ownPolicy_;
     QPointer<QWidget> content_;
     bool pending_ = false;
 };
@@ -154,8 +204,8 @@ class Watcher : public QObject {
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Polish) return false;
-        auto* area = qobject_cast<QScrollArea*>(watched);
-        if (area == nullptr) return false;
+        auto* area = qobject_cast<QAbstractScrollArea*>(watched);
+        if (area == nullptr || (!qobject_cast<QScrollArea*>(area) && !textOf(area))) return false;
         if (Watch::of(area) == nullptr) new Watch(area);
         return false;
     }
