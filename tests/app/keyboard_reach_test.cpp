@@ -47,6 +47,7 @@
 #include "keyboard_test_support.h"
 #include "main_frame_test_support.h"
 #include "platform_test_support.h"
+#include "process_state.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -223,6 +224,8 @@ TEST_F(MainFrameByKeyboard, ReturnAndEnterDoWhatSpaceDoesOnEveryStopThatActsOnAP
     };
     const auto pressWith = [&](QAbstractButton* button, Qt::Key key) {
         const nlohmann::json before = shell_test::buildNow();
+        // A stack's pick, which a second press does not take back, goes back with the rest.
+        const process_state::WholeBuild whole = process_state::WholeBuild::take();
         const bool wasChecked = button->isChecked();
         QSignalSpy clicks(button, &QAbstractButton::clicked);
         button->setFocus(Qt::TabFocusReason);
@@ -242,12 +245,17 @@ TEST_F(MainFrameByKeyboard, ReturnAndEnterDoWhatSpaceDoesOnEveryStopThatActsOnAP
         if (drawer->isOpen()) outcome.opened << QStringLiteral("drawer");
         if (dial->isOpen()) outcome.opened << QStringLiteral("speed dial");
         outcome.opened.sort();
-        // A tile that opens shows its first change once its animation has begun.
-        outcome.seen =
-            !outcome.opened.isEmpty() || waitUntil([&] { return root->grab().toImage() != look; });
+        // A choice already made stays made as it is pressed again: nothing to see, and nothing
+        // amiss. A tile that opens shows its first change once its animation has begun.
+        const auto* chip = qobject_cast<const Chip*>(button);
+        const bool choiceMade = chip && chip->kind() == Chip::Kind::option && wasChecked;
+        outcome.seen = choiceMade || !outcome.opened.isEmpty() ||
+                       waitUntil([&] { return root->grab().toImage() != look; });
         putBack();
         // A toggle is put back as it was, and with it the build.
         if (button->isChecked() != wasChecked) button->click();
+        whole.restore();
+        frame()->rebuild();
         settle();
         EXPECT_EQ(shell_test::buildNow(), before) << nameOf(button) << " left the build changed";
         return outcome;
@@ -627,6 +635,39 @@ TEST_F(MainFrameByKeyboard, APanelShortcutTakesTheFocusToThePanel) {
     }
 }
 
+// A window made narrower or wider lays its panels out anew: a focus the keyboard brought, in view
+// before, is in view again with its ring once the window is laid out.
+TEST_F(MainFrameByKeyboard, AFocusInViewStaysInViewAsTheWindowChangesWidth) {
+    const struct {
+        int from;
+        int to;
+    } resizes[] = {{1400, 1100}, {1100, 420}, {420, 1400}, {1100, 1400}};
+    for (const auto& r : resizes) {
+        SCOPED_TRACE(std::to_string(r.from) + " to " + std::to_string(r.to));
+        show(r.from);
+        frame()->appBar()->menuButton()->setFocus(Qt::TabFocusReason);
+        settle();
+        // Every stop the round reaches in turn, each in view as Tab brings it.
+        const QList<QWidget*> stops = shell_test::tabRound();
+        ASSERT_GT(stops.size(), 40);
+        int tried = 0;
+        for (qsizetype at = stops.size() / 4; at < stops.size(); at += stops.size() / 4) {
+            show(r.from);
+            QWidget* stop = shell_test::tabRound()[at];
+            stop->setFocus(Qt::TabFocusReason);
+            settle();
+            std::string why;
+            ASSERT_TRUE(wholeInView(stop, &why)) << nameOf(stop) << ": " << why;
+            root->resize(r.to, 900);
+            EXPECT_TRUE(waitUntil([&] { return wholeInView(stop, &why); }))
+                << nameOf(stop) << ": " << why;
+            EXPECT_EQ(QApplication::focusWidget(), stop);
+            ++tried;
+        }
+        EXPECT_GE(tried, 3);
+    }
+}
+
 namespace {
 
 // Where every scroll area of `window` stands: its bars' values, in the order of its children.
@@ -642,9 +683,10 @@ std::vector<int> scrolledTo(const QWidget* window) {
 }  // namespace
 
 // A page the player scrolled with the wheel, away from the focus the keyboard brought, stays where
-// the player left it as a message comes and the speed dial moves up over the page: at the widths
-// of a desktop, a tablet and a phone, in each view a focus scrolls in (a column, the page).
-TEST_F(MainFrameByKeyboard, AMessageNeverUndoesAScrollThePlayerMade) {
+// the player left it as a message comes and the speed dial moves up over the page, and as the
+// window is resized: at the widths of a desktop, a tablet and a phone, in each view a focus
+// scrolls in (a column, the page).
+TEST_F(MainFrameByKeyboard, NeitherAMessageNorAResizeUndoesAScrollThePlayerMade) {
     for (const int width : {420, 1100, 1400}) {
         SCOPED_TRACE(width);
         show(width);
@@ -691,6 +733,10 @@ TEST_F(MainFrameByKeyboard, AMessageNeverUndoesAScrollThePlayerMade) {
         settle();
         EXPECT_EQ(scrolledTo(root.get()), left) << "the page moved back to the focus";
         EXPECT_TRUE(outOfView());
+        // Nor does a window made lower, which lays the page out anew.
+        root->resize(width, 800);
+        settle();
+        EXPECT_TRUE(outOfView()) << "the page went back to the focus as the window was resized";
         root.reset();
         settle();
     }

@@ -516,8 +516,9 @@ QList<qsizetype> stepsInside(const QList<QWidget*>& round, const QWidget* widget
 }
 
 // What is wrong with `round` where Tab was reported to go astray: the options panel's "2 set"
-// chips before the 4-set parts and their stack buttons, the breakdown panels' strips before the
-// enemy's sliders under them, and inside each breakdown panel its strips from the top.
+// chips (where a tap on them acts, which makes them stops) before the 4-set parts and their stack
+// buttons, the breakdown panels' strips before the enemy's sliders under them, and inside each
+// breakdown panel its strips from the top.
 QStringList reportedFaults(const QList<QWidget*>& round, AppRoot& root,
                            const QHash<const QWidget*, QRect>& places) {
     QStringList faults;
@@ -539,9 +540,7 @@ QStringList reportedFaults(const QList<QWidget*>& round, AppRoot& root,
             firstOther = std::min(firstOther, step);
         }
     }
-    if (lastTwoSet < 0) {
-        faults << QStringLiteral("Tab does not reach the Artifact Bonus's \"2 set\" chips");
-    } else if (lastTwoSet > firstOther) {
+    if (lastTwoSet > firstOther) {
         faults << QStringLiteral("the \"2 set\" chip at stop %1 comes after %2 at stop %3")
                       .arg(lastTwoSet)
                       .arg(QString::fromStdString(nameOf(round[firstOther])))

@@ -23,13 +23,41 @@ class BringIntoView : public QObject {
     explicit BringIntoView(QObject* parent) : QObject(parent) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-            bringIntoView(static_cast<QWidget*>(watched),
-                          static_cast<QFocusEvent*>(event)->reason());
-        } else if (event->type() == QEvent::Wheel) {
-            // The wheel scrolls the page under the pointer away from the focus, and leaves the
-            // keyboard in use: the focus stays where it is, and the page where the player put it.
-            scrolledAwayFrom() = QApplication::focusWidget();
+        switch (event->type()) {
+            case QEvent::FocusIn:
+                if (watched->isWidgetType()) {
+                    if (watched != keptInView()) keptInView() = nullptr;
+                    bringIntoView(static_cast<QWidget*>(watched),
+                                  static_cast<QFocusEvent*>(event)->reason());
+                }
+                break;
+            case QEvent::Wheel:
+                // The wheel scrolls the page under the pointer away from the focus, and leaves
+                // the keyboard in use: the focus stays where it is, and the page where the player
+                // put it.
+                scrolledAwayFrom() = QApplication::focusWidget();
+                keptInView() = nullptr;
+                break;
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+                // The player acts again: what comes of it is the player's to see.
+                keptInView() = nullptr;
+                break;
+            case QEvent::Resize:
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                    keepInViewAsLaidOut(static_cast<QWidget*>(watched));
+                }
+                [[fallthrough]];
+            case QEvent::Move:
+                // The page is laid out anew around the focus kept in view, in as many turns as
+                // its layouts take: it follows each.
+                if (keptInView() && watched->isWidgetType() &&
+                    static_cast<QWidget*>(watched)->isAncestorOf(keptInView())) {
+                    scheduleKeepInView();
+                }
+                break;
+            default:
+                break;
         }
         return false;
     }
@@ -41,6 +69,53 @@ class BringIntoView : public QObject {
     }
 
   private:
+    // The focus kept in view while its window is laid out anew, until the player acts again.
+    static QPointer<QWidget>& keptInView() {
+        static QPointer<QWidget> focus;
+        return focus;
+    }
+
+    // A window made wider or narrower lays its pages out anew, and a focus the keyboard brought,
+    // which the player sees now, may land out of view: it is brought back as the layouts go. Not
+    // one the player scrolled away from, nor one a click put.
+    void keepInViewAsLaidOut(const QWidget* window) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || focus->window() != window ||
+            !(focus->focusPolicy() & Qt::TabFocus) || !focus_ring::keyboardBroughtFocus(focus) ||
+            scrolledAwayFrom() == focus || !shownInItsViews(focus)) {
+            return;
+        }
+        keptInView() = focus;
+    }
+
+    // Brings the focus kept in view into view once the layouts this turn brought are through.
+    void scheduleKeepInView() {
+        if (keepPending_) return;
+        keepPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            keepPending_ = false;
+            QWidget* focus = keptInView();
+            if (focus && focus->hasFocus() && scrolledAwayFrom() != focus) scrollIntoView(focus);
+        });
+    }
+
+    // Whether any of `widget` shows through every view it scrolls in.
+    static bool shownInItsViews(const QWidget* widget) {
+        const QWidget* window = widget->window();
+        QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        for (const QWidget* up = widget->parentWidget(); up != nullptr && up != window;
+             up = up->parentWidget()) {
+            const auto* area = qobject_cast<const QScrollArea*>(up);
+            if (area == nullptr || area->widget() == nullptr ||
+                !area->widget()->isAncestorOf(widget)) {
+                continue;
+            }
+            const QWidget* view = area->viewport();
+            shown &= QRect(view->mapTo(window, QPoint(0, 0)), view->size());
+        }
+        return !shown.isEmpty();
+    }
+
     // Where the keyboard or the program moved the focus, the control is shown whole, with the
     // ring around it. Not after a click, which lands on what is in view already, nor as the
     // focus comes back with its window or from a popup: the player may have scrolled away.
@@ -61,6 +136,8 @@ class BringIntoView : public QObject {
             if (w && w->hasFocus()) scrollIntoView(w);
         });
     }
+
+    bool keepPending_ = false;
 };
 
 // A widget that floats over the pages under it (see floatsOverPages), known while it lives.

@@ -7,7 +7,8 @@ class QWidget;
 namespace in_view {
 
 // From then on, for every control of the program: a control that Tab, Shift+Tab or the program
-// gives the focus is scrolled, with its focus ring, whole into view.
+// gives the focus is scrolled, with its focus ring, whole into view, and so is a focus the keyboard
+// brought that showed as its window was made wider or narrower, once the window is laid out anew.
 void installEverywhere();
 // Ends what installEverywhere began.
 void removeEverywhere();
