@@ -17,6 +17,16 @@ namespace in_view {
 
 namespace {
 
+// The scroll areas `widget` scrolls in, the innermost first: those whose content holds it.
+QList<QScrollArea*> areasAround(const QWidget* widget) {
+    QList<QScrollArea*> areas;
+    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (area && area->widget() && area->widget()->isAncestorOf(widget)) areas << area;
+    }
+    return areas;
+}
+
 // A control the focus moves to is scrolled whole into view.
 class BringIntoView : public QObject {
   public:
@@ -103,13 +113,7 @@ class BringIntoView : public QObject {
     static bool shownInItsViews(const QWidget* widget) {
         const QWidget* window = widget->window();
         QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
-        for (const QWidget* up = widget->parentWidget(); up != nullptr && up != window;
-             up = up->parentWidget()) {
-            const auto* area = qobject_cast<const QScrollArea*>(up);
-            if (area == nullptr || area->widget() == nullptr ||
-                !area->widget()->isAncestorOf(widget)) {
-                continue;
-            }
+        for (const QScrollArea* area : areasAround(widget)) {
             const QWidget* view = area->viewport();
             shown &= QRect(view->mapTo(window, QPoint(0, 0)), view->size());
         }
@@ -205,13 +209,7 @@ class Floating : public QObject {
         shown.adjust(-kReach, -kReach, kReach, kReach);
         shown &= window->rect();
         QRect inner = window->rect();
-        for (const QWidget* up = focus->parentWidget(); up != nullptr && up != window;
-             up = up->parentWidget()) {
-            const auto* area = qobject_cast<const QScrollArea*>(up);
-            if (area == nullptr || area->widget() == nullptr ||
-                !area->widget()->isAncestorOf(focus)) {
-                continue;
-            }
+        for (const QScrollArea* area : areasAround(focus)) {
             const QWidget* view = area->viewport();
             // The view found before this one is not the outermost: it cuts.
             shown &= inner;
@@ -300,11 +298,7 @@ void scrollIntoView(QWidget* widget) {
     // the view's edge. QScrollArea::ensureWidgetVisible keeps a margin only once it scrolls:
     // a control in view to its edge, its ring cut, it leaves as it is.
     constexpr int kMargin = 2 * (focus_ring::kWidth + focus_ring::kLining);
-    QList<QScrollArea*> areas;
-    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(up);
-        if (area && area->widget() && area->widget()->isAncestorOf(widget)) areas << area;
-    }
+    const QList<QScrollArea*> areas = areasAround(widget);
     for (qsizetype i = 0; i < areas.size(); ++i) {
         QScrollArea* area = areas[i];
         QScrollArea* around = i + 1 < areas.size() ? areas[i + 1] : nullptr;
