@@ -78,6 +78,12 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
                << (o.seen ? "" : ", nothing seen");
 }
 
+// Whether `button` is a choice already made: a selected option chip, which a press leaves as it is.
+bool choiceMade(const QAbstractButton* button) {
+    const auto* chip = qobject_cast<const Chip*>(button);
+    return chip && chip->kind() == Chip::Kind::option && chip->isSelected();
+}
+
 // `widget` with the ring around it, cut to every view it scrolls in: what of it the window shows.
 QRect shownRinged(const QWidget* widget) {
     const QWidget* window = widget->window();
@@ -227,6 +233,7 @@ TEST_F(MainFrameByKeyboard, ReturnAndEnterDoWhatSpaceDoesOnEveryStopThatActsOnAP
         // A stack's pick, which a second press does not take back, goes back with the rest.
         const process_state::WholeBuild whole = process_state::WholeBuild::take();
         const bool wasChecked = button->isChecked();
+        const bool alreadyMade = choiceMade(button);
         QSignalSpy clicks(button, &QAbstractButton::clicked);
         button->setFocus(Qt::TabFocusReason);
         settle();
@@ -247,9 +254,7 @@ TEST_F(MainFrameByKeyboard, ReturnAndEnterDoWhatSpaceDoesOnEveryStopThatActsOnAP
         outcome.opened.sort();
         // A choice already made stays made as it is pressed again: nothing to see, and nothing
         // amiss. A tile that opens shows its first change once its animation has begun.
-        const auto* chip = qobject_cast<const Chip*>(button);
-        const bool choiceMade = chip && chip->kind() == Chip::Kind::option && wasChecked;
-        outcome.seen = choiceMade || !outcome.opened.isEmpty() ||
+        outcome.seen = alreadyMade || !outcome.opened.isEmpty() ||
                        waitUntil([&] { return root->grab().toImage() != look; });
         putBack();
         // A toggle is put back as it was, and with it the build.
@@ -742,6 +747,54 @@ TEST_F(MainFrameByKeyboard, NeitherAMessageNorAResizeUndoesAScrollThePlayerMade)
     }
 }
 
+// A chip is a Tab stop exactly where a tap on it can change the build: the keyboard reaches every
+// toggle, stack and pool buff (the character's talents among them) and no chip that only shows a
+// fact. A choice already made, tapped again, keeps the build as it is and stays a stop.
+TEST_F(MainFrameByKeyboard, EveryChipWhoseTapChangesTheBuildIsATabStop) {
+    show(1400);
+    for (ExpansionTile* tile : frame()->findChildren<ExpansionTile*>()) {
+        tile->setExpanded(true, false);
+    }
+    settle();
+    frame()->appBar()->menuButton()->setFocus(Qt::TabFocusReason);
+    settle();
+    const QList<QWidget*> stops = shell_test::tabRound({}, 600);
+    QList<QPointer<Chip>> chips;
+    for (Chip* chip : frame()->findChildren<Chip*>()) {
+        if (chip->isVisibleTo(root.get()) && chip->isEnabled()) chips << chip;
+    }
+    int acting = 0;
+    int facts = 0;
+    for (const QPointer<Chip>& chip : chips) {
+        // A tap before may have made the row anew.
+        if (!chip || !chip->isVisibleTo(root.get())) continue;
+        SCOPED_TRACE(chip->text().toStdString());
+        const bool alreadyMade = choiceMade(chip);
+        const process_state::WholeBuild before = process_state::WholeBuild::take();
+        in_view::scrollIntoView(chip);
+        settle();
+        QTest::mouseClick(chip, Qt::LeftButton);
+        settle();
+        const QStringList changed =
+            process_state::differences(before, process_state::WholeBuild::take());
+        before.restore();
+        frame()->rebuild();
+        settle();
+        if (!changed.isEmpty()) {
+            ++acting;
+            EXPECT_TRUE(stops.contains(chip.data()))
+                << "a tap changes " << changed.join(QStringLiteral("; ")).toStdString()
+                << ", yet Tab never stops on the chip";
+        } else if (stops.contains(chip.data())) {
+            EXPECT_TRUE(alreadyMade) << "a tap changes nothing, yet Tab stops on the chip";
+        } else {
+            ++facts;
+        }
+    }
+    EXPECT_GT(acting, 5);
+    EXPECT_GT(facts, 0);
+}
+
 // Each stop of the main frame's Tab round does something when it has the focus, at the widths of
 // a desktop, a tablet and a phone: no stop that the keys cannot act on, and no scroll area with
 // nothing to scroll, whose ring would lie around a whole column.
@@ -778,27 +831,25 @@ TEST_F(MainFrameByKeyboard, EveryTileOpensAndClosesByKeyboard) {
             SCOPED_TRACE(tile->objectName().toStdString() + " \"" + tile->title().toStdString() +
                          "\"");
             const QWidget* body = tile->contentLayout()->parentWidget();
-            const auto header = std::find_if(stops.begin(), stops.end(), [&](QWidget* stop) {
-                return tile->isAncestorOf(stop) && !body->isAncestorOf(stop);
-            });
-            if (header == stops.end()) {
+            QAbstractButton* const header = tile->header();
+            if (!stops.contains(header)) {
                 ADD_FAILURE() << "Tab never reaches the tile's header";
                 continue;
             }
             const bool wasOpen = tile->isExpanded();
-            (*header)->setFocus(Qt::TabFocusReason);
+            header->setFocus(Qt::TabFocusReason);
             bool open = wasOpen;
             for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-                QTest::keyClick(*header, key,
+                QTest::keyClick(header, key,
                                 key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
                 settle();
                 open = !open;
                 EXPECT_EQ(tile->isExpanded(), open) << "after key " << key;
-                EXPECT_EQ(QApplication::focusWidget(), *header) << "after key " << key;
+                EXPECT_EQ(QApplication::focusWidget(), header) << "after key " << key;
             }
             // Open now whatever it was at the start: Tab goes into its content where it has a stop.
             if (!open) {
-                QTest::keyClick(*header, Qt::Key_Space);
+                QTest::keyClick(header, Qt::Key_Space);
                 settle();
             }
             ASSERT_TRUE(tile->isExpanded());
@@ -806,7 +857,7 @@ TEST_F(MainFrameByKeyboard, EveryTileOpensAndClosesByKeyboard) {
             for (int step = 0; step < 20; ++step) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 settle();
-                if (!(*header)->isAncestorOf(QApplication::focusWidget())) break;
+                if (!header->isAncestorOf(QApplication::focusWidget())) break;
             }
             const QList<QWidget*> inside = body->findChildren<QWidget*>();
             const bool hasStop = std::any_of(inside.begin(), inside.end(), [&](QWidget* widget) {

@@ -416,10 +416,14 @@ QStringList differences(const Snapshot& before, const Snapshot& now) {
            now.taskPoster ? QStringLiteral("installed") : QStringLiteral("none"));
     differ(before.mouseButtons == now.mouseButtons, QStringLiteral("mouse buttons held"),
            buttonsText(before.mouseButtons), buttonsText(now.mouseButtons));
-    if (before.build.record != now.build.record) {
-        found << recordDifferences(before.build.record, now.build.record);
-    }
-    found << buildDifferences(before.build.rest, now.build.rest);
+    found << differences(before.build, now.build);
+    return found;
+}
+
+QStringList differences(const WholeBuild& before, const WholeBuild& now) {
+    QStringList found;
+    if (before.record != now.record) found << recordDifferences(before.record, now.record);
+    found << buildDifferences(before.rest, now.rest);
     return found;
 }
 

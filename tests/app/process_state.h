@@ -100,6 +100,8 @@ struct Snapshot {
 // "build dmgScale" or "variables.amos1On"; a record that differs only in its text is told so.
 // The calculation's results are given back, not compared: they follow from the build.
 QStringList differences(const Snapshot& before, const Snapshot& now);
+// What differs between two whole builds, named as above.
+QStringList differences(const WholeBuild& before, const WholeBuild& now);
 
 // Gives back what `before` held where it can: the look, the names, the pixmap cache's room, the
 // pointer's buttons, the keyboard rules and the whole build; application-wide filters installed

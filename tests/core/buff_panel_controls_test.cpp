@@ -70,6 +70,29 @@ TEST_F(BuffPanelControls, InfoChipShowsSelectedAndItsTapOnlyRecalculates) {
     EXPECT_TRUE(variables.jadecutterOn);
 }
 
+// Which chips a tap can change the build through: the one answer the panels' Tab stops follow.
+TEST_F(BuffPanelControls, ATapChangesTheBuildThroughEveryChipButAnUncoupledInfoOrOptionChip) {
+    const Buff buff("40001");
+    const std::vector<std::pair<const char*, std::pair<Control, bool>>> cases = {
+        {"info chip", {infoChip({key("DMG")}), false}},
+        {"mirroring info chip", {infoChip({key("P")}, flagOn(&Variables::jadecutterOn)), false}},
+        {"option chip without stores",
+         {optionChip({key("W")}, flagOn(&Variables::wolfOn), {}), false}},
+        {"option chip",
+         {optionChip({key("W")}, flagOn(&Variables::wolfOn), {alsoCopy(&Variables::wolfOn)}),
+          true}},
+        {"toggle chip", {toggleChip({key("ATK")}, &Variables::manualatkOn), true}},
+        {"stack chips", {stackChips(&Variables::amosstack, counts({1, 2})), true}},
+        {"toggle-off stack chips",
+         {toggleOffStackChips(&Variables::amosstack, counts({1, 2})), true}},
+        {"pool-buff chip", {poolBuffChip(buff), true}},
+        {"check box", {checkBox({key("C")}, &Variables::nahidaEMhighestOn), false}},
+    };
+    for (const auto& [name, c] : cases) {
+        EXPECT_EQ(tapChangesBuild(c.first), c.second) << name;
+    }
+}
+
 TEST_F(BuffPanelControls, ToggleChipFlipsItsFlagAndTwoTapsRestoreIt) {
     const Control chip = toggleChip({key("ATK")}, &Variables::manualatkOn);
     const ControlView initial = evaluate(chip, gs);

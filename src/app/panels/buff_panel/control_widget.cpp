@@ -264,11 +264,9 @@ void ControlWidget::buildChips(const ControlView& view) {
         chips_.push_back(chip);
         const bool stackRow = control_.kind == ControlKind::stackChips ||
                               control_.kind == ControlKind::toggleOffStackChips;
-        // A chip whose tap changes nothing (an info or option chip coupled to no buff) shows a
-        // fact: the keyboard has nothing to do there, so it is no Tab stop.
-        if (!stackRow && control_.kind != ControlKind::toggleChip && control_.couplings.empty()) {
-            chip->setFocusPolicy(Qt::NoFocus);
-        }
+        // A chip whose tap changes nothing shows a fact: the keyboard has nothing to do there,
+        // so it is no Tab stop.
+        if (!buff_panel::tapChangesBuild(control_)) chip->setFocusPolicy(Qt::NoFocus);
         connect(chip, &QAbstractButton::clicked, this, [this, chip, i, stackRow] {
             // The chip shows what the build holds, never its own click; the handler decides.
             if (view_ && i < view_->chips.size()) {

@@ -609,6 +609,21 @@ bool apply(const Control& control, const UserAction& action, UsualBuffState& pan
                  [&panel](const std::function<void()>& change) { panel.changeBuff(change); });
 }
 
+bool tapChangesBuild(const Control& control) {
+    switch (control.kind) {
+        case ControlKind::toggleChip:
+        case ControlKind::poolBuffChip:
+        case ControlKind::stackChips:
+        case ControlKind::toggleOffStackChips:
+            return true;
+        case ControlKind::infoChip:
+        case ControlKind::optionChip:
+            return !control.couplings.empty();
+        default:
+            return false;
+    }
+}
+
 void tapPoolBuff(const Control& control, GlobalState& state) {
     if (control.kind != ControlKind::poolBuffChip || control.buff == nullptr) {
         throw std::invalid_argument("only a pool-buff chip switches a pool buff");

@@ -385,6 +385,11 @@ bool apply(const Control& control, const UserAction& action, BuffPanelState& pan
 bool apply(const Control& control, const UserAction& action, CharacterBuffState& panel);
 bool apply(const Control& control, const UserAction& action, UsualBuffState& panel);
 
+// Whether a tap on a chip of `control` can change the build: a toggle's, a pool-buff chip's and a
+// stack row's always; an info or option chip's only through its couplings, without which its tap
+// runs a buff update that changes nothing. False for the kinds that are no chips.
+bool tapChangesBuild(const Control& control);
+
 // A tap on a pool-buff chip: removes its buff from the build's active buffs when there, else
 // adds it; either notifies, so the calculation runs, but no buff update is counted. Throws
 // std::invalid_argument for a control of another kind.
