@@ -159,13 +159,18 @@ class WindowSystem {
         }
     }
     ~WindowSystem() {
-        for (QProcess* process : {&manager_, &server_}) {
+        for (QProcess* process : {&goBetween_, &manager_, &server_}) {
             if (process->state() == QProcess::NotRunning) continue;
             process->terminate();
             if (!process->waitForFinished(5000)) {
                 process->kill();
                 process->waitForFinished();
             }
+        }
+        if (!goBetweenLock_.isEmpty()) {
+            // The go-between leaves its socket behind.
+            QFile::remove(goBetweenSocket_);
+            QFile::remove(goBetweenLock_);
         }
     }
 
@@ -185,6 +190,71 @@ class WindowSystem {
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_IM_MODULE"));
         return environment;
+    }
+
+    // The environment of a program that reaches this server through a go-between (xtrace) that
+    // tells it the server has no extension at all, as a server without the keyboard extension
+    // would; the tools and the window manager still reach the server itself. Empty where the
+    // go-between did not start.
+    QProcessEnvironment environmentWithoutExtensions() {
+        // A display number no X server takes: the go-between's socket holds it, and the lock
+        // file X servers leave for one another keeps a server starting meanwhile off it.
+        const int picking = ::open(
+            QFile::encodeName(QDir::temp().filePath(QStringLiteral("suldane-window-system.lock"))),
+            O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (picking >= 0) ::flock(picking, LOCK_EX);
+        const auto picked = qScopeGuard([picking] {
+            if (picking >= 0) ::close(picking);
+        });
+        int number = 1000;
+        for (; number < 1100; ++number) {
+            const QByteArray lock = "/tmp/.X" + QByteArray::number(number) + "-lock";
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+            if (QFileInfo::exists(socket)) continue;
+            const int claimed = ::open(lock.constData(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+            if (claimed < 0) continue;
+            // As an X server writes it: its process id, ten wide. This one stays while the tests
+            // run, which is all the lock is to say.
+            const QByteArray owner =
+                QByteArray::number(qint64(::getpid())).rightJustified(10) + '\n';
+            const bool written =
+                ::write(claimed, owner.constData(), size_t(owner.size())) == ssize_t(owner.size());
+            ::close(claimed);
+            if (!written) {
+                QFile::remove(QString::fromLatin1(lock));
+                continue;
+            }
+            goBetweenLock_ = QString::fromLatin1(lock);
+            goBetweenSocket_ = socket;
+            break;
+        }
+        if (goBetweenLock_.isEmpty()) return {};
+        const QString display = QStringLiteral(":%1").arg(number);
+        goBetween_.setProgram(QStringLiteral("xtrace"));
+        goBetween_.setArguments(
+            {QStringLiteral("--nocopyauthentication"), QStringLiteral("--denyextensions"),
+             QStringLiteral("--keeprunning"), QStringLiteral("--display"),
+             QString::fromLatin1(display_), QStringLiteral("--fakedisplay"), display,
+             QStringLiteral("--outfile"), QStringLiteral("/dev/null")});
+        // It says each connection it passes on.
+        goBetween_.setStandardErrorFile(QProcess::nullDevice());
+        goBetween_.start();
+        QProcessEnvironment through = environment();
+        through.insert(QStringLiteral("DISPLAY"), display);
+        // It takes connections once a client can ask the server through it.
+        const auto answers = [&] {
+            QProcess tool;
+            tool.setProcessEnvironment(through);
+            tool.start(QStringLiteral("xdpyinfo"), {});
+            return tool.waitForFinished(kPatienceMs) && tool.exitStatus() == QProcess::NormalExit &&
+                   tool.exitCode() == 0;
+        };
+        if (!goBetween_.waitForStarted() ||
+            !waitUntil([&] { return goBetween_.state() == QProcess::NotRunning || answers(); }) ||
+            goBetween_.state() == QProcess::NotRunning) {
+            return {};
+        }
+        return through;
     }
 
     // Runs a tool on this server and returns what it printed, trimmed.
@@ -237,6 +307,9 @@ class WindowSystem {
     QTemporaryDir home_;
     QProcess server_;
     QProcess manager_;
+    QProcess goBetween_;
+    QString goBetweenLock_;
+    QString goBetweenSocket_;
     QByteArray display_;
     std::string problem_;
     bool above_ = false;
@@ -587,6 +660,42 @@ TEST_F(HeldKeyUnderAWindowManager, TheRepeatsOfAHeldKeyStayWithTheControlItPress
         hold(key);
         EXPECT_EQ(counts().value("nextClicks"), "0")
             << "the button the focus passed to took the repeats";
+    }
+}
+
+// The program on an X server without the keyboard extension.
+class WithoutTheKeyboardExtension : public HeldKeyUnderAWindowManager {};
+
+// The program asks nothing of an extension the server lacks (a request of one would end its
+// connection, and the program with it): it starts, runs, and takes keys. Space, Return and the
+// keypad's Enter pressed on a button click it once.
+TEST_F(WithoutTheKeyboardExtension, TheProgramRunsAndTakesKeys) {
+    windows_ = std::make_unique<WindowSystem>();
+    ASSERT_EQ(windows_->problem(), "") << "no X server with a window manager for the test";
+    const QProcessEnvironment through = windows_->environmentWithoutExtensions();
+    ASSERT_FALSE(through.isEmpty())
+        << "no go-between hiding the server's extensions (xtrace); scripts/setup installs it";
+    copy_ = std::make_unique<Talker>(QStringLiteral(SULDANE_WINDOW_COPY),
+                                     QStringList{QStringLiteral("program")}, through);
+    mainId_ = copy_->lineStarting("started ").mid(8);
+    ASSERT_FALSE(mainId_.isEmpty()) << "the program ended: " << copy_->errors().toStdString();
+    windows_->activate(mainId_);
+    ASSERT_TRUE(waitUntil([&] {
+        return windows_->activeWindow() == mainId_ && windows_->keyboardWindow() == mainId_;
+    })) << "the program's window is not activated";
+    for (const char* key : kActingKeys) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(focus("saveBuild"));
+        ASSERT_EQ(copy_->ask("count", "counting "), "counting saveBuild");
+        const int marks = counts().value("marks").toInt();
+        windows_->press(QString::fromLatin1(key));
+        windows_->press(QStringLiteral("Control_L"));
+        CopyState counted;
+        ASSERT_TRUE(waitUntil([&] {
+            counted = counts();
+            return counted.value("marks").toInt() > marks;
+        })) << "the copy never had the key";
+        EXPECT_EQ(counted.value("clicks"), "1") << counted.line.toStdString();
     }
 }
 

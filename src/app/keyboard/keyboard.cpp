@@ -16,7 +16,7 @@ void installRules() {
     in_view::installEverywhere();
     opener::installEverywhere();
     scroll_stops::installEverywhere();
-    if (!x11_held_keys::installed()) x11_held_keys::install();
+    x11_held_keys::install();
 }
 
 void removeRules() {

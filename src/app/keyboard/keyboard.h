@@ -7,6 +7,10 @@
 //   focus again.
 // - Return as Space (keyboard_reach.h): Return and the keypad's Enter do on every button what
 //   Space does; a held key is one press, its repeats only for the control its press went to.
+// - Held keys on an X server (x11_held_keys.h): a server with the keyboard extension reports a
+//   held key to the program as presses and one release, which the rule above takes as one
+//   press; one without it, or refusing, is asked nothing more, and the rule above has the
+//   release and press pairs as the toolkit reads them.
 // - In view and never hidden (in_view.h): a control that Tab, Shift+Tab or the program
 //   gives the focus is brought whole into view with its ring, clear of what floats over the page
 //   (the speed dial, a message strip); a widget Tab never stops on, holding the focus only while
@@ -40,7 +44,8 @@ namespace keyboard {
 void installRules();
 // Takes away what installRules put in place.
 void removeRules();
-// Whether every rule installRules puts in place is there now.
+// Whether every rule installRules puts in place is there now: on an X server, the server's
+// reports of held keys as presses too, so false where it lacks the keyboard extension or refuses.
 bool rulesInstalled();
 
 }  // namespace keyboard
