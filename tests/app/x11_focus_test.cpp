@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,10 +44,15 @@ const std::map<WindowId, WindowId> kParents = {
     {kGoneChild, kGone},
 };
 
-std::optional<WindowId> parentOf(WindowId window) {
-    const auto found = kParents.find(window);
-    if (found == kParents.end()) return std::nullopt;
-    return found->second;
+// The server's answers for kParents: the parents of the windows asked, as one round trip.
+std::vector<std::optional<WindowId>> parentsOf(const std::vector<WindowId>& windows) {
+    std::vector<std::optional<WindowId>> parents;
+    for (WindowId window : windows) {
+        const auto found = kParents.find(window);
+        parents.push_back(found == kParents.end() ? std::nullopt
+                                                  : std::optional<WindowId>(found->second));
+    }
+    return parents;
 }
 
 std::string nameOf(Holder holder) {
@@ -94,14 +100,56 @@ TEST(X11Focus, OnlyAnotherProgramsWindowHoldsTheKeyboard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(nameOf(x11_focus::holderOf(c.focus, c.ours, parentOf)), nameOf(c.holder));
+        EXPECT_EQ(nameOf(x11_focus::holderOf(c.focus, c.ours, parentsOf)), nameOf(c.holder));
     }
 }
 
 // A tree that loops (a server's answer gone wrong) is not followed forever.
 TEST(X11Focus, ALoopInTheTreeIsAnError) {
-    const auto looping = [](WindowId window) -> std::optional<WindowId> {
-        return window == 60 ? 61 : 60;
+    const auto looping = [](const std::vector<WindowId>& windows) {
+        std::vector<std::optional<WindowId>> parents;
+        for (WindowId window : windows) parents.push_back(window == 60 ? 61 : 60);
+        return parents;
     };
     EXPECT_EQ(nameOf(x11_focus::holderOf(60, {kMain}, looping)), nameOf(Holder::unknown));
+}
+
+// The server is waited for once a level of the window tree, not once a window: the focus's line
+// and those of the program's windows climb together, each level's windows asked at once, and no
+// window twice. Asked a window at a time, these questions took up to ten round trips.
+TEST(X11Focus, TheServerIsAskedOnceALevel) {
+    struct Case {
+        const char* name;
+        WindowId focus;
+        Holder holder;
+        // The server's round trips: the root's parent takes none, as the connection names the
+        // screens' roots.
+        int rounds;
+    };
+    const Case cases[] = {
+        {"a child of another program's window", kOtherChild, Holder::anotherProgram, 3},
+        {"another program's window", kOther, Holder::anotherProgram, 2},
+        {"the frame around the dialog", kDialogFrame, Holder::notAnotherProgram, 2},
+        {"a child of a child of the dialog", kDialogGrandchild, Holder::notAnotherProgram, 2},
+        {"a window the server errs on", kGoneChild, Holder::unknown, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int rounds = 0;
+        std::vector<WindowId> asked;
+        const auto counted = [&](const std::vector<WindowId>& windows) {
+            if (std::any_of(windows.begin(), windows.end(),
+                            [](WindowId window) { return window != kRoot; })) {
+                ++rounds;
+            }
+            asked.insert(asked.end(), windows.begin(), windows.end());
+            return parentsOf(windows);
+        };
+        EXPECT_EQ(nameOf(x11_focus::holderOf(c.focus, {kMain, kDialog}, counted)),
+                  nameOf(c.holder));
+        EXPECT_EQ(rounds, c.rounds);
+        std::sort(asked.begin(), asked.end());
+        EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end())
+            << "a window asked twice";
+    }
 }

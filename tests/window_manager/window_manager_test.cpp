@@ -1,12 +1,14 @@
 // The program's dialogs and the keyboard under a real X server and a real window manager
 // (openbox), each test on a server of its own: the program's copy (tests/copies/window_copy.cpp)
-// and another program's window, driven with real keys and the window manager's own activations.
+// and another program's window, driven with real keys and the window manager's own activations;
+// and the program's question of where the server's focus is, asked on a connection of the test's.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,6 +24,10 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "app/platform/x11_connection.h"
+#include "app/platform/x11_focus.h"
 
 namespace {
 
@@ -697,6 +703,101 @@ TEST_F(WithoutTheKeyboardExtension, TheProgramRunsAndTakesKeys) {
         })) << "the copy never had the key";
         EXPECT_EQ(counted.value("clicks"), "1") << counted.line.toStdString();
     }
+}
+
+// The windows of a connection of the test's own to a real X server, made and shown at once: the
+// window manager leaves them alone (they bypass it), so the focus stays where the test puts it.
+class OwnWindows {
+  public:
+    explicit OwnWindows(const QByteArray& display)
+        : connection_(xcb_connect(display.constData(), nullptr)) {}
+    ~OwnWindows() { xcb_disconnect(connection_); }
+    xcb_connection_t* connection() const { return connection_; }
+    bool works() const { return !xcb_connection_has_error(connection_); }
+    x11_focus::WindowId root() const {
+        return xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+    // A window shown inside `parent`.
+    x11_focus::WindowId make(x11_focus::WindowId parent) const {
+        const xcb_window_t window = xcb_generate_id(connection_);
+        const uint32_t bypass = 1;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, parent, 0, 0, 40, 40, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT, &bypass);
+        xcb_map_window(connection_, window);
+        return window;
+    }
+    // A window id the server had once and has no more.
+    x11_focus::WindowId gone() const {
+        const x11_focus::WindowId window = make(root());
+        xcb_destroy_window(connection_, window);
+        return window;
+    }
+    // Gives `window` the server's input focus; true once the server says it has it.
+    bool focus(x11_focus::WindowId window) const {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+        const x11_connection::Owned<xcb_get_input_focus_reply_t> now(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        return now && now->focus == window;
+    }
+
+  private:
+    xcb_connection_t* connection_;
+};
+
+std::string nameOf(x11_focus::Holder holder) {
+    switch (holder) {
+        case x11_focus::Holder::anotherProgram:
+            return "another program";
+        case x11_focus::Holder::notAnotherProgram:
+            return "not another program";
+        case x11_focus::Holder::unknown:
+            return "unknown";
+    }
+    return "?";
+}
+
+// The program's question of where the server's focus is, asked of a real server: an answer that
+// comes back as an error (a window gone) says nothing, the questions after it are answered as
+// before, and a connection that failed says nothing either.
+TEST(X11FocusOnAServer, AnErrorOrAFailedConnectionSaysNothing) {
+    using x11_focus::Holder;
+    using x11_focus::WindowId;
+    WindowSystem windows;
+    ASSERT_EQ(windows.problem(), "") << "no X server for the test";
+    const OwnWindows own(windows.environment().value(QStringLiteral("DISPLAY")).toLatin1());
+    ASSERT_TRUE(own.works());
+    // As a window manager has them: a frame around the program's window, a child inside it.
+    const WindowId frame = own.make(own.root());
+    const WindowId ours = own.make(frame);
+    const WindowId child = own.make(ours);
+    const WindowId other = own.make(own.root());
+    const WindowId gone = own.gone();
+    struct Case {
+        const char* name;
+        WindowId focus;
+        std::vector<WindowId> ours;
+        Holder holder;
+    };
+    const Case cases[] = {
+        {"a child of ours", child, {ours}, Holder::notAnotherProgram},
+        {"the frame around ours", frame, {ours}, Holder::notAnotherProgram},
+        {"another program's window", other, {ours}, Holder::anotherProgram},
+        {"the root", own.root(), {ours}, Holder::notAnotherProgram},
+        {"one of ours gone", other, {ours, gone}, Holder::unknown},
+        {"another program's window again", other, {ours}, Holder::anotherProgram},
+        {"a child of ours, one of ours gone", child, {gone, ours}, Holder::notAnotherProgram},
+        {"the frame again", frame, {ours}, Holder::notAnotherProgram},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(own.focus(c.focus));
+        EXPECT_EQ(nameOf(x11_focus::holderOn(own.connection(), c.ours)), nameOf(c.holder));
+    }
+    // A display name that names no display: the X library's connection has failed from the start.
+    const OwnWindows failed("no display");
+    ASSERT_FALSE(failed.works());
+    EXPECT_EQ(nameOf(x11_focus::holderOn(failed.connection(), {ours})), nameOf(Holder::unknown));
 }
 
 }  // namespace

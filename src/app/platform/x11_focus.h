@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
+struct xcb_connection_t;
 
 namespace x11_focus {
 
@@ -30,19 +30,27 @@ enum class Holder {
     unknown,
 };
 
-// A window's parent, `kNone` for the root window (which has none), nothing when the server
-// answered with an error.
-using ParentOf = std::function<std::optional<WindowId>(WindowId)>;
+// The parents of `windows`, in their order: `kNone` for the root window (which has none),
+// nothing for a window the server answered with an error. The server is asked about all of them
+// at once, and waited for once.
+using ParentsOf =
+    std::function<std::vector<std::optional<WindowId>>(const std::vector<WindowId>& windows)>;
 
 // Who the focus on `focus` belongs to, `ours` being this program's windows. The focus is ours
 // when it is on one of them, inside one of them (a child window) or around one of them (the
 // window manager's frame, which holds the window it decorates); the root window, like None and
-// PointerRoot, names no program.
-Holder holderOf(WindowId focus, const std::vector<WindowId>& ours, const ParentOf& parentOf);
+// PointerRoot, names no program. The focus's ancestors and those of `ours` are asked a level at a
+// time, all of a level in one call of `parentsOf`, and no window twice.
+Holder holderOf(WindowId focus, const std::vector<WindowId>& ours, const ParentsOf& parentsOf);
 
 // Asks the X server where its input focus is now and reads it as holderOf does, with every
-// window of this program. Off the xcb platform there is no server to ask, and what the toolkit
-// says holds: notAnotherProgram.
+// window of this program: the server is waited for once for the focus, then once a level of the
+// window tree. Off the xcb platform there is no server to ask, and what the toolkit says holds:
+// notAnotherProgram.
 Holder holderNow();
+
+// holderNow's question put to the server at the other end of `connection`, `ours` being the
+// program's windows there; unknown where the connection has failed.
+Holder holderOn(xcb_connection_t* connection, const std::vector<WindowId>& ours);
 
 }  // namespace x11_focus
