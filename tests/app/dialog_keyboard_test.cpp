@@ -3,6 +3,7 @@
 // reaches every control of a dialog, each showing its focus mark; while a dialog is open, the
 // window behind it takes no key.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "app/panels/footer_panel.h"
 #include "app/panels/weapon_panel.h"
 #include "app/platform/save_status.h"
+#include "app/platform/x11_connection.h"
 #include "app/widgets/backdrop_dialog.h"
 #include "app/widgets/editor_slider.h"
 #include "core/components/side_panel/side_panel_model.h"
@@ -572,6 +575,40 @@ TEST_F(DialogKeyboard, ADialogWhoseWindowIsActivatedAgainGetsItsFocusAndKeysBack
         settle();
         EXPECT_FALSE(dialog && dialog->isVisible()) << "Esc left the dialog open";
         EXPECT_EQ(shell_test::buildNow(), before);
+        delete dialog;
+        settle();
+    }
+}
+
+// A dialog closed while it has the keyboard gives it back to its window where nothing says the
+// keyboard went to another program: here, with no X server to ask. An X server that could not be
+// asked (its connection failed) says nothing either way, and the dialog leaves the keyboard where
+// the window system puts it: it does not activate its window.
+TEST_F(DialogKeyboard, AServerThatCannotBeAskedLeavesTheKeyboardWhereItIs) {
+    struct Case {
+        const char* name;
+        bool failedServer;
+        bool windowActivated;
+    };
+    const Case cases[] = {
+        {"no X server", false, true},
+        {"an X server that cannot be asked", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        footer->showShareDialog(QStringLiteral("42"));
+        activate(footer->shareDialog());
+        // A display name that names no display: the X library's connection failed at once.
+        const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> failed(
+            xcb_connect("no display", nullptr), xcb_disconnect);
+        ASSERT_TRUE(xcb_connection_has_error(failed.get()));
+        std::optional<x11_connection::StandIn> server;
+        if (c.failedServer) server.emplace(failed.get());
+        Activations activations(window.get());
+        dialog->reject();
+        settle();
+        EXPECT_EQ(activations.count > 0, c.windowActivated);
+        server.reset();
         delete dialog;
         settle();
     }

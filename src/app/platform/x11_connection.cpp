@@ -7,7 +7,14 @@
 
 namespace x11_connection {
 
+namespace {
+
+xcb_connection_t* standingIn = nullptr;
+
+}  // namespace
+
 xcb_connection_t* current() {
+    if (standingIn) return standingIn;
 #if SULDANE_HAS_XCB
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -15,6 +22,14 @@ xcb_connection_t* current() {
 #else
     return nullptr;
 #endif
+}
+
+StandIn::StandIn(xcb_connection_t* connection) : before_(standingIn) {
+    standingIn = connection;
+}
+
+StandIn::~StandIn() {
+    standingIn = before_;
 }
 
 }  // namespace x11_connection

@@ -13,6 +13,19 @@ namespace x11_connection {
 // same interface with no connection behind it) and in a build without the X server's libraries.
 xcb_connection_t* current();
 
+// While it lasts, current() answers `connection` whatever the platform: the tests put the
+// program's questions to the X server through a connection of their own.
+class StandIn {
+  public:
+    explicit StandIn(xcb_connection_t* connection);
+    ~StandIn();
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+  private:
+    xcb_connection_t* before_;
+};
+
 // Frees what the X library hands over (replies and errors, allocated with malloc).
 struct Free {
     void operator()(void* allocated) const { std::free(allocated); }
