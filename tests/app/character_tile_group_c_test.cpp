@@ -22,6 +22,7 @@
 #include "core/state/build_inputs.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"
+#include "options_state_support.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -32,6 +33,8 @@ using shell_test::settle;
 
 class CharacterTileInTheFrame : public ::testing::Test {
   protected:
+    // The buff changes a tap counts go back with the rest of the build.
+    shell_test::KeptBuild buildGivenBack_;
     shell_test::RestoreLook lookGivenBack_;
     void SetUp() override {
         shell_test::ensureCatalogs();

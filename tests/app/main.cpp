@@ -18,8 +18,9 @@ namespace {
 
 // Fails a test that leaves the process otherwise than it found it (its look, names,
 // application-wide filters and helpers, a held button, the program's whole build: its record,
-// scales, buffs, variables, text fields and buff registry), naming the test and what differs,
-// and then puts back what it can, so that the tests after it run as they would alone.
+// scales, buffs and buff changes counted, variables, text fields, theme switch and buff
+// registry), naming the test and what differs, and then puts back what it can, so that the
+// tests after it run as they would alone.
 class StateGuard : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         // Each test meets the keyboard as a program just started does, whatever keys the test

@@ -121,6 +121,28 @@ QString buffsText(const std::vector<Buff>& buffs) {
     return u'[' + ids.join(QStringLiteral(", ")) + u']';
 }
 
+// What the build's theme switch is: none, the one the program's theme switcher puts in place,
+// or another.
+QString switchText(const std::function<void(std::int64_t)>& themeSwitch) {
+    if (!themeSwitch) return QStringLiteral("none");
+    if (const auto* own = themeSwitch.target<theme::ThemeSwitch>()) {
+        return own->switcher == &theme::ThemeSwitcher::instance()
+                   ? QStringLiteral("the program's theme switcher")
+                   : QStringLiteral("another theme switcher");
+    }
+    return QStringLiteral("another function");
+}
+
+// Whether two theme switches are the same switch. Functions of any other kind are told apart by
+// their kind only: what they hold cannot be compared.
+bool sameSwitch(const std::function<void(std::int64_t)>& was,
+                const std::function<void(std::int64_t)>& is) {
+    if (!was || !is) return !was && !is;
+    if (was.target_type() != is.target_type()) return false;
+    const auto* own = was.target<theme::ThemeSwitch>();
+    return own == nullptr || own->switcher == is.target<theme::ThemeSwitch>()->switcher;
+}
+
 bool sameBuffs(const std::vector<Buff>& was, const std::vector<Buff>& is) {
     return std::equal(was.begin(), was.end(), is.begin(), is.end(),
                       [](const Buff& a, const Buff& b) { return a.toString() == b.toString(); });
@@ -163,9 +185,10 @@ QStringList recordDifferences(const std::string& before, const std::string& now)
     return found;
 }
 
-// What differs in the build beyond its record, one readable line per member. The calculation's
-// results are not among them: they follow from the build, and a character's results stay from
-// the last pass that reached them, which no player sees once another character is shown.
+// What differs in the build beyond its record, one readable line per member. The count of buff
+// changes is not among them (see buffUpdatesDifference), nor are the calculation's results: they
+// follow from the build, and a character's results stay from the last pass that reached them, which
+// no player sees once another character is shown.
 QStringList buildDifferences(const Build& was, const Build& is) {
     // Texts are made only for what differs: this runs after every test.
     QStringList found;
@@ -222,10 +245,9 @@ QStringList buildDifferences(const Build& was, const Build& is) {
         tell(QStringLiteral("build text field ") + name(fields[i].name),
              valueText(was.fieldTexts.at(i)), valueText(is.fieldTexts.at(i)));
     }
-    if (bool(was.switchTheme) != bool(is.switchTheme)) {
-        tell(QStringLiteral("build's theme switch"),
-             was.switchTheme ? QStringLiteral("set") : QStringLiteral("none"),
-             is.switchTheme ? QStringLiteral("set") : QStringLiteral("none"));
+    if (!sameSwitch(was.switchTheme, is.switchTheme)) {
+        tell(QStringLiteral("build's theme switch"), switchText(was.switchTheme),
+             switchText(is.switchTheme));
     }
     // The registry is read at start; the tests read it when they first need it, so a registry
     // filled where it was empty is as the program's start leaves it.
@@ -234,6 +256,14 @@ QStringList buildDifferences(const Build& was, const Build& is) {
              buffsText(is.registeredBuffs));
     }
     return found;
+}
+
+// The count of buff changes where it differs. A change counted changes no build: a tap on a chip
+// that only shows a fact counts one, as every buff chip's tap does.
+QStringList buffUpdatesDifference(const Build& was, const Build& is) {
+    if (was.buffUpdates == is.buffUpdates) return {};
+    return {QStringLiteral("build buffUpdates: was %1, is %2")
+                .arg(valueText(was.buffUpdates), valueText(is.buffUpdates))};
 }
 
 bool hasFilter(const Snapshot& snapshot, const QObject* filter) {
@@ -286,6 +316,7 @@ Build Build::take() {
     Build build;
     build.dmgScale = state.dmgScale();
     build.statScale = state.statScale();
+    build.buffUpdates = state.buffUpdates();
     build.buffs = state.buffs();
     for (ArtifactType type : allArtifactTypes()) {
         build.artifacts.push_back(state.getArtifactAttribute(type));
@@ -303,7 +334,10 @@ Build Build::take() {
 void WholeBuild::restore() const {
     const WholeBuild now = take();
     const bool recordDiffers = record != now.record;
-    if (!recordDiffers && buildDifferences(rest, now.rest).isEmpty()) return;
+    if (!recordDiffers && buildDifferences(rest, now.rest).isEmpty() &&
+        buffUpdatesDifference(rest, now.rest).isEmpty()) {
+        return;
+    }
     GlobalState& state = program::state();
     BuildInputs& inputs = program::inputs();
     if (recordDiffers) {
@@ -338,6 +372,7 @@ void WholeBuild::restore() const {
         if (field.text() != was.fieldTexts.at(i)) field.setText(was.fieldTexts.at(i));
     }
     inputs.switchTheme = was.switchTheme;
+    state.restoreBuffUpdates(was.buffUpdates);
     variables = was.variables;
     // The calculation runs over the build given back, for what it keeps in the build itself;
     // the results go back as they were after it, even where they were the results of no pass.
@@ -416,7 +451,8 @@ QStringList differences(const Snapshot& before, const Snapshot& now) {
            now.taskPoster ? QStringLiteral("installed") : QStringLiteral("none"));
     differ(before.mouseButtons == now.mouseButtons, QStringLiteral("mouse buttons held"),
            buttonsText(before.mouseButtons), buttonsText(now.mouseButtons));
-    found << differences(before.build, now.build);
+    found << differences(before.build, now.build)
+          << buffUpdatesDifference(before.build.rest, now.build.rest);
     return found;
 }
 

@@ -42,16 +42,19 @@ struct Look {
 
 // The program's build as a fresh program starts with it and its panels and calculation read it,
 // beyond its record: the build's own members the record leaves out, every one of the variables,
-// the text fields and the buff registry.
+// the text fields, the theme switch and the buff registry.
 struct Build {
     std::int64_t dmgScale = 0;
     std::int64_t statScale = 0;
+    // The buff changes counted (GlobalState::updateBuff), given back with the build.
+    std::int64_t buffUpdates = 0;
     std::vector<Buff> buffs;
     // Flower to circlet, with the sub-stat values kept while switched off.
     std::vector<ArtifactAttribute> artifacts;
     Variables variables;
     // In the order of buildInputFields().
     std::vector<std::string> fieldTexts;
+    // The program's switch (theme::ThemeSwitch) or another; told apart by what it is.
     std::function<void(std::int64_t)> switchTheme;
     std::vector<Buff> registeredBuffs;
 
@@ -97,10 +100,14 @@ struct Snapshot {
 
 // What differs between `before` and `now`, one readable line each; empty when nothing does. The
 // build's members are named as its record names them ("build member level"), beyond it as
-// "build dmgScale" or "variables.amos1On"; a record that differs only in its text is told so.
-// The calculation's results are given back, not compared: they follow from the build.
+// "build dmgScale" or "variables.amos1On"; a record that differs only in its text is told so,
+// and the theme switch by what it is ("the program's theme switcher", "another function").
+// The calculation's results are given back, not compared: they follow from the build. The count
+// of buff changes is told last ("build buffUpdates").
 QStringList differences(const Snapshot& before, const Snapshot& now);
-// What differs between two whole builds, named as above.
+// What differs between two whole builds, named as above: what a player's build is, which a buff
+// change counted without changing anything (a tap on a chip that only shows a fact) leaves as it
+// was; the count is told only between snapshots.
 QStringList differences(const WholeBuild& before, const WholeBuild& now);
 
 // Gives back what `before` held where it can: the look, the names, the pixmap cache's room, the

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,7 @@
 
 #include "app/keyboard/keyboard.h"
 #include "app/startup.h"
+#include "app/theme/theme_switcher.h"
 #include "app/theme/themed_sheets.h"
 #include "app/widgets/app_wide_filter.h"
 #include "app/widgets/tap_anchor.h"
@@ -40,73 +42,92 @@ void switchVariable(bool Variables::*member) {
 }
 
 struct Change {
-    const char* what;
+    // The start of each line the check tells the change with, in the check's order.
+    std::vector<const char*> told;
     std::function<void()> make;
 };
+
+// A buff switched as the program's controls do it counts a buff change.
+constexpr const char* kBuffUpdated = "build buffUpdates";
 
 // One change of each kind a test could leave behind, and the words the check says it with.
 const std::vector<Change>& changes() {
     static const std::vector<Change> all{
-        {"palette", [] { QApplication::setPalette(QPalette(Qt::darkRed)); }},
-        {"font",
+        {{"palette"}, [] { QApplication::setPalette(QPalette(Qt::darkRed)); }},
+        {{"font"},
          [] {
              QFont font = QApplication::font();
              font.setPointSize(font.pointSize() + 7);
              QApplication::setFont(font);
          }},
-        {"style sheet", [] { qApp->setStyleSheet(QStringLiteral("QLabel { color: red; }")); }},
-        {"application name",
+        {{"style sheet"}, [] { qApp->setStyleSheet(QStringLiteral("QLabel { color: red; }")); }},
+        {{"application name"},
          [] { QCoreApplication::setApplicationName(QStringLiteral("somebody else")); }},
-        {"application-wide filter left installed: QObject",
+        {{"application-wide filter left installed: QObject"},
          [] { AppWideFilters::install(new QObject(qApp)); }},
-        {"pixmap cache limit",
+        {{"pixmap cache limit"},
          [] { QPixmapCache::setCacheLimit(QPixmapCache::cacheLimit() + 1024); }},
-        {"task poster", [] { util::setTaskPoster([](util::Task task) { task(); }); }},
-        {"build member level",
+        {{"task poster"}, [] { util::setTaskPoster([](util::Task task) { task(); }); }},
+        {{"build member level"},
          [] {
              shell_test::ensureCatalogs();
              program::state().setLevel(program::state().level() == 1 ? 2 : 1);
          }},
-        {"build member Constellation",
+        {{"build member Constellation"},
          [] {
              shell_test::ensureCatalogs();
              program::state().setCons(program::state().cons() == 6 ? 5 : 6);
          }},
-        {"build dmgScale: was 10, is 20",
+        {{"build dmgScale: was 10, is 20"},
          [] {
              shell_test::ensureCatalogs();
              program::state().setDmgScale(20);
          }},
-        {"build statScale: was 10, is 5",
+        {{"build statScale: was 10, is 5"},
          [] {
              shell_test::ensureCatalogs();
              program::state().setStatScale(5);
          }},
-        {"variables.amos1On: was true, is false", [] { switchVariable(&Variables::amos1On); }},
-        {"variables.blizzard4frozenOn: was true, is false",
+        {{"variables.amos1On: was true, is false", kBuffUpdated},
+         [] { switchVariable(&Variables::amos1On); }},
+        {{"variables.blizzard4frozenOn: was true, is false", kBuffUpdated},
          [] { switchVariable(&Variables::blizzard4frozenOn); }},
-        {"variables.ganyuundividedheartOn: was false, is true",
+        {{"variables.ganyuundividedheartOn: was false, is true", kBuffUpdated},
          [] { switchVariable(&Variables::ganyuundividedheartOn); }},
-        {"variables.ayakac4On: was false, is true", [] { switchVariable(&Variables::ayakac4On); }},
-        {"variables.eulagrimheartstack: was 1, is 2",
+        {{"variables.ayakac4On: was false, is true", kBuffUpdated},
+         [] { switchVariable(&Variables::ayakac4On); }},
+        {{"variables.eulagrimheartstack: was 1, is 2", kBuffUpdated},
          [] {
              variables.eulagrimheartstack = 2;
              program::state().updateBuff();
          }},
-        {"build buffs: was [], is [40001]",
+        {{"build buffs: was [], is [40001]"},
          [] {
              shell_test::ensureCatalogs();
              program::state().addBuff(*BuffPool::all().at(0));
          }},
-        {"build sub-stat value kept flower atkPercent: was 0, is 5.4",
+        {{"build sub-stat value kept flower atkPercent: was 0, is 5.4"},
          [] {
              shell_test::ensureCatalogs();
              program::state().setArtifactAttrValue(ArtifactType::flower, ArtifactAttr::atkPercent,
                                                    5.4);
          }},
-        {"build text field bennetbasicatk: was \"500\", is \"600\"",
+        {{"build text field bennetbasicatk: was \"500\", is \"600\""},
          [] { program::inputs().bennetbasicatkController.setText("600"); }},
-        {"build's theme switch: was set, is none", [] { program::inputs().switchTheme = nullptr; }},
+        {{"build buffUpdates: was "},
+         [] {
+             shell_test::ensureCatalogs();
+             program::state().updateBuff();
+         }},
+        {{"build's theme switch: was the program's theme switcher, is none"},
+         [] { program::inputs().switchTheme = nullptr; }},
+        {{"build's theme switch: was the program's theme switcher, is another function"},
+         [] { program::inputs().switchTheme = [](std::int64_t) {}; }},
+        {{"build's theme switch: was the program's theme switcher, is another theme switcher"},
+         [] {
+             static auto* another = new theme::ThemeSwitcher({}, qApp);
+             program::inputs().switchTheme = theme::ThemeSwitch{another};
+         }},
     };
     return all;
 }
@@ -115,18 +136,38 @@ const std::vector<Change>& changes() {
 
 TEST(ProcessState, EachChangeIsNamedAndGivenBack) {
     for (const Change& change : changes()) {
-        SCOPED_TRACE(change.what);
+        SCOPED_TRACE(change.told.front());
         const auto before = process_state::Snapshot::take();
         change.make();
         const QStringList found =
             process_state::differences(before, process_state::Snapshot::take());
-        ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
-        EXPECT_TRUE(found.front().startsWith(QLatin1String(change.what)))
-            << found.front().toStdString();
+        EXPECT_EQ(found.size(), qsizetype(change.told.size())) << found.join(u'\n').toStdString();
+        for (std::size_t i = 0; i < std::min(change.told.size(), std::size_t(found.size())); ++i) {
+            EXPECT_TRUE(found[qsizetype(i)].startsWith(QLatin1String(change.told[i])))
+                << found[qsizetype(i)].toStdString();
+        }
         process_state::restore(before);
         EXPECT_EQ(process_state::differences(before, process_state::Snapshot::take()),
                   QStringList());
     }
+}
+
+// A buff change counted, as a tap on a chip that only shows a fact counts one: the build a player
+// has is as it was, yet the check after the test tells the count, and the whole build given back
+// (as a test's kept build gives it back) has its count back.
+TEST(ProcessState, ABuffChangeCountedIsNoChangeOfTheBuildYetIsToldAndGivenBack) {
+    shell_test::ensureCatalogs();
+    const auto before = process_state::Snapshot::take();
+    const std::int64_t counted = program::state().buffUpdates();
+    program::state().updateBuff();
+    const auto now = process_state::Snapshot::take();
+    EXPECT_EQ(process_state::differences(before.build, now.build), QStringList());
+    EXPECT_EQ(
+        process_state::differences(before, now),
+        QStringList{
+            QStringLiteral("build buffUpdates: was %1, is %2").arg(counted).arg(counted + 1)});
+    before.build.restore();
+    EXPECT_EQ(program::state().buffUpdates(), counted);
 }
 
 // Sub-stat values that read the same but are written otherwise ("-0.0"): no member of the
@@ -237,6 +278,8 @@ TEST(ProcessState, DISABLED_LeavesTheProcessChanged) {
     program::state().setLevel(1);
     program::state().setDmgScale(3);
     variables.amos1On = !variables.amos1On;
+    program::state().updateBuff();
+    program::inputs().switchTheme = [](std::int64_t) {};
     keyboard::removeRules();
 }
 
@@ -251,6 +294,10 @@ TEST(ProcessState, DISABLED_RunsAfterTheLeak) {
     EXPECT_EQ(program::state().level(), 80);
     EXPECT_EQ(program::state().dmgScale(), 10);
     EXPECT_EQ(variables.amos1On, Variables{}.amos1On);
+    EXPECT_EQ(program::state().buffUpdates(), 0);
+    const auto* themeSwitch = program::inputs().switchTheme.target<theme::ThemeSwitch>();
+    ASSERT_NE(themeSwitch, nullptr);
+    EXPECT_EQ(themeSwitch->switcher, &theme::ThemeSwitcher::instance());
 }
 
 TEST(ProcessState, TheTestThatLeftTheProcessChangedFailsAndTheNextFindsItAsItWas) {
@@ -274,6 +321,11 @@ TEST(ProcessState, TheTestThatLeftTheProcessChangedFailsAndTheNextFindsItAsItWas
     EXPECT_TRUE(output.contains(QLatin1String("build dmgScale: was 10, is 3")))
         << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("variables.amos1On: was true, is false")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("build buffUpdates: was 0, is 1")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String(
+        "build's theme switch: was the program's theme switcher, is another function")))
         << output.toStdString();
     EXPECT_TRUE(output.contains(
         QLatin1String("[  FAILED  ] ProcessState.DISABLED_LeavesTheProcessChanged")))

@@ -640,3 +640,79 @@ TEST_F(MainFrameReadingOrder, ALevelStepLeavesTheFocusChainAlone) {
         }
     }
 }
+
+namespace {
+
+// The controls of a window with one container that follows the reading order, by name: "a0"
+// above the container, "p0" at the container's top, "c1" and "c2" in a box under it, and "b0"
+// to "b2" below the container, in this order as the eye reads them.
+const QStringList kReadOrder{"a0", "p0", "c1", "c2", "b0", "b1", "b2"};
+
+// The names of the stops `key` (Tab or Shift+Tab), pressed `presses` times into `window` from no
+// focus, goes to, the events of each press through before the next.
+QStringList walkFromNoFocus(QWidget& window, Qt::Key key, qsizetype presses) {
+    if (QWidget* focus = window.focusWidget()) focus->clearFocus();
+    QStringList walked;
+    for (qsizetype press = 0; press < presses; ++press) {
+        QTest::keyClick(window.windowHandle(), key);
+        settle();
+        const QWidget* focus = window.focusWidget();
+        walked << (focus ? focus->objectName() : QStringLiteral("nothing"));
+    }
+    return walked;
+}
+
+}  // namespace
+
+// A container with no stop before it in its window, its top control made after its others and
+// after stops below it, as a page fills it later: Tab into the window goes through the container
+// from its top and on to the stops below it, round to the top again, and Shift+Tab the other way;
+// the links counted are the links of the chain that changed.
+TEST(ReadingOrderWithNoStopBefore, TabIntoTheWindowReadsTheContainerFromItsTop) {
+    const struct {
+        const char* made;  // the controls, in the order they are made
+        long long links;
+    } cases[] = {
+        {"c1 c2 p0", 1},
+        {"c1 c2 b0 p0", 1},
+        {"c1 c2 b0 b1 p0 b2", 1},
+        {"p0 c1 c2 b0", 0},
+        // With a stop before the container, the container's controls go on from it.
+        {"a0 c1 c2 p0 b0", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made);
+        QWidget window;
+        window.resize(300, 450);
+        auto* container = new QWidget(&window);
+        container->setGeometry(0, 50, 300, 200);
+        auto* box = new QWidget(container);
+        box->setGeometry(0, 60, 300, 130);
+        const QStringList made = QString::fromLatin1(c.made).split(u' ');
+        for (const QString& name : made) {
+            QWidget* parent = name == u"p0" ? container : name.startsWith(u'c') ? box : &window;
+            auto* control = new QPushButton(name, parent);
+            control->setObjectName(name);
+            const int row = name.back().digitValue();
+            if (name.startsWith(u'a')) control->setGeometry(10, 5, 100, 30);
+            if (name.startsWith(u'p')) control->setGeometry(10, 10, 100, 30);
+            if (name.startsWith(u'c')) control->setGeometry(10, 10 + 50 * (row - 1), 100, 30);
+            if (name.startsWith(u'b')) control->setGeometry(10, 270 + 40 * row, 100, 30);
+        }
+        const long long linksBefore = reading_order::workDone().links;
+        reading_order::follow(container);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+        settle();
+        EXPECT_EQ(reading_order::workDone().links - linksBefore, c.links);
+
+        QStringList read;
+        for (const QString& name : kReadOrder) {
+            if (made.contains(name)) read << name;
+        }
+        EXPECT_EQ(walkFromNoFocus(window, Qt::Key_Tab, read.size() + 1), read + read.first(1));
+        QStringList back(read.rbegin(), read.rend());
+        EXPECT_EQ(walkFromNoFocus(window, Qt::Key_Backtab, back.size() + 1), back + back.first(1));
+    }
+}

@@ -87,6 +87,19 @@ QWidget* nextStop(QWidget* widget) {
     return next;
 }
 
+// Puts `stop` next after `previous` (a stop, or the window, the head of its own chain) in the
+// focus chain; true where the chain now goes so. The toolkit links only from a widget that may
+// take the focus, and where the chain comes round through the window from `previous` to `stop`
+// it takes the link for made already: the window may take the focus while it is linked from.
+bool link(QWidget* previous, QWidget* stop) {
+    const bool window = previous->isWindow() && previous->focusPolicy() == Qt::NoFocus &&
+                        previous->focusProxy() == nullptr;
+    if (window) previous->setFocusPolicy(Qt::ClickFocus);
+    QWidget::setTabOrder(previous, stop);
+    if (window) previous->setFocusPolicy(Qt::NoFocus);
+    return nextStop(previous) == stop;
+}
+
 // Whether the chain put in order for parts `before` still serves parts `now`: no part is new,
 // and those left read in the order they had. A part hidden or gone leaves the others' order as
 // it was; the chain keeps its place for it, should it show again.
@@ -300,12 +313,11 @@ class Follower : public QObject {
                    (!takesFocusItself(before) || ordered.contains(before))) {
                 before = before->previousInFocusChain();
             }
-            QWidget* previous = before != window && before != first ? before : nullptr;
+            // With no stop before them, they go before the stop after them, which is to say
+            // first in the window: the window is the link before them.
+            QWidget* previous = before != window && before != first ? before : window;
             for (QWidget* stop : order) {
-                if (previous && nextStop(previous) != stop) {
-                    QWidget::setTabOrder(previous, stop);
-                    ++work.links;
-                }
+                if (nextStop(previous) != stop && link(previous, stop)) ++work.links;
                 previous = stop;
             }
             first_ = order.front();

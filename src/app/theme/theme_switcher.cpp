@@ -208,11 +208,7 @@ ThemeSwitcher& ThemeSwitcher::instance() {
     // application object is gone at exit.
     static ThemeSwitcher* switcher = [] {
         auto* created = new ThemeSwitcher;
-        // A build record applied anywhere (paste, restore, a shared build) brings its
-        // character's theme.
-        program::inputs().switchTheme = [created](std::int64_t themeNumber) {
-            created->setTheme(themeNumber);
-        };
+        program::inputs().switchTheme = ThemeSwitch{created};
         return created;
     }();
     return *switcher;

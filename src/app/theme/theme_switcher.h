@@ -63,6 +63,13 @@ class ThemeSwitcher : public QObject {
     QVariantAnimation* animation_ = nullptr;
 };
 
+// The build's theme switch the program's switcher puts in place (BuildInputs::switchTheme): a
+// build record applied anywhere (paste, restore, a shared build) brings its character's theme.
+struct ThemeSwitch {
+    ThemeSwitcher* switcher;
+    void operator()(std::int64_t themeNumber) const { switcher->setTheme(themeNumber); }
+};
+
 // A theme colour (ARGB) as a QColor.
 QColor toColor(std::uint32_t argb);
 

@@ -107,6 +107,9 @@ class GlobalState : public ChangeNotifier {
     void removeBuff(const Buff& buff);
     // Counts one buff change and notifies, so that the calculation re-runs.
     void updateBuff();
+    // Puts the buff change counter back to `count` without notifying: for a whole build given
+    // back as it was, which notifies once it is whole.
+    void restoreBuffUpdates(std::int64_t count) { buffUpdates_ = count; }
 
     // Told once another whole build has taken this one's place (a build record applied, a
     // showcase entry imported), after the notifications of its steps: what shows the build
