@@ -10,9 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/l10n/localization.h"
 #include "app/keyboard/keyboard_reach.h"
+#include "app/l10n/localization.h"
 #include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/slider_steps.h"
 #include "app/widgets/slider_touch.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
@@ -48,6 +49,14 @@ SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* par
         row.left->setArrowType(Qt::LeftArrow);
         row.right->setArrowType(Qt::RightArrow);
         row.slider->setRange(0, int(std::lround(info(attr).maxSub * kSliderResolution)));
+        stepByShownValue(row.slider, [this, attr, slider = row.slider](int position) {
+            // Where the handle rests, the piece's own value, which a record may give more
+            // decimals or more than the slider's end.
+            if (position == slider->value()) {
+                return state_.getArtifactAttribute(type_).getAttrValue(attr);
+            }
+            return editor::subStatSliderValue(position / kSliderResolution);
+        });
         auto* body = new QVBoxLayout;
         auto* top = new QHBoxLayout;
         top->addWidget(row.left);
