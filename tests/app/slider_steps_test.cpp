@@ -2,7 +2,7 @@
 // each character's buff sliders, and every dialog a press in it opens. Left, Right, Up and Down
 // move a slider one step of the value it shows a press (as far as a drag first shows another
 // value), and a held one goes on a step for each repeat; Home and End go to the ends, and a page
-// goes at least a step.
+// goes at least a step. The wheel on a focused sub-stat slider moves it three steps a notch.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,16 +13,20 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/dialogs/substat_dialog.h"
 #include "app/pages/main_frame.h"
+#include "app/panels/artifact_panel.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/drawer.h"
 #include "app/widgets/slider_touch.h"
 #include "app/widgets/speed_dial.h"
+#include "app/widgets/wheel_guard.h"
 #include "core/characters/character_manager.h"
 #include "core/program.h"
 #include "core/state/variables.h"
@@ -321,4 +325,53 @@ TEST_F(SliderSteps, EveryKeyStepsWhatEverySliderOfEveryDialogShows) {
     EXPECT_GE(dialogs, 9);
     // The ten sub-stats.
     EXPECT_GE(checked, 10);
+}
+
+// A wheel notch on a focused sub-stat slider moves it three steps of the value it shows, up and
+// down, under the program's wheel rule: a sub-stat's value, kept to a tenth, never takes a turn
+// of hundredths back.
+TEST_F(SliderSteps, TheWheelOnAFocusedSubStatSliderStepsThreeTenths) {
+    shell_test::ScopedEverywhere wheelGuard(installWheelGuardEverywhere,
+                                            removeWheelGuardEverywhere);
+    show(1400);
+    auto* artifacts = root->findChild<ArtifactPanel*>();
+    ASSERT_NE(artifacts, nullptr);
+    const process_state::WholeBuild whole = process_state::WholeBuild::take();
+    SubStatDialog* dialog = artifacts->openSubStatDialog(ArtifactType::flower);
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    std::set<const QAbstractSlider*> met;
+    const std::vector<QAbstractSlider*> sliders = newSlidersOf(dialog, met);
+    ASSERT_EQ(sliders.size(), 10u);
+    const auto notch = [](QAbstractSlider* slider, int angle) {
+        const QPointF middle(slider->width() / 2.0, slider->height() / 2.0);
+        QWheelEvent wheel(middle, slider->mapToGlobal(middle), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &wheel);
+        settle();
+        return shownBy(slider);
+    };
+    for (QAbstractSlider* slider : sliders) {
+        SCOPED_TRACE(describe(slider));
+        QCheckBox* on = switchOnFor(slider);
+        ASSERT_NE(on, nullptr);
+        slider->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(slider->hasFocus());
+        const double home = press(slider, Qt::Key_Home);
+        double threeUp = home;
+        for (int i = 0; i < 3; ++i) threeUp = dragOn(slider, 1);
+        ASSERT_GT(threeUp, home);
+        press(slider, Qt::Key_Home);
+        EXPECT_EQ(notch(slider, 120), threeUp);
+        EXPECT_EQ(notch(slider, -120), home);
+        on->click();
+        settle();
+    }
+    dialog->reject();
+    dialog->deleteLater();
+    settle();
+    whole.restore();
+    frame()->rebuild();
+    settle();
 }

@@ -21,6 +21,9 @@
 namespace {
 // The slider moves in hundredths; the stored value is rounded to one decimal.
 constexpr double kSliderResolution = 100.0;
+// The positions of a tenth, the step of a value kept to one decimal: the single step, which the
+// wheel turns three of a notch; a page is ten.
+constexpr int kTenth = 10;
 
 QString lineText(const editor::SubStatLine& line) {
     return l10n::t(line.labelKey) + (line.percentSuffix ? QStringLiteral("%") : QString()) +
@@ -49,6 +52,8 @@ SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* par
         row.left->setArrowType(Qt::LeftArrow);
         row.right->setArrowType(Qt::RightArrow);
         row.slider->setRange(0, int(std::lround(info(attr).maxSub * kSliderResolution)));
+        row.slider->setSingleStep(kTenth);
+        row.slider->setPageStep(10 * kTenth);
         stepByShownValue(row.slider, [this, attr, slider = row.slider](int position) {
             // Where the handle rests, the piece's own value, which a record may give more
             // decimals or more than the slider's end.
