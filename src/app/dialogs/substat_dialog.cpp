@@ -10,9 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/l10n/localization.h"
 #include "app/keyboard/keyboard_reach.h"
+#include "app/l10n/localization.h"
 #include "app/widgets/rebuild_on_change.h"
+#include "app/widgets/slider_steps.h"
 #include "app/widgets/slider_touch.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
@@ -20,6 +21,9 @@
 namespace {
 // The slider moves in hundredths; the stored value is rounded to one decimal.
 constexpr double kSliderResolution = 100.0;
+// The positions of a tenth, the step of a value kept to one decimal: the single step, which the
+// wheel turns three of a notch; a page is ten.
+constexpr int kTenth = 10;
 
 QString lineText(const editor::SubStatLine& line) {
     return l10n::t(line.labelKey) + (line.percentSuffix ? QStringLiteral("%") : QString()) +
@@ -48,6 +52,16 @@ SubStatDialog::SubStatDialog(GlobalState& state, ArtifactType type, QWidget* par
         row.left->setArrowType(Qt::LeftArrow);
         row.right->setArrowType(Qt::RightArrow);
         row.slider->setRange(0, int(std::lround(info(attr).maxSub * kSliderResolution)));
+        row.slider->setSingleStep(kTenth);
+        row.slider->setPageStep(10 * kTenth);
+        stepByShownValue(row.slider, [this, attr, slider = row.slider](int position) {
+            // Where the handle rests, the piece's own value, which a record may give more
+            // decimals or more than the slider's end.
+            if (position == slider->value()) {
+                return state_.getArtifactAttribute(type_).getAttrValue(attr);
+            }
+            return editor::subStatSliderValue(position / kSliderResolution);
+        });
         auto* body = new QVBoxLayout;
         auto* top = new QHBoxLayout;
         top->addWidget(row.left);

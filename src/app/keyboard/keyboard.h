@@ -29,6 +29,9 @@
 //   that pops up closes).
 // - Tab bars (widgets/tab_bar.h, pages/website_page.h): Left and Right choose the tab beside,
 //   and Ctrl+Tab and Ctrl+Shift+Tab turn the toolbox's tabs round.
+// - Slider steps (widgets/slider_steps.h): the arrows and the page keys move a slider at least
+//   one step of the value it shows, each repeat of a held one again; every slider of the
+//   program asks it with what it shows.
 // - Tab views (widgets/tab_view.h): when the page that had the focus slides away, the focus goes
 //   to the first Tab stop of the page coming in.
 // - Going back (widgets/app_bar.h): Alt+Left presses a pushed page's back button, closing it.

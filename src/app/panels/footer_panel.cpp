@@ -26,6 +26,7 @@
 #include "app/widgets/open_link.h"
 #include "app/widgets/save_notice.h"
 #include "app/widgets/selectable_label.h"
+#include "app/widgets/slider_steps.h"
 #include "app/widgets/slider_touch.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
@@ -63,6 +64,8 @@ QSlider* scaleSlider(const char* objectName, QWidget* parent) {
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::TicksBelow);
     enableSliderTouch(slider, [](int value) { return QString::number(value); });
+    // It shows its position, a whole number.
+    stepByShownValue(slider, [](int value) { return double(value); });
     return slider;
 }
 

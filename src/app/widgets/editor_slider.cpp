@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "app/widgets/slider_steps.h"
 #include "app/widgets/slider_touch.h"
 
 namespace {
@@ -15,6 +17,9 @@ EditorSlider::EditorSlider(editor::SliderRange range, QWidget* parent)
     : QSlider(Qt::Horizontal, parent), range_(range) {
     applyRange();
     connect(this, &QSlider::valueChanged, this, &EditorSlider::onValueChanged);
+    // A key moves to the next number the build stores: several stops may store one (stacks
+    // spread over more divisions than they count).
+    stepByShownValue(this, [this](int position) { return shownAt(position); });
     // After the snapping above, so that the bubble shows the stop the handle went to.
     enableSliderTouch(this, [this](int position) { return valueText(position); });
 }
@@ -50,11 +55,14 @@ void EditorSlider::setBubbleText(const QString& text) {
 
 QString EditorSlider::valueText(int position) const {
     if (!bubbleText_.isEmpty()) return bubbleText_;
-    if (range_.divisions <= 0) {
-        return QString::number(editor::continuousStoredValue(range_, position));
-    }
+    return QString::number(shownAt(position));
+}
+
+double EditorSlider::shownAt(int position) const {
+    if (position == restPosition_) return restValue_;
+    if (range_.divisions <= 0) return double(editor::continuousStoredValue(range_, position));
     const int stop = editor::nearestStop(range_, double(position) / kStopResolution);
-    return QString::number(editor::storedValue(range_, stop));
+    return double(editor::storedValue(range_, stop));
 }
 
 void EditorSlider::showValue(double value) {
@@ -65,6 +73,12 @@ void EditorSlider::showValue(double value) {
         const double clamped = std::clamp(value, double(range_.min), double(range_.max));
         position = int(std::lround((clamped - range_.min) * editor::kContinuousResolution));
     }
+    if (!std::isnan(value)) {
+        restValue_ = value;
+        restPosition_ = position;
+    } else {
+        restPosition_ = -1;
+    }
     if (position == this->value()) return;
     showing_ = true;
     setValue(position);
@@ -73,6 +87,7 @@ void EditorSlider::showValue(double value) {
 
 void EditorSlider::onValueChanged(int position) {
     if (showing_) return;
+    restPosition_ = -1;
     if (range_.divisions <= 0) {
         emit positionChosen(position);
         return;

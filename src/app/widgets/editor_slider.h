@@ -20,8 +20,12 @@ class EditorSlider : public QSlider {
     // Rests the handle where `value` lies (between stops for a value that is none, at the
     // nearest end for one outside the range) without reporting.
     void showValue(double value);
-    // The number the build would store with the handle at `position`, as the bubble shows it.
+    // The number the slider shows with the handle at `position`, as the bubble shows it.
     QString valueText(int position) const;
+    // The number the slider shows with the handle at `position`: the value showValue gave where
+    // the handle rests for it, else the whole number the build would store with the handle
+    // moved there.
+    double shownAt(int position) const;
 
   signals:
     // A stepped slider arrived at stop `stop` through the user.
@@ -35,5 +39,10 @@ class EditorSlider : public QSlider {
 
     editor::SliderRange range_;
     bool showing_ = false;
+    // The value showValue last rested the handle for and where, until the user moves it: a
+    // value that no stop stores (a level read from a record), or one that several stops store,
+    // rests between stops, where the nearest stop stores another.
+    double restValue_ = 0;
+    int restPosition_ = -1;
     QString bubbleText_;
 };

@@ -91,6 +91,7 @@ class SliderTouch : public QObject {
     ~SliderTouch() override { delete bubble_; }
 
     ValueBubble* bubble() const { return bubble_; }
+    QString valueText() const { return valueText_(slider_->value()); }
 
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
@@ -163,6 +164,12 @@ class SliderTouch : public QObject {
     bool redirecting_ = false;
 };
 
+// The touch that enableSliderTouch gave `slider`, or null.
+SliderTouch* touchOf(const QSlider* slider) {
+    if (!slider) return nullptr;
+    return static_cast<SliderTouch*>(slider->property(kBubbleProperty).value<QObject*>());
+}
+
 }  // namespace
 
 void enableSliderTouch(QSlider* slider, SliderValueText valueText) {
@@ -178,7 +185,11 @@ QRect sliderHandleRect(const QSlider* slider, int position) {
 }
 
 QLabel* sliderValueBubble(const QSlider* slider) {
-    if (!slider) return nullptr;
-    auto* touch = static_cast<SliderTouch*>(slider->property(kBubbleProperty).value<QObject*>());
+    const SliderTouch* touch = touchOf(slider);
     return touch ? touch->bubble() : nullptr;
+}
+
+QString sliderValueText(const QSlider* slider) {
+    const SliderTouch* touch = touchOf(slider);
+    return touch ? touch->valueText() : QString();
 }

@@ -22,3 +22,6 @@ QRect sliderHandleRect(const QSlider* slider, int position);
 
 // The value bubble of a slider given enableSliderTouch(), or null.
 QLabel* sliderValueBubble(const QSlider* slider);
+// The text the value bubble of a slider given enableSliderTouch() shows for its value now, held
+// or not; empty for another slider.
+QString sliderValueText(const QSlider* slider);

@@ -261,7 +261,11 @@ void decrementSubStat(GlobalState& state, ArtifactType type, ArtifactAttr attr) 
 
 void setSubStatFromSlider(GlobalState& state, ArtifactType type, ArtifactAttr attr,
                           double position) {
-    state.setArtifactAttrValue(type, attr, util::roundedToDecimals(position, 1));
+    state.setArtifactAttrValue(type, attr, subStatSliderValue(position));
+}
+
+double subStatSliderValue(double position) {
+    return util::roundedToDecimals(position, 1);
 }
 
 // ---- enemy ------------------------------------------------------------------------------

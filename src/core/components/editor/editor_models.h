@@ -134,6 +134,8 @@ void incrementSubStat(GlobalState& state, ArtifactType type, ArtifactAttr attr);
 void decrementSubStat(GlobalState& state, ArtifactType type, ArtifactAttr attr);
 void setSubStatFromSlider(GlobalState& state, ArtifactType type, ArtifactAttr attr,
                           double position);
+// The value setSubStatFromSlider stores for the slider at `position`: one decimal.
+double subStatSliderValue(double position);
 
 // ---- enemy ------------------------------------------------------------------------------
 
