@@ -1126,7 +1126,7 @@ TEST_F(PanelDojo, EveryTabStopActs) {
     for (const int width : {420, 1100, 1400}) {
         SCOPED_TRACE(width);
         ASSERT_NO_FATAL_FAILURE(openActive(width));
-        const QList<QWidget*> first = keyboard::tabStopsIn(page.get());
+        const QList<QWidget*> first = tab_loop::tabStopsIn(page.get());
         ASSERT_FALSE(first.isEmpty());
         first.front()->setFocus(Qt::TabFocusReason);
         shell_test::settle();

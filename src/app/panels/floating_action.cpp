@@ -255,7 +255,7 @@ void FloatingAction::scrollToPanel(QWidget* target) {
     connect(animation, &QVariantAnimation::finished, this,
             [this, panel = QPointer<QWidget>(target ? target : area->widget())] {
                 if (!panel || QApplication::focusWidget() != dial_->mainButton()) return;
-                const QList<QWidget*> stops = keyboard::tabStopsIn(panel);
+                const QList<QWidget*> stops = tab_loop::tabStopsIn(panel);
                 QWidget* focus = stops.isEmpty() ? panel.data() : stops.first();
                 focus->setFocus(Qt::OtherFocusReason);
             });

@@ -68,7 +68,7 @@ void TabView::takeFocusAlong(QWidget* leaving) {
     const QWidget* focus = QApplication::focusWidget();
     QWidget* coming = currentPage();
     if (!leaving || !coming || !focus || !leaving->isAncestorOf(focus)) return;
-    const QList<QWidget*> stops = keyboard::tabStopsIn(coming);
+    const QList<QWidget*> stops = tab_loop::tabStopsIn(coming);
     if (!stops.isEmpty()) stops.first()->setFocus(Qt::OtherFocusReason);
 }
 
