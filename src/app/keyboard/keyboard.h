@@ -2,9 +2,9 @@
 // once installRules() has run, as the start does and as every widget test runs:
 //
 // - The focus mark (focus_ring.h): the focused control shows a ring while the keyboard is the
-//   input in use. A key (not a modifier alone), also one a shortcut takes, makes every later
-//   focus marked, whoever moves it; a mouse button or a touch ends that until a key moves the
-//   focus again.
+//   input in use, where some of the control shows (none around a widget of no height). A key
+//   (not a modifier alone), also one a shortcut takes, makes every later focus marked, whoever
+//   moves it; a mouse button or a touch ends that until a key moves the focus again.
 // - Return as Space (keyboard_reach.h): Return and the keypad's Enter do on every button what
 //   Space does; a held key is one press, its repeats only for the control its press went to.
 // - In view and never hidden (in_view.h): a control that Tab, Shift+Tab or the program
