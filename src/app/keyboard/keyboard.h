@@ -25,7 +25,10 @@
 //   Panel Dojo's row of saved builds, which makes its cards only near its view, makes the card
 //   Tab goes to before Tab moves (asking tab_stops::next) and puts each card it makes in its
 //   place in the order at once (pages/panel_dojo_page.cpp).
-// - Where the focus goes (tab_stops.h): a part that goes with the focus inside hands it on:
+// - Where the focus goes (tab_stops.h): a panel shortcut of the speed dial
+//   (panels/floating_action.cpp) gives the focus to the first stop of its panel in reading
+//   order, the one Tab reaches first there (to the panel itself where it holds none), once the
+//   page has glided to the panel. A part that goes with the focus inside hands it on:
 //   to the control that takes the focused one's place (a deleted saved build's Delete Panel to
 //   that of the card now beside), or where none does, to the stop beside the part that shows,
 //   never to a widget of no size; marked where the keyboard brought the focus it takes over. A
@@ -37,7 +40,7 @@
 // - Tab bars (widgets/tab_bar.h, pages/website_page.h): Left and Right choose the tab beside,
 //   and Ctrl+Tab and Ctrl+Shift+Tab turn the toolbox's tabs round.
 // - Tab views (widgets/tab_view.h): when the page that had the focus slides away, the focus goes
-//   to the first Tab stop of the page coming in.
+//   to the first Tab stop of the page coming in, in reading order (tab_stops.h).
 // - Going back (widgets/app_bar.h): Alt+Left presses a pushed page's back button, closing it.
 // - The widget page's server picker (pages/app_widget_page.cpp): Return and Enter on its wheel
 //   close the picker, keeping the server chosen.

@@ -43,6 +43,17 @@ QWidget* besideAlong(const QWidget* leaving, const QWidget* within, bool forward
     return nullptr;
 }
 
+// The stop before `stop` along its window's focus chain, the stops of `part` counted as shown
+// within it, which itself may still be hidden.
+const QWidget* stopBefore(const QWidget* stop, const QWidget* part) {
+    const QWidget* window = part->window();
+    for (const QWidget* w = stop->previousInFocusChain(); w != nullptr && w != stop;
+         w = w->previousInFocusChain()) {
+        if (w->window() == window && isStop(w, part->isAncestorOf(w) ? part : window)) return w;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 QWidget* next(const QWidget* from, bool forward) {
@@ -51,6 +62,21 @@ QWidget* next(const QWidget* from, bool forward) {
         if (w->window() == window && isStop(w, window)) return w;
     }
     return nullptr;
+}
+
+QWidget* firstIn(const QWidget* part) {
+    const QWidget* window = part->window();
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
+         w = w->nextInFocusChain()) {
+        if (!part->isAncestorOf(w) || !isStop(w, part)) continue;
+        // The chain is a ring through the window: the part's stops begin where the stop before
+        // one of them lies outside it, wherever the window itself stands among them.
+        const QWidget* before = stopBefore(w, part);
+        if (before == nullptr || !part->isAncestorOf(before)) return w;
+        if (first == nullptr) first = w;
+    }
+    return first;
 }
 
 void handTo(QWidget* taker, const QWidget* leaving) {

@@ -1,5 +1,5 @@
-// Where the focus goes among the stops Tab walks: on from a control, and on from a part that goes
-// while it holds the focus.
+// Where the focus goes among the stops Tab walks: on from a control, into a part of a window, and
+// on from a part that goes while it holds the focus.
 #pragma once
 
 class QWidget;
@@ -10,6 +10,11 @@ namespace tab_stops {
 // window's focus chain that is shown, enabled and takes the focus from Tab itself; null where
 // there is none but `from`.
 QWidget* next(const QWidget* from, bool forward);
+
+// The first stop inside `part` in reading order, where Tab coming into it stops first: of its
+// stops (shown within `part`, which itself may still be hidden), the one the focus chain, kept in
+// reading order (reading_order.h), brings from outside it; null where it holds none.
+QWidget* firstIn(const QWidget* part);
 
 // To call before `leaving` is hidden or taken away, where `taker` now stands in the place of the
 // control that has the focus: when the focus is inside `leaving`, `taker` takes it. Where the
