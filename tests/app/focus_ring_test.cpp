@@ -444,6 +444,33 @@ TEST(FocusMark, TheMarkComesBackWithTheFocusAPopupOrAQuestionBorrowed) {
     EXPECT_EQ(focus_ring::shownRing(), nullptr);
 }
 
+// A focus the keyboard brought to a widget that shows nothing, of no height or no width, gets no
+// ring: it would be a line across whatever lies there. Given a size, the same widget shows one.
+TEST(FocusMark, AWidgetThatShowsNothingGetsNoRing) {
+    const struct {
+        const char* name;
+        QSize size;
+    } cases[] = {{"no height", {200, 0}}, {"no width", {0, 30}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypedInWindow shown;
+        ASSERT_TRUE(shown.ready());
+        auto* nothing = new QWidget(&shown.window);
+        nothing->setFocusPolicy(Qt::StrongFocus);
+        nothing->setGeometry(QRect(QPoint(20, 60), c.size));
+        nothing->show();
+        nothing->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(nothing->hasFocus());
+        ASSERT_TRUE(focus_ring::keyboardBroughtFocus(nothing));
+        const QWidget* ring = focus_ring::shownRing();
+        EXPECT_EQ(ring, nullptr) << "a ring at " << ring->x() << "," << ring->y() << " "
+                                 << ring->width() << "x" << ring->height();
+        nothing->resize(200, 30);
+        EXPECT_TRUE(waitUntil([&] { return ringAround(nothing); }));
+    }
+}
+
 TEST(FocusMark, TheCloseQuestionMarksItsFirstFocusAsItOpens) {
     shell_test::ScopedLanguage language("en_US");
     ProgramLook program("en");

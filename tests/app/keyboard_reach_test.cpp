@@ -27,6 +27,7 @@
 #include "app/keyboard/in_view.h"
 #include "app/pages/main_frame.h"
 #include "app/panels/artifact_panel.h"
+#include "app/panels/attribute_panel.h"
 #include "app/panels/weapon_panel.h"
 #include "app/platform/clipboard.h"
 #include "app/platform/test_doubles.h"
@@ -598,39 +599,98 @@ TEST_F(MainFrameByKeyboard, AClosedDialogOrPickerGivesTheFocusBackToItsOpenerHow
     }
 }
 
-// A speed dial shortcut to a panel (shown on narrower windows) takes the keyboard there: once the
-// page has glided to the panel, its first stop has the focus, marked, and Tab goes on inside it
-// rather than from the dial's button back at the top of the page.
+namespace {
+
+// The panel each of the speed dial's panel shortcuts goes to: the footer, the skill damage, the
+// options and the first breakdown panel the column shows; null for the top of the panels.
+const QWidget* panelOf(const MainFrame* frame, const char* shortcut) {
+    const std::string name = shortcut;
+    auto* attributes = qobject_cast<AttributePanel*>(frame->panel(MainFrameSlot::attributePanel));
+    if (name == "moreFunctionsEntry") return frame->slotWidget(MainFrameSlot::footer);
+    if (name == "dmgPanelEntry") return frame->slotWidget(MainFrameSlot::skillDamage);
+    if (name == "optionsPanelEntry") return attributes->section(AttributeSection::options);
+    if (name == "basicPanelEntry") {
+        for (AttributeSection section :
+             {AttributeSection::basic, AttributeSection::critical, AttributeSection::damagePlus,
+              AttributeSection::reaction}) {
+            const PanelSlot* slot = attributes->section(section);
+            if (slot->panel() && slot->isVisibleTo(attributes)) return slot;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// A speed dial shortcut to a panel (shown on narrower windows), chosen with the keys alone, takes
+// the keyboard there: once the page has glided to the panel, the first stop of the panel in
+// reading order (the one a Tab round from the top reaches first in it; at the top of the panels,
+// the character's level slider) has the focus, marked, and the page stays where it glided to;
+// Tab goes on inside the panel rather than from the dial's button back at the top of the page.
 TEST_F(MainFrameByKeyboard, APanelShortcutTakesTheFocusToThePanel) {
     const char* const shortcuts[] = {"moreFunctionsEntry", "dmgPanelEntry", "optionsPanelEntry",
                                      "basicPanelEntry", "characterStatsEntry"};
+    // Keys as the window system hands them to the window.
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(root->windowHandle(), key);
+        settle();
+    };
     for (const int width : {420, 1100}) {
         for (const char* name : shortcuts) {
             SCOPED_TRACE(std::to_string(width) + ", " + name);
             show(width);
             auto* dial = root->findChild<SpeedDial*>();
             ASSERT_NE(dial, nullptr);
-            dial->mainButton()->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(dial->mainButton(), Qt::Key_Space);
+            const QWidget* page = frame()->scrollArea()->widget();
+            const QWidget* panel = panelOf(frame(), name);
+            if (panel == nullptr) panel = page;
+            QScrollBar* bar = frame()->scrollArea()->verticalScrollBar();
+            ASSERT_GT(bar->maximum(), 0);
+            const int glidesTo =
+                std::min(bar->maximum(), panel == page ? 0 : panel->mapTo(page, QPoint(0, 0)).y());
+
+            // The panel's first stop, as Tab reaches it from the top; a panel of figures only,
+            // which has none, takes the focus itself.
+            frame()->appBar()->menuButton()->setFocus(Qt::TabFocusReason);
             settle();
+            const QList<QWidget*> round = shell_test::tabRound({}, 400);
+            const auto stop = std::find_if(round.begin(), round.end(), [&](const QWidget* w) {
+                return panel->isAncestorOf(w);
+            });
+            const QWidget* first = stop != round.end() ? *stop : panel;
+            ASSERT_TRUE(stop != round.end() || panel != page);
+
+            // From a page the player scrolled halfway down, Shift+Tab from the menu button to
+            // the dial's button, Space, Tab to the shortcut and Space.
+            bar->setValue(bar->maximum() / 2);
+            frame()->appBar()->menuButton()->setFocus(Qt::TabFocusReason);
+            settle();
+            for (qsizetype i = 0; i < round.size() && !dial->mainButton()->hasFocus(); ++i) {
+                press(Qt::Key_Backtab);
+            }
+            ASSERT_TRUE(dial->mainButton()->hasFocus()) << nameOf(QApplication::focusWidget());
+            press(Qt::Key_Space);
+            ASSERT_TRUE(dial->isOpen());
             auto* shortcut = root->findChild<QAbstractButton*>(QString::fromLatin1(name));
             ASSERT_NE(shortcut, nullptr);
-            shortcut->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(shortcut, Qt::Key_Return);
+            for (int i = 0; i < 12 && !shortcut->hasFocus(); ++i) press(Qt::Key_Tab);
+            ASSERT_TRUE(shortcut->hasFocus()) << nameOf(QApplication::focusWidget());
+            press(Qt::Key_Space);
             ASSERT_TRUE(waitUntil([&] {
                 const QWidget* focus = QApplication::focusWidget();
-                return focus && focus != dial->mainButton() && !dial->isOpen();
+                return focus && focus != dial->mainButton() && focus != shortcut && !dial->isOpen();
             })) << "the focus stayed on "
                 << nameOf(QApplication::focusWidget());
             QWidget* focus = QApplication::focusWidget();
-            EXPECT_TRUE(waitUntil([&] { return focus_ring::shownRing() != nullptr; }))
+            EXPECT_EQ(focus, first) << nameOf(focus) << " has the focus, not " << nameOf(first);
+            EXPECT_TRUE(waitUntil([&] { return shell_test::ringAround(focus); }))
                 << "no ring around " << nameOf(focus);
-            const QWidget* page = frame()->scrollArea()->widget();
-            const int top = frame()->scrollArea()->verticalScrollBar()->value();
+            settle();
+            EXPECT_EQ(bar->value(), glidesTo) << "the page left where it glided to";
             // Tab goes on from there, not from the top of the page: to a control the panel holds,
             // or the next one below it.
-            QTest::keyClick(focus, Qt::Key_Tab);
-            settle();
+            const int top = bar->value();
+            press(Qt::Key_Tab);
             QWidget* next = QApplication::focusWidget();
             ASSERT_TRUE(page->isAncestorOf(next)) << nameOf(next);
             EXPECT_GE(next->mapTo(page, QPoint(0, 0)).y(), top) << nameOf(next);

@@ -606,6 +606,129 @@ TEST_F(PanelDojo, DeleteByKeyboardHandsTheFocusStraightToTheCardBeside) {
     }
 }
 
+// Delete Panel pressed on the last saved build the section shows (the only one saved, or the
+// only one under the filter) leaves nothing in its place: the section may show nothing at all.
+// Pressed by the keyboard, it hands the focus to a stop beside the section, the one Tab reached
+// after the card or the one before it, shown and marked, with no ring around nothing on the way
+// (a ring of no height is a line across the page), and Tab goes on from there as it went before;
+// clicked, no ring shows and the page stays where it was. Narrow, wide and between.
+TEST_F(PanelDojo, DeletingTheLastSavedBuildShownHandsTheFocusToAStopBesideTheSection) {
+    const QString ganyu = QString::fromStdString(fixtureText("default.json"));
+    const QString hutao = QString::fromStdString(fixtureText("hutao-witch.json"));
+    const struct {
+        const char* name;
+        QStringList saved;
+        const char* character;  // the filter's choice, or null for all
+    } cases[] = {
+        {"the only saved build", {ganyu}, nullptr},
+        {"the only one under the filter", {ganyu, hutao}, "10000046"},
+    };
+    constexpr int kReach = focus_ring::kWidth + focus_ring::kLining;
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(page->windowHandle(), key);
+        shell_test::settle();
+    };
+    for (const int width : {420, 1100, 1400}) {
+        for (const auto& c : cases) {
+            for (const bool byKeyboard : {true, false}) {
+                SCOPED_TRACE(testing::Message() << width << ", " << c.name << ", "
+                                                << (byKeyboard ? "Space" : "clicked"));
+                saveItems(c.saved);
+                ASSERT_NO_FATAL_FAILURE(openActive(width));
+                if (c.character) page->selectCharacter(QString::fromLatin1(c.character));
+                // The filter loads both lists again.
+                ASSERT_TRUE(loaded());
+                shell_test::settle();
+                ASSERT_EQ(page->savedCards().size(), 1);
+                QPushButton* pressed = page->savedCards().first()->deleteButton();
+                auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("panelDojoScroll"));
+                ASSERT_NE(scroll, nullptr);
+
+                // The page's Tab round as a player walks it from the filter, and the stops on
+                // either side of the card's.
+                page->filter()->setFocus(Qt::TabFocusReason);
+                shell_test::settle();
+                const QList<QWidget*> round = shell_test::tabRound();
+                QList<QWidget*> left;
+                qsizetype firstOfCard = -1;
+                qsizetype lastOfCard = -1;
+                for (qsizetype at = 0; at < round.size(); ++at) {
+                    if (!page->savedSection()->isAncestorOf(round[at])) {
+                        left << round[at];
+                    } else {
+                        if (firstOfCard < 0) firstOfCard = at;
+                        lastOfCard = at;
+                    }
+                }
+                ASSERT_GT(firstOfCard, 0);
+                ASSERT_LT(lastOfCard, round.size() - 1);
+                const QWidget* before = round[firstOfCard - 1];
+                const QWidget* after = round[lastOfCard + 1];
+
+                // Tab to Delete Panel and press it, the keys coming to the window; or click it,
+                // brought into view.
+                page->filter()->setFocus(Qt::TabFocusReason);
+                shell_test::settle();
+                if (byKeyboard) {
+                    for (qsizetype i = 0; i < round.size() && !pressed->hasFocus(); ++i) {
+                        press(Qt::Key_Tab);
+                    }
+                    ASSERT_TRUE(pressed->hasFocus());
+                } else {
+                    scroll->ensureWidgetVisible(pressed);
+                    shell_test::settle();
+                }
+                const int pageAt = scroll->verticalScrollBar()->value();
+                std::optional<FocusWatch> watch(std::in_place);
+                if (byKeyboard) {
+                    press(Qt::Key_Space);
+                } else {
+                    QTest::mouseClick(pressed, Qt::LeftButton);
+                }
+                ASSERT_TRUE(waitUntil([&] {
+                    return store().getStringList("items").value_or(QStringList()).size() ==
+                           c.saved.size() - 1;
+                }));
+                shell_test::settle();
+                const auto rings = watch->rings;
+                watch.reset();
+                ASSERT_TRUE(page->savedCards().isEmpty());
+
+                if (!byKeyboard) {
+                    EXPECT_TRUE(rings.isEmpty()) << "a ring showed after a click";
+                    EXPECT_EQ(scroll->verticalScrollBar()->value(), pageAt) << "the page moved";
+                    page.reset();
+                    continue;
+                }
+                QWidget* focus = QApplication::focusWidget();
+                ASSERT_NE(focus, nullptr);
+                EXPECT_TRUE(focus == before || focus == after)
+                    << describe(focus).toStdString() << " has the focus, neither "
+                    << describe(before).toStdString() << " nor " << describe(after).toStdString();
+                EXPECT_TRUE(focus->isVisible() && focus->width() > 0 && focus->height() > 0)
+                    << describe(focus).toStdString() << " shows nothing";
+                EXPECT_TRUE(waitUntil([&] { return shell_test::ringAround(focus); }))
+                    << "the focus is not marked";
+                for (const auto& [place, around] : rings) {
+                    EXPECT_TRUE(place.width() > 2 * kReach && place.height() > 2 * kReach)
+                        << "a ring " << place.width() << "x" << place.height() << " at "
+                        << place.x() << "," << place.y() << " around " << around.toStdString();
+                }
+
+                // Tab goes on along the round as it went, the card gone from it.
+                if (left.contains(focus)) {
+                    const QWidget* next = left[(left.indexOf(focus) + 1) % left.size()];
+                    press(Qt::Key_Tab);
+                    EXPECT_EQ(QApplication::focusWidget(), next)
+                        << describe(QApplication::focusWidget()).toStdString()
+                        << " has the focus, not " << describe(next).toStdString();
+                }
+                page.reset();
+            }
+        }
+    }
+}
+
 TEST_F(PanelDojo, CardsShowTheirBuildAndSkipOnlyWhatTheyCannotRead) {
     const json ganyu = json::parse(fixtureText("default.json"));
     json custom = json::parse(fixtureText("custom-sword.json"));
@@ -1126,7 +1249,7 @@ TEST_F(PanelDojo, EveryTabStopActs) {
     for (const int width : {420, 1100, 1400}) {
         SCOPED_TRACE(width);
         ASSERT_NO_FATAL_FAILURE(openActive(width));
-        const QList<QWidget*> first = keyboard::tabStopsIn(page.get());
+        const QList<QWidget*> first = tab_loop::tabStopsIn(page.get());
         ASSERT_FALSE(first.isEmpty());
         first.front()->setFocus(Qt::TabFocusReason);
         shell_test::settle();

@@ -285,7 +285,7 @@ TEST_F(PanelDojoReadingOrder, AfterADeleteByKeyboardTabGoesOnToTheSavedCardLeft)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             settle();
             EXPECT_EQ(QApplication::focusWidget(),
-                      keyboard::tabStopsIn(page->cards(BuildList::everybody).first()).first())
+                      tab_loop::tabStopsIn(page->cards(BuildList::everybody).first()).first())
                 << "Tab went from the saved builds to " << nameOf(QApplication::focusWidget());
             expectReadingOrder(page->appBar()->backButton(), sections());
             page.reset();
@@ -377,12 +377,12 @@ TEST_F(PanelDojoReadingOrder, TabGoesThroughEverySavedCardInOrderWhereverTheRowI
                 settle();
                 for (int slot = 8; slot < kSaved; ++slot) expected << stopsOf(slot);
             } else if (c.from == From::beforeTheRow) {
-                keyboard::tabStopsIn(verified.last()).last()->setFocus(Qt::TabFocusReason);
+                tab_loop::tabStopsIn(verified.last()).last()->setFocus(Qt::TabFocusReason);
                 settle();
                 for (int slot = 0; slot < kSaved; ++slot) expected << stopsOf(slot);
             } else {
                 forward = false;
-                keyboard::tabStopsIn(everybody.first()).first()->setFocus(Qt::TabFocusReason);
+                tab_loop::tabStopsIn(everybody.first()).first()->setFocus(Qt::TabFocusReason);
                 settle();
                 for (int slot = kSaved - 1; slot >= 0; --slot) {
                     const QStringList stops = stopsOf(slot);
@@ -422,7 +422,7 @@ TEST_F(PanelDojoReadingOrder, TabGoesThroughEverySavedCardInOrderWhereverTheRowI
             EXPECT_EQ(walked, expected);
             if (forward) {
                 // On to everybody's builds, straight to their first card.
-                EXPECT_EQ(after, keyboard::tabStopsIn(everybody.first()).first())
+                EXPECT_EQ(after, tab_loop::tabStopsIn(everybody.first()).first())
                     << stopName(after).toStdString();
             }
         }

@@ -282,19 +282,25 @@ class Tracker : public QObject {
             return;
         }
         QWidget* window = widget->window();
-        QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
-        area.adjust(-kReach, -kReach, kReach, kReach);
+        const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        QRect area = place.adjusted(-kReach, -kReach, kReach, kReach);
         // Cut only by the views the control scrolls in and by the window: a control that fills
         // its parent still shows a ring, and one scrolled partly out of view shows it around
         // the part in view.
+        QRect shown = place;
         for (QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
             const auto* scroller = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
             if (scroller && scroller->viewport() == up) {
-                area &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+                const QRect view(up->mapTo(window, QPoint(0, 0)), up->size());
+                area &= view;
+                shown &= view;
             }
         }
         area &= window->rect();
-        if (area.width() <= 2 * kWidth || area.height() <= 2 * kWidth) {
+        shown &= window->rect();
+        // A ring around nothing shown (a widget of no height, or one wholly scrolled away) would
+        // be a line across whatever lies there.
+        if (shown.isEmpty() || area.width() <= 2 * kWidth || area.height() <= 2 * kWidth) {
             hideRing();
             return;
         }

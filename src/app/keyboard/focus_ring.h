@@ -33,8 +33,9 @@ QColor colorOver(const QImage& behind, const QColor& preferred);
 // the keyboard's. A dialog marked with markFirstFocusAlways marks its first focus whatever opened
 // it. A marked focus that a popup or another window borrowed is marked again when it comes back.
 // The ring is clipped only by the views the control scrolls in, so a control as wide as its parent
-// still shows it. The windows' Qt::WA_KeyboardFocusChange follows the same answer, so that the
-// style's own focus marks show and go with the ring.
+// still shows it; a control of which nothing shows there (of no height or width, or scrolled
+// wholly out of view) shows none. The windows' Qt::WA_KeyboardFocusChange follows the same
+// answer as the mark, so that the style's own focus marks show and go with the ring.
 void installFocusRingEverywhere();
 // Ends what installFocusRingEverywhere began: no filter and no ring are left.
 void removeFocusRingEverywhere();

@@ -2,9 +2,9 @@
 // once installRules() has run, as the start does and as every widget test runs:
 //
 // - The focus mark (focus_ring.h): the focused control shows a ring while the keyboard is the
-//   input in use. A key (not a modifier alone), also one a shortcut takes, makes every later
-//   focus marked, whoever moves it; a mouse button or a touch ends that until a key moves the
-//   focus again.
+//   input in use, where some of the control shows (none around a widget of no height). A key
+//   (not a modifier alone), also one a shortcut takes, makes every later focus marked, whoever
+//   moves it; a mouse button or a touch ends that until a key moves the focus again.
 // - Return as Space (keyboard_reach.h): Return and the keypad's Enter do on every button what
 //   Space does; a held key is one press, its repeats only for the control its press went to.
 // - Held keys on an X server (x11_held_keys.h): a server with the keyboard extension reports a
@@ -18,11 +18,25 @@
 //   brought clear only where the widget now covers it, and not once the player scrolled away
 //   from it with the wheel.
 // - Stops that act (scroll_stops.h): a scroll area is a Tab stop only while its content scrolls
-//   further than the stops inside it bring into view, a read-only text the keys can only scroll
-//   only while it scrolls, and a widget with nothing to act on is none.
+//   further than the stops inside it bring into view, and a read-only text the keys can only
+//   scroll only while it scrolls. A control with nothing for the keys to do is made no stop
+//   where it is made: an information chip (widgets/chip.cpp), a buff's chip whose tap changes
+//   nothing (panels/buff_panel/control_widget.cpp, asking buff_panel::tapChangesBuild), and an
+//   artifact piece's picture, whose tap only shows its press (panels/artifact_panel.cpp).
 // - Reading order (reading_order.h): Tab walks a page's panels, and every control inside them at
 //   every depth, in the order the eye reads them, also once they are placed anew; the main
 //   frame's responsive grid (all its columns and panels) and Panel Dojo's column follow it.
+//   Panel Dojo's row of saved builds, which makes its cards only near its view, makes the card
+//   Tab goes to before Tab moves (asking tab_stops::next) and puts each card it makes in its
+//   place in the order at once (pages/panel_dojo_page.cpp).
+// - Where the focus goes (tab_stops.h): a panel shortcut of the speed dial
+//   (panels/floating_action.cpp) gives the focus to the first stop of its panel in reading
+//   order, the one Tab reaches first there (to the panel itself where it holds none), once the
+//   page has glided to the panel. A part that goes with the focus inside hands it on:
+//   to the control that takes the focused one's place (a deleted saved build's Delete Panel to
+//   that of the card now beside), or where none does, to the stop beside the part that shows,
+//   never to a widget of no size; marked where the keyboard brought the focus it takes over. A
+//   list or a section whose content is made anew holds it meanwhile (keyboard_reach.h).
 // - Dialogs (widgets/backdrop_dialog.h): a dialog holds its window's keys while it is open, Esc
 //   closes it, and closing it gives the keyboard back to its window and the control that opened
 //   it, whether a click or a key opened it (opener.h, which also gives the focus back as a picker
@@ -33,7 +47,7 @@
 //   one step of the value it shows, each repeat of a held one again; every slider of the
 //   program asks it with what it shows.
 // - Tab views (widgets/tab_view.h): when the page that had the focus slides away, the focus goes
-//   to the first Tab stop of the page coming in.
+//   to the first Tab stop of the page coming in, in reading order (tab_stops.h).
 // - Going back (widgets/app_bar.h): Alt+Left presses a pushed page's back button, closing it.
 // - The widget page's server picker (pages/app_widget_page.cpp): Return and Enter on its wheel
 //   close the picker, keeping the server chosen.

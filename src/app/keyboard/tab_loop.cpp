@@ -5,7 +5,7 @@
 #include <QShortcut>
 #include <QWidget>
 
-namespace keyboard {
+namespace tab_loop {
 
 QList<QWidget*> tabStopsIn(const QWidget* container) {
     QList<QWidget*> stops;
@@ -48,4 +48,4 @@ QShortcut* closeOnEscape(QWidget* owner, Qt::ShortcutContext context, QObject* c
     return escape;
 }
 
-}  // namespace keyboard
+}  // namespace tab_loop

@@ -11,7 +11,7 @@ class QObject;
 class QShortcut;
 class QWidget;
 
-namespace keyboard {
+namespace tab_loop {
 
 // The controls inside `container` that Tab stops on, in the window's focus order: enabled,
 // shown within `container` (which itself may still be hidden), and taking Tab focus.
@@ -36,4 +36,4 @@ bool stepRound(const QList<QWidget*>& stops, bool forward);
 QShortcut* closeOnEscape(QWidget* owner, Qt::ShortcutContext context, QObject* closer,
                          std::function<void()> close);
 
-}  // namespace keyboard
+}  // namespace tab_loop

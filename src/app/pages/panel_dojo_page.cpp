@@ -16,10 +16,9 @@
 #include <map>
 #include <memory>
 
-#include "app/keyboard/focus_ring.h"
-#include "app/keyboard/keyboard_reach.h"
 #include "app/keyboard/reading_order.h"
 #include "app/keyboard/scroll_stops.h"
+#include "app/keyboard/tab_stops.h"
 #include "app/l10n/localization.h"
 #include "app/pages/build_card.h"
 #include "app/platform/app_settings.h"
@@ -69,21 +68,6 @@ int barExtent(const QWidget* widget) {
 // The height a row of cards `cardHeight` high takes with its sideways scroll bar.
 int rowHeight(int cardHeight, const QWidget* widget) {
     return cardHeight + barExtent(widget);
-}
-
-// The control Tab (`forward`) or Shift+Tab moves the focus to from `from`: the next one along
-// the window's focus chain that is shown, on and takes the focus from Tab itself.
-QWidget* nextTabStop(QWidget* from, bool forward) {
-    const QWidget* window = from->window();
-    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain();
-         w != nullptr && w != from;
-         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (!w->isWindow() && w->window() == window && (w->focusPolicy() & Qt::TabFocus) &&
-            w->focusProxy() == nullptr && w->isEnabled() && w->isVisibleTo(window)) {
-            return w;
-        }
-    }
-    return nullptr;
 }
 
 // A strip that scrolls sideways through `cards`, in order.
@@ -174,7 +158,7 @@ class LazyCardStrip : public QScrollArea {
     void makeCardTabReaches(bool forward) {
         QWidget* focus = QApplication::focusWidget();
         if (count_ == 0 || focus == nullptr) return;
-        const QWidget* stop = nextTabStop(focus, forward);
+        const QWidget* stop = tab_stops::next(focus, forward);
         const int from = slotOf(focus);
         int slot = 0;
         if (from >= 0) {
@@ -548,15 +532,16 @@ void PanelDojoPage::refreshSaved() {
     showSaved(0);
 }
 
-void PanelDojoPage::showSaved(int rowOffset, int focusSlot, Qt::FocusReason focusReason) {
+void PanelDojoPage::showSaved(int rowOffset, int focusSlot) {
     // The content shown until now stays, out of the layout, until the new one stands in its
     // place: a focus inside goes straight from one to the other.
     const QPointer<QWidget> previous = savedContent_;
     if (previous) savedColumn_->removeWidget(previous);
     const auto dropPrevious = [this, previous] {
         if (!previous) return;
-        // A focus still inside goes to the section, and the page keeps its place.
-        keyboard_reach::holdFocus(savedSection_, previous);
+        // A focus no card took (the last build under the filter went) goes to a stop beside
+        // the section on the page: the section may show nothing at all now.
+        tab_stops::handOn(previous, savedSection_->parentWidget());
         // The press that asked for this may come from a card inside: delete it once that ends.
         previous->hide();
         previous->setParent(nullptr);
@@ -614,12 +599,9 @@ void PanelDojoPage::showSaved(int rowOffset, int focusSlot, Qt::FocusReason focu
     // Shown and laid out now rather than on a later turn, so that the new row takes the offset.
     showLaidOutNow(savedSection_);
     strip->horizontalScrollBar()->setValue(rowOffset);
-    const QWidget* focus = QApplication::focusWidget();
-    if (focusSlot >= 0 && strip->count() > 0 && previous && focus &&
-        previous->isAncestorOf(focus)) {
-        strip->cardAt(std::min(focusSlot, strip->count() - 1))
-            ->deleteButton()
-            ->setFocus(focusReason);
+    if (focusSlot >= 0 && strip->count() > 0) {
+        tab_stops::handTo(strip->cardAt(std::min(focusSlot, strip->count() - 1))->deleteButton(),
+                          previous);
     }
     dropPrevious();
 }
@@ -679,13 +661,10 @@ void PanelDojoPage::deleteSaved(BuildCard* card, std::size_t index, const QStrin
     // focus on the button goes to the same button of the card now beside, in the deleted one's
     // place (the one before, when the last went): disabled or hidden with the focus, the button
     // would hand it on down the window's focus chain, and the page would scroll to where it
-    // lands. Marked, the focus stays marked; after a click it follows the pointer's press, and
-    // nothing scrolls.
+    // lands.
     const LazyCardStrip* strip = savedStripIn(savedContent_);
     const int slot = strip && button->hasFocus() ? strip->slotOf(card) : -1;
-    const Qt::FocusReason reason =
-        focus_ring::keyboardBroughtFocus(button) ? Qt::OtherFocusReason : Qt::MouseFocusReason;
-    showSaved(strip ? strip->horizontalScrollBar()->value() : 0, slot, reason);
+    showSaved(strip ? strip->horizontalScrollBar()->value() : 0, slot);
     button->setEnabled(false);
 }
 

@@ -77,9 +77,8 @@ class PanelDojoPage : public Page {
     void deleteSaved(BuildCard* card, std::size_t index, const QString& text);
     // Reads the saved builds again and rebuilds their section, its row scrolled to `rowOffset`.
     // A focus inside the section goes to Delete Panel of the card in `focusSlot` (of the last
-    // card, when there are fewer), given `focusReason`; without one, to the section.
-    void showSaved(int rowOffset, int focusSlot = -1,
-                   Qt::FocusReason focusReason = Qt::OtherFocusReason);
+    // card, when there are fewer); without one, to the stop beside the section.
+    void showSaved(int rowOffset, int focusSlot = -1);
     // Shows "Error: " and the reason of translation key `reasonKey` until dismissed.
     void showError(const char* reasonKey);
     // Shows `content` as a message about this page, which goes when the page does.

@@ -146,5 +146,5 @@ void WebsitePage::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-    tabBar_->setCurrentIndex(int(keyboard::stepRound(tabBar_->currentIndex(), count, !back)));
+    tabBar_->setCurrentIndex(int(tab_loop::stepRound(tabBar_->currentIndex(), count, !back)));
 }

@@ -12,7 +12,7 @@
 
 #include "app/dialogs/character_card.h"
 #include "app/dialogs/panel_analysis_dialog.h"
-#include "app/keyboard/tab_loop.h"
+#include "app/keyboard/tab_stops.h"
 #include "app/l10n/localization.h"
 #include "app/pages/main_frame.h"
 #include "app/panels/attribute_panel.h"
@@ -248,16 +248,16 @@ void FloatingAction::scrollToPanel(QWidget* target) {
     connect(animation, &QVariantAnimation::valueChanged, bar,
             [bar](const QVariant& value) { bar->setValue(value.toInt()); });
     // Tab goes on from the panel the page went to, as from a link to a part of a page: left on
-    // the dial's button, the next Tab would start again at the top. The panel's first control
-    // takes the focus, or the panel itself where it has none, Tab going on from it to the next
-    // control it reads before. Once there, so that bringing the focus into view does not fight
-    // the scroll; a focus the player moved meanwhile stays.
+    // the dial's button, the next Tab would start again at the top. The panel's first control in
+    // reading order takes the focus, the one Tab reaches first there, so that its place in view
+    // is where the page went; or the panel itself where it has none, Tab going on from it to the
+    // next control it reads before. Once there, so that bringing the focus into view does not
+    // fight the scroll; a focus the player moved meanwhile stays.
     connect(animation, &QVariantAnimation::finished, this,
             [this, panel = QPointer<QWidget>(target ? target : area->widget())] {
                 if (!panel || QApplication::focusWidget() != dial_->mainButton()) return;
-                const QList<QWidget*> stops = keyboard::tabStopsIn(panel);
-                QWidget* focus = stops.isEmpty() ? panel.data() : stops.first();
-                focus->setFocus(Qt::OtherFocusReason);
+                QWidget* first = tab_stops::firstIn(panel);
+                (first ? first : panel.data())->setFocus(Qt::OtherFocusReason);
             });
     scroll_ = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);

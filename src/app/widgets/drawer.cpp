@@ -34,7 +34,7 @@ DrawerHost::DrawerHost(QWidget* page)
     // Escape closes the drawer wherever the keyboard is on its page, also when the focus came
     // back from a page opened over it to somewhere under the scrim.
     QShortcut* escape =
-        keyboard::closeOnEscape(page, Qt::WidgetWithChildrenShortcut, this, [this] { close(); });
+        tab_loop::closeOnEscape(page, Qt::WidgetWithChildrenShortcut, this, [this] { close(); });
     connect(this, &DrawerHost::openChanged, escape, &QShortcut::setEnabled);
     escape->setEnabled(false);
     hide();
@@ -132,12 +132,12 @@ void DrawerHost::mousePressEvent(QMouseEvent* event) {
 }
 
 QList<QWidget*> DrawerHost::tabStops() const {
-    return keyboard::tabStopsIn(panel_);
+    return tab_loop::tabStopsIn(panel_);
 }
 
 bool DrawerHost::focusNextPrevChild(bool next) {
     if (!open_) return QWidget::focusNextPrevChild(next);
-    keyboard::stepRound(tabStops(), next);
+    tab_loop::stepRound(tabStops(), next);
     // With no stop of its own, the keyboard still stays out of the page under the scrim.
     return true;
 }

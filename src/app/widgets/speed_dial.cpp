@@ -319,7 +319,7 @@ void SpeedDial::open() {
         if (w->parentWidget() == cover) w->raise();
     }
     // Esc closes the dial wherever the keyboard is in the window; the shortcut goes with the cover.
-    keyboard::closeOnEscape(overlay_, Qt::WindowShortcut, this,
+    tab_loop::closeOnEscape(overlay_, Qt::WindowShortcut, this,
                             [this] { closeMovingFocus(Qt::ShortcutFocusReason); });
     // The keyboard starts on the × that closes the dial again; opened from the keyboard, the
     // focus is there already and keeps its mark.
@@ -439,8 +439,8 @@ bool SpeedDial::eventFilter(QObject* watched, QEvent* event) {
             // While open, Tab and Shift+Tab go round the dial's own buttons only: what lies
             // under the cover cannot be used until the dial closes.
             const std::optional<bool> forward =
-                keyboard::tabDirection(static_cast<QKeyEvent*>(event));
-            if (isOpen() && forward) return keyboard::stepRound(tabStops(), *forward);
+                tab_loop::tabDirection(static_cast<QKeyEvent*>(event));
+            if (isOpen() && forward) return tab_loop::stepRound(tabStops(), *forward);
         }
         return QWidget::eventFilter(watched, event);
     }

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/keyboard/tab_loop.h"
+#include "app/keyboard/tab_stops.h"
 #include "app/widgets/tab_bar.h"
 
 TabView::TabView(QWidget* parent) : QWidget(parent), slide_(new QVariantAnimation(this)) {
@@ -68,8 +68,7 @@ void TabView::takeFocusAlong(QWidget* leaving) {
     const QWidget* focus = QApplication::focusWidget();
     QWidget* coming = currentPage();
     if (!leaving || !coming || !focus || !leaving->isAncestorOf(focus)) return;
-    const QList<QWidget*> stops = keyboard::tabStopsIn(coming);
-    if (!stops.isEmpty()) stops.first()->setFocus(Qt::OtherFocusReason);
+    if (QWidget* first = tab_stops::firstIn(coming)) first->setFocus(Qt::OtherFocusReason);
 }
 
 void TabView::finishAnimation() {
