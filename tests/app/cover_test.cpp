@@ -21,8 +21,10 @@
 #include "app/keyboard/tab_loop.h"
 #include "app/l10n/localization.h"
 #include "app/pages/main_frame.h"
+#include "app/panels/side_panel.h"
 #include "app/widgets/app_bar.h"
 #include "app/widgets/drawer.h"
+#include "app/widgets/list_tile.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
 #include "app/widgets/speed_dial.h"
@@ -67,8 +69,11 @@ struct Cover {
     // Whether `widget` is one of the cover's own: the drawer and what it holds; the dial's
     // button and its entries.
     std::function<bool(CoverByKeyboard&, const QWidget*)> owns;
-    // How many stops Tab goes round while it is open.
-    std::function<int(CoverByKeyboard&)> stops;
+    // The stops Tab goes round while it is open, in order.
+    std::function<QList<QWidget*>(CoverByKeyboard&)> stops;
+    // What a stop stands for, kept by the stop made anew in its place (the dial's entry of that
+    // name, the drawer's entry of that kind); empty for a stop that is not made anew.
+    std::function<QString(CoverByKeyboard&, const QWidget*)> meaning;
 };
 
 // What shows, goes or changes while the cover is open.
@@ -77,6 +82,9 @@ struct Change {
     std::function<void(CoverByKeyboard&)> apply;
     // Puts back what the change left beyond the window (made anew for each case).
     std::function<void()> undo = {};
+    // Whether the stop that had the focus is there still, to have it again: itself, or the stop
+    // made anew in its place (of its name, or at its place among the stops where it has none).
+    bool stopStays = true;
 };
 
 l10n::Locale chinese() {
@@ -96,9 +104,14 @@ TEST_F(CoverByKeyboard, KeepsTheKeyboardWhateverShowsGoesOrChangesMeanwhile) {
                     std::find(entries.begin(), entries.end(), widget) != entries.end();
          },
          [](CoverByKeyboard& t) {
-             const QList<QAbstractButton*> entries = t.dial()->entryButtons();
-             return 1 + int(std::count_if(entries.begin(), entries.end(),
-                                          [](const QWidget* entry) { return entry->isVisible(); }));
+             QList<QWidget*> stops{t.dial()->mainButton()};
+             for (QAbstractButton* entry : t.dial()->entryButtons()) {
+                 if (entry->isVisible()) stops << entry;
+             }
+             return stops;
+         },
+         [](CoverByKeyboard&, const QWidget* widget) {
+             return widget ? widget->objectName() : QString();
          }},
         {"the drawer",
          [](CoverByKeyboard& t) -> QAbstractButton* { return t.frame()->appBar()->menuButton(); },
@@ -106,7 +119,20 @@ TEST_F(CoverByKeyboard, KeepsTheKeyboardWhateverShowsGoesOrChangesMeanwhile) {
          [](CoverByKeyboard& t, const QWidget* widget) {
              return t.frame()->drawer()->isAncestorOf(widget);
          },
-         [](CoverByKeyboard& t) { return int(keyboard::tabStopsIn(t.frame()->drawer()).size()); }},
+         [](CoverByKeyboard& t) { return keyboard::tabStopsIn(t.frame()->drawer()); },
+         [](CoverByKeyboard& t, const QWidget* widget) {
+             const auto* panel = t.frame()->drawer()->findChild<SidePanel*>();
+             for (const side_panel::EntryKind kind :
+                  {side_panel::EntryKind::notifications, side_panel::EntryKind::officialWebsite,
+                   side_panel::EntryKind::recommendedVideo, side_panel::EntryKind::panelDojo,
+                   side_panel::EntryKind::toolbox, side_panel::EntryKind::otherApp,
+                   side_panel::EntryKind::appIcon, side_panel::EntryKind::setupWidget}) {
+                 if (panel && widget && panel->entry(kind) == widget) {
+                     return QString::number(int(kind));
+                 }
+             }
+             return QString();
+         }},
     };
     const Change changes[] = {
         {"a message shows", [](CoverByKeyboard& t) { t.tell(); }},
@@ -132,7 +158,10 @@ TEST_F(CoverByKeyboard, KeepsTheKeyboardWhateverShowsGoesOrChangesMeanwhile) {
              ASSERT_NE(slider, nullptr);
              slider->setFocus(Qt::OtherFocusReason);
          }},
-        {"its focused stop hides", [](CoverByKeyboard&) { QApplication::focusWidget()->hide(); }},
+        {"its focused stop hides",
+         [](CoverByKeyboard&) { QApplication::focusWidget()->hide(); },
+         {},
+         false},
         {"nothing has the focus",
          [](CoverByKeyboard&) { QApplication::focusWidget()->clearFocus(); }},
         {"a dialog opens over it and closes",
@@ -174,16 +203,23 @@ TEST_F(CoverByKeyboard, KeepsTheKeyboardWhateverShowsGoesOrChangesMeanwhile) {
             press(Qt::Key_Tab);
             press(Qt::Key_Tab);
 
+            const QPointer<QWidget> had = QApplication::focusWidget();
+            const QString meant = cover.meaning(*this, had);
             change.apply(*this);
             ASSERT_NO_FATAL_FAILURE(rest());
             EXPECT_TRUE(cover.isOpen(*this));
             QWidget* focus = QApplication::focusWidget();
             EXPECT_TRUE(focus && owns(focus)) << nameOf(focus) << " has the focus";
+            if (change.stopStays) {
+                const bool same =
+                    focus == had || (!meant.isEmpty() && cover.meaning(*this, focus) == meant);
+                EXPECT_TRUE(same) << nameOf(focus) << " has the focus, not the stop it had";
+            }
             EXPECT_TRUE(focus && waitUntil([&] { return ringAround(focus); }))
                 << "no ring around " << nameOf(focus);
 
             // Round its stops and on, both ways: never under the cover.
-            const int stops = cover.stops(*this);
+            const int stops = int(cover.stops(*this).size());
             ASSERT_GT(stops, 1);
             for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
                 QList<QWidget*> seen;
