@@ -16,9 +16,10 @@ class QWidget;
 
 namespace keyboard {
 
-// One cover's hold on its window's keyboard: it holds while it lives and `area` shows. Made when
-// the cover opens and deleted when it closes (before the focus goes back to its opener); it
-// goes with `area` at the latest. Of the covers shown over one window, the one made last holds.
+// One cover's hold on its window's keyboard: it holds while it lives and `area` shows. Made as
+// the cover opens; as it closes, deleted or `area` hidden before the focus goes back to its
+// opener; it goes with `area` at the latest. Of the covers shown over one window, the one made
+// last holds.
 class Cover : public QObject {
     Q_OBJECT
   public:
@@ -29,6 +30,7 @@ class Cover : public QObject {
                    Qt::FocusReason reason = Qt::OtherFocusReason);
     ~Cover() override;
 
+    // The cover itself.
     QWidget* area() const { return area_; }
     // The controls Tab goes round now, in order.
     QList<QWidget*> stops() const;
@@ -37,6 +39,7 @@ class Cover : public QObject {
     // Where the focus goes when it must come back: the control of the cover that had it last,
     // while it shows and is enabled; else the first stop; else the cover itself.
     QWidget* home() const;
+    // The reason a focus taken back comes with.
     Qt::FocusReason reason() const { return reason_; }
     // Records that `widget`, one of the cover's own, has the focus.
     void hadFocus(QWidget* widget) { last_ = widget; }
