@@ -382,9 +382,11 @@ TEST_F(AppRootNavigation, BackFromAPageOfTheDrawerEscapeClosesTheDrawer) {
         EXPECT_FALSE(drawer->isOpen());
         settle();
     }
-    // Escape closes it from wherever the focus is on the page.
+    // A focus the program puts on the page under the scrim comes back to the drawer, where Escape
+    // closes it.
     openDrawer();
     root->mainFrame()->setFocus();
+    EXPECT_TRUE(drawer->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(root->mainFrame(), Qt::Key_Escape);
     EXPECT_FALSE(drawer->isOpen());
 }

@@ -20,6 +20,7 @@
 #include "app/dialogs/character_card.h"
 #include "app/dialogs/import_dialog.h"
 #include "app/dialogs/panel_analysis_dialog.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/pages/main_frame.h"
 #include "app/panels/attribute_panel.h"
 #include "app/platform/app_settings.h"
@@ -27,7 +28,6 @@
 #include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/drawer.h"
-#include "app/keyboard/focus_ring.h"
 #include "app/widgets/panel_slot.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"
@@ -258,7 +258,8 @@ TEST_F(FloatingActionTest, TheDialOpensUpwardOverTheCoverWithTheEntriesOfTheWidt
 }
 
 // A click opens the dial with the focus on its ×: the click put it there, so the × draws no focus
-// mark of its own; brought there by the keyboard, it does.
+// mark of its own (it looks as it does with the focus on an entry); brought there by the
+// keyboard, it does.
 TEST_F(FloatingActionTest, TheDialMarksItsFocusOnlyWhereTheKeyboardBroughtIt) {
     root->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
@@ -269,8 +270,10 @@ TEST_F(FloatingActionTest, TheDialMarksItsFocusOnlyWhereTheKeyboardBroughtIt) {
     ASSERT_TRUE(dial()->isOpen());
     ASSERT_TRUE(main->hasFocus());
     const QImage clicked = main->grab().toImage();
-    main->clearFocus();
+    ASSERT_FALSE(dial()->entryButtons().isEmpty());
+    dial()->entryButtons().first()->setFocus(Qt::OtherFocusReason);
     settle();
+    ASSERT_FALSE(main->hasFocus());
     EXPECT_EQ(main->grab().toImage(), clicked) << "the click's focus is marked";
     main->setFocus(Qt::TabFocusReason);
     settle();
@@ -331,13 +334,14 @@ TEST_F(FloatingActionTest, TheDialWorksFromTheKeyboardAloneWithEachStopMarked) {
     EXPECT_EQ(focus(), main);
     EXPECT_TRUE(waitUntil([&] { return ringAround(main); }));
 
-    // Esc closes it also where the program put the focus meanwhile.
+    // A focus the program puts under the cover meanwhile comes back to the dial, where it was,
+    // and Esc closes it.
     press(Qt::Key_Space);
     ASSERT_TRUE(dial()->isOpen());
     auto* under = frame()->findChild<QSlider*>();
     ASSERT_NE(under, nullptr);
     under->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(under->hasFocus());
+    EXPECT_EQ(focus(), main) << shell_test::nameOf(focus());
     press(Qt::Key_Escape);
     EXPECT_FALSE(dial()->isOpen());
 

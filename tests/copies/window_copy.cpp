@@ -21,11 +21,16 @@
 //       server sends the program, and prints "counting <name of the control>"; "counts" prints
 //       "counts clicks=<n> presses=<n> releases=<n> marks=<n>" (a mark: the release of a key
 //       while Ctrl is down, which the tests press after a key to know that the program had all
-//       of its events). The openers: "weapon" (the weapon's picture, which opens the weapon
-//       list), "speedDialButton" and the speed dial's entries by their names, "importFromUid"
-//       (the footer's import button), any other control by its object name, else the first
-//       control shown of the class so named ("Chip", "QCheckBox"), and "<name>/<class>#<n>" the
-//       n-th Tab stop of the class inside the control so named ("artifactPanel/QPushButton#1").
+//       of its events); "dial" prints "dial open=<0|1> focus=<name of the focused widget>
+//       own=<0|1> ring=<0|1>" (the speed dial is open; the focus is on one of its own buttons, its
+//       main button or an entry; the ring is shown around the focus); "message" prints "message
+//       shown=<0|1> room=<n>" (a message shows along the window's bottom; the height of the strip
+//       the window's content gives up for it, which stays a moment after it went). The openers:
+//       "weapon" (the weapon's picture, which opens the weapon list), "speedDialButton" and the
+//       speed dial's entries by their names, "importFromUid" (the footer's import button), any
+//       other control by its object name, else the first control shown of the class so named
+//       ("Chip", "QCheckBox"), and "<name>/<class>#<n>" the n-th Tab stop of the class inside the
+//       control so named ("artifactPanel/QPushButton#1").
 //   window_copy plain
 //       shows a plain window, as another program's, and prints "shown <window id>" once it is on
 //       screen; ends when its standard input closes. "xfocus <window id>" gives that window the
@@ -69,6 +74,8 @@
 #include "app/platform/resource_asset_store.h"
 #include "app/platform/x11_connection.h"
 #include "app/startup.h"
+#include "app/widgets/snack_bar_host.h"
+#include "app/widgets/speed_dial.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
 
@@ -198,6 +205,20 @@ QByteArray state(QWidget* window, const QByteArray& openerName) {
            " dialog=" + (dialog ? idOf(dialog) : QByteArray("0"));
 }
 
+// The speed dial's state, as "dial" tells it.
+QByteArray dialState(const QWidget* window) {
+    const auto* dial = window->findChild<SpeedDial*>();
+    QWidget* focus = QApplication::focusWidget();
+    bool own = false;
+    if (dial && focus) {
+        own = focus == dial->mainButton();
+        for (const QAbstractButton* entry : dial->entryButtons()) own = own || focus == entry;
+    }
+    return "dial open=" + QByteArray(dial && dial->isOpen() ? "1" : "0") +
+           " focus=" + nameOf(focus) + " own=" + (own ? "1" : "0") +
+           " ring=" + (focus && ringAround(focus) ? "1" : "0");
+}
+
 int runProgram(int argc, char* argv[]) {
     Application app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
@@ -264,6 +285,12 @@ int runProgram(int argc, char* argv[]) {
                     QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
             }
             say("counting " + nameOf(button));
+        } else if (line == "dial") {
+            say(dialState(shown));
+        } else if (line == "message") {
+            const SnackBarHost* host = SnackBarHost::find(shown);
+            say("message shown=" + QByteArray(host && host->current() ? "1" : "0") +
+                " room=" + QByteArray::number(host ? host->room() : 0));
         } else if (line == "counts") {
             say("counts clicks=" + QByteArray::number(clicks) +
                 " presses=" + QByteArray::number(keys.presses) + " releases=" +

@@ -800,6 +800,73 @@ TEST(X11FocusOnAServer, AnErrorOrAFailedConnectionSaysNothing) {
     EXPECT_EQ(nameOf(x11_focus::holderOn(failed.connection(), {ours})), nameOf(Holder::unknown));
 }
 
+// The program's copy under a real X server and window manager, with a cover open over its
+// window while messages come and go.
+class CoverUnderAWindowManager : public HeldKeyUnderAWindowManager {
+  protected:
+    // Presses `key` through the X server and returns once the copy had it (a mark after it).
+    void pressAndWait(const char* key) {
+        const int marks = counts().value("marks").toInt();
+        windows_->press(QString::fromLatin1(key));
+        windows_->press(QStringLiteral("Control_L"));
+        ASSERT_TRUE(waitUntil([&] { return counts().value("marks").toInt() > marks; }))
+            << "the copy never had " << key;
+    }
+    CopyState dial() { return {copy_->ask("dial", "dial ")}; }
+    CopyState message() { return {copy_->ask("message", "message ")}; }
+};
+
+// Eleven stops at the copy's width (1100): the dial's button and its ten entries.
+constexpr int kDialStops = 11;
+
+// The open speed dial keeps the keyboard as a message comes and goes, as a player meets it:
+// Save Build (its message shows), Tab to the dial's button, Space, Tab twice, wait until the
+// message and the strip it stood in have gone (the dial's entries are laid out anew then), and
+// Tab on. Every Tab and Shift+Tab after goes round the dial's own buttons only, twice round, each
+// stop ringed.
+TEST_F(CoverUnderAWindowManager, TheOpenSpeedDialKeepsTheKeyboardAsAMessageComesAndGoes) {
+    start(QStringLiteral("program"));
+    ASSERT_TRUE(focus("saveBuild"));
+    ASSERT_NO_FATAL_FAILURE(pressAndWait("space"));
+    ASSERT_TRUE(waitUntil([&] { return message().value("shown") == "1"; }))
+        << "Save Build showed no message";
+    ASSERT_TRUE(focus("speedDialButton"));
+    ASSERT_NO_FATAL_FAILURE(pressAndWait("space"));
+    ASSERT_EQ(dial().value("open"), "1") << "Space did not open the dial";
+    ASSERT_NO_FATAL_FAILURE(pressAndWait("Tab"));
+    ASSERT_NO_FATAL_FAILURE(pressAndWait("Tab"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const CopyState now = message();
+            return now.value("shown") == "0" && now.value("room") == "0";
+        },
+        3 * kPatienceMs))
+        << "the message did not go: " << message().line.toStdString();
+    std::string faults;
+    int stepped = 0;
+    for (const char* key : {"Tab", "shift+Tab"}) {
+        const int presses = key[0] == 'T' ? 2 * kDialStops : kDialStops;
+        for (int i = 1; i <= presses; ++i) {
+            ASSERT_NO_FATAL_FAILURE(pressAndWait(key));
+            ++stepped;
+            CopyState now = dial();
+            // The ring is placed once the focus settled.
+            waitUntil(
+                [&] {
+                    now = dial();
+                    return now.value("ring") == "1";
+                },
+                3000);
+            if (now.value("open") != "1" || now.value("own") != "1" || now.value("ring") != "1") {
+                faults += "\n  " + std::string(key) + " #" + std::to_string(i) + ": " +
+                          now.line.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(faults, "") << "of " << stepped
+                          << " steps, these left the dial or its ring:" << faults;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -51,8 +51,12 @@
 // - Going back (widgets/app_bar.h): Alt+Left presses a pushed page's back button, closing it.
 // - The widget page's server picker (pages/app_widget_page.cpp): Return and Enter on its wheel
 //   close the picker, keeping the server chosen.
-// - Loops (tab_loop.h): the drawer and the open speed dial keep Tab among their own entries and
-//   close on Esc, the focus going back to their opener.
+// - Covers (tab_loop.h): while a cover is open over a window (the drawer, the open speed dial, a
+//   dialog's dimmed backdrop), Tab and Shift+Tab go round its own stops only; a focus the program
+//   or Qt puts under it (a message shown or gone, a page rebuilt, a control of the cover hidden
+//   or deleted) comes back to it, to the stop that had it last or else its first; and no control
+//   under it takes a key or a shortcut. The drawer and the speed dial close on Esc, the focus
+//   going back to their opener.
 #pragma once
 
 namespace keyboard {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/keyboard/opener.h"
+#include "app/keyboard/tab_loop.h"
 #include "app/platform/x11_focus.h"
 #include "app/widgets/snack_bar_host.h"
 
@@ -33,18 +34,21 @@ class Backdrop : public QWidget {
         // widgets, whichever of them holds the focus.
         windowHandle_ = window->windowHandle();
         if (windowHandle_) windowHandle_->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this,
-                [this](QWidget*, QWidget* now) { takeFocusBackFrom(now); });
     }
 
     // Takes the window's focus, keeping the control that opened the dialog to give it back to:
     // the one clicked, also where a click gives no focus, or where the focus was. Taken as a
     // popup takes it: the focus is only borrowed, and a mark the keyboard gave it comes back
-    // with it.
+    // with it. While the dialog is open the cover keeps the focus as every cover does; a focus
+    // the program sets under it meanwhile is where the focus goes back to.
     void holdKeyboard() {
         QWidget* held = opener::of(window());
         if (held != this) held_ = held;
         holding_ = true;
+        cover_ = new tab_loop::Cover(
+            this, [] { return QList<QWidget*>{}; }, Qt::PopupFocusReason);
+        connect(cover_, &tab_loop::Cover::tookFocusFrom, this,
+                [this](QWidget* under) { held_ = under; });
         setFocus(Qt::PopupFocusReason);
     }
 
@@ -52,6 +56,7 @@ class Backdrop : public QWidget {
     // hides passes the focus on to the next control, which the window would then show as focused.
     void releaseKeyboard() {
         holding_ = false;
+        delete cover_;
         if (window()->focusWidget() != this) return;
         if (held_ && held_->isVisible() && held_->isEnabled()) {
             held_->setFocus(Qt::PopupFocusReason);
@@ -124,14 +129,6 @@ class Backdrop : public QWidget {
         QCoreApplication::sendEvent(focus ? focus : top, &escape);
     }
 
-    // The focus set on a control under the cover (by the program, or by the window's activation)
-    // comes back to the cover: the keys of the window must not reach that control.
-    void takeFocusBackFrom(QWidget* now) {
-        if (!holding_ || !now || now == this || now->window() != window()) return;
-        held_ = now;
-        setFocus(Qt::PopupFocusReason);
-    }
-
     void activateTopDialog() {
         QDialog* top = topDialog();
         if (!holding_ || !top || !top->isVisible()) return;
@@ -157,6 +154,7 @@ class Backdrop : public QWidget {
 
     QPointer<QDialog> dialog_;
     QPointer<QWidget> held_;
+    QPointer<tab_loop::Cover> cover_;
     QPointer<QWindow> windowHandle_;
     bool holding_ = false;
 };

@@ -1,12 +1,10 @@
 #include "app/widgets/drawer.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -31,10 +29,10 @@ DrawerHost::DrawerHost(QWidget* page)
         if (!open_) hide();
     });
     page->installEventFilter(this);
-    // Escape closes the drawer wherever the keyboard is on its page, also when the focus came
-    // back from a page opened over it to somewhere under the scrim.
+    // Escape closes the drawer wherever the keyboard is in it, which is wherever the keyboard is
+    // on its page while it is open.
     QShortcut* escape =
-        tab_loop::closeOnEscape(page, Qt::WidgetWithChildrenShortcut, this, [this] { close(); });
+        tab_loop::closeOnEscape(this, Qt::WidgetWithChildrenShortcut, this, [this] { close(); });
     connect(this, &DrawerHost::openChanged, escape, &QShortcut::setEnabled);
     escape->setEnabled(false);
     hide();
@@ -55,19 +53,23 @@ int DrawerHost::panelWidth() const {
 void DrawerHost::open(bool animated) {
     if (open_) return;
     open_ = true;
+    // The page under the scrim must not be edited blind: the drawer keeps the keyboard, also
+    // coming back with its page from a page opened over it.
+    cover_ = new tab_loop::Cover(this, [this] { return tab_loop::tabStopsIn(panel_); });
     place();
     show();
     raise();
     setFocus();
     slide(animated);
     // The content may have been replaced on openChanged; focus starts on its first stop.
-    const QList<QWidget*> stops = tabStops();
+    const QList<QWidget*> stops = tab_loop::tabStopsIn(panel_);
     if (!stops.isEmpty()) stops.first()->setFocus(Qt::PopupFocusReason);
 }
 
 void DrawerHost::close(bool animated) {
     if (!open_) return;
     open_ = false;
+    delete cover_;
     slide(animated);
 }
 
@@ -93,32 +95,8 @@ void DrawerHost::place() {
 }
 
 bool DrawerHost::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != parentWidget()) return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::Resize) place();
-    // A page opened over this one takes the focus along; back on this page, the open drawer
-    // gets it again, on the entry that had it.
-    if (event->type() == QEvent::Hide && open_) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && panel_->isAncestorOf(focus)) lastFocus_ = focus;
-    }
-    if (event->type() == QEvent::Show && open_) {
-        QTimer::singleShot(0, this, [this] { takeFocusBack(); });
-    }
+    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
     return QWidget::eventFilter(watched, event);
-}
-
-void DrawerHost::takeFocusBack() {
-    if (!open_ || !isVisible()) return;
-    if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled()) {
-        lastFocus_->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    const QList<QWidget*> stops = tabStops();
-    if (stops.isEmpty()) {
-        setFocus(Qt::OtherFocusReason);
-    } else {
-        stops.first()->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void DrawerHost::paintEvent(QPaintEvent*) {
@@ -129,17 +107,6 @@ void DrawerHost::paintEvent(QPaintEvent*) {
 void DrawerHost::mousePressEvent(QMouseEvent* event) {
     if (!panel_->geometry().contains(event->position().toPoint())) close();
     event->accept();
-}
-
-QList<QWidget*> DrawerHost::tabStops() const {
-    return tab_loop::tabStopsIn(panel_);
-}
-
-bool DrawerHost::focusNextPrevChild(bool next) {
-    if (!open_) return QWidget::focusNextPrevChild(next);
-    tab_loop::stepRound(tabStops(), next);
-    // With no stop of its own, the keyboard still stays out of the page under the scrim.
-    return true;
 }
 
 void DrawerHost::keyPressEvent(QKeyEvent* event) {

@@ -1,11 +1,14 @@
 // A drawer that slides in from the left over a page, with a dimming scrim behind it; a press on
-// the scrim or Escape anywhere on the page closes it.
+// the scrim or Escape closes it. While it is open it keeps the keyboard (tab_loop::Cover).
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
 class QVariantAnimation;
+namespace keyboard {
+class Cover;
+}
 
 class DrawerHost : public QWidget {
     Q_OBJECT
@@ -32,23 +35,17 @@ class DrawerHost : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // While open, Tab and Shift+Tab go round the drawer's own widgets only: the page under the
-    // scrim must not be edited blind.
-    bool focusNextPrevChild(bool next) override;
 
   private:
-    // The drawer's widgets that Tab can reach, in focus order.
-    QList<QWidget*> tabStops() const;
     void place();
     // Moves the panel to where open_ says, gliding or at once.
     void slide(bool animated);
     int panelWidth() const;
-    // Puts the keyboard back into the open drawer after a page over it has closed.
-    void takeFocusBack();
 
     QWidget* panel_;
     QWidget* content_ = nullptr;
-    QPointer<QWidget> lastFocus_;
+    // The drawer's hold on the keyboard while it is open.
+    QPointer<tab_loop::Cover> cover_;
     QVariantAnimation* animation_;
     double shown_ = 0;  // 0 closed .. 1 open
     bool open_ = false;

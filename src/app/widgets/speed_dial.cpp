@@ -231,7 +231,6 @@ SpeedDial::SpeedDial(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(main_);
     connect(main_, &QAbstractButton::clicked, this, &SpeedDial::toggle);
-    main_->installEventFilter(this);
 
     iconAnimation_->setDuration(kIconAnimationMs);
     iconAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
@@ -311,6 +310,9 @@ void SpeedDial::open() {
     overlay_->setGeometry(cover->rect());
     connect(overlay_, &SpeedDialOverlay::dismissed, this, &SpeedDial::close);
     cover->installEventFilter(this);
+    // While open, the keyboard stays on the dial's own buttons: what lies under the cover cannot
+    // be used until the dial closes.
+    new tab_loop::Cover(overlay_, [this] { return tabStops(); });
     fillEntries();
     overlay_->show();
     overlay_->raise();
@@ -372,6 +374,11 @@ void SpeedDial::choose(const std::function<void()>& action) {
 
 void SpeedDial::fillEntries() {
     if (!overlay_) return;
+    // The entry that has the focus hands it to the entry made anew in its place.
+    QString focused;
+    for (const QAbstractButton* button : buttons_) {
+        if (button->hasFocus()) focused = button->objectName();
+    }
     for (QAbstractButton* button : buttons_) button->deleteLater();
     for (QAbstractButton* label : labels_) label->deleteLater();
     buttons_.clear();
@@ -388,14 +395,17 @@ void SpeedDial::fillEntries() {
         const auto action = entry.action;
         connect(button, &QAbstractButton::clicked, this, [this, action] { choose(action); });
         connect(label, &QAbstractButton::clicked, this, [this, action] { choose(action); });
-        button->installEventFilter(this);
-        label->installEventFilter(this);
         button->show();
         label->show();
         buttons_.append(button);
         labels_.append(label);
     }
     placeEntries();
+    for (QAbstractButton* button : buttons_) {
+        if (!focused.isEmpty() && button->objectName() == focused) {
+            button->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void SpeedDial::placeEntries() {
@@ -434,16 +444,6 @@ QList<QWidget*> SpeedDial::tabStops() const {
 }
 
 bool SpeedDial::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != host()) {
-        if (event->type() == QEvent::KeyPress) {
-            // While open, Tab and Shift+Tab go round the dial's own buttons only: what lies
-            // under the cover cannot be used until the dial closes.
-            const std::optional<bool> forward =
-                tab_loop::tabDirection(static_cast<QKeyEvent*>(event));
-            if (isOpen() && forward) return tab_loop::stepRound(tabStops(), *forward);
-        }
-        return QWidget::eventFilter(watched, event);
-    }
     if (watched == host() && event->type() == QEvent::Resize && overlay_) {
         overlay_->setGeometry(host()->rect());
         // The host places the dial itself on resize, after this filter: the entries follow once

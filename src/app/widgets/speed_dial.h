@@ -1,8 +1,8 @@
 // A floating speed-dial button: a round 56 × 56 button that opens a column of labelled entries
 // upward over a tinted cover, as the material style's floating speed dial does. A click on the
 // cover beside the entries, the main button again or Esc closes it; choosing an entry closes it
-// and runs the entry. By keyboard, Enter or Space opens it, Tab and Shift+Tab go round its
-// buttons only while it is open, and Esc closes it wherever the focus is.
+// and runs the entry. By keyboard, Enter or Space opens it, and Esc closes it; while it is open,
+// its cover keeps the window's keyboard on its buttons (tab_loop::Cover).
 #pragma once
 
 #include <QAbstractButton>
