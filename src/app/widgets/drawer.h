@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class QVariantAnimation;
-namespace keyboard {
+namespace tab_loop {
 class Cover;
 }
 
