@@ -18,12 +18,12 @@
 
 #include "app/app_root.h"
 #include "app/dialogs/character_card.h"
+#include "app/keyboard/focus_ring.h"
 #include "app/l10n/localization.h"
 #include "app/platform/memory_preferences.h"
 #include "app/platform/platform.h"
 #include "app/platform/test_doubles.h"
 #include "app/theme/theme_switcher.h"
-#include "app/keyboard/focus_ring.h"
 #include "app/widgets/snack_bar_host.h"
 #include "core/characters/character_manager.h"
 #include "core/components/damage_card/signature_lines.h"

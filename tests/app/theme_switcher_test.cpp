@@ -170,9 +170,7 @@ TEST(ThemeSwitcher, WidgetsStyledBySheetsTakeTheNextThemesPalette) {
     named->setAttribute(Qt::WA_StyledBackground);
     named->setStyleSheet(QStringLiteral("background: palette(highlight); border: none;"));
     named->setGeometry(0, 40, 20, 20);
-    const auto drawnBackground = [named] {
-        return named->grab().toImage().pixelColor(10, 10);
-    };
+    const auto drawnBackground = [named] { return named->grab().toImage().pixelColor(10, 10); };
     root.show();
     ASSERT_TRUE(waitUntil([&] { return root.isVisible(); }));
     const std::vector<QWidget*> styled{&root, box, label, own, hidden};

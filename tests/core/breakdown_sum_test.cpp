@@ -1,5 +1,6 @@
-// Over many builds, each shown section of the Basic, Crit, Damageplus and Reaction panels lists sources whose
-// numbers add up to the total its header ends with: the panels show exactly what the pass sums.
+// Over many builds, each shown section of the Basic, Crit, Damageplus and Reaction panels lists
+// sources whose numbers add up to the total its header ends with: the panels show exactly what the
+// pass sums.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -128,9 +129,8 @@ class BreakdownSums : public ::testing::Test {
     // Every section's legend against its header's last number.
     void expectSums(const std::string& build) {
         buildcalc::buildcalc(gs, variables);
-        for (const Panel* panel :
-             {&basicAttributePanel(), &criticalPanel(), &elementDamagePanel(),
-              &elementMasterPanel()}) {
+        for (const Panel* panel : {&basicAttributePanel(), &criticalPanel(), &elementDamagePanel(),
+                                   &elementMasterPanel()}) {
             const EvaluatedPanel shown = evaluatePanel(*panel, {variables, gs}, "en");
             for (const EvaluatedSection& section : shown.sections) {
                 ASSERT_FALSE(section.headerNumbers.empty()) << section.key;

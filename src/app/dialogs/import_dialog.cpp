@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include "app/keyboard/focus_ring.h"
+#include "app/keyboard/keyboard_reach.h"
 #include "app/l10n/localization.h"
 #include "app/platform/app_settings.h"
 #include "app/platform/http_client.h"
@@ -22,9 +24,7 @@
 #include "app/platform/preferences.h"
 #include "app/platform/request_failure_text.h"
 #include "app/theme/theme_switcher.h"
-#include "app/keyboard/focus_ring.h"
 #include "app/widgets/image_component.h"
-#include "app/keyboard/keyboard_reach.h"
 #include "app/widgets/line_ends.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/snack_bar_host.h"

@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/keyboard/focus_ring.h"
+#include "app/keyboard/keyboard_reach.h"
 #include "app/l10n/localization.h"
 #include "app/theme/theme_switcher.h"
 #include "app/widgets/card.h"
 #include "app/widgets/fit_box.h"
-#include "app/keyboard/focus_ring.h"
 #include "app/widgets/image_component.h"
-#include "app/keyboard/keyboard_reach.h"
 #include "core/program.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"

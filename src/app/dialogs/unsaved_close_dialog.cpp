@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/l10n/localization.h"
 #include "app/keyboard/focus_ring.h"
+#include "app/l10n/localization.h"
 #include "app/widgets/line_ends.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/keyboard/keyboard_reach.h"
 #include "app/l10n/localization.h"
 #include "app/widgets/image_component.h"
-#include "app/keyboard/keyboard_reach.h"
 #include "core/components/editor/editor_models.h"
 #include "core/state/global_state.h"
 #include "core/state/variables.h"

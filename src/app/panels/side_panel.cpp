@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/keyboard/keyboard_reach.h"
 #include "app/l10n/localization.h"
 #include "app/pages/app_icon_page.h"
 #include "app/pages/app_widget_page.h"
@@ -24,7 +25,6 @@
 #include "app/widgets/glyph_icons.h"
 #include "app/widgets/hover_follows_scroll.h"
 #include "app/widgets/image_component.h"
-#include "app/keyboard/keyboard_reach.h"
 #include "app/widgets/list_tile.h"
 #include "app/widgets/open_link.h"
 #include "app/widgets/page_stack.h"

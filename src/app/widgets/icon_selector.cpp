@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/keyboard/focus_ring.h"
 #include "app/platform/app_channels.h"
 #include "app/platform/platform.h"
-#include "app/keyboard/focus_ring.h"
 #include "app/widgets/image_component.h"
 
 namespace {
@@ -69,4 +69,3 @@ void IconSelector::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), kRadius, kRadius);
     }
 }
-
