@@ -16,43 +16,61 @@
 //       click; "preferences" prints "preferences <path of the preferences file>"; "reject" closes
 //       the open dialog as the program itself closes one, and prints "rejected" once the turns of
 //       the event loop that the close queued are over; "child" puts a native child window in the
-//       open dialog and prints "child <its window id>" once the server shows it; "count" starts
-//       counting anew the clicks of the control that has the focus and the key events the X
-//       server sends the program, and prints "counting <name of the control>"; "counts" prints
-//       "counts clicks=<n> presses=<n> releases=<n> marks=<n>" (a mark: the release of a key
-//       while Ctrl is down, which the tests press after a key to know that the program had all
-//       of its events); "dial" prints "dial open=<0|1> focus=<name of the focused widget>
-//       own=<0|1> ring=<0|1>" (the speed dial is open; the focus is on one of its own buttons, its
-//       main button or an entry; the ring is shown around the focus); "message" prints "message
-//       shown=<0|1> room=<n>" (a message shows along the window's bottom; the height of the strip
-//       the window's content gives up for it, which stays a moment after it went). The openers:
-//       "weapon" (the weapon's picture, which opens the weapon list), "speedDialButton" and the
-//       speed dial's entries by their names, "importFromUid" (the footer's import button), any
-//       other control by its object name, else the first control shown of the class so named
-//       ("Chip", "QCheckBox"), and "<name>/<class>#<n>" the n-th Tab stop of the class inside the
-//       control so named ("artifactPanel/QPushButton#1").
+//       open dialog and prints "child <its window id>" once the server shows it; "push" pushes
+//       the widget page over the pages shown, as a link from outside opens it, and prints
+//       "pushed <pages on the stack>"; "count" starts counting anew the presses and clicks of the
+//       control that has the focus, the key events the X server sends the program, the pictures
+//       saved and the requests sent, and prints "counting <name of the control>"; "counts" prints
+//       "counts clicks=<n> pressed=<n> presses=<n> releases=<n> marks=<n> saved=<n>
+//       requests=<n> pages=<n> lines=<n> sliders=<v>,<v>..." (pressed: the control went down;
+//       presses and releases: the server's key events; a mark: the release of a key while Ctrl
+//       is down, which the tests press after a key to know that the program had all of its
+//       events; saved: pictures saved in the Downloads folder; pages: on the stack, the home page
+//       one; lines: in the focused field of several lines; sliders: the values of every slider
+//       of the window but its scroll bars); "dial" prints "dial open=<0|1> focus=<name of the
+//       focused widget> own=<0|1> ring=<0|1>" (the speed dial is open; the focus is on one of its
+//       own buttons, its main button or an entry; the ring is shown around the focus); "message"
+//       prints "message shown=<0|1> room=<n>" (a message shows along the window's bottom; the
+//       height of the strip the window's content gives up for it, which stays a moment after it
+//       went). The openers: "weapon" (the weapon's picture, which opens the weapon list),
+//       "speedDialButton" and the speed dial's entries by their names, "importFromUid" (the
+//       footer's import button), any other control by its object name, else the first control
+//       shown of the class so named ("Chip", "QCheckBox"), and "<name>/<class>#<n>" the n-th Tab
+//       stop of the class inside the control so named ("artifactPanel/QPushButton#1").
 //   window_copy plain
 //       shows a plain window, as another program's, and prints "shown <window id>" once it is on
 //       screen; ends when its standard input closes. "xfocus <window id>" gives that window the
 //       X server's input focus, as a program may, and prints "xfocus <window id>" once the
 //       server has it so.
 //   window_copy fixture
-//       a window under the program's keyboard rules with a text field whose Return opens a
-//       dialog at once (on the press) with a text field of its own and a default button, and a
-//       button whose press hides it, the focus passing to the button after it. Prints "started
-//       <window id>", then follows "focus <field|hides>" (prints "focused <name>") and "counts"
-//       (prints "counts text=<length of the field's text> dialog=<0|1> defaultClicks=<n>
-//       nextClicks=<n> marks=<n>", marks as above).
+//       a window under the program's keyboard rules with a text field ("field") whose Return
+//       opens a dialog at once (on the press) with a text field of its own ("dialogField") and a
+//       default button; a text field of several lines ("notes"); a button whose press hides it
+//       ("hides"), the focus passing to the button after it; a list of buttons ("entry" the
+//       first) that a press of one makes anew, that one now an editor with the focus; and a
+//       cover over the window that Esc closes from anywhere in it, as the open speed dial is.
+//       Prints "started <window id>", then follows "focus <name>" (shows the control and its
+//       window, gives it the focus and prints "focused <name>"; "entry" makes the list anew with
+//       no editor first), "cover" (shows the cover, prints "covered") and "counts" (prints
+//       "counts text=<length of the field's text> cursor=<the field's cursor position>
+//       lines=<lines of notes> editor=<length of the editor's text, -1 with no editor>
+//       moves=<focus changes since the last focus command> dialog=<0|1> active=<main|dialog|none>
+//       cover=<0|1> defaultClicks=<n> nextClicks=<n> marks=<n>", marks as above).
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,20 +78,26 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/keyboard/focus_ring.h"
 #include "app/keyboard/keyboard.h"
+#include "app/keyboard/tab_loop.h"
+#include "app/pages/app_widget_page.h"
 #include "app/panels/weapon_panel.h"
 #include "app/platform/fake_http_client.h"
 #include "app/platform/file_preferences.h"
+#include "app/platform/file_saver.h"
 #include "app/platform/http_client.h"
 #include "app/platform/preferences.h"
 #include "app/platform/resource_asset_store.h"
 #include "app/platform/x11_connection.h"
 #include "app/startup.h"
+#include "app/widgets/page_stack.h"
 #include "app/widgets/snack_bar_host.h"
 #include "app/widgets/speed_dial.h"
 #include "core/program.h"
@@ -219,20 +243,50 @@ QByteArray dialState(const QWidget* window) {
            " ring=" + (focus && ringAround(focus) ? "1" : "0");
 }
 
+// What the program did since "count".
+struct Counts {
+    int clicks = 0;
+    int pressed = 0;
+    qsizetype savedBefore = 0;
+    std::vector<QMetaObject::Connection> connections;
+};
+
+// The pictures saved in the Downloads folder, where the damage card saves them.
+qsizetype picturesSaved() {
+    return QDir(DownloadsFileSaver::downloadsFolder())
+        .entryList({QStringLiteral("*.png")}, QDir::Files)
+        .size();
+}
+
+// The lines of text in `widget`, a text field of several lines; 0 for any other widget.
+int linesIn(const QWidget* widget) {
+    const auto* field = qobject_cast<const QPlainTextEdit*>(widget);
+    return field ? field->document()->blockCount() : 0;
+}
+
+// The values of the sliders in `window` (not its scroll bars), in the order of its children.
+QByteArray sliderValues(const QWidget* window) {
+    QByteArrayList values;
+    for (const QAbstractSlider* slider : window->findChildren<QAbstractSlider*>()) {
+        if (!qobject_cast<const QScrollBar*>(slider)) values += QByteArray::number(slider->value());
+    }
+    return values.join(',');
+}
+
 int runProgram(int argc, char* argv[]) {
     Application app(argc, argv);
     util::setAssetStore(std::make_shared<ResourceAssetStore>());
     // The version, notices, score and import requests fail at once, as with no network.
-    setHttpClient(std::make_shared<FakeHttpClient>());
+    const auto http = std::make_shared<FakeHttpClient>();
+    setHttpClient(http);
     std::unique_ptr<QWidget> window = startApplication(QSize(1100, 760));
     if (auto* store = dynamic_cast<FilePreferences*>(&preferences())) store->setLockPatience(0);
     QWidget* shown = window.get();
     whenFirstPainted(shown, [shown] { say("started " + idOf(shown)); });
     ServerKeys keys;
     app.installNativeEventFilter(&keys);
-    int clicks = 0;
-    QMetaObject::Connection counting;
-    followStandardInput(shown, [shown, &keys, &clicks, &counting](const QByteArray& line) {
+    Counts counted;
+    followStandardInput(shown, [shown, &keys, &counted, http](const QByteArray& line) {
         if (line.startsWith("focus ")) {
             const QByteArray name = line.mid(6);
             QWidget* control = opener(shown, name);
@@ -276,13 +330,18 @@ int runProgram(int argc, char* argv[]) {
             });
             exposed->start(10);
         } else if (line == "count") {
-            QObject::disconnect(counting);
-            clicks = 0;
+            for (const QMetaObject::Connection& connection : counted.connections)
+                QObject::disconnect(connection);
+            counted = Counts();
             keys.presses = keys.releases = 0;
+            http->clearRequests();
+            counted.savedBefore = picturesSaved();
             auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
             if (button) {
-                counting =
-                    QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+                counted.connections = {QObject::connect(button, &QAbstractButton::clicked,
+                                                        [&counted] { ++counted.clicks; }),
+                                       QObject::connect(button, &QAbstractButton::pressed,
+                                                        [&counted] { ++counted.pressed; })};
             }
             say("counting " + nameOf(button));
         } else if (line == "dial") {
@@ -292,9 +351,24 @@ int runProgram(int argc, char* argv[]) {
             say("message shown=" + QByteArray(host && host->current() ? "1" : "0") +
                 " room=" + QByteArray::number(host ? host->room() : 0));
         } else if (line == "counts") {
-            say("counts clicks=" + QByteArray::number(clicks) +
+            const auto* pages = shown->findChild<PageStack*>();
+            say("counts clicks=" + QByteArray::number(counted.clicks) +
+                " pressed=" + QByteArray::number(counted.pressed) +
                 " presses=" + QByteArray::number(keys.presses) + " releases=" +
-                QByteArray::number(keys.releases) + " marks=" + QByteArray::number(keys.marks));
+                QByteArray::number(keys.releases) + " marks=" + QByteArray::number(keys.marks) +
+                " saved=" + QByteArray::number(picturesSaved() - counted.savedBefore) +
+                " requests=" + QByteArray::number(http->requests().size()) +
+                " pages=" + QByteArray::number(pages ? pages->count() : 0) +
+                " lines=" + QByteArray::number(linesIn(QApplication::focusWidget())) +
+                " sliders=" + sliderValues(shown));
+        } else if (line == "push") {
+            auto* pages = shown->findChild<PageStack*>();
+            if (!pages) {
+                say("no pages");
+                return;
+            }
+            pages->push(new AppWidgetPage);
+            say("pushed " + QByteArray::number(pages->count()));
         }
     });
     return QApplication::exec();
@@ -309,17 +383,53 @@ int runFixture(int argc, char* argv[]) {
     auto* column = new QVBoxLayout(&window);
     auto* field = new QLineEdit(&window);
     field->setObjectName(QStringLiteral("field"));
+    auto* notes = new QPlainTextEdit(&window);
+    notes->setObjectName(QStringLiteral("notes"));
+    notes->setTabChangesFocus(true);
     auto* hides = new QPushButton(QStringLiteral("Hides"), &window);
     hides->setObjectName(QStringLiteral("hides"));
     auto* next = new QPushButton(QStringLiteral("Next"), &window);
-    for (QWidget* widget : {static_cast<QWidget*>(field), static_cast<QWidget*>(hides),
-                            static_cast<QWidget*>(next)}) {
+    auto* list = new QWidget(&window);
+    auto* entries = new QHBoxLayout(list);
+    for (QWidget* widget : {static_cast<QWidget*>(field), static_cast<QWidget*>(notes),
+                            static_cast<QWidget*>(hides), static_cast<QWidget*>(next), list}) {
         column->addWidget(widget);
     }
-    window.resize(400, 300);
+    window.resize(400, 400);
     int nextClicks = 0;
     QObject::connect(next, &QPushButton::clicked, [&nextClicks] { ++nextClicks; });
     QObject::connect(hides, &QPushButton::pressed, hides, [hides] { hides->hide(); });
+    int focusMoves = 0;
+    QObject::connect(&app, &QApplication::focusChanged, [&focusMoves] { ++focusMoves; });
+    // The list of entries, made anew with the entry at `editing` (none where it is -1) an editor
+    // that has the focus: a press of an entry makes it anew so, as the program makes a list
+    // anew once a press changed what it shows.
+    std::function<void(int)> makeList = [&](int editing) {
+        qDeleteAll(list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        for (int i = 0; i < 3; ++i) {
+            if (i == editing) {
+                auto* editor = new QPlainTextEdit(list);
+                editor->setObjectName(QStringLiteral("editor"));
+                entries->addWidget(editor);
+                editor->show();
+                editor->setFocus(Qt::OtherFocusReason);
+                continue;
+            }
+            auto* entry = new QPushButton(QStringLiteral("Entry %1").arg(i + 1), list);
+            if (i == 0) entry->setObjectName(QStringLiteral("entry"));
+            entries->addWidget(entry);
+            entry->show();
+            // Later: the entry is still handling the key that pressed it.
+            QObject::connect(
+                entry, &QPushButton::pressed, list, [&makeList, i] { makeList(i); },
+                Qt::QueuedConnection);
+        }
+    };
+    makeList(-1);
+    // A cover over the window that Esc closes from anywhere in it, as the open speed dial is.
+    auto* cover = new QWidget(&window);
+    cover->hide();
+    keyboard::closeOnEscape(cover, Qt::WindowShortcut, cover, [cover] { cover->hide(); });
     int defaultClicks = 0;
     QPointer<QDialog> dialog;
     QObject::connect(field, &QLineEdit::returnPressed, &window, [&] {
@@ -327,6 +437,7 @@ int runFixture(int argc, char* argv[]) {
         dialog = new QDialog(&window);
         auto* rows = new QVBoxLayout(dialog);
         auto* text = new QLineEdit(dialog);
+        text->setObjectName(QStringLiteral("dialogField"));
         auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
         ok->setDefault(true);
         rows->addWidget(text);
@@ -340,19 +451,39 @@ int runFixture(int argc, char* argv[]) {
     whenFirstPainted(&window, [&window] { say("started " + idOf(&window)); });
     followStandardInput(&window, [&](const QByteArray& line) {
         if (line.startsWith("focus ")) {
-            // Also a control hidden: the button that hides on its press shows again.
-            auto* control = window.findChild<QWidget*>(QString::fromUtf8(line.mid(6)));
+            const QString name = QString::fromUtf8(line.mid(6));
+            // The list starts again with no editor.
+            if (name == QLatin1String("entry")) makeList(-1);
+            auto* control = window.findChild<QWidget*>(name);
             if (!control) {
                 say("no " + line.mid(6));
                 return;
             }
+            // Also a control hidden: the button that hides on its press shows again, and the
+            // dialog that Esc closed.
             control->show();
-            window.activateWindow();
+            control->window()->show();
+            control->window()->activateWindow();
             control->setFocus(Qt::TabFocusReason);
+            focusMoves = 0;
             say("focused " + line.mid(6));
+        } else if (line == "cover") {
+            cover->setGeometry(window.rect());
+            cover->show();
+            cover->raise();
+            say("covered");
         } else if (line == "counts") {
+            const auto* editor = list->findChild<QPlainTextEdit*>();
             say("counts text=" + QByteArray::number(field->text().size()) +
-                " dialog=" + QByteArray(dialog && dialog->isVisible() ? "1" : "0") +
+                " cursor=" + QByteArray::number(field->cursorPosition()) +
+                " lines=" + QByteArray::number(notes->document()->blockCount()) +
+                " editor=" + QByteArray::number(editor ? editor->toPlainText().size() : -1) +
+                " moves=" + QByteArray::number(focusMoves) +
+                " dialog=" + QByteArray(dialog && dialog->isVisible() ? "1" : "0") + " active=" +
+                QByteArray(!QApplication::activeWindow()             ? "none"
+                           : QApplication::activeWindow() == &window ? "main"
+                                                                     : "dialog") +
+                " cover=" + QByteArray(cover->isVisible() ? "1" : "0") +
                 " defaultClicks=" + QByteArray::number(defaultClicks) + " nextClicks=" +
                 QByteArray::number(nextClicks) + " marks=" + QByteArray::number(keys.marks));
         }

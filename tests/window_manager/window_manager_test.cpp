@@ -584,14 +584,21 @@ class HeldKeyUnderAWindowManager : public ::testing::Test {
         return focused == "focused " + control;
     }
 
+    // Gives the fixture's dialog, open already, the keyboard with the focus on its text field;
+    // returns whether it has them.
+    bool focusTheDialog() {
+        return focus("dialogField") &&
+               waitUntil([&] { return counts().value("active") == "dialog"; });
+    }
+
     std::unique_ptr<WindowSystem> windows_;
     std::unique_ptr<Talker> copy_;
     QByteArray mainId_;
 };
 
-// Space, Return or the keypad's Enter held on a button is one press of it, one click, as the X
-// server reports a held key: on a push button, a chip and a tile's header of the main window, and
-// on a dialog's check box and button.
+// Space, Return or the keypad's Enter held on a button is one press of it: it goes down once
+// and clicks once, as the X server reports a held key: on a push button, a chip and a tile's
+// header of the main window, and on a dialog's check box and button.
 TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
     start(QStringLiteral("program"));
     std::string faults;
@@ -605,8 +612,9 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
             // Else the server did not repeat the key, and the hold shows nothing.
             ASSERT_GE(counted.value("presses").toInt(), 3)
                 << key << ": " << counted.line.toStdString();
-            if (counted.value("clicks") != "1") {
-                faults += "\n  " + std::string(key) + " held on " + control.toStdString() + ": " +
+            if (counted.value("pressed") != "1" || counted.value("clicks") != "1") {
+                faults += "\n  " + std::string(key) + " held on " + control.toStdString() +
+                          ": pressed " + counted.value("pressed").toStdString() + " times, " +
                           counted.value("clicks").toStdString() + " clicks";
             }
         }
@@ -637,12 +645,13 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
     // The damage card's Save Card, opened from the speed dial.
     open({"speedDialButton", "damageCardEntry"});
     holdOn("saveCard");
-    EXPECT_EQ(faults, "") << "a held key was not one click:" << faults;
+    EXPECT_EQ(faults, "") << "a held key was not one press:" << faults;
 }
 
 // The repeats of a held key reach only the control its press went to: not a dialog the press
 // opened at once, whose text field would hand them to the default button, nor the button the
-// focus passed to from a button the press hid.
+// focus passed to from a button the press hid, nor the text field that a list made anew under the
+// key gave the focus to, which would type them.
 TEST_F(HeldKeyUnderAWindowManager, TheRepeatsOfAHeldKeyStayWithTheControlItPressed) {
     for (const char* key : {"Return", "KP_Enter"}) {
         SCOPED_TRACE(key);
@@ -650,22 +659,28 @@ TEST_F(HeldKeyUnderAWindowManager, TheRepeatsOfAHeldKeyStayWithTheControlItPress
         ASSERT_TRUE(focus("field"));
         hold(key);
         const CopyState counted = counts();
-        EXPECT_EQ(counted.value("dialog"), "1") << "the dialog did not open on the press";
-        EXPECT_EQ(counted.value("defaultClicks"), "0") << "the dialog's default button clicked";
+        EXPECT_EQ(counted.value("dialog").toStdString(), "1")
+            << "the dialog did not open on the press";
+        EXPECT_EQ(counted.value("defaultClicks").toStdString(), "0")
+            << "the dialog's default button clicked";
         copy_.reset();
         windows_.reset();
     }
     start(QStringLiteral("fixture"));
-    // A held letter is no key that acts on the focus: it still types again and again.
-    ASSERT_TRUE(focus("field"));
-    hold("a");
-    EXPECT_GE(counts().value("text").toInt(), 3) << "a held letter did not repeat";
     for (const char* key : kActingKeys) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(focus("hides"));
         hold(key);
-        EXPECT_EQ(counts().value("nextClicks"), "0")
+        EXPECT_EQ(counts().value("nextClicks").toStdString(), "0")
             << "the button the focus passed to took the repeats";
+        // The entry's press makes the list anew, the entry now an editor that has the focus.
+        ASSERT_TRUE(focus("entry"));
+        hold(key);
+        const CopyState counted = counts();
+        ASSERT_NE(counted.value("editor").toStdString(), "-1")
+            << "the press did not make the list anew";
+        EXPECT_EQ(counted.value("editor").toStdString(), "0")
+            << "the list's new editor took the repeats";
     }
 }
 
@@ -865,6 +880,133 @@ TEST_F(CoverUnderAWindowManager, TheOpenSpeedDialKeepsTheKeyboardAsAMessageComes
     }
     EXPECT_EQ(faults, "") << "of " << stepped
                           << " steps, these left the dial or its ring:" << faults;
+}
+
+// What a held key goes on doing as it is held: a letter types again, Backspace deletes again,
+// an arrow steps again, Tab moves the focus again, and Return makes a new line again in a text
+// field of several lines.
+TEST_F(HeldKeyUnderAWindowManager, AHeldKeyThatStepsRepeats) {
+    start(QStringLiteral("fixture"));
+    struct Case {
+        const char* key;
+        QByteArray control;
+        // What the copy counts, and how far it must go at least while the key is held.
+        QByteArray count;
+        int atLeast;
+    };
+    const Case cases[] = {
+        {"a", "field", "text", 3},         {"BackSpace", "field", "text", -3},
+        {"a", "field", "text", 3},         {"Left", "field", "cursor", -3},
+        {"Tab", "field", "moves", 3},      {"Return", "notes", "lines", 3},
+        {"KP_Enter", "notes", "lines", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(focus(c.control));
+        const int before = counts().value(c.count).toInt();
+        hold(c.key);
+        const int after = counts().value(c.count).toInt();
+        if (c.atLeast > 0) {
+            EXPECT_GE(after - before, c.atLeast) << c.count.toStdString();
+        } else {
+            EXPECT_LE(after - before, c.atLeast) << c.count.toStdString();
+        }
+    }
+}
+
+// Return or the keypad's Enter held in a text field is one action: the press acts (the default
+// button of the field's dialog clicks, the damage card saves its picture, the import dialog asks
+// for the player's showcase), its repeats nowhere. In the cookie field, a field of several lines,
+// it makes a new line again and again.
+TEST_F(HeldKeyUnderAWindowManager, AHeldReturnInATextFieldIsOneAction) {
+    start(QStringLiteral("fixture"));
+    // The field's Return opens its dialog, whose text field has the focus.
+    ASSERT_TRUE(focus("field"));
+    windows_->press(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil([&] { return counts().value("dialog") == "1"; }))
+        << "the dialog did not open";
+    for (const char* key : {"Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(focusTheDialog());
+        const int before = counts().value("defaultClicks").toInt();
+        hold(key);
+        EXPECT_EQ(counts().value("defaultClicks").toInt() - before, 1)
+            << "times the dialog's default button clicked";
+    }
+    copy_.reset();
+    windows_.reset();
+
+    start(QStringLiteral("program"));
+    // Opens a dialog from the keyboard, Space pressed on each of `steps` in turn.
+    const auto open = [&](const std::vector<QByteArray>& steps) {
+        for (const QByteArray& step : steps) {
+            ASSERT_TRUE(focus(step)) << step.toStdString();
+            windows_->press(QStringLiteral("space"));
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            const CopyState now{copy_->ask("state none", "state ")};
+            return now.value("dialog") != "0" && now.value("active") == "dialog";
+        })) << "the dialog did not open";
+    };
+    // Holds each of Return and Enter in `field`, and returns how often `count` went up in each.
+    const auto holdIn = [&](const QByteArray& field, const QByteArray& count) {
+        std::string times;
+        for (const char* key : {"Return", "KP_Enter"}) {
+            if (!focus(field)) return "no " + field.toStdString();
+            copy_->ask("count", "counting ");
+            hold(key);
+            times += (times.empty() ? "" : " ") + counts().value(count).toStdString();
+        }
+        return times;
+    };
+    open({"speedDialButton", "damageCardEntry"});
+    EXPECT_EQ(holdIn("cardNote", "saved"), "1 1") << "pictures saved by a hold in the card's note";
+    windows_->press(QStringLiteral("Escape"));
+    open({"importFromUid"});
+    ASSERT_TRUE(focus("uidField"));
+    windows_->run({QStringLiteral("xdotool"), QStringLiteral("type"), QStringLiteral("123456789")});
+    EXPECT_EQ(holdIn("uidField", "requests"), "1 1") << "requests sent by a hold in the UID field";
+    windows_->press(QStringLiteral("Escape"));
+    ASSERT_EQ(copy_->ask("push", "pushed "), "pushed 2");
+    ASSERT_TRUE(focus("cookieField"));
+    for (const char* key : {"Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        const int before = counts().value("lines").toInt();
+        hold(key);
+        EXPECT_GE(counts().value("lines").toInt() - before, 3) << "new lines in the cookie field";
+    }
+}
+
+// A key a shortcut takes acts once a hold: Alt+Left held closes one pushed page, not the one
+// under it too, and changes nothing on the home page once it closed the last; Esc held in a
+// dialog closes it, not the cover over the window it goes back to, which Esc closes from anywhere
+// in the window.
+TEST_F(HeldKeyUnderAWindowManager, AHeldShortcutActsOnce) {
+    start(QStringLiteral("program"));
+    const QByteArray sliders = counts().value("sliders");
+    ASSERT_EQ(copy_->ask("push", "pushed "), "pushed 2");
+    ASSERT_EQ(copy_->ask("push", "pushed "), "pushed 3");
+    hold("alt+Left");
+    EXPECT_EQ(counts().value("pages").toInt(), 2) << "pages left of three, the home page one";
+    hold("alt+Left");
+    const CopyState home = counts();
+    EXPECT_EQ(home.value("pages").toInt(), 1) << "pages left of two, the home page one";
+    EXPECT_EQ(home.value("sliders").toStdString(), sliders.toStdString())
+        << "the home page's sliders changed";
+    copy_.reset();
+    windows_.reset();
+
+    start(QStringLiteral("fixture"));
+    ASSERT_TRUE(focus("field"));
+    windows_->press(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil([&] { return counts().value("dialog") == "1"; }))
+        << "the dialog did not open";
+    ASSERT_EQ(copy_->ask("cover", "covered"), "covered");
+    ASSERT_TRUE(focusTheDialog());
+    hold("Escape");
+    const CopyState counted = counts();
+    EXPECT_EQ(counted.value("dialog").toStdString(), "0") << "Esc did not close the dialog";
+    EXPECT_EQ(counted.value("cover").toStdString(), "1") << "the repeats closed the cover too";
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 //   moves it; a mouse button or a touch ends that until a key moves the focus again.
 // - Return as Space (keyboard_reach.h): Return and the keypad's Enter do on every button what
 //   Space does; a held key is one press, its repeats only for the control its press went to.
+//   Return, Enter and Esc act once a hold, and so does a key a shortcut takes: their repeats act
+//   nowhere, but Return and Enter make a new line at each in a field of several lines; letters,
+//   Backspace, the arrows and Tab go on acting while held.
 // - Held keys on an X server (x11_held_keys.h): a server with the keyboard extension reports a
 //   held key to the program as presses and one release, which the rule above takes as one
 //   press; one without it, or refusing, is asked nothing more, and the rule above has the

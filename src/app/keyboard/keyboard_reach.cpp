@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
+#include <optional>
 #include <utility>
 
 #include "app/keyboard/in_view.h"
@@ -62,6 +64,39 @@ bool actsOnTheFocus(int key) {
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Whether `target` takes text of several lines, where Return makes a new line.
+bool takesLines(const QObject* target) {
+    const auto* widget = qobject_cast<const QWidget*>(target);
+    return widget && widget->testAttribute(Qt::WA_InputMethodEnabled) &&
+           (widget->inputMethodHints() & Qt::ImhMultiLine);
+}
+
+// Whether a press of `key` that went to `target` is one action, which its repeats must not do
+// again: Return and Enter, which confirm (a dialog's default button, a field's own Return: a
+// picture saved, a request sent), except in a field of several lines, where each makes a line
+// as a held letter types again; and Esc, which closes one thing, where its repeats would close
+// what lay under it next. The keys that step (Tab, the arrows, Ctrl+Tab turning the toolbox's
+// tabs, Backspace) and the letters go on acting while held, as the control they reach makes them.
+bool actsOnce(int key, const QObject* target) {
+    if (key == Qt::Key_Escape) return true;
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) && !takesLines(target);
+}
+
+// The platform's own name of the key; the toolkit's where it gives none.
+qint64 keyId(const QKeyEvent* key) {
+    return key->nativeScanCode() != 0 ? qint64(key->nativeScanCode())
+                                      : (qint64(1) << 32) | qint64(key->key());
+}
+
+// Whether `key` is a repeat of a held key, given whether its key is `down` already: a press of a
+// key down already is, also where the window system does not mark it so (the X server's keyboard
+// extension, see x11_held_keys.h). A key the program or a test makes up has no name of the
+// platform's and marks its own repeats: a press of it again is a press, its release perhaps never
+// sent (to a window that went with the press).
+bool repeats(const QKeyEvent* key, bool down) {
+    return key->isAutoRepeat() || (down && key->nativeScanCode() != 0);
+}
+
 // Where `window` hands a key on to, as the toolkit's window does: the widget that grabbed the
 // keyboard, else the open popup's focus, else the window's focus.
 QObject* keyTarget(QWindow* window) {
@@ -72,8 +107,9 @@ QObject* keyTarget(QWindow* window) {
     return window->focusObject();
 }
 
-// The program's keyboard rules that hold for every control: a held key is one press, and Return
-// and Enter press a focused button as Space does.
+// The program's keyboard rules that hold for every control: a held key is one press, a press
+// that is one action acts once a hold, and Return and Enter press a focused button as Space
+// does.
 class Everywhere : public QObject {
   public:
     explicit Everywhere(QObject* parent) : QObject(parent) {
@@ -81,14 +117,25 @@ class Everywhere : public QObject {
         // press of it here is a press again, not a repeat.
         connect(qApp, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
-                    if (state != Qt::ApplicationActive) down_.clear();
+                    if (state != Qt::ApplicationActive) {
+                        down_.clear();
+                        toShortcuts_.reset();
+                    }
                 });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+            case QEvent::ShortcutOverride:
+                // A press comes to the shortcuts before its window, asking its focus first.
+                toShortcuts(static_cast<QKeyEvent*>(event));
+                return false;
+            case QEvent::Shortcut:
+                return takeShortcut(event);
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
+                // Past the shortcuts, if it came by them.
+                toShortcuts_.reset();
                 // A key from the window system comes to its window first, before any widget.
                 if (watched->isWindowType()) {
                     return holdKey(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(event));
@@ -105,33 +152,65 @@ class Everywhere : public QObject {
         QPointer<QWindow> window;
         QPointer<QObject> target;
         int key = 0;
+        // Its press was one action: its repeats act nowhere.
+        bool once = false;
     };
 
-    // Follows a key from its press to its release as it comes to `window`. A press of a key that
-    // is down already is one of its repeats, also one the window system sends unmarked (the X
-    // server's keyboard extension, see x11_held_keys.h): it goes on marked as a repeat, so that a
-    // button takes it as one and a text field still types a held letter again. The repeats of a
-    // key that acts on the focus reach only the control its press went to: where the press moved
-    // the focus (a dialog it opened, a button it hid, a list it made anew), the control that has
-    // it now would take them for presses of its own, or hand them to its dialog's default button.
+    // A press on its way to the shortcuts, which may take it before its window has it.
+    struct ToShortcuts {
+        qint64 id = 0;
+        int key = 0;
+        bool repeat = false;
+    };
+
+    // Notes a press as it comes to the shortcuts: whether it repeats a key down already.
+    void toShortcuts(const QKeyEvent* key) {
+        const qint64 id = keyId(key);
+        toShortcuts_ = ToShortcuts{id, key->key(), repeats(key, down_.contains(id))};
+    }
+
+    // A shortcut acts once a hold, whatever its key: none of the program's shortcuts steps
+    // through anything (Alt+Left goes back, Esc closes), and what steps while held (Tab, Ctrl+Tab
+    // turning the toolbox's tabs, the arrows) is a key the focused control or page takes, not a
+    // shortcut. Qt would let a shortcut repeat (a button's always), and under the X keyboard
+    // extension it cannot tell a repeat anyway. A press a shortcut took is one action: its
+    // repeats act nowhere, a shortcut's or not, or a held Alt+Left would close a page and then
+    // step the slider that has the focus on the page under it.
+    bool takeShortcut(QEvent* event) {
+        if (!toShortcuts_) return false;
+        const ToShortcuts press = *std::exchange(toShortcuts_, std::nullopt);
+        if (press.repeat) {
+            event->accept();
+            return true;
+        }
+        QWindow* window = QGuiApplication::focusWindow();
+        down_.insert(press.id, {window, window ? keyTarget(window) : nullptr, press.key, true});
+        return false;
+    }
+
+    // Follows a key from its press to its release as it comes to `window`. A repeat (see repeats)
+    // goes on marked as one, so that a button takes it as one and a text field still types a held
+    // letter again. The repeats of a press that was one action (actsOnce) act nowhere. The
+    // repeats of a key that acts on the focus reach only the control its press went to: where
+    // the press moved the focus (a dialog it opened, a button it hid, a list it made anew), the
+    // control that has it now would take them for presses of its own, or type them.
     bool holdKey(QWindow* window, QKeyEvent* key) {
-        // The platform's own name of the key; the toolkit's where it gives none.
-        const qint64 id = key->nativeScanCode() != 0 ? qint64(key->nativeScanCode())
-                                                     : (qint64(1) << 32) | qint64(key->key());
+        const qint64 id = keyId(key);
         const auto down = down_.find(id);
-        const bool repeat =
-            key->isAutoRepeat() || (key->type() == QEvent::KeyPress && down != down_.end());
-        if (key->type() == QEvent::KeyRelease && !repeat) {
-            if (down != down_.end()) down_.erase(down);
+        const bool press = key->type() == QEvent::KeyPress;
+        if (!repeats(key, press && down != down_.end())) {
+            if (press) {
+                QObject* target = keyTarget(window);
+                down_.insert(id, {window, target, key->key(), actsOnce(key->key(), target)});
+            } else if (down != down_.end()) {
+                down_.erase(down);
+            }
             return false;
         }
-        if (down == down_.end()) {
-            // A key that was down before the program had the keyboard is left as it comes.
-            if (!repeat) down_.insert(id, {window, keyTarget(window), key->key()});
-            return false;
-        }
-        if (actsOnTheFocus(down->key) &&
-            (window != down->window || keyTarget(window) != down->target)) {
+        // A key that was down before the program had the keyboard is left as it comes.
+        if (down == down_.end()) return false;
+        if (down->once || (actsOnTheFocus(down->key) &&
+                           (window != down->window || keyTarget(window) != down->target))) {
             key->accept();
             return true;
         }
@@ -176,8 +255,10 @@ class Everywhere : public QObject {
         return true;
     }
 
-    // The keys down now, by holdKey's names for them.
+    // The keys down now, by their keyId.
     QHash<qint64, Down> down_;
+    // The press the shortcuts have now, until its window or a shortcut has it.
+    std::optional<ToShortcuts> toShortcuts_;
     // The button that took the press of Return or Enter (heldKey_) and has not had its release.
     QPointer<QAbstractButton> held_;
     int heldKey_ = 0;

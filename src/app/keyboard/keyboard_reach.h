@@ -21,9 +21,11 @@ void pickFrom(const QList<QAbstractButton*>& options, QAbstractButton* inForce =
 // From then on, for every control of the program: a press of a key that is down already is taken
 // as its repeat, also where the window system does not mark it so; the repeats of a held Space,
 // Return or Enter reach only the control its press went to, not one the focus moved to meanwhile;
-// and Return and Enter do on a button what Space does (in a dialog too, where the focused button
-// acts rather than the default one; a button that took the press takes the key's repeats and its
-// release, whatever the modifiers).
+// Return, Enter and Esc act once a hold, as does every shortcut, their repeats reaching no
+// control, dialog or shortcut (save Return and Enter in a field of several lines, which make a
+// line at each); and Return and Enter do on a button what Space does (in a dialog too, where the
+// focused button acts rather than the default one; a button that took the press takes the key's
+// repeats and its release, whatever the modifiers).
 void installEverywhere();
 // Ends what installEverywhere began.
 void removeEverywhere();
