@@ -584,6 +584,18 @@ class HeldKeyUnderAWindowManager : public ::testing::Test {
         return focused == "focused " + control;
     }
 
+    // Opens a dialog of the program from the keyboard, Space pressed on each of `steps` in turn.
+    void open(const std::vector<QByteArray>& steps) {
+        for (const QByteArray& step : steps) {
+            ASSERT_TRUE(focus(step)) << step.toStdString();
+            windows_->press(QStringLiteral("space"));
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            const CopyState now{copy_->ask("state none", "state ")};
+            return now.value("dialog") != "0" && now.value("active") == "dialog";
+        })) << "the dialog did not open";
+    }
+
     // Gives the fixture's dialog, open already, the keyboard with the focus on its text field;
     // returns whether it has them.
     bool focusTheDialog() {
@@ -619,23 +631,12 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
             }
         }
     };
-    // Opens a dialog from the keyboard, Space pressed on each of `steps` in turn.
-    const auto open = [&](const std::vector<QByteArray>& steps) {
-        for (const QByteArray& step : steps) {
-            ASSERT_TRUE(focus(step)) << step.toStdString();
-            windows_->press(QStringLiteral("space"));
-        }
-        ASSERT_TRUE(waitUntil([&] {
-            const CopyState now{copy_->ask("state none", "state ")};
-            return now.value("dialog") != "0" && now.value("active") == "dialog";
-        })) << "the dialog did not open";
-    };
     holdOn("saveBuild");
     holdOn("Chip");
     // The header that opens the team buffs.
     holdOn("usualBuffsTile/QAbstractButton");
     // A sub-stat's check box in the artifact's dialog, opened from its first piece's card.
-    open({"artifactPanel/QPushButton#1"});
+    ASSERT_NO_FATAL_FAILURE(open({"artifactPanel/QPushButton#1"}));
     holdOn("QCheckBox");
     windows_->press(QStringLiteral("Escape"));
     ASSERT_TRUE(waitUntil([&] {
@@ -643,7 +644,7 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
         return now.value("dialog") == "0" && now.value("active") == "main";
     })) << "the sub-stats' dialog did not close";
     // The damage card's Save Card, opened from the speed dial.
-    open({"speedDialButton", "damageCardEntry"});
+    ASSERT_NO_FATAL_FAILURE(open({"speedDialButton", "damageCardEntry"}));
     holdOn("saveCard");
     EXPECT_EQ(faults, "") << "a held key was not one press:" << faults;
 }
@@ -937,17 +938,6 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldReturnInATextFieldIsOneAction) {
     windows_.reset();
 
     start(QStringLiteral("program"));
-    // Opens a dialog from the keyboard, Space pressed on each of `steps` in turn.
-    const auto open = [&](const std::vector<QByteArray>& steps) {
-        for (const QByteArray& step : steps) {
-            ASSERT_TRUE(focus(step)) << step.toStdString();
-            windows_->press(QStringLiteral("space"));
-        }
-        ASSERT_TRUE(waitUntil([&] {
-            const CopyState now{copy_->ask("state none", "state ")};
-            return now.value("dialog") != "0" && now.value("active") == "dialog";
-        })) << "the dialog did not open";
-    };
     // Holds each of Return and Enter in `field`, and returns how often `count` went up in each.
     const auto holdIn = [&](const QByteArray& field, const QByteArray& count) {
         std::string times;
@@ -959,10 +949,10 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldReturnInATextFieldIsOneAction) {
         }
         return times;
     };
-    open({"speedDialButton", "damageCardEntry"});
+    ASSERT_NO_FATAL_FAILURE(open({"speedDialButton", "damageCardEntry"}));
     EXPECT_EQ(holdIn("cardNote", "saved"), "1 1") << "pictures saved by a hold in the card's note";
     windows_->press(QStringLiteral("Escape"));
-    open({"importFromUid"});
+    ASSERT_NO_FATAL_FAILURE(open({"importFromUid"}));
     ASSERT_TRUE(focus("uidField"));
     windows_->run({QStringLiteral("xdotool"), QStringLiteral("type"), QStringLiteral("123456789")});
     EXPECT_EQ(holdIn("uidField", "requests"), "1 1") << "requests sent by a hold in the UID field";
