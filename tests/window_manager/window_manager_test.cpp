@@ -596,6 +596,15 @@ class HeldKeyUnderAWindowManager : public ::testing::Test {
         })) << "the dialog did not open";
     }
 
+    // Closes the program's open dialog with Esc, and returns once its window has the keyboard.
+    void close() {
+        windows_->press(QStringLiteral("Escape"));
+        ASSERT_TRUE(waitUntil([&] {
+            const CopyState now{copy_->ask("state none", "state ")};
+            return now.value("dialog") == "0" && now.value("active") == "main";
+        })) << "the dialog did not close";
+    }
+
     // Gives the fixture's dialog, open already, the keyboard with the focus on its text field;
     // returns whether it has them.
     bool focusTheDialog() {
@@ -638,11 +647,7 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldKeyIsOneClickOfTheButton) {
     // A sub-stat's check box in the artifact's dialog, opened from its first piece's card.
     ASSERT_NO_FATAL_FAILURE(open({"artifactPanel/QPushButton#1"}));
     holdOn("QCheckBox");
-    windows_->press(QStringLiteral("Escape"));
-    ASSERT_TRUE(waitUntil([&] {
-        const CopyState now{copy_->ask("state none", "state ")};
-        return now.value("dialog") == "0" && now.value("active") == "main";
-    })) << "the sub-stats' dialog did not close";
+    ASSERT_NO_FATAL_FAILURE(close());
     // The damage card's Save Card, opened from the speed dial.
     ASSERT_NO_FATAL_FAILURE(open({"speedDialButton", "damageCardEntry"}));
     holdOn("saveCard");
@@ -951,12 +956,12 @@ TEST_F(HeldKeyUnderAWindowManager, AHeldReturnInATextFieldIsOneAction) {
     };
     ASSERT_NO_FATAL_FAILURE(open({"speedDialButton", "damageCardEntry"}));
     EXPECT_EQ(holdIn("cardNote", "saved"), "1 1") << "pictures saved by a hold in the card's note";
-    windows_->press(QStringLiteral("Escape"));
+    ASSERT_NO_FATAL_FAILURE(close());
     ASSERT_NO_FATAL_FAILURE(open({"importFromUid"}));
     ASSERT_TRUE(focus("uidField"));
     windows_->run({QStringLiteral("xdotool"), QStringLiteral("type"), QStringLiteral("123456789")});
     EXPECT_EQ(holdIn("uidField", "requests"), "1 1") << "requests sent by a hold in the UID field";
-    windows_->press(QStringLiteral("Escape"));
+    ASSERT_NO_FATAL_FAILURE(close());
     ASSERT_EQ(copy_->ask("push", "pushed "), "pushed 2");
     ASSERT_TRUE(focus("cookieField"));
     for (const char* key : {"Return", "KP_Enter"}) {
