@@ -429,7 +429,7 @@ int runFixture(int argc, char* argv[]) {
     // A cover over the window that Esc closes from anywhere in it, as the open speed dial is.
     auto* cover = new QWidget(&window);
     cover->hide();
-    keyboard::closeOnEscape(cover, Qt::WindowShortcut, cover, [cover] { cover->hide(); });
+    tab_loop::closeOnEscape(cover, Qt::WindowShortcut, cover, [cover] { cover->hide(); });
     int defaultClicks = 0;
     QPointer<QDialog> dialog;
     QObject::connect(field, &QLineEdit::returnPressed, &window, [&] {
