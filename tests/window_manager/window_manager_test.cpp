@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -98,6 +97,30 @@ struct CopyState {
     }
 };
 
+// Held while a display number is picked, by the tests' own X servers and go-betweens alike:
+// two picking together could take the same free number. Let go at the latest as it goes.
+class DisplayPick {
+  public:
+    DisplayPick()
+        : file_(::open(QFile::encodeName(
+                           QDir::temp().filePath(QStringLiteral("suldane-window-system.lock"))),
+                       O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        if (file_ >= 0) ::flock(file_, LOCK_EX);
+    }
+    ~DisplayPick() {
+        if (file_ >= 0) ::close(file_);
+    }
+    DisplayPick(const DisplayPick&) = delete;
+    DisplayPick& operator=(const DisplayPick&) = delete;
+    // Lets others pick before this one goes.
+    void release() {
+        if (file_ >= 0) ::flock(file_, LOCK_UN);
+    }
+
+  private:
+    int file_;
+};
+
 // An X server of its own with openbox managing it; a test that cannot have them fails.
 class WindowSystem {
   public:
@@ -119,13 +142,7 @@ class WindowSystem {
         // The server picks a free display and writes its number on the pipe once it takes
         // connections. Servers of tests running side by side pick one after another: two that
         // start together can both take the same free number, and one of them then fails.
-        const int picking = ::open(
-            QFile::encodeName(QDir::temp().filePath(QStringLiteral("suldane-window-system.lock"))),
-            O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (picking >= 0) ::flock(picking, LOCK_EX);
-        const auto picked = qScopeGuard([picking] {
-            if (picking >= 0) ::close(picking);
-        });
+        DisplayPick picking;
         server_.setProgram(QStringLiteral("Xvfb"));
         server_.setArguments({QStringLiteral("-displayfd"), QString::number(told[1]),
                               QStringLiteral("-screen"), QStringLiteral("0"),
@@ -145,7 +162,7 @@ class WindowSystem {
             number += byte;
         }
         ::close(told[0]);
-        if (picking >= 0) ::flock(picking, LOCK_UN);
+        picking.release();
         if (!number.endsWith('\n')) {
             problem_ = "the X virtual frame buffer (Xvfb) did not start; scripts/setup installs it";
             return;
@@ -205,13 +222,7 @@ class WindowSystem {
     QProcessEnvironment environmentWithoutExtensions() {
         // A display number no X server takes: the go-between's socket holds it, and the lock
         // file X servers leave for one another keeps a server starting meanwhile off it.
-        const int picking = ::open(
-            QFile::encodeName(QDir::temp().filePath(QStringLiteral("suldane-window-system.lock"))),
-            O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (picking >= 0) ::flock(picking, LOCK_EX);
-        const auto picked = qScopeGuard([picking] {
-            if (picking >= 0) ::close(picking);
-        });
+        DisplayPick picking;
         int number = 1000;
         for (; number < 1100; ++number) {
             const QByteArray lock = "/tmp/.X" + QByteArray::number(number) + "-lock";
